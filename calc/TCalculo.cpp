@@ -1,13 +1,13 @@
 #include "calc/TCalculo.h"
 
 #include "app/Globais.h"
-#include "calc/TContaSaldoTrabalhador.h"
-#include "calc/TInconsistencia.h"
+#include "model/TContaSaldoTrabalhador.h"
+#include "model/TInconsistencia.h"
 #include "db/TIbxUtils.h"
 #include "model/TEmpresa.h"
 #include "model/TRescisao.h"
 #include "model/TVinculo.h"
-#include "util/TDiaUtil.h"
+#include "model/TDiaUtil.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;

@@ -1,6 +1,6 @@
 #include "model/TVinculo.h"
 
-#include "calc/TInconsistencia.h"
+#include "model/TInconsistencia.h"
 #include "db/TIbxUtils.h"
 #include "model/TEmpresa.h"
 #include "model/TResponsavel.h"

@@ -2,7 +2,7 @@
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
 #include "util/Caminhos.h"
-#include "util/TDiaUtil.h"
+#include "model/TDiaUtil.h"
 #include "util/TUtilitarios.h"
 
 #include <QDir>

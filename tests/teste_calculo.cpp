@@ -5,7 +5,7 @@
 #include "model/TVinculo.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
-#include "util/TDiaUtil.h"
+#include "model/TDiaUtil.h"
 #include "util/TUtilitarios.h"
 
 #include <gtest/gtest.h>

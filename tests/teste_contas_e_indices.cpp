@@ -1,13 +1,13 @@
 #include "app/Globais.h"
 #include "calc/TCalculo.h"
-#include "calc/TContaSaldoTrabalhador.h"
-#include "calc/TInconsistencia.h"
+#include "model/TContaSaldoTrabalhador.h"
+#include "model/TInconsistencia.h"
 #include "db/TIbxUtils.h"
 #include "model/TAberturaRecolhimento.h"
 #include "model/TTrabalhador.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
-#include "util/TDiaUtil.h"
+#include "model/TDiaUtil.h"
 #include "util/TUtilitarios.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "calc/TInconsistencia.h"
+#include "model/TInconsistencia.h"
 
 #include "db/TIbxUtils.h"
 #include "util/TUtilitarios.h"

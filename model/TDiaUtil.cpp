@@ -1,4 +1,4 @@
-#include "util/TDiaUtil.h"
+#include "model/TDiaUtil.h"
 
 #include "app/Globais.h"
 #include "db/TIbxUtils.h"

@@ -1,4 +1,4 @@
-#include "calc/TContaSaldoTrabalhador.h"
+#include "model/TContaSaldoTrabalhador.h"
 
 #include "db/TIbxUtils.h"
 #include "model/TRescisao.h"
