@@ -9,7 +9,10 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <unordered_map>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -106,6 +109,133 @@ T Ler(const unsigned char* p)
     return v;
 }
 
+template <typename T>
+void Escrever(unsigned char* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The input message of one execution: each value is described with its own
+// type (text as UTF-8, integers and exact decimals as scaled 64-bit integers,
+// dates as dates or time stamps) and the engine converts it to the parameter's
+// type, as it converts a literal written in the statement.
+class TMensagemEntrada {
+public:
+    TMensagemEntrada(ThrowStatusWrapper* s, IStatement* stmt, const TParametros& parametros)
+    {
+        IMessageMetadata* declarada = stmt->getInputMetadata(s);
+        struct LiberarDeclarada {
+            IMessageMetadata* m;
+            ~LiberarDeclarada() { m->release(); }
+        } liberarDeclarada{declarada};
+        const unsigned n = declarada->getCount(s);
+        if (n != parametros.size())
+            throw EBancoDados(QStringLiteral("O comando espera %1 valores e recebeu %2.").arg(n).arg(parametros.size()),
+                              -804, {});
+        if (n == 0)
+            return;
+        std::vector<QByteArray> textos(n);
+        IMetadataBuilder* construtor = declarada->getBuilder(s);
+        try {
+            for (unsigned i = 0; i < n; ++i)
+                Descrever(s, construtor, i, parametros[i], textos[i]);
+            FMeta = construtor->getMetadata(s);
+        } catch (...) {
+            construtor->release();
+            throw;
+        }
+        construtor->release();
+        FDados.assign(FMeta->getMessageLength(s), 0);
+        for (unsigned i = 0; i < n; ++i)
+            Preencher(s, i, parametros[i], textos[i]);
+    }
+    ~TMensagemEntrada()
+    {
+        if (FMeta)
+            FMeta->release();
+    }
+    TMensagemEntrada(const TMensagemEntrada&) = delete;
+    TMensagemEntrada& operator=(const TMensagemEntrada&) = delete;
+
+    IMessageMetadata* Metadados() const { return FMeta; }
+    void* Dados() const { return FDados.empty() ? nullptr : const_cast<unsigned char*>(FDados.data()); }
+
+private:
+    IMessageMetadata* FMeta = nullptr;
+    std::vector<unsigned char> FDados;
+
+    static bool CabeEm64Bits(const Decimal& d)
+    {
+        const Decimal::Mantissa m = d.ValorEscalado();
+        return m >= std::numeric_limits<qint64>::min() && m <= std::numeric_limits<qint64>::max();
+    }
+
+    static void Descrever(ThrowStatusWrapper* s, IMetadataBuilder* b, unsigned i, const TParametro& p,
+                          QByteArray& texto)
+    {
+        const TParametro::Valor& v = p.Conteudo();
+        if (std::holds_alternative<std::monostate>(v))
+            return; // the parameter's own type, marked null
+        if (const auto* d = std::get_if<Decimal>(&v); d && CabeEm64Bits(*d)) {
+            b->setType(s, i, SQL_INT64 + 1);
+            b->setLength(s, i, sizeof(ISC_INT64));
+            b->setScale(s, i, -d->Escala());
+            return;
+        }
+        if (std::holds_alternative<qint64>(v)) {
+            b->setType(s, i, SQL_INT64 + 1);
+            b->setLength(s, i, sizeof(ISC_INT64));
+            b->setScale(s, i, 0);
+            return;
+        }
+        if (const auto* data = std::get_if<TDataSQL>(&v)) {
+            b->setType(s, i, (data->SomenteData ? SQL_TYPE_DATE : SQL_TIMESTAMP) + 1);
+            b->setLength(s, i, data->SomenteData ? sizeof(ISC_DATE) : sizeof(ISC_TIMESTAMP));
+            b->setScale(s, i, 0);
+            return;
+        }
+        // Text, and a decimal too long for 64 bits, travel as UTF-8 text.
+        const auto* d = std::get_if<Decimal>(&v);
+        texto = d ? d->Texto().toUtf8() : std::get<QString>(v).toUtf8();
+        b->setType(s, i, SQL_VARYING + 1);
+        b->setCharSet(s, i, 4 /* UTF8 */);
+        b->setLength(s, i, static_cast<unsigned>(std::max<qsizetype>(texto.size(), 1)));
+        b->setScale(s, i, 0);
+    }
+
+    void Preencher(ThrowStatusWrapper* s, unsigned i, const TParametro& p, const QByteArray& texto)
+    {
+        unsigned char* base = FDados.data();
+        const TParametro::Valor& v = p.Conteudo();
+        Escrever<short>(base + FMeta->getNullOffset(s, i), p.EhNulo() ? -1 : 0);
+        if (p.EhNulo())
+            return;
+        unsigned char* campo = base + FMeta->getOffset(s, i);
+        const unsigned tipo = FMeta->getType(s, i) & ~1u;
+        if (tipo == SQL_VARYING) {
+            Escrever<unsigned short>(campo, static_cast<unsigned short>(texto.size()));
+            std::memcpy(campo + 2, texto.constData(), static_cast<size_t>(texto.size()));
+        } else if (const auto* n = std::get_if<qint64>(&v)) {
+            Escrever<ISC_INT64>(campo, *n);
+        } else if (const auto* d = std::get_if<Decimal>(&v)) {
+            Escrever<ISC_INT64>(campo, static_cast<ISC_INT64>(d->ValorEscalado()));
+        } else if (const auto* data = std::get_if<TDataSQL>(&v)) {
+            const auto dia = static_cast<ISC_DATE>(DateOf(data->Valor)) + DiasIscAteBase;
+            if (data->SomenteData) {
+                Escrever<ISC_DATE>(campo, dia);
+            } else {
+                int h = 0, m = 0, seg = 0, ms = 0;
+                DecodeTime(data->Valor, h, m, seg, ms);
+                ISC_TIMESTAMP ts;
+                ts.timestamp_date = dia;
+                ts.timestamp_time = static_cast<ISC_TIME>(((h * 60 + m) * 60 + seg) * ISC_TIME_SECONDS_PRECISION
+                                                          + (data->ComMilissegundos ? ms * 10 : 0));
+                Escrever<ISC_TIMESTAMP>(campo, ts);
+            }
+        }
+    }
+};
+
 } // namespace
 
 struct TIbxUtils::Impl {
@@ -114,6 +244,7 @@ struct TIbxUtils::Impl {
 
     void Desconectar()
     {
+        LimparCache();
         if (tra) {
             try {
                 ComStatus([&](ThrowStatusWrapper* s) { tra->rollback(s); });
@@ -195,58 +326,146 @@ struct TIbxUtils::Impl {
         }
     }
 
-    std::unique_ptr<TClientDataSet> Consultar(ThrowStatusWrapper* s, const QByteArray& sql)
+    // Prepared statements by their text. A statement prepared once runs in any
+    // later transaction of the attachment; DDL is never kept, and the cache is
+    // emptied before DDL runs, so that no prepared statement holds a table that
+    // the DDL changes.
+    static constexpr size_t LimiteCache = 512;
+    std::unordered_map<QString, IStatement*> cache;
+
+    void LimparCache()
     {
-        IStatement* stmt = att->prepare(s, tra, 0, sql.constData(), SQL_DIALECT_V6,
-                                        IStatement::PREPARE_PREFETCH_METADATA);
-        struct Liberar {
-            IStatement*& st;
-            ~Liberar()
-            {
-                if (st)
-                    st->release();
-            }
-        } liberar{stmt};
+        for (auto& [texto, stmt] : cache)
+            stmt->release();
+        cache.clear();
+    }
 
-        IMessageMetadata* meta = stmt->getOutputMetadata(s);
-        struct LiberarMeta {
-            IMessageMetadata* m;
-            ~LiberarMeta() { m->release(); }
-        } liberarMeta{meta};
+    void Esquecer(const QString& sql)
+    {
+        const auto achado = cache.find(sql);
+        if (achado == cache.end())
+            return;
+        achado->second->release();
+        cache.erase(achado);
+    }
 
-        const unsigned n = meta->getCount(s);
-        std::vector<TDefinicaoCampo> campos;
-        std::vector<Coluna> colunas;
-        for (unsigned i = 0; i < n; ++i) {
-            Coluna c{meta->getType(s, i) & ~1u, meta->getScale(s, i), meta->getLength(s, i),
-                     meta->getOffset(s, i), meta->getNullOffset(s, i), meta->getCharSet(s, i)};
-            QString nome = QString::fromUtf8(meta->getAlias(s, i));
-            if (nome.isEmpty())
-                nome = QString::fromUtf8(meta->getField(s, i));
-            campos.push_back({nome, TipoDe(c.tipo, c.escala)});
-            colunas.push_back(c);
+    // The prepared statement of `sql`, from the cache or prepared now. The caller
+    // releases it when `emCache` comes back false.
+    IStatement* Preparar(ThrowStatusWrapper* s, const QString& sql, bool& emCache)
+    {
+        const auto achado = cache.find(sql);
+        if (achado != cache.end()) {
+            emCache = true;
+            return achado->second;
         }
-        auto resultado = std::make_unique<TClientDataSet>(std::move(campos));
-
-        std::vector<unsigned char> buffer(meta->getMessageLength(s));
-        IResultSet* rs = stmt->openCursor(s, tra, nullptr, nullptr, meta, 0);
+        const QByteArray texto = sql.toUtf8();
+        IStatement* stmt = att->prepare(s, tra, 0, texto.constData(), SQL_DIALECT_V6,
+                                        IStatement::PREPARE_PREFETCH_METADATA);
+        emCache = false;
         try {
-            while (rs->fetchNext(s, buffer.data()) == IStatus::RESULT_OK) {
-                std::vector<TValorCampo> valores;
-                valores.reserve(n);
-                for (const Coluna& c : colunas)
-                    valores.push_back(Valor(s, c, buffer.data()));
-                resultado->AdicionarLinha(std::move(valores));
+            if (stmt->getType(s) == isc_info_sql_stmt_ddl) {
+                LimparCache();
+                return stmt;
             }
-            rs->close(s);
         } catch (...) {
-            rs->release();
+            stmt->release();
             throw;
         }
-        stmt->free(s);
-        stmt = nullptr;
-        resultado->First();
-        return resultado;
+        if (cache.size() >= LimiteCache)
+            LimparCache();
+        cache.emplace(sql, stmt);
+        emCache = true;
+        return stmt;
+    }
+
+    // Runs `acao` on the prepared statement; a statement that failed is dropped
+    // from the cache, so that a broken one is prepared again next time.
+    template <typename F>
+    auto ComComando(ThrowStatusWrapper* s, const QString& sql, F&& acao)
+    {
+        bool emCache = false;
+        IStatement* stmt = Preparar(s, sql, emCache);
+        struct Liberar {
+            IStatement* st;
+            bool proprio;
+            ~Liberar()
+            {
+                if (proprio)
+                    st->release();
+            }
+        } liberar{stmt, !emCache};
+        try {
+            return acao(stmt);
+        } catch (...) {
+            if (emCache)
+                Esquecer(sql);
+            throw;
+        }
+    }
+
+    std::unique_ptr<TClientDataSet> Consultar(ThrowStatusWrapper* s, const QString& sql, const TParametros& parametros)
+    {
+        return ComComando(s, sql, [&](IStatement* stmt) {
+            const TMensagemEntrada entrada(s, stmt, parametros);
+            IMessageMetadata* meta = stmt->getOutputMetadata(s);
+            struct LiberarMeta {
+                IMessageMetadata* m;
+                ~LiberarMeta() { m->release(); }
+            } liberarMeta{meta};
+
+            const unsigned n = meta->getCount(s);
+            std::vector<TDefinicaoCampo> campos;
+            std::vector<Coluna> colunas;
+            for (unsigned i = 0; i < n; ++i) {
+                Coluna c{meta->getType(s, i) & ~1u, meta->getScale(s, i), meta->getLength(s, i),
+                         meta->getOffset(s, i), meta->getNullOffset(s, i), meta->getCharSet(s, i)};
+                QString nome = QString::fromUtf8(meta->getAlias(s, i));
+                if (nome.isEmpty())
+                    nome = QString::fromUtf8(meta->getField(s, i));
+                campos.push_back({nome, TipoDe(c.tipo, c.escala)});
+                colunas.push_back(c);
+            }
+            auto resultado = std::make_unique<TClientDataSet>(std::move(campos));
+
+            std::vector<unsigned char> buffer(meta->getMessageLength(s));
+            IResultSet* rs = stmt->openCursor(s, tra, entrada.Metadados(), entrada.Dados(), meta, 0);
+            try {
+                while (rs->fetchNext(s, buffer.data()) == IStatus::RESULT_OK) {
+                    std::vector<TValorCampo> valores;
+                    valores.reserve(n);
+                    for (const Coluna& c : colunas)
+                        valores.push_back(Valor(s, c, buffer.data()));
+                    resultado->AdicionarLinha(std::move(valores));
+                }
+                rs->close(s);
+            } catch (...) {
+                rs->release();
+                throw;
+            }
+            resultado->First();
+            return resultado;
+        });
+    }
+
+    qint64 Executar(ThrowStatusWrapper* s, const QString& sql, const TParametros& parametros)
+    {
+        return ComComando(s, sql, [&](IStatement* stmt) {
+            const TMensagemEntrada entrada(s, stmt, parametros);
+            IMessageMetadata* saida = stmt->getOutputMetadata(s);
+            struct LiberarMeta {
+                IMessageMetadata* m;
+                ~LiberarMeta() { m->release(); }
+            } liberarMeta{saida};
+            // A statement that returns one row (RETURNING, a procedure) gets a
+            // place to put it; the values are not used.
+            std::vector<unsigned char> buffer(saida->getCount(s) ? saida->getMessageLength(s) : 0);
+            stmt->execute(s, tra, entrada.Metadados(), entrada.Dados(), buffer.empty() ? nullptr : saida,
+                          buffer.empty() ? nullptr : buffer.data());
+            const unsigned tipo = stmt->getType(s);
+            const bool alteraLinhas = tipo == isc_info_sql_stmt_insert || tipo == isc_info_sql_stmt_update
+                                      || tipo == isc_info_sql_stmt_delete;
+            return alteraLinhas ? static_cast<qint64>(stmt->getAffectedRecords(s)) : qint64(0);
+        });
     }
 };
 
@@ -349,69 +568,69 @@ void TIbxUtils::Registrar(const std::exception& e)
         FLastError = std::make_shared<Exception>(MensagemExcecao(e));
 }
 
-void TIbxUtils::ExecuteSQL(const QString& sql)
+// Runs `acao` inside the open transaction, or inside one of its own that
+// commits at once; a failure is recorded, logged and raised again.
+template <typename F>
+auto TIbxUtils::NaTransacao(const QString& textoLog, F&& acao)
 {
     const bool iniciou = !InTransaction();
     try {
         if (iniciou)
             StartTransaction();
-        const QByteArray texto = sql.toUtf8();
-        ComStatus([&](ThrowStatusWrapper* s) {
-            d->att->execute(s, d->tra, 0, texto.constData(), SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
-        });
-        if (LogSQL)
-            WriteLog(sql, nullptr);
-        if (iniciou)
-            Commit();
-    } catch (const std::exception& e) {
-        if (iniciou && InTransaction()) {
-            try {
-                Rollback();
-            } catch (...) {
-            }
-        }
-        Registrar(e);
-        if (LogSQL)
-            WriteLog(sql, &e);
-        throw;
-    }
-}
-
-std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql)
-{
-    const TDateTime inicio = Agora();
-    QElapsedTimer cronometro;
-    cronometro.start();
-    const bool iniciou = !InTransaction();
-    try {
-        if (iniciou)
-            StartTransaction();
-        const QByteArray texto = sql.toUtf8();
-        auto resultado = ComStatus([&](ThrowStatusWrapper* s) { return d->Consultar(s, texto); });
-        if (LogSQL) {
-            const TDateTime fim = Agora();
-            const QString& formato = FormatosRegionais().FormatoHoraLonga;
-            const TDateTime diferenca = cronometro.elapsed() / 86400000.0;
-            WriteLog(sql + QStringLiteral("\rTempo %1 a %2 Diferença %3")
-                               .arg(FormatDateTime(formato, inicio), FormatDateTime(formato, fim),
-                                    FormatDateTime(formato, diferenca)),
-                     nullptr);
-        }
+        auto resultado = acao();
         if (iniciou)
             Commit();
         return resultado;
     } catch (const std::exception& e) {
-        Registrar(e);
-        if (LogSQL)
-            WriteLog(sql, &e);
         if (iniciou && InTransaction()) {
             try {
                 Rollback();
             } catch (...) {
+                // The statement's own failure is the one to report.
             }
         }
+        Registrar(e);
+        if (LogSQL)
+            WriteLog(textoLog, &e);
         throw;
     }
+}
+
+qint64 TIbxUtils::ExecuteSQL(const QString& sql, const TParametros& parametros)
+{
+    const QString textoLog = LogSQL ? ComandoComValores(sql, parametros) : QString();
+    return NaTransacao(textoLog, [&] {
+        const qint64 linhas = ComStatus([&](ThrowStatusWrapper* s) { return d->Executar(s, sql, parametros); });
+        if (LogSQL)
+            WriteLog(textoLog, nullptr);
+        return linhas;
+    });
+}
+
+std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql)
+{
+    return OpenQuery(sql, TParametros{});
+}
+
+std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql, const TParametros& parametros)
+{
+    const TDateTime inicio = Agora();
+    QElapsedTimer cronometro;
+    cronometro.start();
+    const QString textoLog = LogSQL ? ComandoComValores(sql, parametros) : QString();
+    return NaTransacao(textoLog, [&] {
+        auto resultado = ComStatus([&](ThrowStatusWrapper* s) { return d->Consultar(s, sql, parametros); });
+        if (LogSQL) {
+            const TDateTime fim = Agora();
+            const QString& formato = FormatosRegionais().FormatoHoraLonga;
+            const TDateTime diferenca = cronometro.elapsed() / 86400000.0;
+            WriteLog(textoLog + QStringLiteral("\rTempo %1 a %2 Diferença %3")
+                                    .arg(FormatDateTime(formato, inicio), FormatDateTime(formato, fim),
+                                         FormatDateTime(formato, diferenca)),
+                     nullptr);
+        }
+        return resultado;
+    });
 }
 
 void TIbxUtils::CriarBancoDados(const QString& caminho, const QString& usuario, const QString& senha)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TDBUtils.h"
+#include "db/TParametro.h"
 
 #include <QStringList>
 #include <memory>
@@ -9,8 +10,9 @@ class EBancoDados;
 class Exception;
 
 // The database utility on Firebird's client API: one attachment, one shared
-// transaction, statements and queries as literal SQL text. A statement outside a
-// unit of work runs in a transaction of its own that commits at once.
+// transaction. Statements take their values as bound parameters ("?" marks);
+// prepared statements are kept by text. A statement outside a unit of work runs
+// in a transaction of its own that commits at once.
 // Used by one thread at a time (the user-interface thread or the background job).
 class TIbxUtils : public TDBUtils {
 public:
@@ -24,9 +26,11 @@ public:
     void Rollback() override;
     void StartTransaction() override;
     std::unique_ptr<TClientDataSet> OpenQuery(const QString& sql) override;
+    std::unique_ptr<TClientDataSet> OpenQuery(const QString& sql, const TParametros& parametros);
 
-    // Runs a statement that returns no rows (INSERT, UPDATE, DELETE, DDL).
-    void ExecuteSQL(const QString& sql);
+    // Runs a statement that returns no rows (INSERT, UPDATE, DELETE, DDL) with
+    // its values; the number of rows it inserted, changed or deleted.
+    qint64 ExecuteSQL(const QString& sql, const TParametros& parametros = {});
     // Rolls back an open transaction; the attachment closes on destruction.
     void Disconnect();
 
@@ -48,6 +52,8 @@ private:
     std::shared_ptr<const Exception> FLastError;
 
     void Registrar(const std::exception& e);
+    template <typename F>
+    auto NaTransacao(const QString& textoLog, F&& acao);
 };
 
 // Prepares the engine's environment once per process (lock folder per user).

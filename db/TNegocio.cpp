@@ -1,7 +1,7 @@
 #include "db/TNegocio.h"
 
 #include "app/Globais.h"
-#include "db/ENegocio.h"
+#include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
 
 TNegocio::TNegocio() : Utils(IbxUtils) {}

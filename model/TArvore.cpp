@@ -1,7 +1,7 @@
 #include "model/TArvore.h"
 
 #include "app/Globais.h"
-#include "db/ENegocio.h"
+#include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
 #include "util/Exception.h"
 #include "util/TUtilitarios.h"

@@ -1,5 +1,5 @@
 #include "app/Globais.h"
-#include "db/ENegocio.h"
+#include "util/ENegocio.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"

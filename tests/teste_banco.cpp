@@ -1,6 +1,6 @@
 #include "app/Globais.h"
 #include "db/EBancoDados.h"
-#include "db/ENegocio.h"
+#include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
 #include "db/TNegocio.h"
 #include "db/TUnidadeTrabalho.h"
@@ -193,6 +193,112 @@ TEST_F(Banco, LogSQLRegistraSucessoEErroNoFormatoDoSistema)
     EXPECT_EQ(linhas[16], QStringLiteral("ERRO              ----------------------"));
     EXPECT_TRUE(linhas[17].contains(QLatin1String("PRIMARY")) || linhas[17].contains(QLatin1String("unique")))
         << linhas[17].toStdString();
+}
+
+// Each builder's value bound and read back: NULL exactly where the literal
+// builder writes NULL, everything else verbatim.
+TEST_F(Banco, ValoresLigadosSeguemOsConstrutoresDeLiterais)
+{
+    struct Caso {
+        const char* campo;
+        TParametro valor;
+        QString lido; // "<null>" for NULL
+    };
+    const QString nulo = QStringLiteral("<null>");
+    const TDateTime momento = EncodeDate(2017, 11, 11) + EncodeTime(13, 45, 7, 250);
+    const Caso casos[] = {
+        {"NOME", Sql::Texto(QStringLiteral("  ")), nulo},
+        {"NOME", Sql::Texto(QStringLiteral(" a ")), QStringLiteral(" a ")},
+        {"NOME", Sql::TextoLiteral(QString()), QString()},
+        {"NOME", Sql::Booleano(true), QStringLiteral("S")},
+        {"NOME", Sql::Numero(0), QStringLiteral("0")},
+        {"ID2", Sql::Inteiro(0), nulo},
+        {"ID2", Sql::Inteiro(-7), QStringLiteral("-7")},
+        {"VALOR", Sql::Valor(Decimal()), nulo},
+        {"VALOR", Sql::Valor(*Decimal::Ler(u"9999999999999.99")), QStringLiteral("9999999999999,99")},
+        {"VALOR", Sql::Valor(*Decimal::Ler(u"-0.07")), QStringLiteral("-0,07")},
+        {"INDICE", Sql::Valor(*Decimal::Ler(u"123456789.123456789")), QStringLiteral("123456789,123456789")},
+        {"INDICE", Sql::Valor(*Decimal::Ler(u"0.000000001")), QStringLiteral("0,000000001")},
+        {"DIA", Sql::Data(DataNula), nulo},
+        {"DIA", Sql::Data(momento), QStringLiteral("11/11/2017")},
+        {"MOMENTO", Sql::Data(momento, false, false), QStringLiteral("11/11/2017 13:45:07")},
+    };
+    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE T_TESTE ADD ID2 INTEGER"));
+    int id = 0;
+    for (const Caso& c : casos) {
+        ++id;
+        const QString campo = QLatin1String(c.campo);
+        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, %1) VALUES (?, ?)").arg(campo),
+                             {Sql::Numero(id), c.valor});
+        auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT %1 FROM T_TESTE WHERE ID = ?").arg(campo), {Sql::Numero(id)});
+        const TField f = ds->Fields(0);
+        EXPECT_EQ(f.IsNull() ? nulo : f.AsString(), c.lido) << c.campo << " #" << id;
+    }
+    auto ms = b.Banco().OpenQuery(QStringLiteral("SELECT EXTRACT(MILLISECOND FROM MOMENTO) FROM T_TESTE WHERE ID = ?"),
+                                  {Sql::Numero(id)});
+    EXPECT_EQ(ms->Fields(0).AsInteger(), 0) << "a time stamp without milliseconds is cut to the second";
+}
+
+TEST_F(Banco, TextoHostilLigadoVoltaIgualEAchaPorIgualdade)
+{
+    const QStringList valores{QStringLiteral("50%1 OFF"), QStringLiteral("%10 %2"), QStringLiteral("O'Brien ''x''"),
+                              QStringLiteral("-- fim"), QStringLiteral("'; DELETE FROM T_TESTE; --"),
+                              QStringLiteral("? ?"), QString(70, u'Ç')};
+    int id = 0;
+    for (const QString& v : valores)
+        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (?, ?)"), {Sql::Numero(++id), Sql::Texto(v)});
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM T_TESTE")), valores.size());
+    id = 0;
+    for (const QString& v : valores) {
+        auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT ID FROM T_TESTE WHERE NOME = ?"), {Sql::Texto(v)});
+        ASSERT_EQ(ds->RecordCount(), 1) << v.toStdString();
+        EXPECT_EQ(ds->Fields(0).AsInteger(), ++id);
+        EXPECT_EQ(Ler(QStringLiteral("NOME"), id), v);
+    }
+}
+
+TEST_F(Banco, ComandoDizQuantasLinhasAlterou)
+{
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID) VALUES (?)"), {Sql::Numero(i)}), 1);
+    EXPECT_EQ(b.Banco().ExecuteSQL(QStringLiteral("UPDATE T_TESTE SET NOME = ? WHERE ID > ?"),
+                                   {Sql::Texto(QStringLiteral("X")), Sql::Numero(1)}),
+              2);
+    EXPECT_EQ(b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM T_TESTE WHERE ID = ?"), {Sql::Numero(9)}), 0);
+}
+
+TEST_F(Banco, QuantidadeErradaDeValoresFalhaSemExecutar)
+{
+    EXPECT_THROW(b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (?, ?)"), {Sql::Numero(1)}),
+                 EBancoDados);
+    EXPECT_FALSE(b.Banco().InTransaction());
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM T_TESTE")), 0);
+}
+
+// A prepared statement is kept; changing its table's structure afterwards must
+// still work, and the kept statement must see the new structure.
+TEST_F(Banco, EstruturaMudaDepoisDeComandoPreparado)
+{
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID) VALUES (?)"), {Sql::Numero(1)});
+    EXPECT_EQ(b.Banco().OpenQuery(QStringLiteral("SELECT * FROM T_TESTE WHERE ID = ?"), {Sql::Numero(1)})->FieldCount(), 7);
+    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE T_TESTE ADD EXTRA INTEGER"));
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID) VALUES (?)"), {Sql::Numero(2)});
+    EXPECT_EQ(b.Banco().OpenQuery(QStringLiteral("SELECT * FROM T_TESTE WHERE ID = ?"), {Sql::Numero(2)})->FieldCount(), 8);
+}
+
+TEST_F(Banco, LogSQLMostraOComandoComSeusValores)
+{
+    QFile::remove(TDBUtils::CaminhoLog());
+    b.Banco().SetLogSQL(true);
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, NOME, VALOR, DIA) VALUES (?, ?, ?, ?)"),
+                         {Sql::Numero(1), Sql::Texto(QStringLiteral("D'Ávila ?")), Sql::Valor(Decimal()),
+                          Sql::Data(EncodeDate(2018, 6, 11))});
+    b.Banco().SetLogSQL(false);
+    QFile log(TDBUtils::CaminhoLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(log.readAll()).split(u'\n');
+    ASSERT_GE(linhas.size(), 5);
+    EXPECT_EQ(linhas[3], QStringLiteral("INSERT INTO T_TESTE (ID, NOME, VALOR, DIA) VALUES (1, 'D''Ávila ?', NULL, '2018-06-11')"));
 }
 
 TEST_F(Banco, NegocioNavegaELocaliza)

@@ -4,7 +4,7 @@
 
 #include "app/Globais.h"
 #include "db/EBancoDados.h"
-#include "db/ENegocio.h"
+#include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
 
