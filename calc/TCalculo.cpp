@@ -93,7 +93,7 @@ struct TCalculo::Entrada {
 
 const Decimal TCalculo::SemIndice = Decimal(-1);
 
-TCalculo::TCalculo() : FDiaUtil(std::make_unique<TDiaUtil>()) { DiaUtil = FDiaUtil.get(); }
+TCalculo::TCalculo() : FDiaUtil(std::make_unique<TDiaUtil>(*IbxUtils)) { DiaUtil = FDiaUtil.get(); }
 
 TCalculo::~TCalculo()
 {
@@ -161,7 +161,7 @@ Decimal TCalculo::IndiceJAM(int categoria, TDateTime competencia, TDateTime data
                        "WHERE DT_EDITAL_SIMPLIFICADO = %1 AND DT_COMPETENCIA_SIMPLIFICADO = %2")
             .arg(U::DataSQL(true, false, dataEdital), U::DataSQL(true, false, competencia)));
     if (ds->IsEmpty()) {
-        TInconsistencia inconsistencia;
+        TInconsistencia inconsistencia(*IbxUtils);
         inconsistencia.NumeroMensagem = ErroIndice;
         inconsistencia.NumeroArquivo = InconsistenciaMovimento;
         // The report shows the competence that had no coefficient.
@@ -439,7 +439,7 @@ bool TCalculo::Calcular(TVinculo* vinculo)
     } else {
         base = rescisao->SaldoRescisorio;
         if (base.Sinal() > 0 && rescisao->OrigemSaldoEfetiva() == QLatin1String("C")) {
-            TContaSaldoTrabalhador contas;
+            TContaSaldoTrabalhador contas(*IbxUtils);
             contas.DefinirChave(vinculo->Chave());
             contas.CarregarDoVinculo();
             const TDateTime credito = contas.QuantidadeRegistros() > 0 ? contas.DataCreditoJuros : DataNula;

@@ -1,10 +1,9 @@
 #include "db/TNegocio.h"
 
-#include "app/Globais.h"
 #include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
 
-TNegocio::TNegocio() : Utils(IbxUtils) {}
+TNegocio::TNegocio(TIbxUtils& banco) : Utils(&banco) {}
 
 TNegocio::~TNegocio()
 {

@@ -14,7 +14,7 @@ class TIbxUtils;
 // CodigoErro; rules that stop an operation raise ENegocio.
 class TNegocio {
 public:
-    TNegocio();
+    explicit TNegocio(TIbxUtils& banco);
     virtual ~TNegocio();
     TNegocio(const TNegocio&) = delete;
     TNegocio& operator=(const TNegocio&) = delete;
@@ -23,7 +23,8 @@ public:
     QString ClausulaSelect;
     QString ClausulaFrom;
     bool CarregaRelacionados = true;
-    TIbxUtils* Utils;
+    // The connection; it outlives every business object made on it.
+    TIbxUtils* const Utils;
 
     virtual void Inicializar() = 0;
     virtual void Limpar() = 0;

@@ -8,7 +8,7 @@
 
 using U = TUtilitarios;
 
-TAlteracaoCadastral::TAlteracaoCadastral() { TAlteracaoCadastral::Inicializar(); }
+TAlteracaoCadastral::TAlteracaoCadastral(TIbxUtils& banco) : TNegocio(banco) { TAlteracaoCadastral::Inicializar(); }
 
 TAlteracaoCadastral::~TAlteracaoCadastral() = default;
 
@@ -41,7 +41,7 @@ void TAlteracaoCadastral::CarregarCampos()
 TTrabalhador* TAlteracaoCadastral::GetTrabalhador()
 {
     if (!FTrabalhador) {
-        FTrabalhador = std::make_unique<TTrabalhador>();
+        FTrabalhador = std::make_unique<TTrabalhador>(*Utils);
         if (CarregaRelacionados)
             FTrabalhador->CarregarPorPIS(U::TextoParaInt64(PIS));
     }

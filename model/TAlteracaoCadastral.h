@@ -13,7 +13,7 @@ class TAlteracaoCadastral : public TNegocio {
 public:
     static constexpr int AlteracaoNome = 406;
 
-    TAlteracaoCadastral();
+    explicit TAlteracaoCadastral(TIbxUtils& banco);
     ~TAlteracaoCadastral() override;
 
     QString TipoInscricao, Inscricao, PIS, Categoria;

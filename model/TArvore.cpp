@@ -223,7 +223,7 @@ private:
     }
 };
 
-TArvore::TArvore() { FTopo.Nivel = -1; }
+TArvore::TArvore(TIbxUtils& banco) : TNegocio(banco) { FTopo.Nivel = -1; }
 
 TArvore::~TArvore() = default;
 

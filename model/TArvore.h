@@ -82,7 +82,7 @@ public:
         QuantidadeImagens = 9
     };
 
-    TArvore();
+    explicit TArvore(TIbxUtils& banco);
     ~TArvore() override;
 
     void Inicializar() override;

@@ -14,7 +14,7 @@ namespace {
 const Decimal SemDeposito = Decimal(-1);
 }
 
-TComplementoSaldo::TComplementoSaldo()
+TComplementoSaldo::TComplementoSaldo(TIbxUtils& banco) : TNegocio(banco)
 {
     TComplementoSaldo::Inicializar();
     CarregarAliquotas();
@@ -74,7 +74,7 @@ void TComplementoSaldo::CarregarCampos()
 TVinculo* TComplementoSaldo::GetVinculo()
 {
     if (!FVinculo) {
-        FVinculo = std::make_unique<TVinculo>();
+        FVinculo = std::make_unique<TVinculo>(*Utils);
         FVinculo->DefinirChave(Chave);
         if (CarregaRelacionados)
             FVinculo->CarregarVinculo();
@@ -85,7 +85,7 @@ TVinculo* TComplementoSaldo::GetVinculo()
 TRescisao* TComplementoSaldo::GetRescisao()
 {
     if (!FRescisao) {
-        FRescisao = std::make_unique<TRescisao>();
+        FRescisao = std::make_unique<TRescisao>(*Utils);
         FRescisao->DefinirVinculo(GetVinculo());
         FRescisao->Chave = Chave;
         if (CarregaRelacionados)
@@ -313,7 +313,7 @@ void TComplementoSaldo::Recalcular(int tipo, qint64 inscricao, qint64 pis, int c
         + Filtro(tipo, inscricao, pis, categoria, admissao, QStringLiteral("V")));
     TCalculo calculo; // one business-day table and index lookup for the whole run
     for (lista->First(); !lista->Eof(); lista->Next()) {
-        TComplementoSaldo item;
+        TComplementoSaldo item(*Utils);
         item.Chave = TChaveVinculo::Ler(*lista);
         item.NumeroComplemento = lista->FieldByName(QStringLiteral("NU_COMPLEMENTO")).AsString();
         item.AnoCompetencia = lista->FieldByName(QStringLiteral("AA_COMPETENCIA")).AsString();

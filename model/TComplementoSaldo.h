@@ -22,7 +22,7 @@ public:
         Decimal Percentual;
     };
 
-    TComplementoSaldo();
+    explicit TComplementoSaldo(TIbxUtils& banco);
     ~TComplementoSaldo() override;
 
     TChaveVinculo Chave;

@@ -20,7 +20,7 @@ QString ListaSituacoes(const QList<int>& valores)
 }
 } // namespace
 
-TContaSaldoTrabalhador::TContaSaldoTrabalhador() { TContaSaldoTrabalhador::Inicializar(); }
+TContaSaldoTrabalhador::TContaSaldoTrabalhador(TIbxUtils& banco) : TNegocio(banco) { TContaSaldoTrabalhador::Inicializar(); }
 
 TContaSaldoTrabalhador::~TContaSaldoTrabalhador() = default;
 
@@ -78,7 +78,7 @@ void TContaSaldoTrabalhador::DefinirChave(const TChaveVinculo& chave)
 TTrabalhador* TContaSaldoTrabalhador::GetTrabalhador()
 {
     if (!FTrabalhador) {
-        FTrabalhador = std::make_unique<TTrabalhador>();
+        FTrabalhador = std::make_unique<TTrabalhador>(*Utils);
         if (CarregaRelacionados)
             FTrabalhador->CarregarPorPIS(PIS);
     }
@@ -88,7 +88,7 @@ TTrabalhador* TContaSaldoTrabalhador::GetTrabalhador()
 TVinculo* TContaSaldoTrabalhador::GetVinculo()
 {
     if (!FVinculo) {
-        FVinculo = std::make_unique<TVinculo>();
+        FVinculo = std::make_unique<TVinculo>(*Utils);
         FVinculo->DefinirChave(Chave());
         if (CarregaRelacionados)
             FVinculo->CarregarVinculo();
@@ -99,7 +99,7 @@ TVinculo* TContaSaldoTrabalhador::GetVinculo()
 TRescisao* TContaSaldoTrabalhador::GetRescisao()
 {
     if (!FRescisao) {
-        FRescisao = std::make_unique<TRescisao>();
+        FRescisao = std::make_unique<TRescisao>(*Utils);
         FRescisao->Chave = Chave();
         if (CarregaRelacionados)
             FRescisao->CarregarRescisao(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
@@ -267,7 +267,7 @@ bool TContaSaldoTrabalhador::Incluir(bool atualizarRescisao)
                      U::DataSQL(true, false, DataGravacaoArquivo), U::NumeroSQL(SituacaoContaEmpresa),
                      U::NumeroSQL(NumeroEmpresaVorna), U::DataSQL(true, false, DataCreditoJuros)));
         if (atualizarRescisao)
-            TTrabalhador().AtualizarSaldoRescisorio(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+            TTrabalhador(*Utils).AtualizarSaldoRescisorio(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -15,7 +15,7 @@ class TVinculo;
 // sum of a bond's balances is the base of the rescission fine.
 class TContaSaldoTrabalhador : public TNegocio {
 public:
-    TContaSaldoTrabalhador();
+    explicit TContaSaldoTrabalhador(TIbxUtils& banco);
     ~TContaSaldoTrabalhador() override;
 
     int TipoInscricao = 0;

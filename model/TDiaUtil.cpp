@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-TDiaUtil::TDiaUtil(bool carregar)
+TDiaUtil::TDiaUtil(TIbxUtils& banco, bool carregar) : TNegocio(banco)
 {
     Inicializar();
     if (carregar)
@@ -51,7 +51,7 @@ TDateTime DiaUtilAjustado(bool proximo, TDateTime data)
     std::unique_ptr<TDiaUtil> temporario;
     const TDiaUtil* dias = DiaUtil;
     if (!dias) {
-        temporario = std::make_unique<TDiaUtil>();
+        temporario = std::make_unique<TDiaUtil>(*IbxUtils);
         dias = temporario.get();
     }
     const TDateTime ajustado = proximo ? dias->ProximoDiaUtil(data) : dias->DiaUtilAnterior(data);

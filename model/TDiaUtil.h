@@ -6,9 +6,11 @@
 #include <unordered_set>
 
 // Business days in memory: every row of VTQTBT15_DIA_UTIL, loaded once.
+class TIbxUtils;
+
 class TDiaUtil : public TNegocio {
 public:
-    explicit TDiaUtil(bool carregar = true);
+    explicit TDiaUtil(TIbxUtils& banco, bool carregar = true);
 
     void Inicializar() override;
     void Limpar() override {}

@@ -11,7 +11,7 @@ const QString TEmpresa::CondicaoEmpresas = QStringLiteral("EMP.IC_ESTADO_EMPRESA
 const QString TEmpresa::OrdemEmpresas =
     QStringLiteral(" ORDER BY EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO");
 
-TEmpresa::TEmpresa() { TEmpresa::Inicializar(); }
+TEmpresa::TEmpresa(TIbxUtils& banco) : TEstabelecimento(banco) { TEmpresa::Inicializar(); }
 
 void TEmpresa::Inicializar()
 {

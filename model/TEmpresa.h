@@ -6,7 +6,7 @@
 // A company (employer) whose workers are collected for.
 class TEmpresa : public TEstabelecimento {
 public:
-    TEmpresa();
+    explicit TEmpresa(TIbxUtils& banco);
 
     int OpcaoSimples = 0;
     QString CNAE;

@@ -6,7 +6,7 @@
 
 using U = TUtilitarios;
 
-TEstabelecimento::TEstabelecimento() { TEstabelecimento::Inicializar(); }
+TEstabelecimento::TEstabelecimento(TIbxUtils& banco) : TNegocio(banco) { TEstabelecimento::Inicializar(); }
 
 void TEstabelecimento::Inicializar()
 {
@@ -27,7 +27,7 @@ void TEstabelecimento::Limpar() { FEndereco.reset(); }
 TEndereco* TEstabelecimento::GetEndereco()
 {
     if (!FEndereco)
-        FEndereco = std::make_unique<TEndereco>();
+        FEndereco = std::make_unique<TEndereco>(*Utils);
     return FEndereco.get();
 }
 

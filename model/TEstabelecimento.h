@@ -11,7 +11,7 @@
 // IC_ESTADO_EMPRESA says which role it plays ("E", "R" or "A" for both).
 class TEstabelecimento : public TNegocio {
 public:
-    TEstabelecimento();
+    explicit TEstabelecimento(TIbxUtils& banco);
 
     int TipoInscricao = 0;   // 1 CNPJ, 2 CEI
     QString Inscricao;       // digits; 14 with leading zeros when loaded

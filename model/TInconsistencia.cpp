@@ -5,7 +5,7 @@
 
 using U = TUtilitarios;
 
-TInconsistencia::TInconsistencia() { Inicializar(); }
+TInconsistencia::TInconsistencia(TIbxUtils& banco) : TNegocio(banco) { Inicializar(); }
 
 void TInconsistencia::Inicializar()
 {

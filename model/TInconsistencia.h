@@ -20,7 +20,7 @@ public:
     static constexpr int FalhaBanco = 0;
     static constexpr int TamanhoConteudo = 70;
 
-    TInconsistencia();
+    explicit TInconsistencia(TIbxUtils& banco);
 
     int NumeroInconsistencia = 0;
     int NumeroMensagem = 0;

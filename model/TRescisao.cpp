@@ -20,7 +20,7 @@ bool Positivo(const Decimal& v) { return v.Sinal() > 0; }
 
 } // namespace
 
-TRescisao::TRescisao() { TRescisao::Inicializar(); }
+TRescisao::TRescisao(TIbxUtils& banco) : TNegocio(banco) { TRescisao::Inicializar(); }
 
 TRescisao::~TRescisao() = default;
 
@@ -87,7 +87,7 @@ TVinculo* TRescisao::GetVinculo()
     if (FVinculoExterno)
         return FVinculoExterno;
     if (!FVinculo) {
-        FVinculo = std::make_unique<TVinculo>();
+        FVinculo = std::make_unique<TVinculo>(*Utils);
         FVinculo->DefinirChave(Chave);
         if (CarregaRelacionados)
             FVinculo->CarregarPorChave(Chave.TipoInscricao, Chave.Categoria, Chave.DataAdmissao, Chave.PIS,

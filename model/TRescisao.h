@@ -22,7 +22,7 @@ struct TValoresLinha {
 // employer informs at the contract's end and what the calculation stores.
 class TRescisao : public TNegocio {
 public:
-    TRescisao();
+    explicit TRescisao(TIbxUtils& banco);
     ~TRescisao() override;
 
     TChaveVinculo Chave;

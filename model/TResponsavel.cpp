@@ -6,7 +6,7 @@
 
 using U = TUtilitarios;
 
-TResponsavel::TResponsavel() { TResponsavel::Inicializar(); }
+TResponsavel::TResponsavel(TIbxUtils& banco) : TEstabelecimento(banco) { TResponsavel::Inicializar(); }
 
 void TResponsavel::Inicializar()
 {

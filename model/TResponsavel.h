@@ -6,7 +6,7 @@
 // or "A" when it is also one of the companies).
 class TResponsavel : public TEstabelecimento {
 public:
-    TResponsavel();
+    explicit TResponsavel(TIbxUtils& banco);
 
     void Inicializar() override;
     void CarregarCampos() override;

@@ -28,7 +28,7 @@ bool TodosIguaisDigitos(const QString& s) { return U::SoNumeros(s) && U::TodosIg
 
 } // namespace
 
-TTrabalhador::TTrabalhador() { TTrabalhador::Inicializar(); }
+TTrabalhador::TTrabalhador(TIbxUtils& banco) : TNegocio(banco) { TTrabalhador::Inicializar(); }
 
 TTrabalhador::~TTrabalhador() = default;
 
@@ -59,7 +59,7 @@ void TTrabalhador::Limpar() { FVinculo.reset(); }
 TVinculo* TTrabalhador::GetVinculo()
 {
     if (!FVinculo) {
-        FVinculo = std::make_unique<TVinculo>();
+        FVinculo = std::make_unique<TVinculo>(*Utils);
         FVinculo->DefinirTrabalhadorDono(this);
         FVinculo->CarregaRelacionados = CarregaRelacionados;
     }

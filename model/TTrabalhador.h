@@ -10,7 +10,7 @@ class TVinculo;
 // A worker, identified by the PIS; loaded together with one of its bonds.
 class TTrabalhador : public TNegocio {
 public:
-    TTrabalhador();
+    explicit TTrabalhador(TIbxUtils& banco);
     ~TTrabalhador() override;
 
     QString PIS;          // 11 digits

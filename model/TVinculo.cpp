@@ -25,7 +25,7 @@ int AnoMes(TDateTime data) { return YearOf(data) * 100 + MonthOf(data); }
 const QString TVinculo::Ordem = QStringLiteral(
     " ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA");
 
-TVinculo::TVinculo() { TVinculo::Inicializar(); }
+TVinculo::TVinculo(TIbxUtils& banco) : TNegocio(banco) { TVinculo::Inicializar(); }
 
 TVinculo::~TVinculo() = default;
 
@@ -83,7 +83,7 @@ void TVinculo::DefinirChave(const TChaveVinculo& chave)
 TEmpresa* TVinculo::GetEmpresa()
 {
     if (!FEmpresa) {
-        FEmpresa = std::make_unique<TEmpresa>();
+        FEmpresa = std::make_unique<TEmpresa>(*Utils);
         if (CarregaRelacionados)
             FEmpresa->CarregarEmpresa(TipoInscricao, Inscricao);
     }
@@ -95,7 +95,7 @@ TTrabalhador* TVinculo::GetTrabalhador()
     if (FTrabalhadorDono)
         return FTrabalhadorDono;
     if (!FTrabalhador) {
-        FTrabalhador = std::make_unique<TTrabalhador>();
+        FTrabalhador = std::make_unique<TTrabalhador>(*Utils);
         if (CarregaRelacionados)
             FTrabalhador->CarregarPorVinculo(TipoInscricao, QString::number(Inscricao), DataAdmissao, Categoria,
                                              QString::number(PIS));
@@ -106,7 +106,7 @@ TTrabalhador* TVinculo::GetTrabalhador()
 TRescisao* TVinculo::GetRescisao()
 {
     if (!FRescisao) {
-        FRescisao = std::make_unique<TRescisao>();
+        FRescisao = std::make_unique<TRescisao>(*Utils);
         FRescisao->DefinirVinculo(this);
         FRescisao->Chave = Chave();
         if (CarregaRelacionados)
@@ -469,7 +469,7 @@ void TVinculo::ValidarCadastro(bool registrarInconsistencias, TEstabelecimento* 
     retorno = {};
     std::unique_ptr<TResponsavel> responsavelCarregado;
     if (registrarInconsistencias && !responsavel) {
-        responsavelCarregado = std::make_unique<TResponsavel>();
+        responsavelCarregado = std::make_unique<TResponsavel>(*Utils);
         responsavelCarregado->CarregarResponsavel();
         responsavel = responsavelCarregado.get();
     }
@@ -493,7 +493,7 @@ void TVinculo::ValidarCadastro(bool registrarInconsistencias, TEstabelecimento* 
         const bool falhou = !codigo.isEmpty();
         if (falhou && registrarInconsistencias) {
             TEmpresa* e = GetEmpresa();
-            TInconsistencia inconsistencia;
+            TInconsistencia inconsistencia(*Utils);
             inconsistencia.IncluirMovimento(codigo, QString::number(responsavel->TipoInscricao), t->Nome,
                                             FormatDateTime(QStringLiteral("ddmmyyyy"), DataAdmissao),
                                             QString::number(Categoria), U::CompletarZeros(QString::number(PIS), 11), e->RazaoSocial,

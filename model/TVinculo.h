@@ -28,7 +28,7 @@ struct TRegistroAdmissao {
 // with the data of the contract's end. The unit that takes part in a movement.
 class TVinculo : public TNegocio {
 public:
-    TVinculo();
+    explicit TVinculo(TIbxUtils& banco);
     ~TVinculo() override;
 
     int TipoInscricao = 0;

@@ -54,7 +54,7 @@ protected:
     int Resets() const { return resets; }
 
     BancoTeste b;
-    TArvore arvore;
+    TArvore arvore{b.Banco()};
     TModeloArvore modelo{arvore};
     QAbstractItemModelTester tester{&modelo, QAbstractItemModelTester::FailureReportingMode::Fatal};
     int resets = 0;
@@ -341,7 +341,7 @@ protected:
                                  .arg(QString::fromUtf8(nome), QString::fromLatin1(estado)));
     }
     BancoTeste b;
-    TArvore arvore;
+    TArvore arvore{b.Banco()};
 };
 
 TEST_F(MontagemArvore, UnicaEmpresaAViraRaizEEmpresaComOMesmoNome)

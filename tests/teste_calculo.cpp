@@ -372,7 +372,7 @@ TEST_F(Calculo, MultaPorCodigoDeMovimentacao)
         }
         TCalculo local;
         Preparar(caso);
-        TVinculo v;
+        TVinculo v(b.Banco());
         ASSERT_TRUE(v.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
         ASSERT_TRUE(local.Calcular(&v)) << c.movimento << " " << local.CodigoErro;
         EXPECT_EQ(local.LinhaMulta.Deposito, V(c.deposito)) << c.movimento;
@@ -394,7 +394,7 @@ TEST_F(Calculo, JAMSobreOSaldoDasContas)
     InserirConta(b.Banco(), chave, 1, 1, "1000.00");
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_CREDITO_JUROS = '2005-02-10'"));
     IndiceSimplificado("2005-04-01", "2005-01-01", "0.012345678");
-    TVinculo v;
+    TVinculo v(b.Banco());
     ASSERT_TRUE(v.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
     calculo->Calcular(&v);
     EXPECT_EQ(calculo->LinhaMulta.JAMSaldo, V("12.34"));
@@ -402,7 +402,7 @@ TEST_F(Calculo, JAMSobreOSaldoDasContas)
 
     // Credited in the edital month: nothing to add.
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_CREDITO_JUROS = '2005-04-02'"));
-    TVinculo w;
+    TVinculo w(b.Banco());
     ASSERT_TRUE(w.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
     calculo->Calcular(&w);
     EXPECT_TRUE(calculo->LinhaMulta.JAMSaldo.EhZero());
@@ -410,7 +410,7 @@ TEST_F(Calculo, JAMSobreOSaldoDasContas)
 
     // No coefficient for the credit's month: nothing is computed.
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_CREDITO_JUROS = '2004-06-10'"));
-    TVinculo x;
+    TVinculo x(b.Banco());
     ASSERT_TRUE(x.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
     EXPECT_FALSE(calculo->Calcular(&x));
     EXPECT_EQ(calculo->CodigoErro, 0);
@@ -446,7 +446,7 @@ TEST_F(Calculo, CalcularEGravarGuardaTudoOuNada)
     c.anterior = "0";
     c.saldo = "5000.00";
     ASSERT_TRUE(Calcular(c));
-    TVinculo v;
+    TVinculo v(b.Banco());
     ASSERT_TRUE(v.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
     EXPECT_EQ(calculo->CalcularEGravar(&v), V("2750.00")); // 2 x 85.00 + 2064.00 + 516.00
     const auto coluna = [&](const char* nome) {
@@ -462,7 +462,7 @@ TEST_F(Calculo, CalcularEGravarGuardaTudoOuNada)
 
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = NULL"));
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = '2005-05-20'"));
-    TVinculo w;
+    TVinculo w(b.Banco());
     ASSERT_TRUE(w.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
     EXPECT_EQ(calculo->CalcularEGravar(&w), Decimal(-1));
     EXPECT_TRUE(coluna("VR_DEPOSITO_RESCISAO").isEmpty()) << "nada é gravado quando uma linha falha";

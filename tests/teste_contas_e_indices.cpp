@@ -40,12 +40,12 @@ TEST_F(Contas, SaldoRescisorioDasContas)
 {
     InserirConta(b.Banco(), chave, 1, 1, "100.00");
     InserirConta(b.Banco(), chave, 2, 2, "50.00");
-    TTrabalhador t;
+    TTrabalhador t(b.Banco());
     ASSERT_TRUE(t.AtualizarSaldoRescisorio(1, 1, chave.DataAdmissao, chave.PIS, CNPJEmpresa));
     EXPECT_EQ(Rescisao("IC_ORIGEM_SALDO_RESCISORIO"), QStringLiteral("C"));
     EXPECT_EQ(Rescisao("VR_SALDO_RESCISORIO"), QStringLiteral("100"));
 
-    TContaSaldoTrabalhador conta;
+    TContaSaldoTrabalhador conta(b.Banco());
     conta.DefinirChave(chave);
     EXPECT_EQ(conta.SomaSaldos(), V("150"));
     EXPECT_TRUE(conta.ExisteSaldoPISSituacao2());
@@ -77,7 +77,7 @@ TEST_F(Contas, RegrasDaContaCarregada)
         {1, 3, 13, 0, 2, 9, "5", ",,0379,0285,0034,0346"},
     };
     for (const auto& c : casos) {
-        TContaSaldoTrabalhador conta;
+        TContaSaldoTrabalhador conta(b.Banco());
         conta.SituacaoConta = c.situacao;
         conta.SituacaoPIS = c.situacaoPIS;
         conta.MesMaiorCompetencia = c.mes;
@@ -94,7 +94,7 @@ TEST_F(Contas, RegrasDaContaCarregada)
             obtidos << ((conta.*verificar)() ? QString() : conta.CodigoErro);
         EXPECT_EQ(obtidos.join(u','), QLatin1String(c.codigos)) << c.situacao << "/" << c.situacaoPIS;
     }
-    TContaSaldoTrabalhador semData;
+    TContaSaldoTrabalhador semData(b.Banco());
     semData.DataCreditoJuros = DataNula;
     EXPECT_FALSE(semData.ValidarDataCreditoJuros());
     EXPECT_EQ(semData.CodigoErro, QStringLiteral("0369"));
@@ -106,7 +106,7 @@ TEST_F(Contas, ExcluirGuardaContasDeVinculosFechados)
     InserirConta(b.Banco(), chave, 1, 1, "10.00");
     InserirConta(b.Banco(), fechado, 2, 1, "20.00");
     DefinirEstado(b.Banco(), fechado, 2);
-    TContaSaldoTrabalhador conta;
+    TContaSaldoTrabalhador conta(b.Banco());
     conta.TipoInscricao = 1;
     conta.Inscricao = CNPJEmpresa;
     ASSERT_TRUE(conta.Excluir(true, false, true));
@@ -118,7 +118,7 @@ TEST_F(Contas, ExcluirGuardaContasDeVinculosFechados)
 
 TEST_F(Contas, IncluirContaGuardaONomeDoOperador)
 {
-    TContaSaldoTrabalhador conta;
+    TContaSaldoTrabalhador conta(b.Banco());
     conta.DefinirChave(chave);
     conta.NumeroContaVorna = 123;
     conta.SituacaoPIS = 1;
@@ -133,7 +133,7 @@ TEST_F(Contas, IncluirContaGuardaONomeDoOperador)
 
 TEST_F(Contas, RegistroDeInconsistencias)
 {
-    TInconsistencia i;
+    TInconsistencia i(b.Banco());
     i.NumeroMensagem = 115;
     i.NumeroArquivo = 1;
     i.ConteudoCampo = QString(80, u'x');
@@ -147,7 +147,7 @@ TEST_F(Contas, RegistroDeInconsistencias)
     i.NumeroMensagem = 9999;
     EXPECT_EQ(i.Incluir(), TInconsistencia::MensagemInexistente);
 
-    TInconsistencia lista;
+    TInconsistencia lista(b.Banco());
     ASSERT_TRUE(lista.Listar(QString()));
     EXPECT_EQ(lista.QuantidadeRegistros(), 2);
     EXPECT_EQ(lista.ConteudoCampo, QString(70, u'x'));
@@ -161,7 +161,7 @@ TEST_F(Contas, RegistroDeInconsistencias)
 
     ASSERT_TRUE(lista.Listar(QStringLiteral("2")));
     EXPECT_EQ(lista.QuantidadeRegistros(), 1);
-    TInconsistencia apagar;
+    TInconsistencia apagar(b.Banco());
     apagar.NumeroArquivo = 1;
     ASSERT_TRUE(apagar.Excluir());
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 1);

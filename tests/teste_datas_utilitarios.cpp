@@ -83,7 +83,7 @@ TEST_F(DatasBanco, DiasUteisEVencimento)
 {
     EXPECT_TRUE(U::EhDiaUtil(EncodeDate(2005, 1, 7)));
     EXPECT_FALSE(U::EhDiaUtil(EncodeDate(2005, 1, 8)));
-    TDiaUtil dias;
+    TDiaUtil dias(b.Banco());
     EXPECT_EQ(dias.DiaUtilAnterior(EncodeDate(2005, 1, 9)), EncodeDate(2005, 1, 7));
     EXPECT_EQ(dias.ProximoDiaUtil(EncodeDate(2005, 1, 8)), EncodeDate(2005, 1, 10));
     EXPECT_EQ(dias.ProximoDiaUtil(EncodeDate(2041, 1, 1)), DataNula);

@@ -30,7 +30,7 @@ TEST_F(Estabelecimentos, RegrasDeTelefoneDDDEmailECEP)
         const char* esperado;
     } ddds[] = {{"61", ""}, {"0061", ""}, {"10", "0024"}, {"0", "0024"}, {"100", "0024"}, {"xx", "0024"}};
     for (const auto& c : ddds) {
-        TEmpresa e;
+        TEmpresa e(b.Banco());
         e.DDD = QLatin1String(c.ddd);
         e.ValidarDDD();
         EXPECT_EQ(e.CodigoErro, QLatin1String(c.esperado)) << c.ddd;
@@ -45,7 +45,7 @@ TEST_F(Estabelecimentos, RegrasDeTelefoneDDDEmailECEP)
                      {"33000000", false},   {"333444", false},  {"3333-444", false}, {"9999999999", false},
                      {" 33334444 ", true}};
     for (const auto& c : telefones) {
-        TEmpresa e;
+        TEmpresa e(b.Banco());
         e.Telefone = QLatin1String(c.telefone);
         EXPECT_EQ(e.ValidarTelefone(), c.valido) << c.telefone;
     }
@@ -55,7 +55,7 @@ TEST_F(Estabelecimentos, RegrasDeTelefoneDDDEmailECEP)
     } emails[] = {{"", true},          {"  ", true},          {"ana@empresa.com.br", true}, {"ana@empresa", false},
                   {"a na@x.com", false}, {"a@b@c.com", false}, {"ana+1@x.com", false},       {"ana_1-x@x.com", true}};
     for (const auto& c : emails) {
-        TResponsavel r;
+        TResponsavel r(b.Banco());
         r.Email = QLatin1String(c.email);
         EXPECT_EQ(r.ValidarEmail(), c.valido) << c.email;
     }
@@ -65,7 +65,7 @@ TEST_F(Estabelecimentos, RegrasDeTelefoneDDDEmailECEP)
     } ceps[] = {{"70040010", true}, {"70000000", false}, {"11111111", false}, {"00999123", false},
                 {"7004001", false}, {"7004001A", false}, {"01001000", true}};
     for (const auto& c : ceps) {
-        TEndereco e;
+        TEndereco e(b.Banco());
         e.CEP = QLatin1String(c.cep);
         EXPECT_EQ(e.ValidarCEP(), c.valido) << c.cep;
     }
@@ -81,12 +81,12 @@ TEST_F(Estabelecimentos, RegrasDeNomesEEndereco)
                  {"AAA COMERCIO", true, false},     {" PADARIA", true, false},      {"PADARIA SÃO JOAO", true, false},
                  {"padaria ltda", true, true},      {"D'AVILA LTDA", true, false},  {"", true, false}};
     for (const auto& c : nomes) {
-        TEmpresa e;
+        TEmpresa e(b.Banco());
         e.RazaoSocial = QString::fromUtf8(c.nome);
         EXPECT_EQ(e.ValidarRazaoSocial(c.espacos), c.valido) << c.nome;
         EXPECT_EQ(e.CodigoErro, c.valido ? QString() : QStringLiteral("0177")) << c.nome;
     }
-    TEndereco e;
+    TEndereco e(b.Banco());
     e.Logradouro = QStringLiteral("RUA DAS FLORES 1000  ");
     EXPECT_TRUE(e.ValidarLogradouro());
     EXPECT_EQ(e.Logradouro, QStringLiteral("RUA DAS FLORES 1000"));
@@ -98,7 +98,7 @@ TEST_F(Estabelecimentos, RegrasDeNomesEEndereco)
     EXPECT_EQ(e.CodigoErro, QStringLiteral("0133"));
     e.UF = QStringLiteral("SP");
     EXPECT_TRUE(e.ValidarUF());
-    TResponsavel r;
+    TResponsavel r(b.Banco());
     r.Contato = QStringLiteral("MARIA SOUZA");
     EXPECT_TRUE(r.ValidarContato());
     r.Contato = QStringLiteral("MARIA 2");
@@ -110,7 +110,7 @@ TEST_F(Estabelecimentos, FpasEOpcaoDoSimples)
     InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
     InserirTrabalhador(ChavePadrao());
     const auto fpas = [&](int tipo, const char* valor) {
-        TEmpresa e;
+        TEmpresa e(b.Banco());
         e.TipoInscricao = tipo;
         e.Inscricao = QString::number(CNPJEmpresa);
         e.FPAS = QLatin1String(valor);
@@ -128,7 +128,7 @@ TEST_F(Estabelecimentos, FpasEOpcaoDoSimples)
     EXPECT_EQ(fpas(1, "515"), QStringLiteral("0429"));
 
     const auto simples = [&](int tipo, const char* valorFpas, int opcao) {
-        TEmpresa e;
+        TEmpresa e(b.Banco());
         e.TipoInscricao = tipo;
         e.FPAS = QLatin1String(valorFpas);
         e.OpcaoSimples = opcao;
@@ -149,7 +149,7 @@ TEST_F(Estabelecimentos, FpasEOpcaoDoSimples)
 TEST_F(Estabelecimentos, EmpresaComAInscricaoDoResponsavelViraUmaLinhaSo)
 {
     InserirEstabelecimento(b.Banco(), 1, CNPJResponsavel, QStringLiteral("ESCRITORIO"), QStringLiteral("R"));
-    TEmpresa e;
+    TEmpresa e(b.Banco());
     e.TipoInscricao = 1;
     e.Inscricao = QStringLiteral("191");
     e.RazaoSocial = QStringLiteral("ESCRITORIO CONTABIL");
@@ -162,7 +162,7 @@ TEST_F(Estabelecimentos, EmpresaComAInscricaoDoResponsavelViraUmaLinhaSo)
     EXPECT_EQ(Estado(CNPJResponsavel), QStringLiteral("A"));
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_IBGE FROM VTQTBG02_EMPRESA")), QStringLiteral("6920601"));
 
-    TEmpresa outra;
+    TEmpresa outra(b.Banco());
     outra.TipoInscricao = 1;
     outra.Inscricao = QStringLiteral("191");
     EXPECT_FALSE(outra.Incluir());
@@ -177,12 +177,12 @@ TEST_F(Estabelecimentos, EmpresaComAInscricaoDoResponsavelViraUmaLinhaSo)
 
 TEST_F(Estabelecimentos, NomeComAspasFicaComoVeio)
 {
-    TEmpresa e;
+    TEmpresa e(b.Banco());
     e.TipoInscricao = 1;
     e.Inscricao = QString::number(CNPJEmpresa);
     e.RazaoSocial = QStringLiteral("D'AVILA & CIA'; --");
     ASSERT_TRUE(e.Incluir());
-    TEmpresa lida;
+    TEmpresa lida(b.Banco());
     ASSERT_TRUE(lida.CarregarEmpresa(1, CNPJEmpresa));
     EXPECT_EQ(lida.RazaoSocial, QStringLiteral("D'AVILA & CIA'; --"));
     EXPECT_EQ(lida.Inscricao, QStringLiteral("11222333000181"));
@@ -193,7 +193,7 @@ TEST_F(Estabelecimentos, ExcluirEmpresaLevaTudoOuNada)
     InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
     const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
     InserirConta(b.Banco(), chave, 77, 1, "100.00");
-    TEmpresa e;
+    TEmpresa e(b.Banco());
     ASSERT_TRUE(e.CarregarEmpresa(1, CNPJEmpresa));
 
     // A failure in the middle of the cascade undoes the deletes before it.
@@ -218,7 +218,7 @@ TEST_F(Estabelecimentos, NovoResponsavelTiraOPapelDoAnterior)
 {
     InserirEstabelecimento(b.Banco(), 1, CNPJResponsavel, QStringLiteral("ANTIGO"), QStringLiteral("A"));
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, '2024-05-20')"));
-    TResponsavel r;
+    TResponsavel r(b.Banco());
     r.TipoInscricao = 1;
     r.Inscricao = QString::number(CNPJEmpresa);
     r.RazaoSocial = QStringLiteral("NOVO ESCRITORIO");
@@ -232,7 +232,7 @@ TEST_F(Estabelecimentos, NovoResponsavelTiraOPapelDoAnterior)
 
     // Back to the first one, which exists as a company: it becomes "A"; the
     // responsible-only row is deleted.
-    TResponsavel volta;
+    TResponsavel volta(b.Banco());
     volta.TipoInscricao = 1;
     volta.Inscricao = QStringLiteral("191");
     volta.RazaoSocial = QStringLiteral("ANTIGO");
@@ -240,14 +240,14 @@ TEST_F(Estabelecimentos, NovoResponsavelTiraOPapelDoAnterior)
     EXPECT_EQ(Estado(CNPJResponsavel), QStringLiteral("A"));
     EXPECT_EQ(Estado(CNPJEmpresa), QString());
 
-    TResponsavel lido;
+    TResponsavel lido(b.Banco());
     lido.CarregarResponsavel();
     EXPECT_EQ(lido.InscricaoFormatada(), QStringLiteral("00000000000191"));
 }
 
 TEST_F(Estabelecimentos, DataDePagamentoInsereDepoisAtualiza)
 {
-    TResponsavel r;
+    TResponsavel r(b.Banco());
     r.TipoInscricao = 1;
     r.Inscricao = QStringLiteral("191");
     r.DataRecolhimento = EncodeDate(2024, 5, 20);
@@ -257,8 +257,11 @@ TEST_F(Estabelecimentos, DataDePagamentoInsereDepoisAtualiza)
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG01_ABERTURA_RECOLHIMENTO")), 1);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO")), QStringLiteral("21/05/2024"));
     b.Desconectar();
-    IbxUtils = new TIbxUtils; // never connected
-    r.Utils = IbxUtils;
-    EXPECT_FALSE(r.GravarDataPagamento());
-    EXPECT_EQ(r.CodigoErro, QStringLiteral("0144"));
+    TIbxUtils semConexao;
+    TResponsavel desconectado(semConexao);
+    desconectado.TipoInscricao = r.TipoInscricao;
+    desconectado.Inscricao = r.Inscricao;
+    desconectado.DataRecolhimento = r.DataRecolhimento;
+    EXPECT_FALSE(desconectado.GravarDataPagamento());
+    EXPECT_EQ(desconectado.CodigoErro, QStringLiteral("0144"));
 }

@@ -104,7 +104,7 @@ TEST_F(Rescisao, IncluirComplementosSomaNaRescisao)
 
     // Remuneration changed behind the object's back: the batch recomputes.
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG07_COMPLEMENTO_SALDO SET VR_DEPOSITO = 1"));
-    TComplementoSaldo lote;
+    TComplementoSaldo lote(b.Banco());
     lote.Recalcular(-1, -1, -1, 0, DataNula);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT VR_DEPOSITO FROM VTQTBG07_COMPLEMENTO_SALDO")), QStringLiteral("80"));
 }
@@ -141,7 +141,7 @@ TEST_F(Rescisao, RegrasDaCompetenciaDoComplemento)
 
 TEST_F(Rescisao, MinimoDaAliquotaEValoresDoDissidio)
 {
-    TVinculo v;
+    TVinculo v(b.Banco());
     v.CarregaRelacionados = false;
     v.DefinirChave(chave);
     v.CodigoMovimentacao = QStringLiteral("I1");
@@ -195,7 +195,7 @@ TEST_F(Rescisao, LimparCalculoSoDeVinculosFechados)
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = 120, "
                                         "VR_JAM_SALDO_RESCISORIO = 5"));
     DefinirEstado(b.Banco(), outro, 2);
-    TRescisao r;
+    TRescisao r(b.Banco());
     ASSERT_TRUE(r.LimparCalculo(-1, -1, DataNula, 0, -1));
     EXPECT_TRUE(b.Valor(QStringLiteral("SELECT VR_DEPOSITO_RESCISAO FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
                         + outro.Condicao()).isEmpty());
@@ -209,7 +209,7 @@ TEST_F(Rescisao, DivergenciaDeNome)
     InserirConta(b.Banco(), chave, 501, 1, "10.00", QStringLiteral("JOSE DA SILVA"));
     InserirConta(b.Banco(), chave, 502, 1, "20.00", QStringLiteral("JOSE SILVA"));
     for (qint64 conta : {501, 502}) {
-        TAlteracaoCadastral a;
+        TAlteracaoCadastral a(b.Banco());
         a.TipoInscricao = QStringLiteral("1");
         a.Inscricao = QString::number(CNPJEmpresa);
         a.PIS = QString::number(chave.PIS);
@@ -222,7 +222,7 @@ TEST_F(Rescisao, DivergenciaDeNome)
         ASSERT_TRUE(a.Incluir()) << "uma divergência por conta";
         EXPECT_TRUE(a.ExisteDivergenciaNome());
     }
-    TAlteracaoCadastral a;
+    TAlteracaoCadastral a(b.Banco());
     // "Sim": keeps the registered name and confirms the account that carries the other one.
     ASSERT_TRUE(a.Confirmar(1, 1, QStringLiteral("S"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
                             CNPJEmpresa));

@@ -131,7 +131,7 @@ protected:
 
     BancoTeste b;
     TInterfaceRoteirizada roteiro;
-    TArvore arvore;
+    TArvore arvore{b.Banco()};
     std::unique_ptr<TfrmPrincipal> janela;
 };
 

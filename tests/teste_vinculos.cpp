@@ -128,7 +128,7 @@ TEST_F(Vinculos, IncluirGravaTrabalhadorVinculoERescisaoJuntos)
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), chave.Condicao()), 1);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM VTQTBG04_VINCULO_EMPREGATICIO")), QStringLiteral("0"));
 
-    TTrabalhador lido;
+    TTrabalhador lido(b.Banco());
     ASSERT_TRUE(lido.CarregarPorVinculo(1, QString::number(CNPJEmpresa), chave.DataAdmissao, 1, QString::number(chave.PIS)));
     EXPECT_EQ(lido.Nome, QStringLiteral("JOÃO D'ÁVILA"));
     EXPECT_EQ(lido.GetVinculo()->CodigoMovimentacao, QStringLiteral("I1"));
@@ -182,7 +182,7 @@ TEST_F(Vinculos, ValidarCadastroTiraDoMovimentoQuemFalha)
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'X' WHERE ")
                          + ruim.Condicao());
 
-    TVinculo v;
+    TVinculo v(b.Banco());
     ASSERT_TRUE(v.CarregarParticipantes(true, 0, 0, 0, 0, DataNula));
     ASSERT_EQ(v.QuantidadeRegistros(), 2);
     TRetValidaCadastro retorno;
@@ -197,7 +197,7 @@ TEST_F(Vinculos, ValidarCadastroTiraDoMovimentoQuemFalha)
     EXPECT_EQ(coluna("IC_VALIDACAO_VINCULO", ruim), QStringLiteral("S"));
     EXPECT_EQ(coluna("IC_ESTADO_MOVIMENTO", ruim), QStringLiteral("0"));
 
-    TInconsistencia lista;
+    TInconsistencia lista(b.Banco());
     ASSERT_TRUE(lista.Listar(QStringLiteral("3")));
     EXPECT_EQ(lista.QuantidadeRegistros(), 1);
     EXPECT_EQ(lista.NumeroMensagem, 115);

@@ -31,10 +31,10 @@ bool ResolverDivergenciaNome(TArvore& arvore, TNoArvore* alteracao)
 
     QString nome = alteracao->Texto;
     TUnidadeTrabalho unidade(*IbxUtils);
-    TAlteracaoCadastral cadastral;
+    TAlteracaoCadastral cadastral(*IbxUtils);
     QString escolha = QStringLiteral("S");
     if (resposta == mrNao) {
-        TTrabalhador validacao;
+        TTrabalhador validacao(*IbxUtils);
         validacao.Nome = nome;
         if (!validacao.ValidarNome()) {
             MostrarErro(validacao.CodigoErro);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class TIbxUtils;
+
 class QLineEdit;
 
 // A registration form whose editing arrives in a later version: it shows the
@@ -30,10 +32,10 @@ private:
 };
 
 // The business object a form holds, created on first use.
-template <typename T> T* ObjetoDoForm(std::unique_ptr<T>& objeto)
+template <typename T> T* ObjetoDoForm(std::unique_ptr<T>& objeto, TIbxUtils& banco)
 {
     if (!objeto)
-        objeto = std::make_unique<T>();
+        objeto = std::make_unique<T>(banco);
     return objeto.get();
 }
 

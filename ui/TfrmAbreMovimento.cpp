@@ -1,3 +1,4 @@
+#include "db/TIbxUtils.h"
 #include "ui/TfrmAbreMovimento.h"
 
 #include "app/Globais.h"
@@ -27,7 +28,7 @@ QPushButton* Botao(QWidget* pai, const QString& nome, const QString& legenda)
 } // namespace
 
 TfrmAbreMovimento::TfrmAbreMovimento(QWidget* parent)
-    : QFrame(parent), FResponsavel(std::make_unique<TResponsavel>())
+    : QFrame(parent), FResponsavel(std::make_unique<TResponsavel>(*IbxUtils))
 {
     setObjectName(QStringLiteral("frmAbreMovimento"));
     auto* titulo = new QLabel(QStringLiteral("Abertura de Movimento"), this);

@@ -1,4 +1,6 @@
+#include "db/TIbxUtils.h"
 #include "ui/TfrmEmpresas.h"
+#include "app/Globais.h"
 
 #include "model/TArvore.h"
 #include "model/TEmpresa.h"
@@ -17,7 +19,7 @@ TfrmEmpresas::TfrmEmpresas(QWidget* parent)
 
 TfrmEmpresas::~TfrmEmpresas() = default;
 
-TEmpresa* TfrmEmpresas::Empresa() { return ObjetoDoForm(FEmpresa); }
+TEmpresa* TfrmEmpresas::Empresa() { return ObjetoDoForm(FEmpresa, *IbxUtils); }
 
 void TfrmEmpresas::LiberarObjetos() { FEmpresa.reset(); }
 

@@ -1,4 +1,6 @@
+#include "db/TIbxUtils.h"
 #include "ui/TfrmFuncionarios.h"
+#include "app/Globais.h"
 
 #include "model/TArvore.h"
 #include "model/TTrabalhador.h"
@@ -18,7 +20,7 @@ TfrmFuncionarios::TfrmFuncionarios(QWidget* parent)
 
 TfrmFuncionarios::~TfrmFuncionarios() = default;
 
-TTrabalhador* TfrmFuncionarios::Trabalhador() { return ObjetoDoForm(FTrabalhador); }
+TTrabalhador* TfrmFuncionarios::Trabalhador() { return ObjetoDoForm(FTrabalhador, *IbxUtils); }
 
 void TfrmFuncionarios::LiberarObjetos() { FTrabalhador.reset(); }
 

@@ -39,7 +39,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     Atual = this;
     // Outside the module (tests, tools) nobody has created the process-wide tree.
     if (!::Arvore) {
-        static TArvore propria;
+        static TArvore propria(*IbxUtils);
         ::Arvore = &propria;
     }
     setObjectName(QStringLiteral("frmPrincipal"));

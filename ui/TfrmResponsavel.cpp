@@ -1,4 +1,6 @@
+#include "db/TIbxUtils.h"
 #include "ui/TfrmResponsavel.h"
+#include "app/Globais.h"
 
 #include "model/TResponsavel.h"
 
@@ -14,7 +16,7 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent)
 
 TfrmResponsavel::~TfrmResponsavel() = default;
 
-TResponsavel* TfrmResponsavel::Responsavel() { return ObjetoDoForm(FResponsavel); }
+TResponsavel* TfrmResponsavel::Responsavel() { return ObjetoDoForm(FResponsavel, *IbxUtils); }
 
 void TfrmResponsavel::LiberarObjetos() { FResponsavel.reset(); }
 

@@ -139,7 +139,7 @@ int TComandoCalcular::Executar(const QStringList& argumentos, QTextStream& saida
         erros << "Não há movimento aberto: abra o movimento com a data de pagamento antes de calcular.\n";
         return FalhaUso;
     }
-    TVinculo vinculo;
+    TVinculo vinculo(*IbxUtils);
     bool carregou;
     if (chave.isEmpty()) {
         carregou = vinculo.CarregarParticipantes(true, 0, 0, 0, 0, DataNula);

@@ -20,12 +20,9 @@ TInterfaceQt InterfaceQt;
 __attribute__((constructor)) void CarregarModulo()
 {
     Utilitarios = new TUtilitarios;
-    Arvore = new TArvore;
 }
 __attribute__((destructor)) void DescarregarModulo()
 {
-    delete Arvore;
-    Arvore = nullptr;
     delete Utilitarios;
     Utilitarios = nullptr;
 }

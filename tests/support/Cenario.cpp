@@ -1,3 +1,4 @@
+#include "app/Globais.h"
 #include "support/Cenario.h"
 
 #include "db/TIbxUtils.h"
@@ -25,7 +26,7 @@ TChaveVinculo ChavePadrao(qint64 inscricao, qint64 pis) { return {1, inscricao, 
 
 std::unique_ptr<TTrabalhador> TrabalhadorValido(const TChaveVinculo& chave)
 {
-    auto t = std::make_unique<TTrabalhador>();
+    auto t = std::make_unique<TTrabalhador>(*IbxUtils);
     t->CarregaRelacionados = false;
     t->PIS = U::CompletarZeros(QString::number(chave.PIS), 11);
     t->Nome = QStringLiteral("JOSE DA SILVA");
