@@ -76,12 +76,19 @@ public:
                                     const QStringList& lista);
 
     // Dates
+    // Fields of the file layouts: only the digits count (ordem 1: "yyyymmdd").
     static TDateTime TextoParaData(const QString& texto, int ordem);
     static QString DataNumericaParaTexto(const QString& texto, int ordem);
     static QString DataParaTexto(TDateTime data);
     static QString FormatarData(const QString& formato, bool vazio, TDateTime data);
     static int SituacaoData(TDateTime data);
+    // A field read as a number of at most eight digits; sets the error.
     static QString ValidarDataTexto(const QString& texto, int ordem);
+    // A typed date (fields, command line): exactly "dd/mm/yyyy" or "ddmmyyyy",
+    // blanks only around it. DataNula when nothing or all zeros was typed,
+    // DataInvalida for any other text.
+    static TDateTime DataDigitada(const QString& texto);
+    // Checks a typed date as DataDigitada does; sets the error ("0212").
     static bool ValidarDataDigitada(const QString& texto, const QString& prefixo, const QString& codigoObrigatorio,
                                     const QString& codigoInvalido);
     static int DiferencaMeses(TDateTime a, TDateTime b);
