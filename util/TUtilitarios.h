@@ -3,6 +3,7 @@
 #include "util/Datas.h"
 #include "util/Decimal.h"
 #include "util/InterfaceUsuario.h"
+#include "util/TRelogio.h"
 
 #include <QList>
 #include <QPair>
@@ -109,8 +110,10 @@ public:
 
     // Collection bar code and typeable line
     static int DigitoModulo11(const QString& digitos);
-    static QString CampoLivreCodigoBarras(const QString& inscricao);
-    static QString CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor);
+    // The free field reads the clock, waiting for a second no earlier call used.
+    static QString CampoLivreCodigoBarras(const QString& inscricao, TRelogio& relogio = RelogioSistema());
+    static QString CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor,
+                                TRelogio& relogio = RelogioSistema());
     static QString LinhaDigitavel(const QString& codigo);
     static QString DigitosLinhaDigitavel(const QString& codigo);
     static bool ValidarLinhaDigitavel(const QString& linha);
