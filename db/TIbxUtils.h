@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/AmbienteFirebird.h"
 #include "db/TDBUtils.h"
 
 #include <QStringList>
@@ -49,6 +50,3 @@ private:
 
     void Registrar(const std::exception& e);
 };
-
-// Prepares the engine's environment once per process (lock folder per user).
-void PrepararAmbienteFirebird();
