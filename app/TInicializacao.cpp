@@ -22,7 +22,13 @@ bool TInicializacao::IniciarConexao()
     // A connection left by an earlier call (one that ended without "&Sair")
     // is replaced, not kept beside the new one.
     delete IbxUtils;
-    IbxUtils = new TIbxUtils;
+    IbxUtils = nullptr;
+    try {
+        IbxUtils = new TIbxUtils; // prepares the engine's lock folder, which may be refused
+    } catch (const std::exception& e) {
+        TUtilitarios::TratarExcecao(QStringLiteral("CallMainForm"), e);
+        return false;
+    }
 
     if (!QFileInfo::exists(CaminhoConfiguracao())) {
         InterfaceUsuario().CaixaErro(QStringLiteral("Arquivo KVTA.ini não existente."),

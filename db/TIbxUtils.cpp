@@ -469,21 +469,6 @@ struct TIbxUtils::Impl {
     }
 };
 
-void PrepararAmbienteFirebird()
-{
-    static bool feito = false;
-    if (feito)
-        return;
-    feito = true;
-    // The engine's default lock folder (/tmp/firebird) is shared by every user
-    // of the machine; keep one per user unless the environment chose one.
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString pasta = QDir::tempPath() + QStringLiteral("/drav-firebird-%1").arg(getuid());
-        QDir().mkpath(pasta);
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(pasta));
-    }
-}
-
 TIbxUtils::TIbxUtils() : d(std::make_unique<Impl>()) { PrepararAmbienteFirebird(); }
 
 TIbxUtils::~TIbxUtils() { d->Desconectar(); }

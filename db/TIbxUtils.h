@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/AmbienteFirebird.h"
 #include "db/TDBUtils.h"
 #include "db/TParametro.h"
 
@@ -55,6 +56,3 @@ private:
     template <typename F>
     auto NaTransacao(const QString& textoLog, F&& acao);
 };
-
-// Prepares the engine's environment once per process (lock folder per user).
-void PrepararAmbienteFirebird();

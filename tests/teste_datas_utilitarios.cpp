@@ -55,11 +55,51 @@ TEST(DatasTexto, ValidarDataTexto)
         {"20041220", 1, "20/12/2004", ""},
         // A day that does not exist is refused, so a typed 31/02 never passes.
         {"31022004", 0, "1", "0212"},
+        // More than eight digits or any word make no date.
+        {"11/06/20180", 0, "1", "0212"},
+        {"2004122000", 1, "1", "0212"},
+        {"11/06/2018 OR 1=1", 0, "00/00/0000", "0212"},
+        {" 11/06/2018x", 0, "00/00/0000", "0212"},
+        // A layout field is read as a number: blanks and leading zeros pass.
+        {" 1012004", 0, "01/01/2004", ""},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(U::ValidarDataTexto(QLatin1String(c.texto), c.ordem), QLatin1String(c.resultado)) << c.texto;
         EXPECT_EQ(ErroConversao, QLatin1String(c.erro)) << c.texto;
     }
+}
+
+TEST(DatasTexto, DataDigitadaSoAceitaUmaDataInteira)
+{
+    const TDateTime junho = EncodeDate(2018, 6, 11);
+    const struct {
+        const char* texto;
+        TDateTime esperado;
+    } casos[] = {
+        {"11/06/2018", junho},
+        {"11062018", junho},
+        {"  11/06/2018 ", junho},
+        {"29/02/2016", EncodeDate(2016, 2, 29)},
+        // Nothing typed: empty, or what an untouched masked field reads.
+        {"", DataNula},
+        {"//", DataNula},
+        {"  /  /    ", DataNula},
+        {"00/00/0000", DataNula},
+        {"00000000", DataNula},
+        {"11/06/20180", DataInvalida},
+        {"110620180", DataInvalida},
+        {"11/06/2018 OR 1=1", DataInvalida},
+        {" 11/06/2018x", DataInvalida},
+        {"31/02/2018", DataInvalida},
+        {"1106/2018", DataInvalida},
+        {"11-06-2018", DataInvalida},
+        {"1/6/2018", DataInvalida},
+        {"11/06/18", DataInvalida},
+        {"1106201", DataInvalida},
+        {"abc", DataInvalida},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(U::DataDigitada(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 }
 
 TEST(Calendario, FeriadosMoveisDaPascoa)
@@ -97,6 +137,47 @@ TEST_F(DatasBanco, DiasUteisEVencimento)
     DiaUtil = &dias;
     EXPECT_EQ(VencimentoDeposito(EncodeDate(2025, 3, 15)), EncodeDate(2025, 4, 7));
     DiaUtil = nullptr;
+}
+
+TEST_F(DatasBanco, ValidarDataDigitadaRecusaTextoAlemDaData)
+{
+    TInterfaceRoteirizada roteiro;
+    DefinirInterfaceUsuario(&roteiro);
+    const struct {
+        const char* texto;
+        const char* obrigatorio;
+        bool aceita;
+        const char* mensagem; // code of the message shown, none when empty
+    } casos[] = {
+        {"11/06/2018", "0039", true, ""},
+        {"11062018", "0039", true, ""},
+        {"  /  /    ", "", true, ""},
+        {"  /  /    ", "0039", false, "FE0039"},
+        {"11/06/20180", "0039", false, "FE0046"},
+        {"11/06/2018 OR 1=1", "", false, "FE0046"},
+        {" 11/06/2018x", "", false, "FE0046"},
+        {"31/02/2018", "", false, "FE0046"},
+        {"1/6/18", "", false, "FE0046"},
+    };
+    for (const auto& c : casos) {
+        roteiro.Mostrados.clear();
+        const QString texto = QString::fromUtf8(c.texto);
+        EXPECT_EQ(U::ValidarDataDigitada(texto, QStringLiteral("FE"), QString::fromUtf8(c.obrigatorio),
+                                         QStringLiteral("0046")),
+                  c.aceita)
+            << c.texto;
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        if (mensagem.isEmpty()) {
+            EXPECT_TRUE(roteiro.Mostrados.isEmpty()) << c.texto;
+        } else {
+            ASSERT_EQ(roteiro.Mostrados.size(), 1) << c.texto;
+            EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(mensagem))
+                << c.texto << " " << roteiro.Mostrados[0].Texto.toStdString();
+        }
+        const bool invalida = mensagem == QStringLiteral("FE0046");
+        EXPECT_EQ(ErroConversao, invalida ? QStringLiteral("0212") : QString()) << c.texto;
+    }
+    DefinirInterfaceUsuario(nullptr);
 }
 
 TEST_F(DatasBanco, JanelaProrata)

@@ -3,6 +3,7 @@
 #include "util/Datas.h"
 #include "util/Decimal.h"
 #include "util/InterfaceUsuario.h"
+#include "util/TRelogio.h"
 
 #include <QList>
 #include <QPair>
@@ -76,12 +77,19 @@ public:
                                     const QStringList& lista);
 
     // Dates
+    // Fields of the file layouts: only the digits count (ordem 1: "yyyymmdd").
     static TDateTime TextoParaData(const QString& texto, int ordem);
     static QString DataNumericaParaTexto(const QString& texto, int ordem);
     static QString DataParaTexto(TDateTime data);
     static QString FormatarData(const QString& formato, bool vazio, TDateTime data);
     static int SituacaoData(TDateTime data);
+    // A field read as a number of at most eight digits; sets the error.
     static QString ValidarDataTexto(const QString& texto, int ordem);
+    // A typed date (fields, command line): exactly "dd/mm/yyyy" or "ddmmyyyy",
+    // blanks only around it. DataNula when nothing or all zeros was typed,
+    // DataInvalida for any other text.
+    static TDateTime DataDigitada(const QString& texto);
+    // Checks a typed date as DataDigitada does; sets the error ("0212").
     static bool ValidarDataDigitada(const QString& texto, const QString& prefixo, const QString& codigoObrigatorio,
                                     const QString& codigoInvalido);
     static int DiferencaMeses(TDateTime a, TDateTime b);
@@ -102,8 +110,10 @@ public:
 
     // Collection bar code and typeable line
     static int DigitoModulo11(const QString& digitos);
-    static QString CampoLivreCodigoBarras(const QString& inscricao);
-    static QString CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor);
+    // The free field reads the clock, waiting for a second no earlier call used.
+    static QString CampoLivreCodigoBarras(const QString& inscricao, TRelogio& relogio = RelogioSistema());
+    static QString CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor,
+                                TRelogio& relogio = RelogioSistema());
     static QString LinhaDigitavel(const QString& codigo);
     static QString DigitosLinhaDigitavel(const QString& codigo);
     static bool ValidarLinhaDigitavel(const QString& linha);

@@ -6,6 +6,9 @@
 #include "db/TIbxUtils.h"
 #include "util/FormatosRegionais.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 const QString TextoDataVazia = QStringLiteral("00/00/0000");
@@ -41,6 +44,28 @@ QString ComMascaraData(const QString& digitos)
     return s.left(n - 6) + u'/' + s.mid(n - 6, 2) + u'/' + s.right(4);
 }
 
+bool SoDigitos(QStringView texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Digits "ddmmyyyy" of a typed date: the whole text, blanks around it aside,
+// must be "dd/mm/yyyy" or "ddmmyyyy". Empty when nothing was typed (blanks and
+// separators only, as an untouched masked field reads); nullopt otherwise.
+std::optional<QString> DigitosDataDigitada(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const QChar barra = FormatosRegionais().SeparadorData;
+    if (std::all_of(t.begin(), t.end(), [barra](QChar c) { return c == barra || c.isSpace(); }))
+        return QString();
+    if (t.size() == 8 && SoDigitos(t))
+        return t;
+    if (t.size() == 10 && t[2] == barra && t[5] == barra && SoDigitos(QStringView(t).left(2))
+        && SoDigitos(QStringView(t).mid(3, 2)) && SoDigitos(QStringView(t).right(4)))
+        return t.left(2) + t.mid(3, 2) + t.right(4);
+    return std::nullopt;
+}
+
 } // namespace
 
 TDateTime TUtilitarios::TextoParaData(const QString& texto, int ordem)
@@ -53,6 +78,16 @@ TDateTime TUtilitarios::TextoParaData(const QString& texto, int ordem)
     if (ordem == 1)
         digitos = ReordenarAAAAMMDD(digitos);
     return DataDeDDMMAAAA(digitos);
+}
+
+TDateTime TUtilitarios::DataDigitada(const QString& texto)
+{
+    const std::optional<QString> digitos = DigitosDataDigitada(texto);
+    if (!digitos)
+        return DataInvalida;
+    if (digitos->isEmpty() || TodosZeros(*digitos, 8))
+        return DataNula;
+    return DataDeDDMMAAAA(*digitos);
 }
 
 QString TUtilitarios::DataNumericaParaTexto(const QString& texto, int ordem)
@@ -107,6 +142,11 @@ QString TUtilitarios::ValidarDataTexto(const QString& texto, int ordem)
     if (valor == 0)
         return TextoDataVazia;
     QString digitos = QString::number(valor).rightJustified(8, u'0');
+    if (digitos.size() > 8) {
+        // More than eight digits are no date, not a date with a tail.
+        MarcarErro(texto);
+        return QStringLiteral("1");
+    }
     if (ordem == 1)
         digitos = ReordenarAAAAMMDD(digitos);
     const TDateTime data = DataDeDDMMAAAA(digitos);
@@ -121,14 +161,13 @@ QString TUtilitarios::ValidarDataTexto(const QString& texto, int ordem)
 bool TUtilitarios::ValidarDataDigitada(const QString& texto, const QString& prefixo,
                                        const QString& codigoObrigatorio, const QString& codigoInvalido)
 {
-    if (!SomenteDigitos(texto).isEmpty()) {
-        ValidarDataTexto(texto, 0);
-        if (ErroConversao.isEmpty())
-            return true;
+    LimparErro();
+    if (DataDigitada(texto) == DataInvalida) {
+        MarcarErro(texto);
         MostrarMensagem(prefixo + codigoInvalido, TTipoMensagem::Erro, BotoesOK, mbOK);
         return false;
     }
-    if (!codigoObrigatorio.isEmpty()) {
+    if (SomenteDigitos(texto).isEmpty() && !codigoObrigatorio.isEmpty()) {
         MostrarMensagem(prefixo + codigoObrigatorio, TTipoMensagem::Erro, BotoesOK, mbOK);
         return false;
     }

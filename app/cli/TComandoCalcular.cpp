@@ -144,7 +144,7 @@ int TComandoCalcular::Executar(const QStringList& argumentos, QTextStream& saida
     if (chave.isEmpty()) {
         carregou = vinculo.CarregarParticipantes(true, 0, 0, 0, 0, DataNula);
     } else {
-        const TDateTime admissao = U::TextoParaData(chave[4], 0);
+        const TDateTime admissao = U::DataDigitada(chave[4]);
         if (U::SituacaoData(admissao) != 0 || admissao == DataNula) {
             erros << "Data de admissão inválida: " << chave[4] << " (use dd/mm/aaaa).\n";
             return FalhaUso;
