@@ -74,7 +74,7 @@ protected:
     {
         Preparar(c);
         calculo.emplace();
-        vinculo = std::make_unique<TVinculo>();
+        vinculo = std::make_unique<TVinculo>(b.Banco());
         EXPECT_TRUE(vinculo->CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS,
                                               chave.Inscricao));
         return calculo->Calcular(vinculo.get());

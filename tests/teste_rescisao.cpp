@@ -27,7 +27,7 @@ protected:
     void TearDown() override { DataEditalProrata = DataNula; }
     std::unique_ptr<TComplementoSaldo> Complemento(const char* ano, const char* mes, const char* remuneracao)
     {
-        auto c = std::make_unique<TComplementoSaldo>();
+        auto c = std::make_unique<TComplementoSaldo>(b.Banco());
         c->Chave = chave;
         c->NumeroComplemento = QStringLiteral("1");
         c->AnoCompetencia = QLatin1String(ano);
