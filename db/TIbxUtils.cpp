@@ -469,7 +469,7 @@ struct TIbxUtils::Impl {
     }
 };
 
-TIbxUtils::TIbxUtils() : d(std::make_unique<Impl>()) { PrepararAmbienteFirebird(); }
+TIbxUtils::TIbxUtils() : d(std::make_unique<Impl>()) {}
 
 TIbxUtils::~TIbxUtils() { d->Desconectar(); }
 
@@ -485,6 +485,12 @@ void TIbxUtils::Connect()
 {
     TDBUtils::Connect();
     d->Desconectar();
+    try {
+        PrepararAmbienteFirebird(); // the engine needs its lock folder before the first attachment
+    } catch (const std::exception& e) {
+        Registrar(e);
+        throw;
+    }
     try {
         ComStatus([&](ThrowStatusWrapper* s) {
             IXpbBuilder* dpb = Master()->getUtilInterface()->getXpbBuilder(s, IXpbBuilder::DPB, nullptr, 0);
@@ -513,6 +519,18 @@ void TIbxUtils::Disconnect()
     if (InTransaction())
         Rollback();
     Connected = false;
+}
+
+void TIbxUtils::CancelarOperacao()
+{
+    IAttachment* att = d->att;
+    if (!att)
+        return;
+    try {
+        ComStatus([&](ThrowStatusWrapper* s) { att->cancelOperation(s, fb_cancel_raise); });
+    } catch (const std::exception&) {
+        // Nothing was running: there is nothing to stop.
+    }
 }
 
 void TIbxUtils::StartTransaction()

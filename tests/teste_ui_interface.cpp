@@ -1,4 +1,5 @@
 #include "app/Globais.h"
+#include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
 #include "ui/TInterfaceQt.h"
@@ -120,9 +121,9 @@ TEST_F(Janelas, CriarJanelaPrincipalAplicaAtualizacoes)
     b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO IN ('001115', '002212', "
                                         "'002239', '005135', '005136', '005143', '005153')"));
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, '2024-05-20')"));
-    DataPagamento = DataNula;
+    b.Contexto().DataPagamento = DataNula;
     {
-        TfrmPrincipal principal;
+        TfrmPrincipal principal(b.Contexto());
         EXPECT_EQ(TfrmPrincipal::Instancia(), &principal);
         principal.Inicializar();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -131,7 +132,7 @@ TEST_F(Janelas, CriarJanelaPrincipalAplicaAtualizacoes)
     }
     EXPECT_EQ(TfrmPrincipal::Instancia(), nullptr);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT CO_VERSAO_SISTEMA FROM VTQTBT22_PARAMETRO_SISTEMA")), QStringLiteral("2.0.5"));
-    EXPECT_EQ(DataPagamento, EncodeDate(2024, 5, 20));
+    EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 20));
 }
 
 TEST_F(Janelas, PreencherComboSegueAsRegras)

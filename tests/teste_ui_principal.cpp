@@ -1,5 +1,6 @@
 #include "app/Globais.h"
 #include "db/TConstrutorBanco.h"
+#include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
@@ -71,9 +72,8 @@ protected:
     {
         DefinirInterfaceUsuario(&roteiro);
         TConstrutorBanco::ExecutarScripts(b.Banco(), QStringLiteral(DRAV_DADOS_TESTE "/arvore"));
-        LerDataEditalProrata();
-        Arvore = &arvore;
-        janela = std::make_unique<TfrmPrincipal>();
+        b.Contexto().LerDataEditalProrata();
+        janela = std::make_unique<TfrmPrincipal>(b.Contexto());
         janela->Inicializar();
         janela->show();
         QApplication::setActiveWindow(janela.get());
@@ -82,7 +82,6 @@ protected:
     void TearDown() override
     {
         janela.reset();
-        Arvore = nullptr;
         DefinirInterfaceUsuario(nullptr);
     }
 
@@ -131,7 +130,7 @@ protected:
 
     BancoTeste b;
     TInterfaceRoteirizada roteiro;
-    TArvore arvore{b.Banco()};
+    TArvore& arvore = b.Contexto().Arvore();
     std::unique_ptr<TfrmPrincipal> janela;
 };
 
@@ -208,7 +207,7 @@ TEST_F(JanelaPrincipal, CriacaoSelecionaARaizExpandida)
     EXPECT_EQ(janela->NomeResponsavel(), QStringLiteral("ESCRITORIO CONTABIL ALFA LTDA"));
     EXPECT_EQ(janela->InscricaoResponsavel(), QStringLiteral("11222333000181"));
     EXPECT_FALSE(janela->VersaoBanco().isEmpty());
-    EXPECT_EQ(DataPagamento, EncodeDate(2024, 5, 20));
+    EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 20));
 }
 
 TEST_F(JanelaPrincipal, FormMostradoPorNivelEAba)
@@ -442,7 +441,7 @@ TEST_F(Divergencia, CancelarOuNomeInvalidoNaoMudaNada)
     // The operator's name fails the worker-name rule: "99" + its number, nothing stored.
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET NO_EMPREGADO = 'EDUARDO PIRES 2' "
                                         "WHERE NU_EMPREGADO_VORNA = 502"));
-    RecarregarArvore(0);
+    RecarregarArvore(b.Contexto(), 0);
     roteiro.Mostrados.clear();
     SelecionarAlteracao(mrNao);
     ASSERT_EQ(roteiro.Mostrados.size(), 2);
@@ -512,7 +511,7 @@ TEST_F(Abertura, DatasRecusadasNaoGravamNada)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !painel->Editando(); }));
     EXPECT_EQ(janela->Abas()->currentIndex(), 1);
     EXPECT_EQ(painel->DataRecolhimento()->text(), QStringLiteral("20/05/2024"));
-    EXPECT_EQ(DataPagamento, EncodeDate(2024, 5, 20));
+    EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 20));
     EXPECT_TRUE(JanelaHabilitada());
 }
 
@@ -524,7 +523,7 @@ TEST_F(Abertura, DataDaTabelaGravaEOfereceOComplemento)
     painel->BotaoSalvar()->click();
     EXPECT_FALSE(painel->Editando());
     EXPECT_EQ(Gravada(), QStringLiteral("21/05/2024"));
-    EXPECT_EQ(DataPagamento, EncodeDate(2024, 5, 21));
+    EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 21));
     EXPECT_TRUE(painel->BotaoSimulacao()->isEnabled());
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Deseja Incluir Complemento Saldo?"));
@@ -538,8 +537,8 @@ TEST_F(Abertura, DataDaTabelaGravaEOfereceOComplemento)
 TEST_F(Abertura, SemAberturaSimulacaoEFechamentoDesabilitados)
 {
     b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG01_ABERTURA_RECOLHIMENTO"));
-    RecarregarArvore(0);
-    EXPECT_EQ(DataPagamento, DataNula);
+    RecarregarArvore(b.Contexto(), 0);
+    EXPECT_EQ(b.Contexto().DataPagamento, DataNula);
     EXPECT_EQ(painel->DataRecolhimento()->text(), QStringLiteral("//"));
     EXPECT_FALSE(painel->BotaoSimulacao()->isEnabled());
     EXPECT_FALSE(painel->BotaoFechamento()->isEnabled());
@@ -552,7 +551,7 @@ TEST_F(JanelaPrincipal, SairEncerraAConexaoEFecha)
     ASSERT_TRUE(temporario.open(QIODevice::WriteOnly));
     temporario.close();
     janela->findChild<QAction*>(QStringLiteral("actSair"))->trigger();
-    EXPECT_EQ(IbxUtils, nullptr);
+    EXPECT_FALSE(b.Banco().Connected);
     EXPECT_FALSE(janela->isVisible());
     EXPECT_FALSE(temporario.exists());
 }

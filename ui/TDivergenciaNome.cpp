@@ -1,6 +1,5 @@
 #include "ui/TDivergenciaNome.h"
 
-#include "app/Globais.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TAlteracaoCadastral.h"
@@ -30,11 +29,12 @@ bool ResolverDivergenciaNome(TArvore& arvore, TNoArvore* alteracao)
         return false;
 
     QString nome = alteracao->Texto;
-    TUnidadeTrabalho unidade(*IbxUtils);
-    TAlteracaoCadastral cadastral(*IbxUtils);
+    TIbxUtils& banco = *arvore.Utils;
+    TUnidadeTrabalho unidade(banco);
+    TAlteracaoCadastral cadastral(banco);
     QString escolha = QStringLiteral("S");
     if (resposta == mrNao) {
-        TTrabalhador validacao(*IbxUtils);
+        TTrabalhador validacao(banco);
         validacao.Nome = nome;
         if (!validacao.ValidarNome()) {
             MostrarErro(validacao.CodigoErro);

@@ -15,7 +15,7 @@ class QLineEdit;
 class TFrameProvisorio : public TFramePadrao {
     Q_OBJECT
 public:
-    TFrameProvisorio(const QString& titulo, const QStringList& rotulos, const QString& cadastro,
+    TFrameProvisorio(TIbxUtils& banco, const QString& titulo, const QStringList& rotulos, const QString& cadastro,
                      QWidget* parent = nullptr);
 
     void Salvar() override;
@@ -25,8 +25,10 @@ public:
 protected:
     void MostrarValores(const QStringList& valores);
     QString Cadastro() const { return FCadastro; }
+    TIbxUtils& Banco() const { return FBanco; }
 
 private:
+    TIbxUtils& FBanco;
     std::vector<QLineEdit*> FCampos;
     QString FCadastro;
 };

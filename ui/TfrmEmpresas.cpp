@@ -1,6 +1,5 @@
 #include "db/TIbxUtils.h"
 #include "ui/TfrmEmpresas.h"
-#include "app/Globais.h"
 
 #include "model/TArvore.h"
 #include "model/TEmpresa.h"
@@ -8,8 +7,8 @@
 
 #include <QPushButton>
 
-TfrmEmpresas::TfrmEmpresas(QWidget* parent)
-    : TFrameProvisorio(QStringLiteral("Cadastro de Empresa"),
+TfrmEmpresas::TfrmEmpresas(TIbxUtils& banco, QWidget* parent)
+    : TFrameProvisorio(banco, QStringLiteral("Cadastro de Empresa"),
                        {QStringLiteral("Tipo de inscrição:"), QStringLiteral("Inscrição:"),
                         QStringLiteral("Razão social:"), QStringLiteral("UF:"), QStringLiteral("Movimento:")},
                        QStringLiteral("cadastro de empresas"), parent)
@@ -19,7 +18,7 @@ TfrmEmpresas::TfrmEmpresas(QWidget* parent)
 
 TfrmEmpresas::~TfrmEmpresas() = default;
 
-TEmpresa* TfrmEmpresas::Empresa() { return ObjetoDoForm(FEmpresa, *IbxUtils); }
+TEmpresa* TfrmEmpresas::Empresa() { return ObjetoDoForm(FEmpresa, Banco()); }
 
 void TfrmEmpresas::LiberarObjetos() { FEmpresa.reset(); }
 

@@ -1,6 +1,5 @@
 #include "db/TIbxUtils.h"
 #include "ui/TfrmFuncionarios.h"
-#include "app/Globais.h"
 
 #include "model/TArvore.h"
 #include "model/TTrabalhador.h"
@@ -9,8 +8,8 @@
 
 #include <QPushButton>
 
-TfrmFuncionarios::TfrmFuncionarios(QWidget* parent)
-    : TFrameProvisorio(QStringLiteral("Cadastro de Trabalhador"),
+TfrmFuncionarios::TfrmFuncionarios(TIbxUtils& banco, QWidget* parent)
+    : TFrameProvisorio(banco, QStringLiteral("Cadastro de Trabalhador"),
                        {QStringLiteral("PIS/PASEP:"), QStringLiteral("Nome:"), QStringLiteral("Empresa:"),
                         QStringLiteral("Categoria:"), QStringLiteral("Admissão:"), QStringLiteral("Movimento:")},
                        QStringLiteral("cadastro de trabalhadores"), parent)
@@ -20,7 +19,7 @@ TfrmFuncionarios::TfrmFuncionarios(QWidget* parent)
 
 TfrmFuncionarios::~TfrmFuncionarios() = default;
 
-TTrabalhador* TfrmFuncionarios::Trabalhador() { return ObjetoDoForm(FTrabalhador, *IbxUtils); }
+TTrabalhador* TfrmFuncionarios::Trabalhador() { return ObjetoDoForm(FTrabalhador, Banco()); }
 
 void TfrmFuncionarios::LiberarObjetos() { FTrabalhador.reset(); }
 

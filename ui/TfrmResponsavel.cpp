@@ -1,11 +1,10 @@
 #include "db/TIbxUtils.h"
 #include "ui/TfrmResponsavel.h"
-#include "app/Globais.h"
 
 #include "model/TResponsavel.h"
 
-TfrmResponsavel::TfrmResponsavel(QWidget* parent)
-    : TFrameProvisorio(QStringLiteral("Cadastro de Responsável"),
+TfrmResponsavel::TfrmResponsavel(TIbxUtils& banco, QWidget* parent)
+    : TFrameProvisorio(banco, QStringLiteral("Cadastro de Responsável"),
                        {QStringLiteral("Tipo de inscrição:"), QStringLiteral("Inscrição:"),
                         QStringLiteral("Razão social:"), QStringLiteral("UF:")},
                        QStringLiteral("cadastro do responsável"), parent)
@@ -16,7 +15,7 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent)
 
 TfrmResponsavel::~TfrmResponsavel() = default;
 
-TResponsavel* TfrmResponsavel::Responsavel() { return ObjetoDoForm(FResponsavel, *IbxUtils); }
+TResponsavel* TfrmResponsavel::Responsavel() { return ObjetoDoForm(FResponsavel, Banco()); }
 
 void TfrmResponsavel::LiberarObjetos() { FResponsavel.reset(); }
 

@@ -138,6 +138,12 @@ public:
     static QString TextoMensagem(const QString& codigo, const QStringList& parametros, const QString& textoLiteral,
                                  TTipoMensagem& tipo);
     static void MensagemConclusao(const QString& prefixo, int operacao);
+    // The application's handler: writes the error log and shows the exception
+    // (a business exception's own message, anything else as the general failure).
     static void TratarExcecao(const QString& remetente, const std::exception& excecao);
+    // Writes the error log entry of an exception without showing anything.
+    static void RegistrarErro(const std::exception& excecao);
+    // What the handler shows for an exception.
+    static QString TextoExcecao(const std::exception& excecao);
     static QString CaminhoLogErro();
 };
