@@ -267,16 +267,21 @@ struct TIbxUtils::Impl {
     {
         IBlob* blob = att->openBlob(s, tra, const_cast<ISC_QUAD*>(id), 0, nullptr);
         QByteArray bytes;
-        char buffer[8192];
-        unsigned lido = 0;
-        for (;;) {
-            const int r = blob->getSegment(s, sizeof buffer, buffer, &lido);
-            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-                bytes.append(buffer, lido);
-            else
-                break;
+        try {
+            char buffer[8192];
+            unsigned lido = 0;
+            for (;;) {
+                const int r = blob->getSegment(s, sizeof buffer, buffer, &lido);
+                if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                    bytes.append(buffer, lido);
+                else
+                    break;
+            }
+            blob->close(s); // a blob closed without failure is gone with its interface
+        } catch (...) {
+            blob->release();
+            throw;
         }
-        blob->close(s);
         return TextoColuna(reinterpret_cast<const unsigned char*>(bytes.constData()),
                            static_cast<unsigned>(bytes.size()), charset);
     }
@@ -657,6 +662,11 @@ void TIbxUtils::CriarBancoDados(const QString& caminho, const QString& usuario, 
             throw;
         }
         dpb->dispose();
-        att->detach(s);
+        try {
+            att->detach(s);
+        } catch (...) {
+            att->release();
+            throw;
+        }
     });
 }

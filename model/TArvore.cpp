@@ -6,6 +6,7 @@
 #include "util/Exception.h"
 #include "util/TUtilitarios.h"
 
+#include <unordered_map>
 #include <algorithm>
 #include <cmath>
 
@@ -285,20 +286,27 @@ bool TArvore::MontarArvore(const TProgresso& progresso)
 // followed by its workers in alphabetical order, each followed by its changes.
 void TArvore::OrdenarRegistros()
 {
-    std::vector<TRecArvore*> soltos;
-    soltos.reserve(FRegistros.size());
-    for (auto& r : FRegistros)
-        soltos.push_back(r.release());
-    FRegistros.clear();
+    // Records move between owners, never through raw pointers: nothing leaks
+    // whatever fails on the way.
+    std::unordered_map<const TRecArvore*, size_t> posicao;
+    posicao.reserve(FRegistros.size());
+    for (size_t i = 0; i < FRegistros.size(); ++i)
+        posicao.emplace(FRegistros[i].get(), i);
+    TArrArvore ordenados;
+    ordenados.reserve(FRegistros.size());
     std::vector<const TNoArvore*> pilha{&FTopo};
     while (!pilha.empty()) {
         const TNoArvore* no = pilha.back();
         pilha.pop_back();
         if (no->Registro)
-            FRegistros.emplace_back(no->Registro);
+            ordenados.push_back(std::move(FRegistros[posicao.at(no->Registro)]));
         for (auto f = no->Filhos.rbegin(); f != no->Filhos.rend(); ++f)
             pilha.push_back(f->get());
     }
+    for (auto& r : FRegistros)
+        if (r)
+            ordenados.push_back(std::move(r));
+    FRegistros = std::move(ordenados);
 }
 
 std::unique_ptr<TNoArvore> TArvore::CriarNo(TNoArvore* pai, TRecArvore* registro, const QString& texto)
