@@ -1,6 +1,6 @@
 // The module's one exported entry: runs the whole application as a sequence of
 // modal windows and returns when the user leaves it.
-#include "app/modulo/TAplicacao.h"
+#include "ui/modulo/TAplicacao.h"
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "ui/TInterfaceQt.h"
