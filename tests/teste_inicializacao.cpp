@@ -1,4 +1,5 @@
 #include "app/TContexto.h"
+#include "model/TArvore.h"
 #include "app/TConfiguracao.h"
 #include "app/TInicializacao.h"
 #include "db/TIbxUtils.h"
@@ -178,5 +179,20 @@ TEST_F(Inicio, EmpresaCadastradaDispensaOAssistente)
     contexto.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
                                                "IC_ESTADO_EMPRESA) VALUES (1, 191, 'A')"));
     EXPECT_TRUE(TInicializacao::ExisteEmpresa(contexto));
+    TInicializacao::Encerrar(contexto);
+}
+
+// A reconnect keeps the same connection object: what was made on it before
+// still works afterwards.
+TEST_F(Inicio, ReconectarNaoDeixaObjetoComConexaoPerdida)
+{
+    TContexto contexto;
+    ASSERT_TRUE(TInicializacao::IniciarConexao(contexto));
+    TIbxUtils* antes = &contexto.Banco();
+    TArvore& arvore = contexto.Arvore();
+    ASSERT_TRUE(TInicializacao::IniciarConexao(contexto));
+    EXPECT_EQ(&contexto.Banco(), antes);
+    EXPECT_EQ(arvore.Utils, antes);
+    EXPECT_EQ(contexto.Banco().OpenQuery(QStringLiteral("SELECT 1 FROM RDB$DATABASE"))->RecordCount(), 1);
     TInicializacao::Encerrar(contexto);
 }
