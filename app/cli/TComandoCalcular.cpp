@@ -140,25 +140,19 @@ int TComandoCalcular::Executar(const QStringList& argumentos, QTextStream& saida
         return FalhaUso;
     }
     TVinculo vinculo(*IbxUtils);
-    bool carregou;
     if (chave.isEmpty()) {
-        carregou = vinculo.CarregarParticipantes(true, 0, 0, 0, 0, DataNula);
+        vinculo.CarregarParticipantes();
     } else {
         const TDateTime admissao = U::DataDigitada(chave[4]);
         if (U::SituacaoData(admissao) != 0 || admissao == DataNula) {
             erros << "Data de admissão inválida: " << chave[4] << " (use dd/mm/aaaa).\n";
             return FalhaUso;
         }
-        carregou = vinculo.CarregarPorChave(chave[0].toInt(), chave[3].toInt(), admissao, U::TextoParaInt64(chave[2]),
-                                            U::TextoParaInt64(chave[1]));
-        if (carregou && vinculo.QuantidadeRegistros() == 0) {
+        if (!vinculo.CarregarPorChave({chave[0].toInt(), U::TextoParaInt64(chave[1]), U::TextoParaInt64(chave[2]),
+                                       chave[3].toInt(), admissao})) {
             erros << "Vínculo não encontrado.\n";
             return FalhaUso;
         }
-    }
-    if (!carregou) {
-        erros << "Não foi possível ler os vínculos do banco de dados.\n";
-        return FalhaUso;
     }
 
     QList<Resultado> resultados;
