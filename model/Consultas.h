@@ -15,6 +15,11 @@ inline void AbrirLinhas(TNegocio& objeto, const QString& sql, const TParametros&
     objeto.Primeiro();
 }
 
+// The mark of a text compared with a column, as wide as a UTF-8 text the
+// engine takes: a text longer than the column finds no row instead of failing
+// to fit the column's width.
+inline QString MarcaTexto() { return QStringLiteral("CAST(? AS VARCHAR(8191))"); }
+
 // Whether the query returns a row.
 inline bool HaLinha(TIbxUtils& banco, const QString& sql, const TParametros& valores)
 {

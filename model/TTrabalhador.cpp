@@ -239,9 +239,9 @@ void TTrabalhador::PesquisarPorNome(const QString& parte)
 {
     AbrirLinhas(*this,
                 ConsultaBase()
-                    + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ? ORDER BY EMPREGADO.NO_EMPREGADO, "
-                                     "EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, VINCULO.NU_INSCRICAO, "
-                                     "VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"),
+                    + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ") + MarcaTexto()
+                    + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
+                                     "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"),
                 {Sql::TextoLiteral(u'%' + parte + u'%')});
 }
 

@@ -194,8 +194,9 @@ bool TVinculo::ValidarCBO()
         return Reprovar("0390");
     if (CBO.trimmed().isEmpty())
         return Reprovar("0017");
-    const bool existe = HaLinha(*Utils, QStringLiteral("SELECT CO_CBO FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ?"),
-                                {Sql::Texto(CBO.trimmed())});
+    const bool existe =
+        HaLinha(*Utils, QStringLiteral("SELECT CO_CBO FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ") + MarcaTexto(),
+                {Sql::Texto(CBO.trimmed())});
     return existe ? Aprovar() : Reprovar("0337");
 }
 
@@ -206,7 +207,8 @@ bool TVinculo::ValidarMovimentacao()
     if (CodigoMovimentacao == QLatin1String("I3") && GetRescisao()->SaldoRescisorio.Sinal() > 0)
         return Reprovar("0483");
     const bool existe =
-        HaLinha(*Utils, QStringLiteral("SELECT CO_MOVIMENTACAO FROM VTQTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ?"),
+        HaLinha(*Utils,
+                QStringLiteral("SELECT CO_MOVIMENTACAO FROM VTQTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ") + MarcaTexto(),
                 {Sql::Texto(CodigoMovimentacao)});
     return existe ? Aprovar() : Reprovar("0338");
 }
@@ -347,10 +349,13 @@ bool TVinculo::ValidarCodigoSaque()
     if (saque.isEmpty())
         return Reprovar("0029");
     CodigoErro.clear();
-    if (!HaLinha(*Utils, QStringLiteral("SELECT CO_SAQUE FROM VTQTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ?"), {Sql::Texto(saque)}))
+    if (!HaLinha(*Utils, QStringLiteral("SELECT CO_SAQUE FROM VTQTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ") + MarcaTexto(),
+                 {Sql::Texto(saque)}))
         CodigoErro = QStringLiteral("0030");
     auto combinacao = Utils->OpenQuery(QStringLiteral("SELECT COUNT(*) AS COUNT_SAQUE FROM VTQTBT23_SAQUE_MVMNO_CATEGORIA "
-                                                      "WHERE CO_SAQUE = ? AND CO_MOVIMENTACAO = ? AND NU_CATEGORIA = ?"),
+                                                      "WHERE CO_SAQUE = ")
+                                           + MarcaTexto() + QStringLiteral(" AND CO_MOVIMENTACAO = ") + MarcaTexto()
+                                           + QStringLiteral(" AND NU_CATEGORIA = ?"),
                                        {Sql::Texto(saque), Sql::Texto(CodigoMovimentacao), Sql::Numero(Categoria)});
     if (combinacao->FieldByName(QStringLiteral("COUNT_SAQUE")).AsInteger() == 0)
         CodigoErro = QStringLiteral("0480");
