@@ -64,8 +64,7 @@ void InserirComChave(TIbxUtils& banco, const char* tabela, const TChaveVinculo& 
 {
     banco.ExecuteSQL(QStringLiteral("INSERT INTO ") + QLatin1String(tabela) + QStringLiteral(" (") + TChaveVinculo::Colunas()
                          + QStringLiteral(", ") + Nomes(colunas) + QStringLiteral(") VALUES (")
-                         + TChaveVinculo::Marcas() + QStringLiteral(", ") + Marcas(colunas)
-                         + u')',
+                         + TChaveVinculo::Marcas() + QStringLiteral(", ") + Marcas(colunas) + u')',
                      Juntar({chave.Parametros(), Valores(colunas)}));
 }
 
@@ -73,8 +72,7 @@ void InserirComChave(TIbxUtils& banco, const char* tabela, const TChaveVinculo& 
 void AlterarPorChave(TIbxUtils& banco, const char* tabela, const TColunas& colunas, const TChaveVinculo& chave)
 {
     ExigirLinha(banco.ExecuteSQL(QStringLiteral("UPDATE ") + QLatin1String(tabela) + QStringLiteral(" SET ")
-                                     + Atribuicoes(colunas) + QStringLiteral(" WHERE ")
-                                     + TChaveVinculo::Condicao(),
+                                     + Atribuicoes(colunas) + QStringLiteral(" WHERE ") + TChaveVinculo::Condicao(),
                                  Juntar({Valores(colunas), chave.Parametros()})));
 }
 
