@@ -54,7 +54,7 @@ void CalcularParticipantes(benchmark::State& state, bool umaTransacao)
             unidade = std::make_unique<TUnidadeTrabalho>(banco.Banco());
         TCalculo calculo;
         TVinculo vinculo;
-        vinculo.CarregarParticipantes(true, 0, 0, 0, 0, DataNula);
+        vinculo.CarregarParticipantes();
         calculados = 0;
         for (vinculo.Primeiro(); !vinculo.Fim(); vinculo.Proximo())
             calculados += calculo.Calcular(&vinculo) ? 1 : 0;

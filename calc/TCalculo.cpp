@@ -497,8 +497,7 @@ Decimal TCalculo::CalcularEGravar(TVinculo* vinculo)
             atribuicoes << colunas[c] + QStringLiteral(" = ") + valores[c];
     }
     IbxUtils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET %1 WHERE %2")
-                             .arg(atribuicoes.join(QStringLiteral(", ")), vinculo->Chave().Condicao()));
-    rescisao->CarregarRescisao(vinculo->TipoInscricao, vinculo->Categoria, vinculo->DataAdmissao, vinculo->PIS,
-                               vinculo->Inscricao);
+                             .arg(atribuicoes.join(QStringLiteral(", ")), vinculo->Chave().CondicaoLiteral()));
+    rescisao->CarregarRescisao(vinculo->Chave());
     return total;
 }

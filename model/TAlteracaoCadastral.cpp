@@ -52,7 +52,7 @@ QString TAlteracaoCadastral::CondicaoChave() const
 {
     return TChaveVinculo{static_cast<int>(U::TextoParaInt64(TipoInscricao)), U::TextoParaInt64(Inscricao),
                          U::TextoParaInt64(PIS), static_cast<int>(U::TextoParaInt64(Categoria)), DataAdmissao}
-        .Condicao();
+        .CondicaoLiteral();
 }
 
 bool TAlteracaoCadastral::Incluir()
@@ -65,7 +65,7 @@ bool TAlteracaoCadastral::Incluir()
                 .arg(TChaveVinculo::Colunas(),
                      TChaveVinculo{static_cast<int>(U::TextoParaInt64(TipoInscricao)), U::TextoParaInt64(Inscricao),
                                    U::TextoParaInt64(PIS), static_cast<int>(U::TextoParaInt64(Categoria)), DataAdmissao}
-                         .Valores(),
+                         .ValoresLiteral(),
                      U::NumeroSQL(TipoAlteracao), U::TextoSQL(ConteudoAnterior), U::TextoSQL(Confirmacao),
                      U::NumeroSQL(NumeroEmpresaVorna), U::NumeroSQL(NumeroEmpregadoVorna)));
     });
@@ -132,18 +132,18 @@ bool TAlteracaoCadastral::Confirmar(int tipo, int categoria, const QString& esco
         if (escolha == QLatin1String("N")) {
             Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET NO_EMPREGADO = %1 WHERE NU_PIS = %2")
                                   .arg(U::TextoSQL(nome), U::NumeroSQL(pis)));
-            Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + chave.Condicao());
+            Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + chave.CondicaoLiteral());
         } else {
             auto conta = Utils->OpenQuery(QStringLiteral("SELECT NU_EMPREGADO_VORNA FROM VTQTBG10_CONTA_EMPREGADO_FGTS "
                                                          "WHERE %1 AND NO_EMPREGADO = %2")
-                                              .arg(chave.Condicao(), U::TextoSQL(nome)));
+                                              .arg(chave.CondicaoLiteral(), U::TextoSQL(nome)));
             if (!conta->IsEmpty())
                 Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S' WHERE %1 "
                                                  "AND NU_EMPREGADO_VORNA_ALT_CDSTL = %2")
-                                      .arg(chave.Condicao(),
+                                      .arg(chave.CondicaoLiteral(),
                                            U::NumeroSQL(conta->FieldByName(QStringLiteral("NU_EMPREGADO_VORNA")).AsInt64())));
             Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE %1 AND IC_CONFIRMACAO = 'N'")
-                                  .arg(chave.Condicao()));
+                                  .arg(chave.CondicaoLiteral()));
         }
         unidade.Confirmar();
     });

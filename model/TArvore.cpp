@@ -509,7 +509,7 @@ TNoArvore* TArvore::PrimeiroTrabalhador(const QList<int>& estados) const
 QString TArvore::NomeEmpresaAtual() const
 {
     auto ds = Banco().OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE ")
-                                + TChaveVinculo{FAtual.TipoInscricao, FAtual.Inscricao}.CondicaoEmpresa());
+                                + TChaveVinculo{FAtual.TipoInscricao, FAtual.Inscricao}.CondicaoEmpresaLiteral());
     return ds->IsEmpty() ? QString() : ds->Fields(0).AsString().toUpper().trimmed();
 }
 
@@ -525,7 +525,7 @@ int TArvore::SituacaoEmpresa(int tipo, qint64 inscricao) const
     auto ds = Banco().OpenQuery(
         QStringLiteral("SELECT COALESCE(IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO "
                        "FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
-        + TChaveVinculo{tipo, inscricao}.CondicaoEmpresa()
+        + TChaveVinculo{tipo, inscricao}.CondicaoEmpresaLiteral()
         + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (0, 1, 2, 3)"));
     if (ds->IsEmpty())
         return 0;
@@ -542,7 +542,7 @@ int TArvore::SituacaoEmpresa(int tipo, qint64 inscricao) const
 void TArvore::GravarEstadoVinculo(const TChaveVinculo& chave, int estado)
 {
     Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ")
-                       + U::NumeroSQL(estado) + QStringLiteral(" WHERE ") + chave.Condicao());
+                       + U::NumeroSQL(estado) + QStringLiteral(" WHERE ") + chave.CondicaoLiteral());
 }
 
 void TArvore::GravarEstadoEmpresa(int tipo, qint64 inscricao, int novoEstado, const QList<int>& estados)
@@ -550,7 +550,7 @@ void TArvore::GravarEstadoEmpresa(int tipo, qint64 inscricao, int novoEstado, co
     QList<qint64> lista(estados.cbegin(), estados.cend());
     Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ")
                        + U::NumeroSQL(novoEstado) + QStringLiteral(" WHERE ")
-                       + TChaveVinculo{tipo, inscricao}.CondicaoEmpresa()
+                       + TChaveVinculo{tipo, inscricao}.CondicaoEmpresaLiteral()
                        + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (") + U::ListaInteiros(lista)
                        + u')');
 }

@@ -89,8 +89,7 @@ TRescisao* TComplementoSaldo::GetRescisao()
         FRescisao->DefinirVinculo(GetVinculo());
         FRescisao->Chave = Chave;
         if (CarregaRelacionados)
-            FRescisao->CarregarRescisao(Chave.TipoInscricao, Chave.Categoria, Chave.DataAdmissao, Chave.PIS,
-                                        Chave.Inscricao);
+            FRescisao->CarregarRescisao(Chave);
     }
     return FRescisao.get();
 }
@@ -104,7 +103,7 @@ QString TComplementoSaldo::ChaveCompetencia() const
 bool TComplementoSaldo::CarregarDoVinculo()
 {
     return ComBanco([&] {
-        Abrir(ConsultaBase() + QStringLiteral("WHERE ") + Chave.Condicao(QStringLiteral("VINC"))
+        Abrir(ConsultaBase() + QStringLiteral("WHERE ") + Chave.CondicaoLiteral(QStringLiteral("VINC"))
               + QStringLiteral(" ORDER BY CMPSAL.NU_COMPLEMENTO, CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA"));
     });
 }
@@ -112,7 +111,7 @@ bool TComplementoSaldo::CarregarDoVinculo()
 bool TComplementoSaldo::CarregarComplemento()
 {
     return ComBanco([&] {
-        Abrir(ConsultaBase() + QStringLiteral("WHERE ") + Chave.Condicao(QStringLiteral("VINC"))
+        Abrir(ConsultaBase() + QStringLiteral("WHERE ") + Chave.CondicaoLiteral(QStringLiteral("VINC"))
               + QStringLiteral(" AND CMPSAL.NU_COMPLEMENTO = ") + U::TextoSQL(NumeroComplemento)
               + QStringLiteral(" ORDER BY CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA"));
     });
@@ -120,7 +119,7 @@ bool TComplementoSaldo::CarregarComplemento()
 
 bool TComplementoSaldo::ExisteComplemento()
 {
-    return ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + Chave.Condicao())
+    return ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + Chave.CondicaoLiteral())
         .value_or(false);
 }
 
@@ -233,7 +232,7 @@ bool TComplementoSaldo::ValidarNovaCompetencia(const QString& mes, const QString
     AnoCompetencia = ano.trimmed();
     if (!ValidarCompetencia(true))
         return false;
-    const auto existe = ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + Chave.Condicao() + ChaveCompetencia());
+    const auto existe = ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + Chave.CondicaoLiteral() + ChaveCompetencia());
     if (!existe)
         return false;
     return *existe ? Reprovar("0292") : Aprovar();
@@ -248,7 +247,7 @@ bool TComplementoSaldo::Incluir(TCalculo* calculo)
     return ComBanco([&] {
         Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG07_COMPLEMENTO_SALDO (%1, NU_COMPLEMENTO, AA_COMPETENCIA, "
                                          "MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) VALUES (%2, %3, %4, %5, %6, %7)")
-                              .arg(TChaveVinculo::Colunas(), Chave.Valores(), U::TextoSQL(NumeroComplemento),
+                              .arg(TChaveVinculo::Colunas(), Chave.ValoresLiteral(), U::TextoSQL(NumeroComplemento),
                                    U::NumeroSQL(AnoCompetencia.toInt()), U::NumeroSQL(MesCompetencia.toInt()),
                                    U::ValorSQL(Remuneracao), Deposito.Texto()));
     });
@@ -263,7 +262,7 @@ bool TComplementoSaldo::AtualizarDeposito(TCalculo* calculo)
     return ComBanco([&] {
         Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = %1, VR_DEPOSITO = %2 "
                                          "WHERE %3%4")
-                              .arg(U::ValorSQL(Remuneracao), Deposito.Texto(), Chave.Condicao(), ChaveCompetencia()));
+                              .arg(U::ValorSQL(Remuneracao), Deposito.Texto(), Chave.CondicaoLiteral(), ChaveCompetencia()));
     });
 }
 
@@ -272,7 +271,7 @@ bool TComplementoSaldo::AtualizarTotalRescisao()
     ComBancoRelancando([&] {
         Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT "
                                          "SUM(VR_DEPOSITO) FROM VTQTBG07_COMPLEMENTO_SALDO WHERE %1) WHERE %1")
-                              .arg(Chave.Condicao()));
+                              .arg(Chave.CondicaoLiteral()));
     });
     return true;
 }
@@ -281,7 +280,7 @@ bool TComplementoSaldo::Excluir(bool todosDoVinculo, bool atualizarTotal)
 {
     ComBancoRelancando([&] {
         TUnidadeTrabalho unidade(*Utils);
-        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + Chave.Condicao()
+        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + Chave.CondicaoLiteral()
                           + (todosDoVinculo ? QString() : ChaveCompetencia()));
         if (atualizarTotal)
             AtualizarTotalRescisao();

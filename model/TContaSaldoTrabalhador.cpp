@@ -102,7 +102,7 @@ TRescisao* TContaSaldoTrabalhador::GetRescisao()
         FRescisao = std::make_unique<TRescisao>(*Utils);
         FRescisao->Chave = Chave();
         if (CarregaRelacionados)
-            FRescisao->CarregarRescisao(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+            FRescisao->CarregarRescisao(Chave());
     }
     return FRescisao.get();
 }
@@ -117,7 +117,7 @@ bool TContaSaldoTrabalhador::Carregar(const QString& condicao, const QString& or
 
 bool TContaSaldoTrabalhador::CarregarDaEmpresa(const QString& ordem)
 {
-    return Carregar(Chave().CondicaoEmpresa(QStringLiteral("CTAEPR")) + QStringLiteral(" AND ") + SemSituacao3, ordem);
+    return Carregar(Chave().CondicaoEmpresaLiteral(QStringLiteral("CTAEPR")) + QStringLiteral(" AND ") + SemSituacao3, ordem);
 }
 
 bool TContaSaldoTrabalhador::CarregarPorPIS(const QString& ordem, qint64 pis)
@@ -131,7 +131,7 @@ bool TContaSaldoTrabalhador::CarregarDoVinculo(const QList<int>& situacoes)
                                ? SemSituacao3
                                : QStringLiteral("COALESCE(CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, 0) IN (%1)")
                                      .arg(ListaSituacoes(situacoes));
-    return Carregar(Chave().Condicao(QStringLiteral("CTAEPR")) + QStringLiteral(" AND ") + filtro, QString());
+    return Carregar(Chave().CondicaoLiteral(QStringLiteral("CTAEPR")) + QStringLiteral(" AND ") + filtro, QString());
 }
 
 bool TContaSaldoTrabalhador::CarregarPorEstadoMovimento(const QList<int>& estados, bool somenteEmpresa,
@@ -146,7 +146,7 @@ bool TContaSaldoTrabalhador::CarregarPorEstadoMovimento(const QList<int>& estado
                         .arg(ListaSituacoes(estados))
                   + SemSituacao3;
     if (somenteEmpresa)
-        sql += QStringLiteral(" AND ") + Chave().CondicaoEmpresa(QStringLiteral("CTAEPR"));
+        sql += QStringLiteral(" AND ") + Chave().CondicaoEmpresaLiteral(QStringLiteral("CTAEPR"));
     if (!contas.isEmpty()) {
         QStringList numeros;
         for (const QString& c : contas)
@@ -180,7 +180,7 @@ bool TContaSaldoTrabalhador::Existe(const QString& condicaoExtra)
 {
     try {
         return !Utils->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ")
-                                 + Chave().Condicao() + condicaoExtra)
+                                 + Chave().CondicaoLiteral() + condicaoExtra)
                     ->IsEmpty();
     } catch (const std::exception&) {
         return false;
@@ -198,7 +198,7 @@ Decimal TContaSaldoTrabalhador::SomaSaldos()
 {
     try {
         auto ds = Utils->OpenQuery(QStringLiteral("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM "
-                                                  "VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ") + Chave().Condicao());
+                                                  "VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ") + Chave().CondicaoLiteral());
         return ds->FieldByName(QStringLiteral("SOMA")).AsDecimal();
     } catch (const std::exception&) {
         return {};
@@ -267,7 +267,7 @@ bool TContaSaldoTrabalhador::Incluir(bool atualizarRescisao)
                      U::DataSQL(true, false, DataGravacaoArquivo), U::NumeroSQL(SituacaoContaEmpresa),
                      U::NumeroSQL(NumeroEmpresaVorna), U::DataSQL(true, false, DataCreditoJuros)));
         if (atualizarRescisao)
-            TTrabalhador(*Utils).AtualizarSaldoRescisorio(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+            TTrabalhador(*Utils).AtualizarSaldoRescisorio(Chave());
         return true;
     } catch (const std::exception&) {
         return false;
@@ -277,9 +277,9 @@ bool TContaSaldoTrabalhador::Incluir(bool atualizarRescisao)
 bool TContaSaldoTrabalhador::Excluir(bool empresaToda, bool umaConta, bool manterFechados)
 {
     // The bond columns are compared one by one (a two-digit category must match).
-    QString condicao = Chave().CondicaoEmpresa(QStringLiteral("CTAEPG"));
+    QString condicao = Chave().CondicaoEmpresaLiteral(QStringLiteral("CTAEPG"));
     if (!empresaToda)
-        condicao = Chave().Condicao(QStringLiteral("CTAEPG"));
+        condicao = Chave().CondicaoLiteral(QStringLiteral("CTAEPG"));
     if (umaConta)
         condicao += QStringLiteral(" AND CTAEPG.NU_EMPREGADO_VORNA = ") + U::NumeroSQL(NumeroContaVorna);
     if (manterFechados)

@@ -55,14 +55,14 @@ protected:
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (%1, CO_MOVIMENTACAO, DT_OPCAO, "
                                             "IC_AVISO_PREVIO, DT_MOVIMENTACAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES "
                                             "(%2, %3, %4, %5, %6, 1)")
-                                 .arg(TChaveVinculo::Colunas(), chave.Valores(), U::TextoSQL(c.movimento),
+                                 .arg(TChaveVinculo::Colunas(), chave.ValoresLiteral(), U::TextoSQL(c.movimento),
                                       U::DataSQL(true, false, c.admissao), U::NumeroSQL(c.aviso),
                                       U::DataSQL(true, false, c.rescisao)));
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG06_INFORMACAO_RESCISAO (%1, VR_REMUNERACAO_ANTERIOR_RSCSO, "
                                             "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, VR_SALDO_RESCISORIO, "
                                             "IC_ORIGEM_SALDO_RESCISORIO, DT_DISSIDIO, VR_DISSIDIO) VALUES "
                                             "(%2, %3, %4, %5, %6, %7, %8, %9)")
-                                 .arg(TChaveVinculo::Colunas(), chave.Valores(), QLatin1String(c.anterior),
+                                 .arg(TChaveVinculo::Colunas(), chave.ValoresLiteral(), QLatin1String(c.anterior),
                                       QLatin1String(c.noMes), QLatin1String(c.avisoPrevio), QLatin1String(c.saldo),
                                       U::TextoSQL(c.origem), U::DataSQL(true, false, c.dissidio),
                                       QLatin1String(c.valorDissidio)));
@@ -75,8 +75,7 @@ protected:
         Preparar(c);
         calculo.emplace();
         vinculo = std::make_unique<TVinculo>(b.Banco());
-        EXPECT_TRUE(vinculo->CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS,
-                                              chave.Inscricao));
+        EXPECT_TRUE(vinculo->CarregarPorChave(chave));
         return calculo->Calcular(vinculo.get());
     }
     void IndiceGuia(const char* edital, const char* vencimento, const char* pagamento, const char* indice,
@@ -373,7 +372,7 @@ TEST_F(Calculo, MultaPorCodigoDeMovimentacao)
         TCalculo local;
         Preparar(caso);
         TVinculo v(b.Banco());
-        ASSERT_TRUE(v.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
+        ASSERT_TRUE(v.CarregarPorChave(chave));
         ASSERT_TRUE(local.Calcular(&v)) << c.movimento << " " << local.CodigoErro;
         EXPECT_EQ(local.LinhaMulta.Deposito, V(c.deposito)) << c.movimento;
         if (V(c.deposito).EhZero()) {
@@ -395,7 +394,7 @@ TEST_F(Calculo, JAMSobreOSaldoDasContas)
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_CREDITO_JUROS = '2005-02-10'"));
     IndiceSimplificado("2005-04-01", "2005-01-01", "0.012345678");
     TVinculo v(b.Banco());
-    ASSERT_TRUE(v.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
+    ASSERT_TRUE(v.CarregarPorChave(chave));
     calculo->Calcular(&v);
     EXPECT_EQ(calculo->LinhaMulta.JAMSaldo, V("12.34"));
     EXPECT_EQ(calculo->LinhaMulta.Base, V("1012.34"));
@@ -403,7 +402,7 @@ TEST_F(Calculo, JAMSobreOSaldoDasContas)
     // Credited in the edital month: nothing to add.
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_CREDITO_JUROS = '2005-04-02'"));
     TVinculo w(b.Banco());
-    ASSERT_TRUE(w.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
+    ASSERT_TRUE(w.CarregarPorChave(chave));
     calculo->Calcular(&w);
     EXPECT_TRUE(calculo->LinhaMulta.JAMSaldo.EhZero());
     EXPECT_EQ(calculo->LinhaMulta.Base, V("1000.00"));
@@ -411,7 +410,7 @@ TEST_F(Calculo, JAMSobreOSaldoDasContas)
     // No coefficient for the credit's month: nothing is computed.
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_CREDITO_JUROS = '2004-06-10'"));
     TVinculo x(b.Banco());
-    ASSERT_TRUE(x.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
+    ASSERT_TRUE(x.CarregarPorChave(chave));
     EXPECT_FALSE(calculo->Calcular(&x));
     EXPECT_EQ(calculo->CodigoErro, 0);
     EXPECT_EQ(calculo->LinhaComFalha(), TCalculo::CodigoAnterior);
@@ -447,7 +446,7 @@ TEST_F(Calculo, CalcularEGravarGuardaTudoOuNada)
     c.saldo = "5000.00";
     ASSERT_TRUE(Calcular(c));
     TVinculo v(b.Banco());
-    ASSERT_TRUE(v.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
+    ASSERT_TRUE(v.CarregarPorChave(chave));
     EXPECT_EQ(calculo->CalcularEGravar(&v), V("2750.00")); // 2 x 85.00 + 2064.00 + 516.00
     const auto coluna = [&](const char* nome) {
         return b.Valor(QStringLiteral("SELECT %1 FROM VTQTBG06_INFORMACAO_RESCISAO").arg(QLatin1String(nome)));
@@ -463,7 +462,7 @@ TEST_F(Calculo, CalcularEGravarGuardaTudoOuNada)
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = NULL"));
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = '2005-05-20'"));
     TVinculo w(b.Banco());
-    ASSERT_TRUE(w.CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS, chave.Inscricao));
+    ASSERT_TRUE(w.CarregarPorChave(chave));
     EXPECT_EQ(calculo->CalcularEGravar(&w), Decimal(-1));
     EXPECT_TRUE(coluna("VR_DEPOSITO_RESCISAO").isEmpty()) << "nada é gravado quando uma linha falha";
     EXPECT_EQ(calculo->CalcularEGravar(nullptr), Decimal(-1));

@@ -28,7 +28,7 @@ protected:
     QString Rescisao(const char* coluna)
     {
         return b.Valor(QStringLiteral("SELECT %1 FROM VTQTBG06_INFORMACAO_RESCISAO WHERE %2")
-                           .arg(QLatin1String(coluna), chave.Condicao()));
+                           .arg(QLatin1String(coluna), chave.CondicaoLiteral()));
     }
     BancoTeste b;
     TChaveVinculo chave;
@@ -41,7 +41,7 @@ TEST_F(Contas, SaldoRescisorioDasContas)
     InserirConta(b.Banco(), chave, 1, 1, "100.00");
     InserirConta(b.Banco(), chave, 2, 2, "50.00");
     TTrabalhador t(b.Banco());
-    ASSERT_TRUE(t.AtualizarSaldoRescisorio(1, 1, chave.DataAdmissao, chave.PIS, CNPJEmpresa));
+    ASSERT_TRUE(t.AtualizarSaldoRescisorio(chave));
     EXPECT_EQ(Rescisao("IC_ORIGEM_SALDO_RESCISORIO"), QStringLiteral("C"));
     EXPECT_EQ(Rescisao("VR_SALDO_RESCISORIO"), QStringLiteral("100"));
 
@@ -55,10 +55,10 @@ TEST_F(Contas, SaldoRescisorioDasContas)
 
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET VR_SALDO_RESCISORIO = 0"));
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 9"));
-    ASSERT_TRUE(t.AtualizarSaldoRescisorio(1, 1, chave.DataAdmissao, chave.PIS, CNPJEmpresa));
+    ASSERT_TRUE(t.AtualizarSaldoRescisorio(chave));
     EXPECT_EQ(Rescisao("IC_ORIGEM_SALDO_RESCISORIO"), QStringLiteral("N"));
     EXPECT_EQ(Rescisao("VR_JAM_SALDO_RESCISORIO"), QStringLiteral("0"));
-    EXPECT_FALSE(t.AtualizarSaldoRescisorio(1, 0, chave.DataAdmissao, chave.PIS, CNPJEmpresa)) << "chave incompleta";
+    EXPECT_FALSE(t.AtualizarSaldoRescisorio({1, CNPJEmpresa, chave.PIS, 0, chave.DataAdmissao})) << "chave incompleta";
 }
 
 TEST_F(Contas, RegrasDaContaCarregada)
@@ -111,7 +111,7 @@ TEST_F(Contas, ExcluirGuardaContasDeVinculosFechados)
     conta.Inscricao = CNPJEmpresa;
     ASSERT_TRUE(conta.Excluir(true, false, true));
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 1);
-    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"), fechado.Condicao()), 1);
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"), fechado), 1);
     ASSERT_TRUE(conta.Excluir(true, false, false));
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 0);
 }

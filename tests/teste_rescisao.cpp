@@ -1,4 +1,5 @@
 #include "app/Globais.h"
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TAlteracaoCadastral.h"
 #include "model/TComplementoSaldo.h"
@@ -186,6 +187,26 @@ TEST_F(Rescisao, MinimoDaAliquotaEValoresDoDissidio)
     EXPECT_EQ(r->CodigoErro, QStringLiteral("0225"));
 }
 
+TEST_F(Rescisao, LinhaAusenteEFalhaDoBanco)
+{
+    TRescisao r(b.Banco());
+    ASSERT_TRUE(r.CarregarRescisao(chave));
+    EXPECT_EQ(r.RemuneracaoAnterior, V("3000"));
+    TChaveVinculo outra = chave;
+    outra.PIS = OutroPISValido;
+    EXPECT_FALSE(r.CarregarRescisao(outra));
+    EXPECT_TRUE(r.RemuneracaoAnterior.EhZero()) << "nada da linha anterior fica";
+
+    // The minimum of a remuneration cannot be checked: a failure, not a passed rule.
+    b.Banco().ExecuteSQL(QStringLiteral("DROP TABLE VTQTBT14_ALIQUOTA_CALCULO_DPSTO"));
+    TVinculo v(b.Banco());
+    v.CarregaRelacionados = false;
+    v.DefinirChave(chave);
+    v.DataMovimentacao = EncodeDate(2024, 4, 15);
+    v.GetRescisao()->RemuneracaoRescisao = V("0.10");
+    EXPECT_THROW(v.GetRescisao()->ValidarRemuneracaoRescisao(), EBancoDados);
+}
+
 TEST_F(Rescisao, LimparCalculoSoDeVinculosFechados)
 {
     TChaveVinculo outro = ChavePadrao(CNPJEmpresa, OutroPISValido);
@@ -195,13 +216,28 @@ TEST_F(Rescisao, LimparCalculoSoDeVinculosFechados)
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = 120, "
                                         "VR_JAM_SALDO_RESCISORIO = 5"));
     DefinirEstado(b.Banco(), outro, 2);
+    const auto deposito = [&](const TChaveVinculo& k) {
+        return Coluna(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), QStringLiteral("VR_DEPOSITO_RESCISAO"), k);
+    };
     TRescisao r(b.Banco());
-    ASSERT_TRUE(r.LimparCalculo(-1, -1, DataNula, 0, -1));
-    EXPECT_TRUE(b.Valor(QStringLiteral("SELECT VR_DEPOSITO_RESCISAO FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
-                        + outro.Condicao()).isEmpty());
-    EXPECT_EQ(b.Valor(QStringLiteral("SELECT VR_DEPOSITO_RESCISAO FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
-                      + chave.Condicao()),
-              QStringLiteral("120"));
+    r.LimparCalculo({-1, -1, -1, 0, DataNula});
+    EXPECT_TRUE(deposito(outro).isEmpty());
+    EXPECT_EQ(deposito(chave), QStringLiteral("120"));
+
+    // One bond, or one company: only closed bonds of the filter.
+    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = 120"));
+    DefinirEstado(b.Banco(), chave, 3);
+    TChaveVinculo categoria1 = outro;
+    categoria1.Categoria = 1;
+    r.LimparCalculo(categoria1);
+    EXPECT_EQ(deposito(outro), QStringLiteral("120")) << "category 11 is not category 1";
+    r.LimparCalculo(outro);
+    EXPECT_TRUE(deposito(outro).isEmpty());
+    EXPECT_EQ(deposito(chave), QStringLiteral("120"));
+    r.LimparCalculo({1, CNPJEmpresa + 1, -1});
+    EXPECT_EQ(deposito(chave), QStringLiteral("120"));
+    r.LimparCalculo({1, CNPJEmpresa, -1});
+    EXPECT_TRUE(deposito(chave).isEmpty());
 }
 
 TEST_F(Rescisao, DivergenciaDeNome)

@@ -25,8 +25,7 @@ void TfrmFuncionarios::LiberarObjetos() { FTrabalhador.reset(); }
 
 void TfrmFuncionarios::Carregar(const TRecArvore& registro, const QString& empresa)
 {
-    Trabalhador()->CarregarPorVinculo(registro.TipoInscricao, QString::number(registro.Inscricao), registro.DataAdmissao,
-                                      registro.Categoria, QString::number(registro.PIS));
+    Trabalhador()->CarregarPorVinculo(registro.ChaveVinculo());
     FVinculo = {empresa, QString::number(registro.Categoria), TUtilitarios::DataParaTexto(registro.DataAdmissao),
                 TextoEstadoMovimento(registro.Estado)};
     Exibir();

@@ -183,11 +183,9 @@ int TComandoCalcular::Executar(TIbxUtils& banco, const QStringList& argumentos, 
     }
     TVinculo vinculo(banco);
     if (!umVinculo) {
-        vinculo.CarregarParticipantes(true, 0, 0, 0, 0, DataNula);
+        vinculo.CarregarParticipantes();
     } else {
-        const TChaveVinculo& c = *umVinculo;
-        vinculo.CarregarPorChave(c.TipoInscricao, c.Categoria, c.DataAdmissao, c.PIS, c.Inscricao);
-        if (vinculo.QuantidadeRegistros() == 0) {
+        if (!vinculo.CarregarPorChave(*umVinculo)) {
             erros << "Vínculo não encontrado.\n";
             return FalhaUso;
         }

@@ -63,24 +63,42 @@ TChaveVinculo InserirTrabalhador(const TChaveVinculo& chave)
 void InserirConta(TIbxUtils& banco, const TChaveVinculo& chave, qint64 conta, int situacaoPIS, const char* saldo,
                   const QString& nome)
 {
-    banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG10_CONTA_EMPREGADO_FGTS (%1, NU_EMPREGADO_VORNA, NO_EMPREGADO, "
-                                    "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_CONTA_EMPRESA, NU_SITUACAO_PIS, "
-                                    "VR_SALDO_RESCISORIO, DT_CREDITO_JUROS) VALUES (%2, %3, %4, 0, 0, %5, %6, '2024-03-10')")
-                         .arg(TChaveVinculo::Colunas(), chave.Valores(), U::NumeroSQL(conta), U::TextoSQL(nome),
-                              U::NumeroSQL(situacaoPIS), QLatin1String(saldo)));
+    banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG10_CONTA_EMPREGADO_FGTS (") + TChaveVinculo::Colunas()
+                         + QStringLiteral(", NU_EMPREGADO_VORNA, NO_EMPREGADO, NU_SITUACAO_CONTA_EMPREGADO, "
+                                          "NU_SITUACAO_CONTA_EMPRESA, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO, "
+                                          "DT_CREDITO_JUROS) VALUES (")
+                         + TChaveVinculo::Marcas() + QStringLiteral(", ?, ?, 0, 0, ?, ?, '2024-03-10')"),
+                     Juntar({chave.Parametros(), {Sql::Numero(conta), Sql::Texto(nome), Sql::Numero(situacaoPIS),
+                                                  TParametro(*Decimal::Ler(QString::fromLatin1(saldo)))}}));
 }
 
 void DefinirEstado(TIbxUtils& banco, const TChaveVinculo& chave, int estado)
 {
-    banco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1 WHERE %2")
-                         .arg(U::NumeroSQL(estado), chave.Condicao()));
+    banco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
+                         + TChaveVinculo::Condicao(),
+                     Juntar({{Sql::Numero(estado)}, chave.Parametros()}));
 }
 
-int Contar(TIbxUtils& banco, const QString& tabela, const QString& condicao)
+int Contar(TIbxUtils& banco, const QString& tabela)
 {
-    auto ds = banco.OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + tabela
-                              + (condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicao));
-    return ds->Fields(0).AsInteger();
+    return banco.OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + tabela)->Fields(0).AsInteger();
+}
+
+int Contar(TIbxUtils& banco, const QString& tabela, const TChaveVinculo& chave)
+{
+    return banco.OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + QStringLiteral(" WHERE ")
+                               + TChaveVinculo::Condicao(),
+                           chave.Parametros())
+        ->Fields(0)
+        .AsInteger();
+}
+
+QString Coluna(TIbxUtils& banco, const QString& tabela, const QString& coluna, const TChaveVinculo& chave)
+{
+    auto ds = banco.OpenQuery(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela
+                                  + QStringLiteral(" WHERE ") + TChaveVinculo::Condicao(),
+                              chave.Parametros());
+    return ds->IsEmpty() || ds->Fields(0).IsNull() ? QString() : ds->Fields(0).AsString();
 }
 
 } // namespace Cenario
