@@ -43,8 +43,8 @@ bool TEndereco::ValidarUF()
 {
     if (UF.trimmed().isEmpty())
         return Reprovar("0132");
-    const auto existe = ExisteLinha(QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO WHERE SG_UF = ") + TUtilitarios::TextoSQL(UF.trimmed()));
-    if (!existe)
-        return false;
-    return *existe ? Aprovar() : Reprovar("0133");
+    const bool existe = !Utils->OpenQuery(QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO WHERE SG_UF = ?"),
+                                          {Sql::Texto(UF.trimmed())})
+                             ->IsEmpty();
+    return existe ? Aprovar() : Reprovar("0133");
 }

@@ -129,9 +129,10 @@ void TfrmAbreMovimento::Salvar()
         FData->setFocus();
         return;
     }
-    HabilitarMovimento(true);
     FResponsavel->DataRecolhimento = data;
-    FResponsavel->GravarDataPagamento(); // a failure leaves 0144 on the object; nothing more is said
+    // A failure raises before anything changes on the screen: the date stays in edition.
+    FResponsavel->GravarDataPagamento();
+    HabilitarMovimento(true);
     DataPagamento = data;
     NovaAbertura();
     OferecerComplemento();
