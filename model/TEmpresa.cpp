@@ -6,6 +6,8 @@
 #include "model/TTrabalhador.h"
 #include "util/TUtilitarios.h"
 
+#include <limits>
+
 using U = TUtilitarios;
 
 const QString TEmpresa::CondicaoEmpresas = QStringLiteral("EMP.IC_ESTADO_EMPRESA IN ('E', 'A')");
@@ -52,8 +54,10 @@ void TEmpresa::CarregarComVinculos()
 
 void TEmpresa::PesquisarPorNome(const QString& parte)
 {
-    Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas + QStringLiteral(" AND EMP.NO_RAZAO_SOCIAL LIKE ?")
-              + OrdemEmpresas,
+    // The cast types the pattern, not the 40-character column: a longer pattern
+    // finds nothing instead of being refused by the engine.
+    Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas
+              + QStringLiteral(" AND EMP.NO_RAZAO_SOCIAL LIKE CAST(? AS VARCHAR(8191))") + OrdemEmpresas,
           {Sql::TextoLiteral(u'%' + parte + u'%')});
 }
 
@@ -121,9 +125,15 @@ bool TEmpresa::ValidarCNAE()
         return Reprovar("0019");
     if (!U::SoNumeros(cnae))
         return Reprovar("0140");
+    bool numero = false;
+    const qint64 codigo = cnae.toLongLong(&numero);
+    // A code beyond the integer column is in no row; bound, it would be refused
+    // by the engine instead of found missing.
+    if (!numero || codigo > std::numeric_limits<qint32>::max())
+        return Reprovar("0140");
     const bool existe = !Utils->OpenQuery(QStringLiteral("SELECT NU_IBGE FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 "
                                                          "WHERE NU_IBGE = ?"),
-                                          {Sql::Numero(cnae.toLongLong())})
+                                          {Sql::Numero(codigo)})
                              ->IsEmpty();
     return existe ? Aprovar() : Reprovar("0140");
 }
@@ -137,8 +147,15 @@ bool TEmpresa::ValidarFPAS()
     if (!U::SoNumeros(fpas))
         return Reprovar("0244");
     // Later rules run even after the table lookup failed; the last failure wins.
-    if (Utils->OpenQuery(QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS = ?"), {Sql::Texto(fpas)})
-            ->IsEmpty())
+    // A number beyond the small-integer column is in no row (bound, the engine
+    // would refuse it instead of finding it missing).
+    bool cabe = false;
+    const int numero = fpas.toInt(&cabe);
+    const bool naTabela =
+        cabe && numero <= std::numeric_limits<qint16>::max()
+        && !Utils->OpenQuery(QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS = ?"), {Sql::Texto(fpas)})
+                ->IsEmpty();
+    if (!naTabela)
         CodigoErro = QStringLiteral("0244");
     if (fpas == QLatin1String("868") && TipoInscricao != 2)
         CodigoErro = QStringLiteral("0226");

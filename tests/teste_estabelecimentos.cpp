@@ -163,6 +163,35 @@ TEST_F(Estabelecimentos, FpasEOpcaoDoSimples)
     EXPECT_EQ(simples(1, "868", 4), QStringLiteral("0126"));
 }
 
+TEST_F(Estabelecimentos, CodigoMaiorQueAColunaNaoEstaNaTabela)
+{
+    // Found missing, as any other code absent from the table, never a database failure.
+    const struct {
+        const char *cnae, *fpas, *uf;
+        const char* esperado;
+    } casos[] = {{"6920601", "515", "DF", ""},
+                 {"2147483648", "515", "DF", "0140"},
+                 {"123456789012345678901234", "515", "DF", "0140"},
+                 {"6920601", "32768", "DF", "0244"},
+                 {"6920601", "99999999999", "DF", "0244"},
+                 {"6920601", "515", "DFX", "0133"}};
+    for (const auto& c : casos) {
+        TEmpresa e(b.Banco());
+        e.TipoInscricao = 1;
+        e.CNAE = QLatin1String(c.cnae);
+        e.FPAS = QLatin1String(c.fpas);
+        e.GetEndereco()->UF = QLatin1String(c.uf);
+        QString codigo;
+        EXPECT_NO_THROW({
+            if (!e.ValidarCNAE() || !e.ValidarFPAS())
+                codigo = e.CodigoErro;
+            else if (!e.GetEndereco()->ValidarUF())
+                codigo = e.GetEndereco()->CodigoErro;
+        }) << c.cnae << " " << c.fpas << " " << c.uf;
+        EXPECT_EQ(codigo, QLatin1String(c.esperado)) << c.cnae << " " << c.fpas << " " << c.uf;
+    }
+}
+
 TEST_F(Estabelecimentos, EmpresaComAInscricaoDoResponsavelViraUmaLinhaSo)
 {
     InserirEstabelecimento(b.Banco(), 1, CNPJResponsavel, QStringLiteral("ESCRITORIO"), QStringLiteral("R"));
