@@ -85,8 +85,9 @@ void TAlteracaoCadastral::Alterar()
 {
     TParametros parametros{Sql::Texto(ConteudoAnterior), Sql::Texto(Confirmacao), Sql::Numero(NumeroEmpresaVorna),
                            Sql::Numero(NumeroEmpregadoVorna)};
-    const TParametros chave = ParametrosVinculo(Chave(), {Sql::Numero(TipoAlteracao), Sql::Numero(NumeroEmpregadoVorna)});
-    parametros.insert(parametros.end(), chave.begin(), chave.end());
+    const TParametros condicao =
+        ParametrosVinculo(Chave(), {Sql::Numero(TipoAlteracao), Sql::Numero(NumeroEmpregadoVorna)});
+    parametros.insert(parametros.end(), condicao.begin(), condicao.end());
     ExigirLinhaAlterada(Utils->ExecuteSQL(
         QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET DE_CONTEUDO_ANTERIOR = ?, IC_CONFIRMACAO = ?, "
                        "NU_EMPRESA_VORNA_ALT_CADASTRAL = ?, NU_EMPREGADO_VORNA_ALT_CDSTL = ? WHERE ")
