@@ -29,8 +29,30 @@ template <typename F> QString CodigoLancado(F&& operacao)
     return {};
 }
 
+// A pending name change of the bond, for the account `conta`.
+std::unique_ptr<TAlteracaoCadastral> AlteracaoDeNome(TIbxUtils& banco, const TChaveVinculo& chave, qint64 conta)
+{
+    auto a = std::make_unique<TAlteracaoCadastral>(banco);
+    a->TipoInscricao = QString::number(chave.TipoInscricao);
+    a->Inscricao = QString::number(chave.Inscricao);
+    a->PIS = QString::number(chave.PIS);
+    a->Categoria = QString::number(chave.Categoria);
+    a->DataAdmissao = chave.DataAdmissao;
+    a->TipoAlteracao = TAlteracaoCadastral::AlteracaoNome;
+    a->Confirmacao = QStringLiteral("N");
+    a->NumeroEmpregadoVorna = conta;
+    return a;
+}
+
 class Estabelecimentos : public ::testing::Test {
 protected:
+    // From now on every `momento` ("BEFORE DELETE") on the table fails.
+    void Falhar(const char* tabela, const char* momento)
+    {
+        b.Banco().ExecuteSQL(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha'"));
+        b.Banco().ExecuteSQL(QStringLiteral("CREATE TRIGGER T_TESTE FOR ") + QLatin1String(tabela) + u' '
+                             + QLatin1String(momento) + QStringLiteral(" AS BEGIN EXCEPTION E_TESTE; END"));
+    }
     QString Estado(qint64 inscricao)
     {
         return b.Valor(QStringLiteral("SELECT IC_ESTADO_EMPRESA FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(inscricao));
@@ -242,9 +264,7 @@ TEST_F(Estabelecimentos, ExcluirEmpresaLevaTudoOuNada)
     ASSERT_TRUE(e.CarregarEmpresa(1, CNPJEmpresa));
 
     // A failure in the middle of the cascade undoes the deletes before it.
-    b.Banco().ExecuteSQL(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha'"));
-    b.Banco().ExecuteSQL(QStringLiteral("CREATE TRIGGER T_TESTE FOR VTQTBG04_VINCULO_EMPREGATICIO BEFORE DELETE AS "
-                                        "BEGIN EXCEPTION E_TESTE; END"));
+    Falhar("VTQTBG04_VINCULO_EMPREGATICIO", "BEFORE DELETE");
     EXPECT_THROW(e.Excluir(), EBancoDados);
     EXPECT_FALSE(b.Banco().InTransaction());
     for (const char* t : {"VTQTBG10_CONTA_EMPREGADO_FGTS", "VTQTBG06_INFORMACAO_RESCISAO", "VTQTBG04_VINCULO_EMPREGATICIO",
@@ -321,14 +341,7 @@ TEST_F(Estabelecimentos, BancoIndisponivelLancaEBancoDados)
         r->DataRecolhimento = EncodeDate(2024, 5, 20);
         return r;
     };
-    const auto alteracao = [&] {
-        auto a = std::make_unique<TAlteracaoCadastral>(semConexao);
-        a->TipoInscricao = QStringLiteral("1");
-        a->Inscricao = QString::number(CNPJEmpresa);
-        a->PIS = QString::number(PISValido);
-        a->NumeroEmpregadoVorna = 1;
-        return a;
-    };
+    const auto alteracao = [&] { return AlteracaoDeNome(semConexao, ChavePadrao(), 501); };
     const std::vector<std::pair<const char*, std::function<void()>>> operacoes{
         {"CarregarEmpresa", [&] { empresa()->CarregarEmpresa(1, CNPJEmpresa); }},
         {"CarregarTodas", [&] { empresa()->CarregarTodas(); }},
@@ -365,9 +378,7 @@ TEST_F(Estabelecimentos, NovoResponsavelQueFalhaNoMeioNaoMudaNada)
     InserirEstabelecimento(b.Banco(), 1, CNPJResponsavel, QStringLiteral("ANTIGO"), QStringLiteral("A"));
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, '2024-05-20')"));
     // The opening moves to the new party after its row was inserted: fail there.
-    b.Banco().ExecuteSQL(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha'"));
-    b.Banco().ExecuteSQL(QStringLiteral("CREATE TRIGGER T_TESTE FOR VTQTBG01_ABERTURA_RECOLHIMENTO BEFORE UPDATE AS "
-                                        "BEGIN EXCEPTION E_TESTE; END"));
+    Falhar("VTQTBG01_ABERTURA_RECOLHIMENTO", "BEFORE UPDATE");
     TResponsavel r(b.Banco());
     r.TipoInscricao = 1;
     r.Inscricao = QString::number(CNPJEmpresa);
@@ -397,18 +408,11 @@ TEST_F(Estabelecimentos, LinhaQueNaoExisteParaAOperacaoCom0092)
     EXPECT_EQ(CodigoLancado([&] { soResponsavel.Excluir(); }), QStringLiteral("0092"));
     EXPECT_EQ(Estado(CNPJResponsavel), QStringLiteral("R"));
 
-    TAlteracaoCadastral a(b.Banco());
-    a.TipoInscricao = QStringLiteral("1");
-    a.Inscricao = QString::number(CNPJEmpresa);
-    a.PIS = QString::number(PISValido);
-    a.Categoria = QStringLiteral("1");
-    a.DataAdmissao = EncodeDate(2015, 3, 2);
-    a.TipoAlteracao = TAlteracaoCadastral::AlteracaoNome;
-    a.NumeroEmpregadoVorna = 501;
-    EXPECT_EQ(CodigoLancado([&] { a.Alterar(); }), QStringLiteral("0092"));
+    const TChaveVinculo chave = ChavePadrao();
+    EXPECT_EQ(CodigoLancado([&] { AlteracaoDeNome(b.Banco(), chave, 501)->Alterar(); }), QStringLiteral("0092"));
     EXPECT_EQ(CodigoLancado([&] {
-                  a.Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE SILVA"), a.DataAdmissao, PISValido,
-                              CNPJEmpresa);
+                  TAlteracaoCadastral(b.Banco()).Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE SILVA"),
+                                                           chave.DataAdmissao, chave.PIS, chave.Inscricao);
               }),
               QStringLiteral("0092"))
         << "no worker with the PIS to rename";
@@ -418,27 +422,17 @@ TEST_F(Estabelecimentos, DivergenciaQueFalhaNoMeioMantemONome)
 {
     InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
     const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
-    TAlteracaoCadastral a(b.Banco());
-    a.TipoInscricao = QStringLiteral("1");
-    a.Inscricao = QString::number(CNPJEmpresa);
-    a.PIS = QString::number(chave.PIS);
-    a.Categoria = QStringLiteral("1");
-    a.DataAdmissao = chave.DataAdmissao;
-    a.TipoAlteracao = TAlteracaoCadastral::AlteracaoNome;
-    a.Confirmacao = QStringLiteral("N");
-    a.NumeroEmpregadoVorna = 501;
-    a.Incluir();
-    a.ConteudoAnterior = QStringLiteral("JOSE SILVA");
-    ASSERT_NO_THROW(a.Alterar());
+    const auto a = AlteracaoDeNome(b.Banco(), chave, 501);
+    a->Incluir();
+    a->ConteudoAnterior = QStringLiteral("JOSE SILVA");
+    ASSERT_NO_THROW(a->Alterar());
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT DE_CONTEUDO_ANTERIOR FROM VTQTBG05_ALTERACAO_CADASTRAL")),
               QStringLiteral("JOSE SILVA"));
 
     // The rename is stored before the change rows go: a failing delete undoes it.
-    b.Banco().ExecuteSQL(QStringLiteral("CREATE EXCEPTION E_TESTE 'falha'"));
-    b.Banco().ExecuteSQL(QStringLiteral("CREATE TRIGGER T_TESTE FOR VTQTBG05_ALTERACAO_CADASTRAL BEFORE DELETE AS "
-                                        "BEGIN EXCEPTION E_TESTE; END"));
-    EXPECT_THROW(a.Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
-                             CNPJEmpresa),
+    Falhar("VTQTBG05_ALTERACAO_CADASTRAL", "BEFORE DELETE");
+    EXPECT_THROW(a->Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
+                              CNPJEmpresa),
                  EBancoDados);
     EXPECT_FALSE(b.Banco().InTransaction());
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("JOSE DA SILVA"));
