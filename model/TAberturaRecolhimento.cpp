@@ -13,9 +13,8 @@ QString ValidarDataPagamento(TDateTime data, QString& parametro)
         return QStringLiteral("0063");
     if (!(data > 0))
         return QStringLiteral("0062");
-    const QString dia = U::DataSQL(true, false, data);
     if (!IbxUtils->OpenQuery(QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM VTQTBT18_INDICE_PRORATA WHERE "
-                                            "DT_RECOLHIMENTO_PRORATA = ") + dia)
+                                            "DT_RECOLHIMENTO_PRORATA = ?"), {Sql::Data(data, true, false)})
              ->IsEmpty())
         return {};
     if (!U::DentroPeriodoProrata(data)) {

@@ -13,14 +13,14 @@ public:
 
     void CarregarResponsavel();
     bool ValidarContato();
-    // Stores the responsible party, moving the role from the previous one.
-    bool Gravar();
+    // Stores the responsible party, moving the role from the previous one, in
+    // one unit of work.
+    void Gravar();
     // Plain insert when no responsible party exists yet.
-    bool Incluir();
+    void Incluir();
     // Stores DataRecolhimento as the payment date of the open movement.
-    bool GravarDataPagamento();
+    void GravarDataPagamento();
 
 private:
-    QString ColunasDados() const;
-    QString ValoresDados();
+    void InserirDados();
 };

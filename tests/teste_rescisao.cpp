@@ -255,13 +255,13 @@ TEST_F(Rescisao, DivergenciaDeNome)
         a.ConteudoAnterior = QStringLiteral("JOSE SILVA");
         a.Confirmacao = QStringLiteral("N");
         a.NumeroEmpregadoVorna = conta;
-        ASSERT_TRUE(a.Incluir()) << "uma divergência por conta";
+        ASSERT_NO_THROW(a.Incluir()) << "uma divergência por conta";
         EXPECT_TRUE(a.ExisteDivergenciaNome());
     }
     TAlteracaoCadastral a(b.Banco());
     // "Sim": keeps the registered name and confirms the account that carries the other one.
-    ASSERT_TRUE(a.Confirmar(1, 1, QStringLiteral("S"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
-                            CNPJEmpresa));
+    ASSERT_NO_THROW(a.Confirmar(1, 1, QStringLiteral("S"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
+                                CNPJEmpresa));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG05_ALTERACAO_CADASTRAL")), 1);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_EMPREGADO_VORNA_ALT_CDSTL FROM VTQTBG05_ALTERACAO_CADASTRAL "
                                      "WHERE IC_CONFIRMACAO = 'S'")),
@@ -269,8 +269,8 @@ TEST_F(Rescisao, DivergenciaDeNome)
     EXPECT_TRUE(a.NomeConfere(QStringLiteral("jose da silva"), chave.PIS));
 
     // "Não": the worker takes the operator's name and the rows go.
-    ASSERT_TRUE(a.Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
-                            CNPJEmpresa));
+    ASSERT_NO_THROW(a.Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
+                                CNPJEmpresa));
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("JOSE SILVA"));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG05_ALTERACAO_CADASTRAL")), 0);
 }

@@ -1,11 +1,14 @@
 #include "app/Globais.h"
+#include "db/EBancoDados.h"
 #include "db/TConstrutorBanco.h"
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
 #include "support/BancoTeste.h"
+#include "util/Credenciais.h"
 #include "util/InterfaceUsuario.h"
+#include "util/TUtilitarios.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/RegrasComandos.h"
 #include "ui/TComandosPrincipal.h"
@@ -250,6 +253,40 @@ TEST_F(JanelaPrincipal, FormMostradoPorNivelEAba)
     EXPECT_TRUE(painel->BotaoSimulacao()->isEnabled());
     EXPECT_TRUE(painel->BotaoFechamento()->isEnabled());
     EXPECT_TRUE(painel->BotaoSalvar()->isHidden());
+}
+
+// The connection dies under the window (another attachment ends it): the next
+// company clicked shows the error handler's message and a blank form, never a
+// made-up "CEI / 000000000000".
+TEST_F(JanelaPrincipal, EmpresaComConexaoPerdidaMostraOErroEFormVazio)
+{
+    Selecionar(false, No(Padaria));
+    TfrmEmpresas* form = janela->FormEmpresas();
+    ASSERT_EQ(form->Valor(2), Padaria);
+
+    const qint64 conexao = b.Valor(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+    TIbxUtils outra;
+    outra.DatabaseName = b.Arquivo();
+    outra.UserName = Credenciais::Usuario;
+    outra.Password = Credenciais::Senha;
+    outra.Connect();
+    outra.ExecuteSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {Sql::Numero(conexao)});
+
+    roteiro.Mostrados.clear();
+    try {
+        Selecionar(false, No(Metalurgica));
+        ADD_FAILURE() << "the load of a company on a lost connection must raise";
+    } catch (const EBancoDados& e) {
+        TUtilitarios::TratarExcecao(QString(), e); // what the application's event handler does
+    }
+    ASSERT_EQ(roteiro.Mostrados.size(), 1);
+    EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Erro);
+    for (int campo = 0; campo < 5; ++campo)
+        EXPECT_TRUE(form->Valor(campo).isEmpty()) << campo << ": " << form->Valor(campo).toStdString();
+    EXPECT_FALSE(form->BotaoAlterar()->isEnabled());
+    EXPECT_FALSE(form->BotaoExcluir()->isEnabled());
+    form->Exibir(); // shown again (as "&Cancelar" does), it stays blank
+    EXPECT_TRUE(form->Valor(0).isEmpty());
 }
 
 TEST_F(JanelaPrincipal, EstadoDosComandosPorNoEAba)

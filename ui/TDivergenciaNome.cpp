@@ -45,10 +45,8 @@ bool ResolverDivergenciaNome(TArvore& arvore, TNoArvore* alteracao)
     } else {
         TUtilitarios::MostrarMensagem(QStringLiteral("990302"), TTipoMensagem::Informacao, BotoesOK, mbOK);
     }
-    if (!cadastral.Confirmar(r.TipoInscricao, r.Categoria, escolha, nome, r.DataAdmissao, r.PIS, r.Inscricao)) {
-        MostrarErro(cadastral.CodigoErro);
-        return false;
-    }
+    // A failure raises to the top level; the unit of work undoes what was stored.
+    cadastral.Confirmar(r.TipoInscricao, r.Categoria, escolha, nome, r.DataAdmissao, r.PIS, r.Inscricao);
     unidade.Confirmar();
     if (escolha == QLatin1String("N"))
         arvore.RenomearTrabalhadores(r.PIS, nome);

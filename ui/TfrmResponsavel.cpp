@@ -28,6 +28,10 @@ void TfrmResponsavel::Carregar()
 void TfrmResponsavel::Exibir()
 {
     TResponsavel* r = Responsavel();
+    if (r->TipoInscricao == 0) {
+        MostrarValores({}); // no party registered or loaded
+        return;
+    }
     MostrarValores({r->TipoInscricao == 1 ? QStringLiteral("CNPJ") : r->TipoInscricao == 2 ? QStringLiteral("CEI")
                                                                                            : QString(),
                     TextoInscricao(r->TipoInscricao, r->InscricaoNumero()), r->RazaoSocial,

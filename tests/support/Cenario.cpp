@@ -16,10 +16,10 @@ void InserirEstabelecimento(TIbxUtils& banco, int tipo, qint64 inscricao, const 
 {
     banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
                                     "NU_SIMPLES, NU_IBGE, NU_INSS, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, SG_UF, "
-                                    "NU_DDD, NU_TELEFONE, IC_ESTADO_EMPRESA) VALUES (%1, %2, %3, 1, 6201501, %4, "
-                                    "'RUA A 100', 'CENTRO', 70040010, 'BRASILIA', 'DF', 61, 33334444, %5)")
-                         .arg(U::NumeroSQL(tipo), U::NumeroSQL(inscricao), U::TextoSQL(nome), U::NumeroSQL(fpas),
-                              U::TextoSQL(estado)));
+                                    "NU_DDD, NU_TELEFONE, IC_ESTADO_EMPRESA) VALUES (?, ?, ?, 1, 6201501, ?, "
+                                    "'RUA A 100', 'CENTRO', 70040010, 'BRASILIA', 'DF', 61, 33334444, ?)"),
+                     {Sql::Numero(tipo), Sql::Numero(inscricao), Sql::Texto(nome), Sql::Numero(fpas),
+                      Sql::Texto(estado)});
 }
 
 TChaveVinculo ChavePadrao(qint64 inscricao, qint64 pis) { return {1, inscricao, pis, 1, EncodeDate(2015, 3, 2)}; }
