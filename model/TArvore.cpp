@@ -4,12 +4,9 @@
 #include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
 #include "util/Exception.h"
-#include "util/TUtilitarios.h"
 
 #include <algorithm>
 #include <cmath>
-
-using U = TUtilitarios;
 
 namespace {
 
@@ -100,7 +97,8 @@ public:
             FCol.push_back(D.IndiceCampo(QLatin1String(nome)));
     }
 
-    void AdicionarRaiz()
+    // False when there is neither a responsible party nor one that is also a company.
+    bool AdicionarRaiz()
     {
         int linha = -1;
         for (const QString& estado : {TipoNo::Responsavel, TipoNo::Ambos}) {
@@ -111,10 +109,11 @@ public:
                 break;
         }
         if (linha < 0)
-            throw ENegocio(QStringLiteral("Não existe responsável cadastrado."));
+            return false;
         D.MoverPara(linha);
         FRaiz = Anexar(A.Topo(), RegistroEmpresa(Texto(EstadoEmpresa)), Texto(RazaoSocial));
         FRaiz->Registro->SituacaoConta = -1;
+        return true;
     }
 
     void Percorrer(const TProgresso& progresso)
@@ -260,17 +259,33 @@ bool TArvore::MontarArvore(const TProgresso& progresso)
     FErroMontagem.clear();
     bool ok = false;
     try {
-        auto ds = Banco().OpenQuery(ConsultaMontagem);
-        if (!ds->IsEmpty()) {
-            FRegistros.reserve(ds->RecordCount() + 1);
-            TMontagem montagem(*this, *ds);
-            montagem.AdicionarRaiz();
-            montagem.Percorrer(progresso);
-            ok = true;
-        }
-    } catch (const std::exception& e) {
-        FErroMontagem = MensagemExcecao(e);
+        ok = Montar(progresso);
+    } catch (...) {
+        // The view must hear of the tree as far as it was built before the failure goes on.
+        ConcluirMontagem();
+        throw;
     }
+    ConcluirMontagem();
+    return ok;
+}
+
+bool TArvore::Montar(const TProgresso& progresso)
+{
+    auto ds = Banco().OpenQuery(ConsultaMontagem);
+    if (ds->IsEmpty())
+        return false;
+    FRegistros.reserve(ds->RecordCount() + 1);
+    TMontagem montagem(*this, *ds);
+    if (!montagem.AdicionarRaiz()) {
+        FErroMontagem = QStringLiteral("Não existe responsável cadastrado.");
+        return false;
+    }
+    montagem.Percorrer(progresso);
+    return true;
+}
+
+void TArvore::ConcluirMontagem()
+{
     // Company pictures come from their workers, exactly as RecalcularEmpresa does.
     if (TNoArvore* raiz = Raiz())
         for (auto& empresa : raiz->Filhos)
@@ -278,7 +293,6 @@ bool TArvore::MontarArvore(const TProgresso& progresso)
     OrdenarFilhos(&FTopo);
     OrdenarRegistros();
     Avisar([](TObservadorArvore* o) { o->DepoisReiniciar(); });
-    return ok;
 }
 
 // Records follow the nodes: root, then each company in alphabetical order
@@ -500,25 +514,27 @@ TNoArvore* TArvore::PrimeiroTrabalhador(const QList<int>& estados) const
 
 QString TArvore::NomeEmpresaAtual() const
 {
+    const TChaveVinculo empresa{FAtual.TipoInscricao, FAtual.Inscricao};
     auto ds = Banco().OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE ")
-                                + TChaveVinculo{FAtual.TipoInscricao, FAtual.Inscricao}.CondicaoEmpresa());
+                                    + TChaveVinculo::CondicaoEmpresaMarcada(),
+                                empresa.ParametrosEmpresa());
     return ds->IsEmpty() ? QString() : ds->Fields(0).AsString().toUpper().trimmed();
 }
 
 QString TArvore::NomeTrabalhadorAtual() const
 {
-    auto ds = Banco().OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ")
-                                + U::NumeroSQL(FAtual.PIS));
+    auto ds = Banco().OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
+                                {Sql::Numero(FAtual.PIS)});
     return ds->IsEmpty() ? QString() : ds->Fields(0).AsString().toUpper().trimmed();
 }
 
 int TArvore::SituacaoEmpresa(int tipo, qint64 inscricao) const
 {
-    auto ds = Banco().OpenQuery(
-        QStringLiteral("SELECT COALESCE(IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO "
-                       "FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
-        + TChaveVinculo{tipo, inscricao}.CondicaoEmpresa()
-        + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (0, 1, 2, 3)"));
+    auto ds = Banco().OpenQuery(QStringLiteral("SELECT COALESCE(IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO "
+                                               "FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
+                                    + TChaveVinculo::CondicaoEmpresaMarcada()
+                                    + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (0, 1, 2, 3)"),
+                                TChaveVinculo{tipo, inscricao}.ParametrosEmpresa());
     if (ds->IsEmpty())
         return 0;
     bool aberto = false;
@@ -533,18 +549,31 @@ int TArvore::SituacaoEmpresa(int tipo, qint64 inscricao) const
 
 void TArvore::GravarEstadoVinculo(const TChaveVinculo& chave, int estado)
 {
-    Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ")
-                       + U::NumeroSQL(estado) + QStringLiteral(" WHERE ") + chave.Condicao());
+    TParametros parametros{Sql::Numero(estado)};
+    for (const TParametro& p : chave.Parametros())
+        parametros.push_back(p);
+    const qint64 linhas = Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? "
+                                                            "WHERE ")
+                                                 + TChaveVinculo::CondicaoMarcada(),
+                                             parametros);
+    if (linhas == 0)
+        throw ENegocio::ComCodigo(QStringLiteral("0144")); // the bond is gone
 }
 
 void TArvore::GravarEstadoEmpresa(int tipo, qint64 inscricao, int novoEstado, const QList<int>& estados)
 {
-    QList<qint64> lista(estados.cbegin(), estados.cend());
-    Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ")
-                       + U::NumeroSQL(novoEstado) + QStringLiteral(" WHERE ")
-                       + TChaveVinculo{tipo, inscricao}.CondicaoEmpresa()
-                       + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (") + U::ListaInteiros(lista)
-                       + u')');
+    TParametros parametros{Sql::Numero(novoEstado)};
+    for (const TParametro& p : TChaveVinculo{tipo, inscricao}.ParametrosEmpresa())
+        parametros.push_back(p);
+    QStringList marcas;
+    for (int e : estados) {
+        marcas << QStringLiteral("?");
+        parametros.push_back(Sql::Numero(e));
+    }
+    Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
+                           + TChaveVinculo::CondicaoEmpresaMarcada()
+                           + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (%1)").arg(marcas.join(QStringLiteral(", "))),
+                       parametros);
 }
 
 TNoArvore* TArvore::IncluirNo(const TRecArvore& registro, const QString& tipo, const QString& texto, TNoArvore* pai)

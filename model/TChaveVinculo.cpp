@@ -23,6 +23,27 @@ QString TChaveVinculo::Condicao(const QString& alias) const
                       TUtilitarios::DataSQL(true, false, DataAdmissao));
 }
 
+QString TChaveVinculo::CondicaoEmpresaMarcada(const QString& alias)
+{
+    return QStringLiteral("%1NU_TIPO_INSO_EMPRA = ? AND %1NU_INSCRICAO = ?").arg(Prefixo(alias));
+}
+
+QString TChaveVinculo::CondicaoMarcada(const QString& alias)
+{
+    return CondicaoEmpresaMarcada(alias)
+           + QStringLiteral(" AND %1NU_PIS = ? AND %1NU_CATEGORIA = ? AND %1DT_ADMISSAO_VINCULO = ?").arg(Prefixo(alias));
+}
+
+TParametros TChaveVinculo::ParametrosEmpresa() const { return {Sql::Numero(TipoInscricao), Sql::Numero(Inscricao)}; }
+
+TParametros TChaveVinculo::Parametros() const
+{
+    return {Sql::Numero(TipoInscricao), Sql::Numero(Inscricao), Sql::Numero(PIS), Sql::Numero(Categoria),
+            Sql::Data(DataAdmissao, true, false)};
+}
+
+QString TChaveVinculo::Marcas() { return QStringLiteral("?, ?, ?, ?, ?"); }
+
 QString TChaveVinculo::Valores() const
 {
     return QStringList{TUtilitarios::NumeroSQL(TipoInscricao), TUtilitarios::NumeroSQL(Inscricao),

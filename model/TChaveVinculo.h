@@ -1,10 +1,11 @@
 #pragma once
 
+#include "db/TParametro.h"
 #include "util/Datas.h"
 
-class TClientDataSet;
-
 #include <QString>
+
+class TClientDataSet;
 
 // The key every row about an employment bond carries: the company (type and
 // inscription), the worker's PIS, the category and the admission date.
@@ -19,6 +20,14 @@ struct TChaveVinculo {
     QString Condicao(const QString& alias = QString()) const;
     // The company part only.
     QString CondicaoEmpresa(const QString& alias = QString()) const;
+    // The same conditions with "?" marks for bound statements; the values of
+    // the marks, in order, come from Parametros and ParametrosEmpresa.
+    static QString CondicaoMarcada(const QString& alias = QString());
+    static QString CondicaoEmpresaMarcada(const QString& alias = QString());
+    TParametros Parametros() const;
+    TParametros ParametrosEmpresa() const;
+    // "?, ?, ?, ?, ?": the marks of the five key columns in an INSERT.
+    static QString Marcas();
     // Column values in the order NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS,
     // NU_CATEGORIA, DT_ADMISSAO_VINCULO, for an INSERT.
     QString Valores() const;

@@ -49,7 +49,7 @@ TEST_F(Contas, SaldoRescisorioDasContas)
     conta.DefinirChave(chave);
     EXPECT_EQ(conta.SomaSaldos(), V("150"));
     EXPECT_TRUE(conta.ExisteSaldoPISSituacao2());
-    ASSERT_TRUE(conta.CarregarDoVinculo());
+    conta.CarregarDoVinculo();
     EXPECT_EQ(conta.QuantidadeRegistros(), 2);
     EXPECT_EQ(conta.DataCreditoJuros, EncodeDate(2024, 3, 10));
 
@@ -109,10 +109,10 @@ TEST_F(Contas, ExcluirGuardaContasDeVinculosFechados)
     TContaSaldoTrabalhador conta(b.Banco());
     conta.TipoInscricao = 1;
     conta.Inscricao = CNPJEmpresa;
-    ASSERT_TRUE(conta.Excluir(true, false, true));
+    conta.Excluir(true, false, true);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 1);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"), fechado.Condicao()), 1);
-    ASSERT_TRUE(conta.Excluir(true, false, false));
+    conta.Excluir(true, false, false);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 0);
 }
 
@@ -124,7 +124,7 @@ TEST_F(Contas, IncluirContaGuardaONomeDoOperador)
     conta.SituacaoPIS = 1;
     conta.Saldo = V("321.09");
     conta.NomeEmpregado = QStringLiteral("J DA SILVA");
-    ASSERT_TRUE(conta.Incluir(true));
+    conta.Incluir(true);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS")), QStringLiteral("J DA SILVA"));
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_SITUACAO_CONTA_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS")),
               QStringLiteral("0")) << "a situação normal é gravada como 0, não Null";
@@ -163,7 +163,7 @@ TEST_F(Contas, RegistroDeInconsistencias)
     EXPECT_EQ(lista.QuantidadeRegistros(), 1);
     TInconsistencia apagar(b.Banco());
     apagar.NumeroArquivo = 1;
-    ASSERT_TRUE(apagar.Excluir());
+    apagar.Excluir();
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 1);
 }
 

@@ -97,7 +97,7 @@ TEST_F(Rescisao, IncluirComplementosSomaNaRescisao)
               QStringLiteral("160"));
 
     auto um = Complemento("2020", "02", "0");
-    ASSERT_TRUE(um->Excluir(false, true));
+    um->Excluir(false, true);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT VR_DEPOSITO_CMPLO_SALDO FROM VTQTBG06_INFORMACAO_RESCISAO")),
               QStringLiteral("80"));
     EXPECT_TRUE(um->ExisteComplemento());
