@@ -1,4 +1,5 @@
 #include "app/Globais.h"
+#include "db/ConsultasBanco.h"
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TInconsistencia.h"
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(Arquivos, IdentificadorDoArquivo)
 {
-    const QString id = U::IdentificadorArquivo(QStringLiteral("AB"));
+    const QString id = U::IdentificadorArquivo(ConsultasBanco::DataHoraServidor(b.Banco(), true), QStringLiteral("AB"));
     ASSERT_EQ(id.size(), 30);
     EXPECT_EQ(id.right(13), QStringLiteral("0000000000131"));
     EXPECT_EQ(id.left(8), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
@@ -114,10 +115,10 @@ TEST_F(Arquivos, PastaTemporariaQueNaoPodeSerCriadaAvisa)
 
 TEST_F(Arquivos, ItensDeListaEExclusaoDeInconsistencias)
 {
-    const auto itens = U::ItensLista(QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES"), false);
+    const auto itens = ConsultasBanco::ItensLista(b.Banco(), QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES"), false);
     ASSERT_FALSE(itens.isEmpty());
     EXPECT_TRUE(itens[0].TemValor);
-    const auto ufs = U::ItensLista(QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), false);
+    const auto ufs = ConsultasBanco::ItensLista(b.Banco(), QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), false);
     EXPECT_EQ(ufs.size(), 27);
     EXPECT_FALSE(ufs[0].TemValor);
 

@@ -145,7 +145,7 @@ void TfrmPrincipal::Inicializar()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TAtualizacaoBanco(*IbxUtils).Aplicar();
     splash.DefinirMensagem(QStringLiteral("Inicializando sistema ..."));
-    FVersaoBanco = TUtilitarios::VersaoSistema(true);
+    FVersaoBanco = TAtualizacaoBanco::VersaoSistema(*IbxUtils, true);
     RecarregarArvore(0);
 }
 
