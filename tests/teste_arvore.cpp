@@ -1,5 +1,6 @@
 #include "app/Globais.h"
 #include "util/ENegocio.h"
+#include "db/EBancoDados.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
@@ -238,6 +239,28 @@ TEST_F(ArvoreDoCenario, GravarEstadosEscreveZeroComoDigito)
         QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = 98765432000198 AND ");
     EXPECT_EQ(b.Contar(daMetalurgica + QStringLiteral("IC_ESTADO_MOVIMENTO = 1")), 3);
     EXPECT_EQ(b.Contar(daMetalurgica + QStringLiteral("IC_ESTADO_MOVIMENTO = 2")), 1);
+}
+
+TEST_F(ArvoreDoCenario, EstadoDeVinculoAusenteERecusado)
+{
+    TRecArvore bruno = *Trabalhador("PADARIA BOM PAO LTDA", "BRUNO COSTA")->Registro;
+    bruno.Categoria = 9;
+    try {
+        arvore.GravarEstadoVinculo(bruno.ChaveVinculo(), 1);
+        ADD_FAILURE() << "a bond that is not stored took a state";
+    } catch (const ENegocio& e) {
+        EXPECT_EQ(e.Codigo(), QStringLiteral("0144"));
+    }
+}
+
+TEST_F(ArvoreDoCenario, FalhaDoBancoNaMontagemSobeComAVistaEmDia)
+{
+    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG04_VINCULO_EMPREGATICIO DROP IC_VALIDACAO_VINCULO"));
+    EXPECT_THROW(arvore.MontarArvore(), EBancoDados);
+    EXPECT_EQ(arvore.Quantidade(), 0);
+    EXPECT_EQ(arvore.Raiz(), nullptr);
+    EXPECT_EQ(Resets(), 1) << "the view heard the reset end";
+    EXPECT_TRUE(arvore.ErroMontagem().isEmpty());
 }
 
 TEST_F(ArvoreDoCenario, RenomearMoveUmaLinhaSemReconstruir)

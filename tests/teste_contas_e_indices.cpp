@@ -2,11 +2,13 @@
 #include "calc/TCalculo.h"
 #include "model/TContaSaldoTrabalhador.h"
 #include "model/TInconsistencia.h"
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TAberturaRecolhimento.h"
 #include "model/TTrabalhador.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/Falhas.h"
 #include "model/TDiaUtil.h"
 #include "util/TUtilitarios.h"
 
@@ -129,6 +131,37 @@ TEST_F(Contas, IncluirContaGuardaONomeDoOperador)
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_SITUACAO_CONTA_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS")),
               QStringLiteral("0")) << "a situação normal é gravada como 0, não Null";
     EXPECT_EQ(Rescisao("VR_SALDO_RESCISORIO"), QStringLiteral("321,09"));
+}
+
+TEST_F(Contas, ContaQueFalhaNaRescisaoNaoFicaGravada)
+{
+    FazerFalhar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), QStringLiteral("UPDATE"));
+    TContaSaldoTrabalhador conta(b.Banco());
+    conta.DefinirChave(chave);
+    conta.NumeroContaVorna = 123;
+    conta.SituacaoPIS = 1;
+    conta.Saldo = V("321.09");
+    EXPECT_THROW(conta.Incluir(true), EBancoDados);
+    EXPECT_FALSE(b.Banco().InTransaction());
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 0);
+}
+
+TEST_F(Contas, BancoPerdidoSobeEmVezDeZerosOuNada)
+{
+    // A lost connection once read as "no balance", "no account" and "nothing recorded".
+    TIbxUtils perdido;
+    TContaSaldoTrabalhador conta(perdido);
+    conta.DefinirChave(chave);
+    EXPECT_THROW(conta.SomaSaldos(), EBancoDados);
+    EXPECT_THROW(conta.ExisteSaldoPISSituacao2(), EBancoDados);
+    EXPECT_THROW(conta.CarregarDoVinculo(), EBancoDados);
+    EXPECT_THROW(conta.CarregarPorEstadoMovimento({0, 1}, true, {QStringLiteral("7")}), EBancoDados);
+    EXPECT_THROW(conta.Excluir(true, false, true), EBancoDados);
+    TInconsistencia inconsistencia(perdido);
+    inconsistencia.NumeroMensagem = 115;
+    EXPECT_THROW(inconsistencia.Incluir(), EBancoDados);
+    EXPECT_THROW(inconsistencia.Excluir(), EBancoDados);
+    EXPECT_THROW(inconsistencia.Listar(QString()), EBancoDados);
 }
 
 TEST_F(Contas, RegistroDeInconsistencias)

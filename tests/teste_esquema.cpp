@@ -1,3 +1,4 @@
+#include "db/EBancoDados.h"
 #include "db/TAtualizacaoBanco.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
@@ -111,6 +112,10 @@ TEST_F(Esquema, PassoQueFalhaEAbandonadoEmSilencioSemDesfazerAVersao)
     TAtualizacaoBanco(b.Banco()).Aplicar();
     EXPECT_EQ(Versao(), QStringLiteral("2.0.3"));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = '001115'")), 0);
+    // Outside the upgrade run the step's failure reaches its caller.
+    EXPECT_THROW(TAtualizacaoBanco(b.Banco()).Passo3(), EBancoDados);
+    EXPECT_FALSE(b.Banco().InTransaction());
+    EXPECT_EQ(Versao(), QStringLiteral("2.0.3"));
 }
 
 TEST_F(Esquema, ExcluirResponsavelDaOcorrenciaApagaEmCascata)
