@@ -66,8 +66,9 @@ bool TAtualizacaoBanco::NaFaixa(const QString& de, const QString& ate) const
 
 void TAtualizacaoBanco::GravarVersao(const QString& versao, const QString& data)
 {
-    FBanco.ExecuteSQL(QStringLiteral("UPDATE  VTQTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = ? ,DT_VERSAO_SISTEMA = ?"),
-                      {Sql::Texto(versao), Sql::Texto(data)});
+    FBanco.ExecuteSQL(
+        QStringLiteral("UPDATE  VTQTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = ? ,DT_VERSAO_SISTEMA = ?"),
+        {Sql::Texto(versao), Sql::Texto(data)});
 }
 
 bool TAtualizacaoBanco::VersaoDepoisEstrutura(const QString& versao, const QString& data, const QStringList& comandos)

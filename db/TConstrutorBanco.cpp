@@ -141,7 +141,8 @@ int TConstrutorBanco::CarregarDiasUteis(TIbxUtils& banco)
     TUnidadeTrabalho unidade(banco);
     const auto dias = CalendarioNacional::DiasUteis(PrimeiroAnoDiasUteis, UltimoAnoDiasUteis);
     for (TDateTime d : dias)
-        banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT15_DIA_UTIL (DT_UTIL) VALUES (?)"), {Sql::Data(d, true, false)});
+        banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT15_DIA_UTIL (DT_UTIL) VALUES (?)"),
+                         {Sql::Data(d, true, false)});
     unidade.Confirmar();
     return static_cast<int>(dias.size());
 }

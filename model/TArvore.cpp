@@ -2,6 +2,7 @@
 
 #include "app/Globais.h"
 #include "util/ENegocio.h"
+#include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
 #include "util/Exception.h"
 
@@ -549,30 +550,21 @@ int TArvore::SituacaoEmpresa(int tipo, qint64 inscricao) const
 
 void TArvore::GravarEstadoVinculo(const TChaveVinculo& chave, int estado)
 {
-    TParametros parametros{Sql::Numero(estado)};
-    for (const TParametro& p : chave.Parametros())
-        parametros.push_back(p);
-    const qint64 linhas = Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? "
-                                                            "WHERE ")
-                                                 + TChaveVinculo::CondicaoMarcada(),
-                                             parametros);
+    const qint64 linhas = Banco().ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
+            + TChaveVinculo::CondicaoMarcada(),
+        TParametros{Sql::Numero(estado)} + chave.Parametros());
     if (linhas == 0)
         throw ENegocio::ComCodigo(QStringLiteral("0144")); // the bond is gone
 }
 
 void TArvore::GravarEstadoEmpresa(int tipo, qint64 inscricao, int novoEstado, const QList<int>& estados)
 {
-    TParametros parametros{Sql::Numero(novoEstado)};
-    for (const TParametro& p : TChaveVinculo{tipo, inscricao}.ParametrosEmpresa())
-        parametros.push_back(p);
-    QStringList marcas;
-    for (int e : estados) {
-        marcas << QStringLiteral("?");
-        parametros.push_back(Sql::Numero(e));
-    }
+    TParametros parametros = TParametros{Sql::Numero(novoEstado)} + TChaveVinculo{tipo, inscricao}.ParametrosEmpresa();
+    const QString marcas = MarcasNumeros(estados, parametros);
     Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
                            + TChaveVinculo::CondicaoEmpresaMarcada()
-                           + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (%1)").arg(marcas.join(QStringLiteral(", "))),
+                           + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (%1)").arg(marcas),
                        parametros);
 }
 

@@ -31,7 +31,8 @@ QString TChaveVinculo::CondicaoEmpresaMarcada(const QString& alias)
 QString TChaveVinculo::CondicaoMarcada(const QString& alias)
 {
     return CondicaoEmpresaMarcada(alias)
-           + QStringLiteral(" AND %1NU_PIS = ? AND %1NU_CATEGORIA = ? AND %1DT_ADMISSAO_VINCULO = ?").arg(Prefixo(alias));
+           + QStringLiteral(" AND %1NU_PIS = ? AND %1NU_CATEGORIA = ? AND %1DT_ADMISSAO_VINCULO = ?")
+                 .arg(Prefixo(alias));
 }
 
 TParametros TChaveVinculo::ParametrosEmpresa() const { return {Sql::Numero(TipoInscricao), Sql::Numero(Inscricao)}; }

@@ -2,6 +2,7 @@
 
 #include "app/Globais.h"
 #include "calc/TCalculo.h"
+#include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TRescisao.h"
@@ -13,12 +14,6 @@ using U = TUtilitarios;
 
 namespace {
 const Decimal SemDeposito = Decimal(-1);
-
-TParametros operator+(TParametros a, const TParametros& b)
-{
-    a.insert(a.end(), b.cbegin(), b.cend());
-    return a;
-}
 
 // A statement that must change one row found none: the row is gone.
 void ExigirLinha(qint64 linhas)
@@ -117,8 +112,9 @@ TParametros TComplementoSaldo::ParametrosCompetencia() const
 
 void TComplementoSaldo::Carregar(const QString& filtro, const TParametros& parametros, const QString& ordem)
 {
-    SetDataSet(Utils->OpenQuery(ConsultaBase() + QStringLiteral("WHERE ") + TChaveVinculo::CondicaoMarcada(QStringLiteral("VINC"))
-                                    + filtro + QStringLiteral(" ORDER BY ") + ordem,
+    SetDataSet(Utils->OpenQuery(ConsultaBase() + QStringLiteral("WHERE ")
+                                    + TChaveVinculo::CondicaoMarcada(QStringLiteral("VINC")) + filtro
+                                    + QStringLiteral(" ORDER BY ") + ordem,
                                 Chave.Parametros() + parametros));
     Primeiro();
 }
@@ -288,18 +284,19 @@ bool TComplementoSaldo::AtualizarDeposito(TCalculo* calculo)
 void TComplementoSaldo::AtualizarTotalRescisao()
 {
     const QString condicao = TChaveVinculo::CondicaoMarcada();
-    ExigirLinha(Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT "
-                                                 "SUM(VR_DEPOSITO) FROM VTQTBG07_COMPLEMENTO_SALDO WHERE %1) WHERE %1")
-                                      .arg(condicao),
-                                  Chave.Parametros() + Chave.Parametros()));
+    ExigirLinha(
+        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT "
+                                         "SUM(VR_DEPOSITO) FROM VTQTBG07_COMPLEMENTO_SALDO WHERE %1) WHERE %1")
+                              .arg(condicao),
+                          Chave.Parametros() + Chave.Parametros()));
 }
 
 void TComplementoSaldo::Excluir(bool todosDoVinculo, bool atualizarTotal)
 {
     TUnidadeTrabalho unidade(*Utils);
     const qint64 excluidas =
-        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + TChaveVinculo::CondicaoMarcada()
-                              + (todosDoVinculo ? QString() : ChaveCompetencia()),
+        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
+                              + TChaveVinculo::CondicaoMarcada() + (todosDoVinculo ? QString() : ChaveCompetencia()),
                           todosDoVinculo ? Chave.Parametros() : Chave.Parametros() + ParametrosCompetencia());
     // One competence is deleted because it was shown; the whole bond may have none.
     if (!todosDoVinculo)
@@ -319,7 +316,8 @@ QString TComplementoSaldo::Filtro(int tipo, qint64 inscricao, qint64 pis, int ca
         parametros.push_back(Sql::Numero(inscricao));
     }
     if (pis >= 0) {
-        filtro += QStringLiteral(" AND %1.NU_PIS = ? AND %1.NU_CATEGORIA = ? AND %1.DT_ADMISSAO_VINCULO = ?").arg(alias);
+        filtro +=
+            QStringLiteral(" AND %1.NU_PIS = ? AND %1.NU_CATEGORIA = ? AND %1.DT_ADMISSAO_VINCULO = ?").arg(alias);
         parametros.push_back(Sql::Numero(pis));
         parametros.push_back(Sql::Numero(categoria));
         parametros.push_back(Sql::Data(admissao, true, false));

@@ -1,5 +1,6 @@
 #include "model/TContaSaldoTrabalhador.h"
 
+#include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TRescisao.h"
@@ -11,24 +12,6 @@ using U = TUtilitarios;
 
 namespace {
 const QString SemSituacao3 = QStringLiteral("COALESCE(CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3");
-
-// "?, ?, ..." for a list of numbers, each appended to the values as it comes.
-QString Lista(const QList<qint64>& numeros, TParametros& parametros)
-{
-    QStringList marcas;
-    for (qint64 n : numeros) {
-        marcas << QStringLiteral("?");
-        parametros.push_back(Sql::Numero(n));
-    }
-    return marcas.join(QStringLiteral(", "));
-}
-
-QList<qint64> Numeros(const QList<int>& valores) { return {valores.cbegin(), valores.cend()}; }
-
-void Acrescentar(TParametros& parametros, const TParametros& mais)
-{
-    parametros.insert(parametros.end(), mais.cbegin(), mais.cend());
-}
 } // namespace
 
 TContaSaldoTrabalhador::TContaSaldoTrabalhador(TIbxUtils& banco) : TNegocio(banco) { TContaSaldoTrabalhador::Inicializar(); }
@@ -141,10 +124,10 @@ void TContaSaldoTrabalhador::CarregarPorPIS(const QString& ordem, qint64 pis)
 void TContaSaldoTrabalhador::CarregarDoVinculo(const QList<int>& situacoes)
 {
     TParametros parametros = Chave().Parametros();
-    const QString filtro =
-        situacoes.isEmpty()
-            ? SemSituacao3
-            : QStringLiteral("COALESCE(CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, 0) IN (%1)").arg(Lista(Numeros(situacoes), parametros));
+    const QString filtro = situacoes.isEmpty()
+                               ? SemSituacao3
+                               : QStringLiteral("COALESCE(CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, 0) IN (%1)")
+                                     .arg(MarcasNumeros(situacoes, parametros));
     Carregar(TChaveVinculo::CondicaoMarcada(QStringLiteral("CTAEPR")) + QStringLiteral(" AND ") + filtro, parametros,
              QString());
 }
@@ -154,17 +137,17 @@ void TContaSaldoTrabalhador::CarregarPorEstadoMovimento(const QList<int>& estado
 {
     TParametros parametros;
     QString condicao = QStringLiteral("COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) IN (%1) AND ")
-                           .arg(Lista(Numeros(estados), parametros))
+                           .arg(MarcasNumeros(estados, parametros))
                        + SemSituacao3;
     if (somenteEmpresa) {
         condicao += QStringLiteral(" AND ") + TChaveVinculo::CondicaoEmpresaMarcada(QStringLiteral("CTAEPR"));
-        Acrescentar(parametros, Chave().ParametrosEmpresa());
+        parametros = parametros + Chave().ParametrosEmpresa();
     }
     if (!contas.isEmpty()) {
         QList<qint64> numeros;
         for (const QString& c : contas)
             numeros << U::TextoParaInt64(c);
-        condicao += QStringLiteral(" AND CTAEPR.NU_EMPREGADO_VORNA IN (%1)").arg(Lista(numeros, parametros));
+        condicao += QStringLiteral(" AND CTAEPR.NU_EMPREGADO_VORNA IN (%1)").arg(MarcasNumeros(numeros, parametros));
     }
     Consulta = ClausulaSelect + ClausulaFrom
                + QStringLiteral("INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = "
@@ -268,12 +251,13 @@ bool TContaSaldoTrabalhador::ValidarDataCreditoJuros()
 void TContaSaldoTrabalhador::Incluir(bool atualizarRescisao)
 {
     TUnidadeTrabalho unidade(*Utils);
-    TParametros valores = Chave().Parametros();
-    Acrescentar(valores, {Sql::Texto(NomeEmpregado),
-                          Sql::Numero(NumeroContaVorna), Sql::Numero(SituacaoConta), Sql::Numero(SituacaoPIS),
-                          Sql::Numero(AnoMaiorCompetencia), Sql::Numero(MesMaiorCompetencia), TParametro(Saldo.Normalizado()),
-                          Sql::Data(DataGravacaoArquivo, true, false), Sql::Numero(SituacaoContaEmpresa),
-                          Sql::Numero(NumeroEmpresaVorna), Sql::Data(DataCreditoJuros, true, false)});
+    const TParametros valores =
+        Chave().Parametros()
+        + TParametros{Sql::Texto(NomeEmpregado), Sql::Numero(NumeroContaVorna), Sql::Numero(SituacaoConta),
+                      Sql::Numero(SituacaoPIS), Sql::Numero(AnoMaiorCompetencia), Sql::Numero(MesMaiorCompetencia),
+                      TParametro(Saldo.Normalizado()), Sql::Data(DataGravacaoArquivo, true, false),
+                      Sql::Numero(SituacaoContaEmpresa), Sql::Numero(NumeroEmpresaVorna),
+                      Sql::Data(DataCreditoJuros, true, false)};
     Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG10_CONTA_EMPREGADO_FGTS (") + TChaveVinculo::Colunas()
                           + QStringLiteral(", NO_EMPREGADO, NU_EMPREGADO_VORNA, NU_SITUACAO_CONTA_EMPREGADO, "
                                            "NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, "

@@ -53,8 +53,8 @@ QString TInconsistencia::ConteudoAjustado(const QString& conteudo)
 
 int TInconsistencia::Incluir()
 {
-    const TParametros mensagem{Sql::Numero(NumeroMensagem)};
-    if (Utils->OpenQuery(QStringLiteral("SELECT NU_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ?"), mensagem)
+    if (Utils->OpenQuery(QStringLiteral("SELECT NU_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ?"),
+                         {Sql::Numero(NumeroMensagem)})
             ->IsEmpty())
         return MensagemInexistente;
     // The admission comes as "ddmmyyyy"; a text that is not a date is not stored.

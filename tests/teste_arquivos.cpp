@@ -115,10 +115,12 @@ TEST_F(Arquivos, PastaTemporariaQueNaoPodeSerCriadaAvisa)
 
 TEST_F(Arquivos, ItensDeListaEExclusaoDeInconsistencias)
 {
-    const auto itens = ConsultasBanco::ItensLista(b.Banco(), QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES"), false);
+    const auto itens = ConsultasBanco::ItensLista(
+        b.Banco(), QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES"), false);
     ASSERT_FALSE(itens.isEmpty());
     EXPECT_TRUE(itens[0].TemValor);
-    const auto ufs = ConsultasBanco::ItensLista(b.Banco(), QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), false);
+    const auto ufs =
+        ConsultasBanco::ItensLista(b.Banco(), QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), false);
     EXPECT_EQ(ufs.size(), 27);
     EXPECT_FALSE(ufs[0].TemValor);
 

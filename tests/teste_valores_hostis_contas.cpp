@@ -72,12 +72,14 @@ TEST_F(ValoresHostisContas, InconsistenciaGuardaCadaTextoComoVeio)
             i.*c.campo = valor.left(c.largura);
         ASSERT_EQ(i.Incluir(), TInconsistencia::Gravada) << valor.toStdString();
         for (const auto& c : colunas) {
-            const QString esperado = valor.left(c.largura);
+            const QString gravado = valor.left(c.largura);
+            const QString esperado =
+                c.campo == &TInconsistencia::ConteudoCampo ? TInconsistencia::ConteudoAjustado(gravado) : gravado;
             EXPECT_EQ(Ler(QStringLiteral("SELECT %1 FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_INCONSISTENCIA = "
                                          "(SELECT MAX(NU_INCONSISTENCIA) FROM VTQTBG18_INCONSISTENCIA_ARQUIVO)")
                               .arg(QLatin1String(c.coluna)),
                           {}),
-                      c.campo == &TInconsistencia::ConteudoCampo ? TInconsistencia::ConteudoAjustado(esperado) : esperado)
+                      esperado)
                 << c.coluna << " " << valor.toStdString();
         }
     }
@@ -95,7 +97,8 @@ TEST_F(ValoresHostisContas, ContaGuardaONomeDoOperadorComoVeio)
         conta.NumeroContaVorna = n + 1;
         conta.NomeEmpregado = nomes[n];
         conta.Incluir(false);
-        EXPECT_EQ(Ler(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE NU_EMPREGADO_VORNA = ?"),
+        EXPECT_EQ(Ler(QStringLiteral(
+                          "SELECT NO_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE NU_EMPREGADO_VORNA = ?"),
                       {Sql::Numero(n + 1)}),
                   nomes[n]);
     }
@@ -124,7 +127,8 @@ TEST_F(ValoresHostisContas, ComplementoGuardaEAchaSeuNumeroComoVeio)
     for (int n = 0; n < numeros.size(); ++n) {
         auto c = complemento(n);
         c->CarregarComplemento();
-        EXPECT_EQ(c->QuantidadeRegistros(), numeros.mid(n).count(numeros[n])) << numeros[n].toStdString(); // earlier ones are gone
+        // The ones before are deleted already.
+        EXPECT_EQ(c->QuantidadeRegistros(), numeros.mid(n).count(numeros[n])) << numeros[n].toStdString();
         EXPECT_EQ(c->NumeroComplemento, numeros[n]);
         c = complemento(n);
         c->Remuneracao = Decimal(2000);

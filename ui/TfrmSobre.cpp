@@ -19,7 +19,8 @@ TfrmSobre::TfrmSobre(const QString& versao, QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nome);
     layout->addWidget(new QLabel(QStringLiteral("Versão ") + versao, this));
-    layout->addWidget(new QLabel(QStringLiteral("Tabela de Índices do FGTS - Vigência: ") + TUtilitarios::PeriodoProrata(DataEditalProrata, true),
+    layout->addWidget(new QLabel(QStringLiteral("Tabela de Índices do FGTS - Vigência: ")
+                                     + TUtilitarios::PeriodoProrata(DataEditalProrata, true),
                                  this));
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -43,7 +43,8 @@ void PreencherCombo(QComboBox* lista, const QString& sql, bool brancoPrimeiro, b
 
 void PreencherComboComZeros(QComboBox* lista, const QString& sql, int largura)
 {
-    QList<TItemLista> itens = ConsultasBanco::ItensLista(*IbxUtils, sql, lista->objectName() == QLatin1String("cmbCBO"));
+    QList<TItemLista> itens =
+        ConsultasBanco::ItensLista(*IbxUtils, sql, lista->objectName() == QLatin1String("cmbCBO"));
     for (TItemLista& item : itens)
         item.Texto = TUtilitarios::CompletarZeros(item.Texto, largura);
     Preencher(lista, itens, false, false);

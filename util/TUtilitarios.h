@@ -111,7 +111,8 @@ public:
     static QString LinhaParaCodigoBarras(const QString& linha);
 
     // Files and settings
-    // The moment (the server's clock) "yyyymmddhhnnsszzz" and SomaCodigos of the text in 13 digits.
+    // The moment (the server's clock) as "yyyymmddhhnnsszzz" followed by
+    // SomaCodigos of the text in 13 digits.
     static QString IdentificadorArquivo(TDateTime momento, const QString& texto);
     static bool ValidarArquivoIndice(const QString& arquivoDados, const QString& arquivoControle);
     static void LimparPasta(const QString& pasta);
