@@ -212,16 +212,16 @@ TEST_F(ArvoreDoCenario, SituacaoEmpresaDoBancoIgualAoResumoDaArvore)
     for (const Caso& c : casos) {
         const QStringList estados = QString::fromLatin1(c.estados).split(u',');
         for (int i = 0; i < 4; ++i)
-            b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1 "
-                                                "WHERE NU_INSCRICAO = %2 AND NU_PIS = %3")
-                                     .arg(estados[i])
-                                     .arg(Metalurgica)
-                                     .arg(pis[i]));
+            b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? "
+                                                "WHERE NU_INSCRICAO = ? AND NU_PIS = ?"),
+                                 {estados[i] == QLatin1String("NULL") ? Sql::Nulo() : Sql::Numero(estados[i].toInt()),
+                                  Sql::Numero(Metalurgica), Sql::Numero(pis[i])});
         EXPECT_EQ(arvore.SituacaoEmpresa(1, Metalurgica), c.esperado) << c.estados;
         ASSERT_TRUE(arvore.MontarArvore());
         EXPECT_EQ(Empresa("METALURGICA ZETA S A")->Registro->Estado, c.esperado) << c.estados;
     }
-    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = %1").arg(Padaria));
+    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = ?"),
+                         {Sql::Numero(Padaria)});
     EXPECT_EQ(arvore.SituacaoEmpresa(1, Padaria), 0) << "a company without bonds";
 }
 
@@ -359,9 +359,9 @@ protected:
     void Inserir(qint64 inscricao, const char* nome, const char* estado)
     {
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                            "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, %1, '%2', '%3')")
-                                 .arg(inscricao)
-                                 .arg(QString::fromUtf8(nome), QString::fromLatin1(estado)));
+                                            "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, ?, ?, ?)"),
+                             {Sql::Numero(inscricao), Sql::TextoLiteral(QString::fromUtf8(nome)),
+                              Sql::TextoLiteral(QString::fromLatin1(estado))});
     }
     BancoTeste b;
     TArvore arvore{b.Banco()};

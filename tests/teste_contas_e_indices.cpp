@@ -29,8 +29,20 @@ protected:
     }
     QString Rescisao(const char* coluna)
     {
-        return b.Valor(QStringLiteral("SELECT %1 FROM VTQTBG06_INFORMACAO_RESCISAO WHERE %2")
-                           .arg(QLatin1String(coluna), chave.Condicao()));
+        auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT %1 FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
+                                              .arg(QLatin1String(coluna))
+                                          + TChaveVinculo::CondicaoMarcada(),
+                                      chave.Parametros());
+        return ds->Fields(0).AsString();
+    }
+    int ContasDo(const TChaveVinculo& vinculo)
+    {
+        return b.Banco()
+            .OpenQuery(QStringLiteral("SELECT COUNT(*) FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                           + TChaveVinculo::CondicaoMarcada(),
+                       vinculo.Parametros())
+            ->Fields(0)
+            .AsInteger();
     }
     BancoTeste b;
     TChaveVinculo chave;
@@ -113,7 +125,7 @@ TEST_F(Contas, ExcluirGuardaContasDeVinculosFechados)
     conta.Inscricao = CNPJEmpresa;
     conta.Excluir(true, false, true);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 1);
-    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"), fechado.Condicao()), 1);
+    EXPECT_EQ(ContasDo(fechado), 1);
     conta.Excluir(true, false, false);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 0);
 }
