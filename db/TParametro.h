@@ -36,6 +36,14 @@ private:
 
 using TParametros = std::vector<TParametro>;
 
+// The values of `a` followed by those of `b`: a statement written in fragments
+// takes its values in the order its marks appear.
+inline TParametros operator+(TParametros a, const TParametros& b)
+{
+    a.insert(a.end(), b.cbegin(), b.cend());
+    return a;
+}
+
 namespace Sql {
 TParametro Nulo();
 TParametro Texto(const QString& texto);         // NULL when blank

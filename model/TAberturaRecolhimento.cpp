@@ -2,6 +2,7 @@
 
 #include "app/Globais.h"
 #include "db/TIbxUtils.h"
+#include "model/ConsultasGerais.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
@@ -17,11 +18,11 @@ QString ValidarDataPagamento(TDateTime data, QString& parametro)
                                             "DT_RECOLHIMENTO_PRORATA = ?"), {Sql::Data(data, true, false)})
              ->IsEmpty())
         return {};
-    if (!U::DentroPeriodoProrata(data)) {
-        parametro = U::PeriodoProrata(true);
+    if (!ConsultasGerais::DentroPeriodoProrata(*IbxUtils, data)) {
+        parametro = U::PeriodoProrata(DataEditalProrata, true);
         return QStringLiteral("0201");
     }
-    if (!U::EhDiaUtil(data))
+    if (!ConsultasGerais::EhDiaUtil(*IbxUtils, data))
         return QStringLiteral("0397");
     return QStringLiteral("-");
 }

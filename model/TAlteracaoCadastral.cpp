@@ -2,27 +2,11 @@
 
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "model/LinhaExigida.h"
+#include "db/LinhaExigida.h"
 #include "model/TTrabalhador.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
-
-namespace {
-
-// The bond key of a change row with marks, and the values of its marks.
-const QString CondicaoVinculo = QStringLiteral("NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND "
-                                               "NU_CATEGORIA = ? AND DT_ADMISSAO_VINCULO = ?");
-
-TParametros ParametrosVinculo(const TChaveVinculo& c, std::initializer_list<TParametro> seguintes = {})
-{
-    TParametros p{Sql::Numero(c.TipoInscricao), Sql::Numero(c.Inscricao), Sql::Numero(c.PIS),
-                  Sql::Numero(c.Categoria), Sql::Data(c.DataAdmissao, true, false)};
-    p.insert(p.end(), seguintes);
-    return p;
-}
-
-} // namespace
 
 TAlteracaoCadastral::TAlteracaoCadastral(TIbxUtils& banco) : TNegocio(banco) { TAlteracaoCadastral::Inicializar(); }
 
@@ -76,9 +60,9 @@ void TAlteracaoCadastral::Incluir()
                           + QStringLiteral(", NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, "
                                            "NU_EMPRESA_VORNA_ALT_CADASTRAL, NU_EMPREGADO_VORNA_ALT_CDSTL) VALUES "
                                            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      ParametrosVinculo(Chave(), {Sql::Numero(TipoAlteracao), Sql::Texto(ConteudoAnterior),
+                      Chave().Parametros() + TParametros{Sql::Numero(TipoAlteracao), Sql::Texto(ConteudoAnterior),
                                                   Sql::Texto(Confirmacao), Sql::Numero(NumeroEmpresaVorna),
-                                                  Sql::Numero(NumeroEmpregadoVorna)}));
+                                                  Sql::Numero(NumeroEmpregadoVorna)});
 }
 
 void TAlteracaoCadastral::Alterar()
@@ -86,12 +70,12 @@ void TAlteracaoCadastral::Alterar()
     TParametros parametros{Sql::Texto(ConteudoAnterior), Sql::Texto(Confirmacao), Sql::Numero(NumeroEmpresaVorna),
                            Sql::Numero(NumeroEmpregadoVorna)};
     const TParametros condicao =
-        ParametrosVinculo(Chave(), {Sql::Numero(TipoAlteracao), Sql::Numero(NumeroEmpregadoVorna)});
+        Chave().Parametros() + TParametros{Sql::Numero(TipoAlteracao), Sql::Numero(NumeroEmpregadoVorna)};
     parametros.insert(parametros.end(), condicao.begin(), condicao.end());
-    ExigirLinhaAlterada(Utils->ExecuteSQL(
+    ExigirLinha(Utils->ExecuteSQL(
         QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET DE_CONTEUDO_ANTERIOR = ?, IC_CONFIRMACAO = ?, "
                        "NU_EMPRESA_VORNA_ALT_CADASTRAL = ?, NU_EMPREGADO_VORNA_ALT_CDSTL = ? WHERE ")
-            + CondicaoVinculo + QStringLiteral(" AND NU_TIPO_ALTERACAO = ? AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?"),
+            + TChaveVinculo::Condicao() + QStringLiteral(" AND NU_TIPO_ALTERACAO = ? AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?"),
         parametros));
 }
 
@@ -126,9 +110,9 @@ bool TAlteracaoCadastral::NomeConfere(const QString& nome, qint64 pis)
 
 bool TAlteracaoCadastral::ExisteDivergenciaNome()
 {
-    QString sql = QStringLiteral("SELECT NU_PIS FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + CondicaoVinculo
+    QString sql = QStringLiteral("SELECT NU_PIS FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + TChaveVinculo::Condicao()
                   + QStringLiteral(" AND NU_TIPO_ALTERACAO = ?");
-    TParametros parametros = ParametrosVinculo(Chave(), {Sql::Numero(AlteracaoNome)});
+    TParametros parametros = Chave().Parametros() + TParametros{Sql::Numero(AlteracaoNome)};
     if (NumeroEmpregadoVorna > 0) {
         sql += QStringLiteral(" AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?");
         parametros.push_back(Sql::Numero(NumeroEmpregadoVorna));
@@ -142,25 +126,25 @@ void TAlteracaoCadastral::Confirmar(int tipo, int categoria, const QString& esco
     const TChaveVinculo chave{tipo, inscricao, pis, categoria, admissao};
     TUnidadeTrabalho unidade(*Utils);
     if (escolha == QLatin1String("N")) {
-        ExigirLinhaAlterada(Utils->ExecuteSQL(
+        ExigirLinha(Utils->ExecuteSQL(
             QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET NO_EMPREGADO = ? WHERE NU_PIS = ?"),
             {Sql::Texto(nome), Sql::Numero(pis)}));
-        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + CondicaoVinculo,
-                          ParametrosVinculo(chave));
+        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + TChaveVinculo::Condicao(),
+                          chave.Parametros());
     } else {
         auto conta = Utils->OpenQuery(QStringLiteral("SELECT NU_EMPREGADO_VORNA FROM VTQTBG10_CONTA_EMPREGADO_FGTS "
                                                      "WHERE ")
-                                          + CondicaoVinculo + QStringLiteral(" AND NO_EMPREGADO = ?"),
-                                      ParametrosVinculo(chave, {Sql::Texto(nome)}));
+                                          + TChaveVinculo::Condicao() + QStringLiteral(" AND NO_EMPREGADO = ?"),
+                                      chave.Parametros() + TParametros{Sql::Texto(nome)});
         if (!conta->IsEmpty())
             Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S' WHERE ")
-                                  + CondicaoVinculo + QStringLiteral(" AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?"),
-                              ParametrosVinculo(chave, {Sql::Numero(conta->FieldByName(
+                                  + TChaveVinculo::Condicao() + QStringLiteral(" AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?"),
+                              chave.Parametros() + TParametros{Sql::Numero(conta->FieldByName(
                                                                          QStringLiteral("NU_EMPREGADO_VORNA"))
-                                                                         .AsInt64())}));
-        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + CondicaoVinculo
+                                                                         .AsInt64())});
+        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + TChaveVinculo::Condicao()
                               + QStringLiteral(" AND IC_CONFIRMACAO = 'N'"),
-                          ParametrosVinculo(chave));
+                          chave.Parametros());
     }
     unidade.Confirmar();
 }

@@ -33,7 +33,7 @@ TParametros TChaveVinculo::ParametrosEmpresa() const { return {Sql::Numero(TipoI
 
 TParametros TChaveVinculo::Parametros() const
 {
-    return Juntar({ParametrosEmpresa(), {Sql::Numero(PIS), Sql::Numero(Categoria), Sql::Data(DataAdmissao, true, false)}});
+    return ParametrosEmpresa() + TParametros{Sql::Numero(PIS), Sql::Numero(Categoria), Sql::Data(DataAdmissao, true, false)};
 }
 
 TChaveVinculo TChaveVinculo::Ler(const TClientDataSet& linha)
@@ -56,16 +56,4 @@ QString TChaveVinculo::CondicaoLiteral(const QString& alias) const
 
 QString TChaveVinculo::ValoresLiteral() const { return ComandoComValores(Marcas(), Parametros()); }
 
-TParametros Juntar(std::initializer_list<TParametros> partes)
-{
-    TParametros todos;
-    for (const TParametros& parte : partes)
-        todos.insert(todos.end(), parte.begin(), parte.end());
-    return todos;
-}
 
-void ExigirLinha(qint64 linhasAlteradas)
-{
-    if (linhasAlteradas == 0)
-        throw ENegocio::ComCodigo(QStringLiteral("0144"));
-}

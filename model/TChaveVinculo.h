@@ -4,7 +4,6 @@
 #include "util/Datas.h"
 
 #include <QString>
-#include <initializer_list>
 
 class TClientDataSet;
 
@@ -43,9 +42,3 @@ struct TChaveVinculo {
     QString ValoresLiteral() const;
 };
 
-// The values of a statement written in fragments, in the order the fragments appear.
-TParametros Juntar(std::initializer_list<TParametros> partes);
-
-// An UPDATE or DELETE of a row an operation needs: raises the failed-store
-// message (0144) when the statement touched no row.
-void ExigirLinha(qint64 linhasAlteradas);

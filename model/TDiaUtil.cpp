@@ -63,14 +63,3 @@ TDateTime VencimentoDeposito(TDateTime data)
     const TDateTime seguinte = IncMonth(EncodeDate(YearOf(data), MonthOf(data), 1), 1);
     return DiaUtilAjustado(false, EncodeDate(YearOf(seguinte), MonthOf(seguinte), 7));
 }
-
-bool ExcluirInconsistencias(int tipoArquivo)
-{
-    try {
-        IbxUtils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = ")
-                             + QString::number(tipoArquivo));
-        return true;
-    } catch (...) {
-        return false;
-    }
-}

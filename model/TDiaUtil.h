@@ -31,5 +31,3 @@ private:
 TDateTime DiaUtilAjustado(bool proximo, TDateTime data);
 // The 7th of the month after the date's month, moved back to a business day.
 TDateTime VencimentoDeposito(TDateTime data);
-// Deletes every stored finding of a file type; false when the statement fails.
-bool ExcluirInconsistencias(int tipoArquivo);

@@ -2,7 +2,7 @@
 
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "model/LinhaExigida.h"
+#include "db/LinhaExigida.h"
 #include "model/TTrabalhador.h"
 #include "util/TUtilitarios.h"
 
@@ -194,7 +194,7 @@ void TEmpresa::Atualizar()
                               Sql::Texto(e->Bairro),                 ValorCEP(),
                               Sql::Texto(e->Localidade),             ValorDDD(),
                               ValorTelefone()};
-    ExigirLinhaAlterada(Utils->ExecuteSQL(
+    ExigirLinha(Utils->ExecuteSQL(
         QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NU_SIMPLES = ?, SG_UF = ?, NU_IBGE = ?, NU_INSS = ?, "
                        "NO_RAZAO_SOCIAL = ?, DE_LOGRADOURO = ?, NO_BAIRRO = ?, NU_CEP = ?, NO_LOCALIDADE = ?, "
                        "NU_DDD = ?, NU_TELEFONE = ? WHERE ")
@@ -251,6 +251,6 @@ void TEmpresa::Excluir()
                                                "NU_IBGE = NULL, NU_INSS = NULL WHERE IC_ESTADO_EMPRESA = 'A' AND ")
                                     + CondicaoChave(),
                                 ParametrosChave());
-    ExigirLinhaAlterada(linhas);
+    ExigirLinha(linhas);
     unidade.Confirmar();
 }

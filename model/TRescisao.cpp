@@ -288,8 +288,8 @@ void TRescisao::LimparCalculo(const TChaveVinculo& filtro)
     }
     if (filtro.PIS >= 0) {
         condicao += QStringLiteral(" AND V.NU_PIS = ? AND V.NU_CATEGORIA = ? AND V.DT_ADMISSAO_VINCULO = ?");
-        valores = Juntar({valores, {Sql::Numero(filtro.PIS), Sql::Numero(filtro.Categoria),
-                                    Sql::Data(filtro.DataAdmissao, true, false)}});
+        valores = valores + TParametros{Sql::Numero(filtro.PIS), Sql::Numero(filtro.Categoria),
+                                        Sql::Data(filtro.DataAdmissao, true, false)};
     }
     Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET ") + nulos.join(QStringLiteral(", "))
                           + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE "

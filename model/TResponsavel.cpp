@@ -2,7 +2,7 @@
 
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "model/LinhaExigida.h"
+#include "db/LinhaExigida.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
@@ -97,7 +97,7 @@ void TResponsavel::Gravar()
                               ParametrosChave());
         }
         TEndereco* e = GetEndereco();
-        ExigirLinhaAlterada(Utils->ExecuteSQL(
+        ExigirLinha(Utils->ExecuteSQL(
             QStringLiteral("UPDATE VTQTBG02_EMPRESA SET SG_UF = ?, NO_RAZAO_SOCIAL = ?, DE_LOGRADOURO = ?, "
                            "NO_BAIRRO = ?, NU_CEP = ?, NO_LOCALIDADE = ?, NU_DDD = ?, NU_TELEFONE = ?, "
                            "NO_CONTATO = ?, CO_ENDERECO_VIRTUAL_CONTATO = ? WHERE ")

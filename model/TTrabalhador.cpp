@@ -1,6 +1,7 @@
 #include "model/TTrabalhador.h"
 
 #include "app/Globais.h"
+#include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/Consultas.h"
@@ -65,7 +66,7 @@ void InserirComChave(TIbxUtils& banco, const char* tabela, const TChaveVinculo& 
     banco.ExecuteSQL(QStringLiteral("INSERT INTO ") + QLatin1String(tabela) + QStringLiteral(" (") + TChaveVinculo::Colunas()
                          + QStringLiteral(", ") + Nomes(colunas) + QStringLiteral(") VALUES (")
                          + TChaveVinculo::Marcas() + QStringLiteral(", ") + Marcas(colunas) + u')',
-                     Juntar({chave.Parametros(), Valores(colunas)}));
+                     chave.Parametros() + Valores(colunas));
 }
 
 // The row with the key must exist: a missing one stops the store (0144).
@@ -73,7 +74,7 @@ void AlterarPorChave(TIbxUtils& banco, const char* tabela, const TColunas& colun
 {
     ExigirLinha(banco.ExecuteSQL(QStringLiteral("UPDATE ") + QLatin1String(tabela) + QStringLiteral(" SET ")
                                      + Atribuicoes(colunas) + QStringLiteral(" WHERE ") + TChaveVinculo::Condicao(),
-                                 Juntar({Valores(colunas), chave.Parametros()})));
+                                 Valores(colunas) + chave.Parametros()));
 }
 
 // The worker's columns after the PIS; the work card only when asked.
@@ -382,7 +383,7 @@ void TTrabalhador::AtualizarDadosPessoais()
     const TColunas colunas = ColunasPessoais(*this, CategoriaDoVinculo() != 5);
     ExigirLinha(Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET ") + Atribuicoes(colunas)
                                       + QStringLiteral(" WHERE NU_PIS = ?"),
-                                  Juntar({Valores(colunas), {Sql::Numero(PISNumero())}})));
+                                  Valores(colunas) + TParametros{Sql::Numero(PISNumero())}));
 }
 
 void TTrabalhador::Incluir()
@@ -398,7 +399,7 @@ void TTrabalhador::Incluir()
         const TColunas colunas = ColunasPessoais(*this, true);
         Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG03_EMPREGADO (NU_PIS, ") + Nomes(colunas)
                               + QStringLiteral(") VALUES (?, ") + Marcas(colunas) + u')',
-                          Juntar({{Sql::Numero(chave.PIS)}, Valores(colunas)}));
+                          TParametros{Sql::Numero(chave.PIS)} + Valores(colunas));
     }
     TColunas vinculo = ColunasVinculo(*v);
     vinculo.push_back({"IC_ESTADO_MOVIMENTO", Sql::Numero(0)}); // a new bond is not in the movement
@@ -468,7 +469,7 @@ bool TTrabalhador::AtualizarSaldoRescisorio(const TChaveVinculo& chave)
                              "VTQTBG10_CONTA_EMPREGADO_FGTS C WHERE ")
             + TChaveVinculo::Condicao(QStringLiteral("C")) + QStringLiteral(" AND C.NU_SITUACAO_PIS = 1) WHERE ")
             + TChaveVinculo::Condicao(QStringLiteral("R")),
-        Juntar({chave.Parametros(), chave.Parametros()})));
+        chave.Parametros() + chave.Parametros()));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "model/TVinculo.h"
 
 #include "model/TInconsistencia.h"
+#include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/Consultas.h"
@@ -293,7 +294,7 @@ bool TVinculo::ValidarDataMovimentacao()
         HaLinha(*Utils,
                 QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + TChaveVinculo::Condicao()
                     + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > ?"),
-                Juntar({Chave().Parametros(), {Sql::Numero(AnoMes(DataMovimentacao))}}));
+                Chave().Parametros() + TParametros{Sql::Numero(AnoMes(DataMovimentacao))});
     return posterior ? Reprovar("0441") : Aprovar();
 }
 
@@ -520,7 +521,7 @@ void TVinculo::GravarValidacao(bool todosVinculos, bool inconsistente)
     ExigirLinha(Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = ?")
                                       + (sai ? QStringLiteral(", IC_ESTADO_MOVIMENTO = 0") : QString())
                                       + QStringLiteral(" WHERE ") + TChaveVinculo::Condicao(),
-                                  Juntar({{flag}, Chave().Parametros()})));
+                                  TParametros{flag} + Chave().Parametros()));
     if (sai)
         EstadoMovimento = 0;
     InconsistenteCadastro = inconsistente;

@@ -2,11 +2,13 @@
 #include "calc/TCalculo.h"
 #include "model/TContaSaldoTrabalhador.h"
 #include "model/TInconsistencia.h"
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TAberturaRecolhimento.h"
 #include "model/TTrabalhador.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/Falhas.h"
 #include "model/TDiaUtil.h"
 #include "util/TUtilitarios.h"
 
@@ -27,8 +29,20 @@ protected:
     }
     QString Rescisao(const char* coluna)
     {
-        return b.Valor(QStringLiteral("SELECT %1 FROM VTQTBG06_INFORMACAO_RESCISAO WHERE %2")
-                           .arg(QLatin1String(coluna), chave.CondicaoLiteral()));
+        auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT %1 FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
+                                              .arg(QLatin1String(coluna))
+                                          + TChaveVinculo::Condicao(),
+                                      chave.Parametros());
+        return ds->Fields(0).AsString();
+    }
+    int ContasDo(const TChaveVinculo& vinculo)
+    {
+        return b.Banco()
+            .OpenQuery(QStringLiteral("SELECT COUNT(*) FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                           + TChaveVinculo::Condicao(),
+                       vinculo.Parametros())
+            ->Fields(0)
+            .AsInteger();
     }
     BancoTeste b;
     TChaveVinculo chave;
@@ -49,7 +63,7 @@ TEST_F(Contas, SaldoRescisorioDasContas)
     conta.DefinirChave(chave);
     EXPECT_EQ(conta.SomaSaldos(), V("150"));
     EXPECT_TRUE(conta.ExisteSaldoPISSituacao2());
-    ASSERT_TRUE(conta.CarregarDoVinculo());
+    conta.CarregarDoVinculo();
     EXPECT_EQ(conta.QuantidadeRegistros(), 2);
     EXPECT_EQ(conta.DataCreditoJuros, EncodeDate(2024, 3, 10));
 
@@ -109,10 +123,10 @@ TEST_F(Contas, ExcluirGuardaContasDeVinculosFechados)
     TContaSaldoTrabalhador conta(b.Banco());
     conta.TipoInscricao = 1;
     conta.Inscricao = CNPJEmpresa;
-    ASSERT_TRUE(conta.Excluir(true, false, true));
+    conta.Excluir(true, false, true);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 1);
-    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"), fechado), 1);
-    ASSERT_TRUE(conta.Excluir(true, false, false));
+    EXPECT_EQ(ContasDo(fechado), 1);
+    conta.Excluir(true, false, false);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 0);
 }
 
@@ -124,11 +138,42 @@ TEST_F(Contas, IncluirContaGuardaONomeDoOperador)
     conta.SituacaoPIS = 1;
     conta.Saldo = V("321.09");
     conta.NomeEmpregado = QStringLiteral("J DA SILVA");
-    ASSERT_TRUE(conta.Incluir(true));
+    conta.Incluir(true);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS")), QStringLiteral("J DA SILVA"));
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_SITUACAO_CONTA_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS")),
               QStringLiteral("0")) << "a situação normal é gravada como 0, não Null";
     EXPECT_EQ(Rescisao("VR_SALDO_RESCISORIO"), QStringLiteral("321,09"));
+}
+
+TEST_F(Contas, ContaQueFalhaNaRescisaoNaoFicaGravada)
+{
+    FazerFalhar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), QStringLiteral("UPDATE"));
+    TContaSaldoTrabalhador conta(b.Banco());
+    conta.DefinirChave(chave);
+    conta.NumeroContaVorna = 123;
+    conta.SituacaoPIS = 1;
+    conta.Saldo = V("321.09");
+    EXPECT_THROW(conta.Incluir(true), EBancoDados);
+    EXPECT_FALSE(b.Banco().InTransaction());
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 0);
+}
+
+TEST_F(Contas, BancoPerdidoSobeEmVezDeZerosOuNada)
+{
+    // A lost connection once read as "no balance", "no account" and "nothing recorded".
+    TIbxUtils perdido;
+    TContaSaldoTrabalhador conta(perdido);
+    conta.DefinirChave(chave);
+    EXPECT_THROW(conta.SomaSaldos(), EBancoDados);
+    EXPECT_THROW(conta.ExisteSaldoPISSituacao2(), EBancoDados);
+    EXPECT_THROW(conta.CarregarDoVinculo(), EBancoDados);
+    EXPECT_THROW(conta.CarregarPorEstadoMovimento({0, 1}, true, {QStringLiteral("7")}), EBancoDados);
+    EXPECT_THROW(conta.Excluir(true, false, true), EBancoDados);
+    TInconsistencia inconsistencia(perdido);
+    inconsistencia.NumeroMensagem = 115;
+    EXPECT_THROW(inconsistencia.Incluir(), EBancoDados);
+    EXPECT_THROW(inconsistencia.Excluir(), EBancoDados);
+    EXPECT_THROW(inconsistencia.Listar(QString()), EBancoDados);
 }
 
 TEST_F(Contas, RegistroDeInconsistencias)
@@ -163,7 +208,7 @@ TEST_F(Contas, RegistroDeInconsistencias)
     EXPECT_EQ(lista.QuantidadeRegistros(), 1);
     TInconsistencia apagar(b.Banco());
     apagar.NumeroArquivo = 1;
-    ASSERT_TRUE(apagar.Excluir());
+    apagar.Excluir();
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 1);
 }
 

@@ -1,7 +1,10 @@
 #include "app/Globais.h"
 #include "db/CalendarioNacional.h"
+#include "db/ConsultasBanco.h"
+#include "db/TAtualizacaoBanco.h"
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
+#include "model/ConsultasGerais.h"
 #include "model/TDiaUtil.h"
 #include "util/TUtilitarios.h"
 
@@ -121,8 +124,8 @@ protected:
 
 TEST_F(DatasBanco, DiasUteisEVencimento)
 {
-    EXPECT_TRUE(U::EhDiaUtil(EncodeDate(2005, 1, 7)));
-    EXPECT_FALSE(U::EhDiaUtil(EncodeDate(2005, 1, 8)));
+    EXPECT_TRUE(ConsultasGerais::EhDiaUtil(b.Banco(), EncodeDate(2005, 1, 7)));
+    EXPECT_FALSE(ConsultasGerais::EhDiaUtil(b.Banco(), EncodeDate(2005, 1, 8)));
     TDiaUtil dias(b.Banco());
     EXPECT_EQ(dias.DiaUtilAnterior(EncodeDate(2005, 1, 9)), EncodeDate(2005, 1, 7));
     EXPECT_EQ(dias.ProximoDiaUtil(EncodeDate(2005, 1, 8)), EncodeDate(2005, 1, 10));
@@ -182,7 +185,7 @@ TEST_F(DatasBanco, ValidarDataDigitadaRecusaTextoAlemDaData)
 
 TEST_F(DatasBanco, JanelaProrata)
 {
-    EXPECT_FALSE(U::DentroPeriodoProrata(EncodeDate(2024, 5, 15)));
+    EXPECT_FALSE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 5, 15)));
     // Rows in no particular order; the window opens at the earliest month.
     for (const char* dia : {"2024-06-03", "2024-05-13"})
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
@@ -190,20 +193,20 @@ TEST_F(DatasBanco, JanelaProrata)
                                  .arg(QLatin1String(dia)));
     LerDataEditalProrata();
     EXPECT_EQ(DataEditalProrata, EncodeDate(2024, 5, 2));
-    EXPECT_EQ(U::PeriodoProrata(true), QStringLiteral("10/05/2024 à 09/06/2024"));
-    EXPECT_EQ(U::PeriodoProrata(false), QStringLiteral("(entre 10/05/2024 e 09/06/2024)"));
-    EXPECT_FALSE(U::DentroPeriodoProrata(EncodeDate(2024, 5, 9)));
-    EXPECT_TRUE(U::DentroPeriodoProrata(EncodeDate(2024, 5, 10)));
-    EXPECT_TRUE(U::DentroPeriodoProrata(EncodeDate(2024, 6, 9)));
-    EXPECT_FALSE(U::DentroPeriodoProrata(EncodeDate(2024, 6, 10)));
+    EXPECT_EQ(U::PeriodoProrata(DataEditalProrata, true), QStringLiteral("10/05/2024 à 09/06/2024"));
+    EXPECT_EQ(U::PeriodoProrata(DataEditalProrata, false), QStringLiteral("(entre 10/05/2024 e 09/06/2024)"));
+    EXPECT_FALSE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 5, 9)));
+    EXPECT_TRUE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 5, 10)));
+    EXPECT_TRUE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 6, 9)));
+    EXPECT_FALSE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 6, 10)));
     DataEditalProrata = DataNula;
 }
 
 TEST_F(DatasBanco, RelogioEVersaoDoBanco)
 {
-    const TDateTime servidor = U::DataHoraServidor(true);
+    const TDateTime servidor = ConsultasBanco::DataHoraServidor(b.Banco(), true);
     EXPECT_NEAR(servidor, Agora(), 1.0 / 24);
-    EXPECT_EQ(U::DataHoraServidor(false), DateOf(servidor));
-    EXPECT_EQ(U::VersaoSistema(false), QStringLiteral("2.0.5 "));
-    EXPECT_EQ(U::VersaoSistema(true), QStringLiteral("2.0.5  - 13/11/2017"));
+    EXPECT_EQ(ConsultasBanco::DataHoraServidor(b.Banco(), false), DateOf(servidor));
+    EXPECT_EQ(TAtualizacaoBanco::VersaoSistema(b.Banco(), false), QStringLiteral("2.0.5 "));
+    EXPECT_EQ(TAtualizacaoBanco::VersaoSistema(b.Banco(), true), QStringLiteral("2.0.5  - 13/11/2017"));
 }

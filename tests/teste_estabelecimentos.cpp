@@ -390,31 +390,31 @@ TEST_F(Estabelecimentos, NovoResponsavelQueFalhaNoMeioNaoMudaNada)
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG01_ABERTURA_RECOLHIMENTO")), QStringLiteral("191"));
 }
 
-TEST_F(Estabelecimentos, LinhaQueNaoExisteParaAOperacaoCom0092)
+TEST_F(Estabelecimentos, LinhaQueNaoExisteParaAOperacaoCom0144)
 {
     TEmpresa ausente(b.Banco());
     EXPECT_FALSE(ausente.CarregarEmpresa(1, CNPJEmpresa));
     ausente.TipoInscricao = 1;
     ausente.Inscricao = QString::number(CNPJEmpresa);
     ausente.RazaoSocial = QStringLiteral("NINGUEM");
-    EXPECT_EQ(CodigoLancado([&] { ausente.Alterar(); }), QStringLiteral("0092"));
-    EXPECT_EQ(CodigoLancado([&] { ausente.Excluir(); }), QStringLiteral("0092"));
+    EXPECT_EQ(CodigoLancado([&] { ausente.Alterar(); }), QStringLiteral("0144"));
+    EXPECT_EQ(CodigoLancado([&] { ausente.Excluir(); }), QStringLiteral("0144"));
     // A row that is only the responsible party is no company to delete.
     InserirEstabelecimento(b.Banco(), 1, CNPJResponsavel, QStringLiteral("ESCRITORIO"), QStringLiteral("R"));
     TEmpresa soResponsavel(b.Banco());
     soResponsavel.TipoInscricao = 1;
     soResponsavel.Inscricao = QStringLiteral("191");
     EXPECT_FALSE(soResponsavel.CarregarEmpresa(1, CNPJResponsavel));
-    EXPECT_EQ(CodigoLancado([&] { soResponsavel.Excluir(); }), QStringLiteral("0092"));
+    EXPECT_EQ(CodigoLancado([&] { soResponsavel.Excluir(); }), QStringLiteral("0144"));
     EXPECT_EQ(Estado(CNPJResponsavel), QStringLiteral("R"));
 
     const TChaveVinculo chave = ChavePadrao();
-    EXPECT_EQ(CodigoLancado([&] { AlteracaoDeNome(b.Banco(), chave, 501)->Alterar(); }), QStringLiteral("0092"));
+    EXPECT_EQ(CodigoLancado([&] { AlteracaoDeNome(b.Banco(), chave, 501)->Alterar(); }), QStringLiteral("0144"));
     EXPECT_EQ(CodigoLancado([&] {
                   TAlteracaoCadastral(b.Banco()).Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE SILVA"),
                                                            chave.DataAdmissao, chave.PIS, chave.Inscricao);
               }),
-              QStringLiteral("0092"))
+              QStringLiteral("0144"))
         << "no worker with the PIS to rename";
 }
 

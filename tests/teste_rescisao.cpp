@@ -8,6 +8,8 @@
 #include "model/TVinculo.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/Falhas.h"
+#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +100,7 @@ TEST_F(Rescisao, IncluirComplementosSomaNaRescisao)
               QStringLiteral("160"));
 
     auto um = Complemento("2020", "02", "0");
-    ASSERT_TRUE(um->Excluir(false, true));
+    um->Excluir(false, true);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT VR_DEPOSITO_CMPLO_SALDO FROM VTQTBG06_INFORMACAO_RESCISAO")),
               QStringLiteral("80"));
     EXPECT_TRUE(um->ExisteComplemento());
@@ -108,6 +110,34 @@ TEST_F(Rescisao, IncluirComplementosSomaNaRescisao)
     TComplementoSaldo lote(b.Banco());
     lote.Recalcular(-1, -1, -1, 0, DataNula);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT VR_DEPOSITO FROM VTQTBG07_COMPLEMENTO_SALDO")), QStringLiteral("80"));
+}
+
+TEST_F(Rescisao, ComplementoAusenteOuFalhaDoBanco)
+{
+    const auto codigo = [](auto&& operacao) {
+        try {
+            operacao();
+        } catch (const ENegocio& e) {
+            return e.Codigo();
+        }
+        return QStringLiteral("nenhum");
+    };
+    // A competence that is not stored cannot be changed nor deleted.
+    auto ausente = Complemento("2020", "03", "1000.00");
+    EXPECT_EQ(codigo([&] { ausente->AtualizarDeposito(); }), QStringLiteral("0144"));
+    EXPECT_EQ(codigo([&] { ausente->Excluir(false, true); }), QStringLiteral("0144"));
+    ausente->Excluir(true, true); // the bond's complements, none stored
+
+    // The rescission's total fails after the delete: the competence stays.
+    ASSERT_TRUE(Complemento("2020", "01", "1000.00")->Incluir());
+    FazerFalhar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), QStringLiteral("UPDATE"));
+    EXPECT_THROW(Complemento("2020", "01", "0")->Excluir(false, true), EBancoDados);
+    EXPECT_FALSE(b.Banco().InTransaction());
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG07_COMPLEMENTO_SALDO")), 1);
+
+    // Without the rate table a complement once computed deposits of zero.
+    TIbxUtils perdido;
+    EXPECT_THROW(TComplementoSaldo{perdido}, EBancoDados);
 }
 
 TEST_F(Rescisao, RegrasDaCompetenciaDoComplemento)

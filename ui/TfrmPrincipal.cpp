@@ -141,7 +141,7 @@ void TfrmPrincipal::Inicializar()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TAtualizacaoBanco(FContexto.Banco()).Aplicar();
     splash.DefinirMensagem(QStringLiteral("Inicializando sistema ..."));
-    FVersaoBanco = TUtilitarios::VersaoSistema(true);
+    FVersaoBanco = TAtualizacaoBanco::VersaoSistema(FContexto.Banco(), true);
     RecarregarArvore(FContexto, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/TfrmSobre.h"
 
+#include "app/Globais.h"
 #include "util/TUtilitarios.h"
 
 #include <QDialogButtonBox>
@@ -18,7 +19,8 @@ TfrmSobre::TfrmSobre(const QString& versao, QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nome);
     layout->addWidget(new QLabel(QStringLiteral("Versão ") + versao, this));
-    layout->addWidget(new QLabel(QStringLiteral("Tabela de Índices do FGTS - Vigência: ") + TUtilitarios::PeriodoProrata(true),
+    layout->addWidget(new QLabel(QStringLiteral("Tabela de Índices do FGTS - Vigência: ")
+                                     + TUtilitarios::PeriodoProrata(DataEditalProrata, true),
                                  this));
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);

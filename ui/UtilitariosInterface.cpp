@@ -1,5 +1,8 @@
 #include "ui/UtilitariosInterface.h"
 
+#include "app/Globais.h"
+#include "db/ConsultasBanco.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -35,12 +38,13 @@ bool EditCheio(const QLineEdit* edit, int folga)
 void PreencherCombo(QComboBox* lista, const QString& sql, bool brancoPrimeiro, bool adicionarTodos)
 {
     const bool manterTexto = lista->objectName() == QLatin1String("cmbCBO");
-    Preencher(lista, TUtilitarios::ItensLista(sql, manterTexto), brancoPrimeiro, adicionarTodos);
+    Preencher(lista, ConsultasBanco::ItensLista(*IbxUtils, sql, manterTexto), brancoPrimeiro, adicionarTodos);
 }
 
 void PreencherComboComZeros(QComboBox* lista, const QString& sql, int largura)
 {
-    QList<TItemLista> itens = TUtilitarios::ItensLista(sql, lista->objectName() == QLatin1String("cmbCBO"));
+    QList<TItemLista> itens =
+        ConsultasBanco::ItensLista(*IbxUtils, sql, lista->objectName() == QLatin1String("cmbCBO"));
     for (TItemLista& item : itens)
         item.Texto = TUtilitarios::CompletarZeros(item.Texto, largura);
     Preencher(lista, itens, false, false);

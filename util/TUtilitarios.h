@@ -17,14 +17,6 @@
 extern thread_local QString ErroConversao;
 extern thread_local QString ValorErroConversao;
 
-// One item of a drop-down list filled from a query: its text and, when the
-// query has a second column, that column's integer.
-struct TItemLista {
-    QString Texto;
-    int Valor = 0;
-    bool TemValor = false;
-};
-
 // The shared routines of the system. Stateless except for the two conversion
 // values above; the single instance is the process-wide Utilitarios.
 class TUtilitarios {
@@ -93,10 +85,9 @@ public:
     static bool ValidarDataDigitada(const QString& texto, const QString& prefixo, const QString& codigoObrigatorio,
                                     const QString& codigoInvalido);
     static int DiferencaMeses(TDateTime a, TDateTime b);
-    static TDateTime DataHoraServidor(bool comHora);
-    static bool EhDiaUtil(TDateTime data);
-    static QString PeriodoProrata(bool curto);
-    static bool DentroPeriodoProrata(TDateTime data);
+    // The prorata window of an edict: the 10th of its month to the 9th of the
+    // next, "DD/MM/YYYY à DD/MM/YYYY" (curto) or "(entre DD/MM/YYYY e DD/MM/YYYY)".
+    static QString PeriodoProrata(TDateTime dataEdital, bool curto);
 
     // SQL literal builders
     static QString TextoSQL(const QString& texto);
@@ -119,14 +110,14 @@ public:
     static bool ValidarLinhaDigitavel(const QString& linha);
     static QString LinhaParaCodigoBarras(const QString& linha);
 
-    // Files, settings and lists
-    static QString IdentificadorArquivo(const QString& texto);
+    // Files and settings
+    // The moment (the server's clock) as "yyyymmddhhnnsszzz" followed by
+    // SomaCodigos of the text in 13 digits.
+    static QString IdentificadorArquivo(TDateTime momento, const QString& texto);
     static bool ValidarArquivoIndice(const QString& arquivoDados, const QString& arquivoControle);
     static void LimparPasta(const QString& pasta);
     static QStringList LerRegistro(const QString& subChave, const QStringList& nomes);
     static QString PastaTemporariaPLX(const QString& prefixoMensagem);
-    static QList<TItemLista> ItensLista(const QString& sql, bool manterTexto);
-    static QString VersaoSistema(bool comData);
 
     // Message catalogue and error handler
     static int MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,

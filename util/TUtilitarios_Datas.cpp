@@ -1,9 +1,6 @@
-// Dates: text conversions, checks, the server's clock, business days and the
-// prorata window.
+// Dates: text conversions, checks and the prorata window's text.
 #include "util/TUtilitarios.h"
 
-#include "app/Globais.h"
-#include "db/TIbxUtils.h"
 #include "util/FormatosRegionais.h"
 
 #include <algorithm>
@@ -179,46 +176,15 @@ int TUtilitarios::DiferencaMeses(TDateTime a, TDateTime b)
     return (YearOf(a) - YearOf(b)) * 12 + MonthOf(a) - MonthOf(b);
 }
 
-TDateTime TUtilitarios::DataHoraServidor(bool comHora)
-{
-    auto ds = IbxUtils->OpenQuery(QStringLiteral("Select current_timestamp AS DATA from rdb$database"));
-    const TDateTime agora = ds->FieldByName(QStringLiteral("DATA")).AsDateTime();
-    return comHora ? agora : DateOf(agora);
-}
-
-bool TUtilitarios::EhDiaUtil(TDateTime data)
-{
-    auto ds = IbxUtils->OpenQuery(QStringLiteral("SELECT DT_UTIL AS DATA FROM VTQTBT15_DIA_UTIL WHERE DT_UTIL = ")
-                                  + DataSQL(true, false, data));
-    return !ds->IsEmpty();
-}
-
-QString TUtilitarios::PeriodoProrata(bool curto)
+QString TUtilitarios::PeriodoProrata(TDateTime dataEdital, bool curto)
 {
     TDateTime inicio = DataNula, fim = DataNula;
-    if (DataEditalProrata > DataMinimaFormatavel) {
-        TryEncodeDate(YearOf(DataEditalProrata), MonthOf(DataEditalProrata), 10, inicio);
+    if (dataEdital > DataMinimaFormatavel) {
+        TryEncodeDate(YearOf(dataEdital), MonthOf(dataEdital), 10, inicio);
         const TDateTime seguinte = IncMonth(inicio, 1);
         TryEncodeDate(YearOf(seguinte), MonthOf(seguinte), 9, fim);
     }
     const QString a = FormatDateTime(QStringLiteral("dd/mm/yyyy"), inicio);
     const QString b = FormatDateTime(QStringLiteral("dd/mm/yyyy"), fim);
     return curto ? a + QStringLiteral(" à ") + b : QStringLiteral("(entre ") + a + QStringLiteral(" e ") + b + u')';
-}
-
-bool TUtilitarios::DentroPeriodoProrata(TDateTime data)
-{
-    // The earliest collection date of the table opens the window, whatever the
-    // order the rows come in.
-    auto ds = IbxUtils->OpenQuery(QStringLiteral(
-        "SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS DT_RECOLHIMENTO_PRORATA FROM VTQTBT18_INDICE_PRORATA "));
-    const TField campo = ds->FieldByName(QStringLiteral("DT_RECOLHIMENTO_PRORATA"));
-    if (ds->IsEmpty() || campo.IsNull())
-        return false;
-    const TDateTime referencia = campo.AsDateTime();
-    const TDateTime inicio = EncodeDate(YearOf(referencia), MonthOf(referencia), 10);
-    const TDateTime seguinte = IncMonth(inicio, 1);
-    const TDateTime fim = EncodeDate(YearOf(seguinte), MonthOf(seguinte), 9);
-    const TDateTime dia = DateOf(data);
-    return dia >= inicio && dia <= fim;
 }

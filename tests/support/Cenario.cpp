@@ -68,15 +68,16 @@ void InserirConta(TIbxUtils& banco, const TChaveVinculo& chave, qint64 conta, in
                                           "NU_SITUACAO_CONTA_EMPRESA, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO, "
                                           "DT_CREDITO_JUROS) VALUES (")
                          + TChaveVinculo::Marcas() + QStringLiteral(", ?, ?, 0, 0, ?, ?, '2024-03-10')"),
-                     Juntar({chave.Parametros(), {Sql::Numero(conta), Sql::Texto(nome), Sql::Numero(situacaoPIS),
-                                                  TParametro(*Decimal::Ler(QString::fromLatin1(saldo)))}}));
+                     chave.Parametros()
+                         + TParametros{Sql::Numero(conta), Sql::Texto(nome), Sql::Numero(situacaoPIS),
+                                       TParametro(*Decimal::Ler(QString::fromLatin1(saldo)))});
 }
 
 void DefinirEstado(TIbxUtils& banco, const TChaveVinculo& chave, int estado)
 {
     banco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
                          + TChaveVinculo::Condicao(),
-                     Juntar({{Sql::Numero(estado)}, chave.Parametros()}));
+                     TParametros{Sql::Numero(estado)} + chave.Parametros());
 }
 
 int Contar(TIbxUtils& banco, const QString& tabela)
