@@ -64,18 +64,14 @@ bool TNegocio::Fim() const { return DataSetExigido().Eof(); }
 
 int TNegocio::QuantidadeRegistros() const { return DataSetExigido().RecordCount(); }
 
-void TNegocio::Abrir(const QString& sql)
+bool TNegocio::Abrir(const QString& sql, const TParametros& parametros)
 {
-    SetDataSet(Utils->OpenQuery(sql));
+    SetDataSet(Utils->OpenQuery(sql, parametros));
     Primeiro();
+    return !GetDataSet()->IsEmpty();
 }
 
-std::optional<bool> TNegocio::ExisteLinha(const QString& sql)
+bool TNegocio::ExisteLinha(const QString& sql, const TParametros& parametros) const
 {
-    try {
-        return !Utils->OpenQuery(sql)->IsEmpty();
-    } catch (const std::exception&) {
-        CodigoErro = QStringLiteral("0144");
-        return std::nullopt;
-    }
+    return !Utils->OpenQuery(sql, parametros)->IsEmpty();
 }

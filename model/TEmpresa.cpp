@@ -57,7 +57,7 @@ void TEmpresa::PesquisarPorNome(const QString& parte)
     // The cast types the pattern, not the 40-character column: a longer pattern
     // finds nothing instead of being refused by the engine.
     Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas
-              + QStringLiteral(" AND EMP.NO_RAZAO_SOCIAL LIKE CAST(? AS VARCHAR(8191))") + OrdemEmpresas,
+              + QStringLiteral(" AND EMP.NO_RAZAO_SOCIAL LIKE ") + Sql::MarcaTexto() + OrdemEmpresas,
           {Sql::TextoLiteral(u'%' + parte + u'%')});
 }
 

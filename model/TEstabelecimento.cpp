@@ -56,13 +56,6 @@ bool TEstabelecimento::Carregar(int tipo, qint64 inscricao)
                  ParametrosChave(tipo, inscricao));
 }
 
-bool TEstabelecimento::Abrir(const QString& sql, const TParametros& parametros)
-{
-    SetDataSet(Utils->OpenQuery(sql, parametros));
-    Primeiro();
-    return !GetDataSet()->IsEmpty();
-}
-
 QString TEstabelecimento::CondicaoChave(const QString& alias)
 {
     const QString p = alias.isEmpty() ? QString() : alias + u'.';

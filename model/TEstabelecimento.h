@@ -52,10 +52,6 @@ public:
 
 protected:
     QString ConsultaBase() const { return ClausulaSelect + ClausulaFrom; }
-    using TNegocio::Abrir;
-    // Replaces the row set with the rows of a statement with values and loads
-    // the first one; false when there is none.
-    bool Abrir(const QString& sql, const TParametros& parametros);
     // The values followed by those of this row's key (for "... WHERE " + CondicaoChave()).
     TParametros ComChave(TParametros valores) const;
     // Column values shared by the inserts and updates of a row.

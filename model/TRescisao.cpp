@@ -1,7 +1,6 @@
 #include "model/TRescisao.h"
 
 #include "db/TIbxUtils.h"
-#include "model/Consultas.h"
 #include "model/TVinculo.h"
 #include "util/TUtilitarios.h"
 
@@ -80,7 +79,7 @@ bool TRescisao::CarregarRescisao(const TChaveVinculo& chave)
 {
     Chave = chave;
     Inicializar();
-    AbrirLinhas(*this, ClausulaSelect + ClausulaFrom + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(),
+    Abrir(ClausulaSelect + ClausulaFrom + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(),
                 Chave.Parametros());
     return QuantidadeRegistros() > 0;
 }

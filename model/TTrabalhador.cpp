@@ -4,7 +4,6 @@
 #include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "model/Consultas.h"
 #include "model/RegrasTexto.h"
 #include "model/TEmpresa.h"
 #include "model/TRescisao.h"
@@ -216,7 +215,7 @@ void TTrabalhador::CarregarCampos()
 
 bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
 {
-    AbrirLinhas(*this,
+    Abrir(
                 ConsultaBase() + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(QStringLiteral("VINCULO"))
                     + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS"),
                 chave.Parametros());
@@ -225,7 +224,7 @@ bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
 
 bool TTrabalhador::CarregarPorPIS(qint64 pis)
 {
-    AbrirLinhas(*this, ConsultaBase() + QStringLiteral("WHERE EMPREGADO.NU_PIS = ?"), {Sql::Numero(pis)});
+    Abrir(ConsultaBase() + QStringLiteral("WHERE EMPREGADO.NU_PIS = ?"), {Sql::Numero(pis)});
     return QuantidadeRegistros() > 0;
 }
 
@@ -236,9 +235,9 @@ void TTrabalhador::CarregarTodos()
 
 void TTrabalhador::PesquisarPorNome(const QString& parte)
 {
-    AbrirLinhas(*this,
+    Abrir(
                 ConsultaBase()
-                    + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ") + MarcaTexto()
+                    + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ") + Sql::MarcaTexto()
                     + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
                                      "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"),
                 {Sql::TextoLiteral(u'%' + parte + u'%')});
@@ -247,7 +246,7 @@ void TTrabalhador::PesquisarPorNome(const QString& parte)
 void TTrabalhador::CarregarDaEmpresa(const QString& tipo, const QString& inscricao)
 {
     const TChaveVinculo empresa{static_cast<int>(U::TextoParaInt64(tipo)), U::TextoParaInt64(inscricao)};
-    AbrirLinhas(*this,
+    Abrir(
                 ClausulaSelect + QStringLiteral(", EMP.NO_RAZAO_SOCIAL ") + ClausulaFrom
                     + QStringLiteral("LEFT JOIN VTQTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
                                      "AND EMP.NU_INSCRICAO = VINCULO.NU_INSCRICAO INNER JOIN VTQTBG06_INFORMACAO_RESCISAO "
@@ -289,7 +288,7 @@ bool TTrabalhador::ValidarGrauInstrucao()
         return Reprovar("0071");
     if (!U::SoNumeros(grau))
         return Reprovar("0072");
-    const bool existe = HaLinha(*Utils,
+    const bool existe = ExisteLinha(
                                 QStringLiteral("SELECT NU_GRAU_INSTRUCAO FROM VTQTBT09_TIPO_GRAU_INSTRUCAO WHERE "
                                                "NU_GRAU_INSTRUCAO = ?"),
                                 {Sql::Numero(grau.toInt())});
@@ -359,7 +358,7 @@ bool TTrabalhador::ValidarCPF() { return U::ValidarCPF(CPF) ? Aprovar() : Reprov
 
 bool TTrabalhador::ExisteVinculo()
 {
-    if (HaLinha(*Utils, QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ") + TChaveVinculo::Condicao(),
+    if (ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ") + TChaveVinculo::Condicao(),
                 ChaveDoVinculo().Parametros()))
         return !Reprovar("0208");
     return false;
@@ -393,7 +392,7 @@ void TTrabalhador::Incluir()
         throw ENegocio::ComCodigo(CodigoErro);
     TVinculo* v = GetVinculo();
     const TChaveVinculo chave = ChaveDoVinculo();
-    if (HaLinha(*Utils, QStringLiteral("SELECT NU_PIS FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"), {Sql::Numero(chave.PIS)})) {
+    if (ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"), {Sql::Numero(chave.PIS)})) {
         AtualizarDadosPessoais();
     } else {
         const TColunas colunas = ColunasPessoais(*this, true);

@@ -4,7 +4,6 @@
 #include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "model/Consultas.h"
 #include "model/TEmpresa.h"
 #include "model/TResponsavel.h"
 #include "model/TRescisao.h"
@@ -129,7 +128,7 @@ QString TVinculo::DescricaoAvisoPrevio() const
 
 bool TVinculo::CarregarVinculo()
 {
-    AbrirLinhas(*this, ConsultaBase() + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(QStringLiteral("VINC")) + Ordem,
+    Abrir(ConsultaBase() + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(QStringLiteral("VINC")) + Ordem,
                 Chave().Parametros());
     return QuantidadeRegistros() > 0;
 }
@@ -155,7 +154,7 @@ void TVinculo::CarregarParticipantes(const TChaveVinculo& filtro)
     filtrar(filtro.PIS > 0, "NU_PIS", Sql::Numero(filtro.PIS));
     filtrar(filtro.Categoria > 0, "NU_CATEGORIA", Sql::Numero(filtro.Categoria));
     filtrar(filtro.DataAdmissao > 0, "DT_ADMISSAO_VINCULO", Sql::Data(filtro.DataAdmissao, true, false));
-    AbrirLinhas(*this, sql + Ordem, valores);
+    Abrir(sql + Ordem, valores);
 }
 
 void TVinculo::CarregarTodosVinculos() { Abrir(ConsultaBase() + Ordem); }
@@ -167,7 +166,7 @@ bool TVinculo::ValidarCategoria(bool semRegrasFpas)
     if (Categoria == 0)
         return Reprovar("0015");
     CodigoErro.clear();
-    if (!HaLinha(*Utils, QStringLiteral("SELECT NU_CATEGORIA FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ?"),
+    if (!ExisteLinha(QStringLiteral("SELECT NU_CATEGORIA FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ?"),
                  {Sql::Numero(Categoria)}))
         CodigoErro = QStringLiteral("0336");
     if (semRegrasFpas)
@@ -196,7 +195,7 @@ bool TVinculo::ValidarCBO()
     if (CBO.trimmed().isEmpty())
         return Reprovar("0017");
     const bool existe =
-        HaLinha(*Utils, QStringLiteral("SELECT CO_CBO FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ") + MarcaTexto(),
+        ExisteLinha(QStringLiteral("SELECT CO_CBO FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ") + Sql::MarcaTexto(),
                 {Sql::Texto(CBO.trimmed())});
     return existe ? Aprovar() : Reprovar("0337");
 }
@@ -208,8 +207,8 @@ bool TVinculo::ValidarMovimentacao()
     if (CodigoMovimentacao == QLatin1String("I3") && GetRescisao()->SaldoRescisorio.Sinal() > 0)
         return Reprovar("0483");
     const bool existe =
-        HaLinha(*Utils,
-                QStringLiteral("SELECT CO_MOVIMENTACAO FROM VTQTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ") + MarcaTexto(),
+        ExisteLinha(
+                QStringLiteral("SELECT CO_MOVIMENTACAO FROM VTQTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ") + Sql::MarcaTexto(),
                 {Sql::Texto(CodigoMovimentacao)});
     return existe ? Aprovar() : Reprovar("0338");
 }
@@ -239,7 +238,7 @@ bool TVinculo::ValidarDataAdmissao(bool verificarTrabalhador, const QList<TRegis
             if (r.Tipo == 40 && r.PIS == PIS && r.Admissao < nascimento)
                 return Reprovar("0443");
     }
-    const bool anterior = HaLinha(*Utils,
+    const bool anterior = ExisteLinha(
                                   QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ? AND "
                                                  "DT_ADMISSAO_VINCULO < ?"),
                                   {Sql::Numero(PIS), Sql::Data(nascimento, true, false)});
@@ -291,7 +290,7 @@ bool TVinculo::ValidarDataMovimentacao()
     if (DataMovimentacao < Dia(1998, 2, 16))
         return Reprovar("0393");
     const bool posterior =
-        HaLinha(*Utils,
+        ExisteLinha(
                 QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + TChaveVinculo::Condicao()
                     + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > ?"),
                 Chave().Parametros() + TParametros{Sql::Numero(AnoMes(DataMovimentacao))});
@@ -350,12 +349,12 @@ bool TVinculo::ValidarCodigoSaque()
     if (saque.isEmpty())
         return Reprovar("0029");
     CodigoErro.clear();
-    if (!HaLinha(*Utils, QStringLiteral("SELECT CO_SAQUE FROM VTQTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ") + MarcaTexto(),
+    if (!ExisteLinha(QStringLiteral("SELECT CO_SAQUE FROM VTQTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ") + Sql::MarcaTexto(),
                  {Sql::Texto(saque)}))
         CodigoErro = QStringLiteral("0030");
     auto combinacao = Utils->OpenQuery(QStringLiteral("SELECT COUNT(*) AS COUNT_SAQUE FROM VTQTBT23_SAQUE_MVMNO_CATEGORIA "
                                                       "WHERE CO_SAQUE = ")
-                                           + MarcaTexto() + QStringLiteral(" AND CO_MOVIMENTACAO = ") + MarcaTexto()
+                                           + Sql::MarcaTexto() + QStringLiteral(" AND CO_MOVIMENTACAO = ") + Sql::MarcaTexto()
                                            + QStringLiteral(" AND NU_CATEGORIA = ?"),
                                        {Sql::Texto(saque), Sql::Texto(CodigoMovimentacao), Sql::Numero(Categoria)});
     if (combinacao->FieldByName(QStringLiteral("COUNT_SAQUE")).AsInteger() == 0)
