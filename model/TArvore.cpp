@@ -1,6 +1,5 @@
 #include "model/TArvore.h"
 
-#include "app/Globais.h"
 #include "util/ENegocio.h"
 #include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
@@ -11,13 +10,6 @@
 #include <cmath>
 
 namespace {
-
-TIbxUtils& Banco()
-{
-    if (!IbxUtils)
-        throw Exception(QStringLiteral("Banco de dados não conectado"));
-    return *IbxUtils;
-}
 
 bool Precede(const TNoArvore& a, const TNoArvore& b)
 {
@@ -273,7 +265,7 @@ bool TArvore::MontarArvore(const TProgresso& progresso)
 
 bool TArvore::Montar(const TProgresso& progresso)
 {
-    auto ds = Banco().OpenQuery(ConsultaMontagem);
+    auto ds = Utils->OpenQuery(ConsultaMontagem);
     if (ds->IsEmpty())
         return false;
     FRegistros.reserve(ds->RecordCount() + 1);
@@ -524,7 +516,7 @@ TNoArvore* TArvore::PrimeiroTrabalhador(const QList<int>& estados) const
 QString TArvore::NomeEmpresaAtual() const
 {
     const TChaveVinculo empresa{FAtual.TipoInscricao, FAtual.Inscricao};
-    auto ds = Banco().OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE ")
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE ")
                                     + TChaveVinculo::CondicaoEmpresa(),
                                 empresa.ParametrosEmpresa());
     return ds->IsEmpty() ? QString() : ds->Fields(0).AsString().toUpper().trimmed();
@@ -532,14 +524,14 @@ QString TArvore::NomeEmpresaAtual() const
 
 QString TArvore::NomeTrabalhadorAtual() const
 {
-    auto ds = Banco().OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
                                 {Sql::Numero(FAtual.PIS)});
     return ds->IsEmpty() ? QString() : ds->Fields(0).AsString().toUpper().trimmed();
 }
 
 int TArvore::SituacaoEmpresa(int tipo, qint64 inscricao) const
 {
-    auto ds = Banco().OpenQuery(QStringLiteral("SELECT COALESCE(IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO "
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT COALESCE(IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO "
                                                "FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
                                     + TChaveVinculo::CondicaoEmpresa()
                                     + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (0, 1, 2, 3)"),
@@ -558,7 +550,7 @@ int TArvore::SituacaoEmpresa(int tipo, qint64 inscricao) const
 
 void TArvore::GravarEstadoVinculo(const TChaveVinculo& chave, int estado)
 {
-    const qint64 linhas = Banco().ExecuteSQL(
+    const qint64 linhas = Utils->ExecuteSQL(
         QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
             + TChaveVinculo::Condicao(),
         TParametros{Sql::Numero(estado)} + chave.Parametros());
@@ -570,7 +562,7 @@ void TArvore::GravarEstadoEmpresa(int tipo, qint64 inscricao, int novoEstado, co
 {
     TParametros parametros = TParametros{Sql::Numero(novoEstado)} + TChaveVinculo{tipo, inscricao}.ParametrosEmpresa();
     const QString marcas = MarcasNumeros(estados, parametros);
-    Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
+    Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
                            + TChaveVinculo::CondicaoEmpresa()
                            + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (%1)").arg(marcas),
                        parametros);

@@ -242,7 +242,7 @@ void TEmpresa::Incluir()
 void TEmpresa::Excluir()
 {
     TUnidadeTrabalho unidade(*Utils);
-    TTrabalhador::ExcluirRegistros(TipoInscricao, InscricaoNumero());
+    TTrabalhador::ExcluirRegistros(*Utils, TipoInscricao, InscricaoNumero());
     qint64 linhas = Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG02_EMPRESA WHERE ") + CondicaoChave()
                                           + QStringLiteral(" AND IC_ESTADO_EMPRESA = 'E'"),
                                       ParametrosChave());

@@ -1,6 +1,5 @@
 #include "model/TTrabalhador.h"
 
-#include "app/Globais.h"
 #include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
@@ -423,9 +422,8 @@ void TTrabalhador::Alterar(bool somenteDadosPessoais)
     unidade.Confirmar();
 }
 
-void TTrabalhador::ExcluirRegistros(int tipo, qint64 inscricao)
+void TTrabalhador::ExcluirRegistros(TIbxUtils& banco, int tipo, qint64 inscricao)
 {
-    TIbxUtils& banco = *IbxUtils;
     TUnidadeTrabalho unidade(banco);
     ExcluirDosVinculos(banco, TChaveVinculo::CondicaoEmpresa(), TChaveVinculo{tipo, inscricao}.ParametrosEmpresa());
     banco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG03_EMPREGADO E WHERE NOT EXISTS (SELECT 1 FROM "
@@ -438,7 +436,7 @@ void TTrabalhador::Excluir(bool empresaToda)
     TUnidadeTrabalho unidade(*Utils);
     TChaveVinculo chave = GetVinculo()->Chave();
     if (empresaToda) {
-        ExcluirRegistros(chave.TipoInscricao, chave.Inscricao);
+        ExcluirRegistros(*Utils, chave.TipoInscricao, chave.Inscricao);
     } else {
         chave.PIS = PISNumero() ? PISNumero() : chave.PIS;
         ExigirLinha(ExcluirDosVinculos(*Utils, TChaveVinculo::Condicao(), chave.Parametros()));

@@ -60,7 +60,7 @@ public:
     void Excluir(bool empresaToda);
     // Every record of a company's workers (accounts, complements, rescission,
     // changes, bonds) and the workers left without a bond.
-    static void ExcluirRegistros(int tipo, qint64 inscricao);
+    static void ExcluirRegistros(TIbxUtils& banco, int tipo, qint64 inscricao);
 
     // Copies the balance of the bond's accounts into its rescission row;
     // false (nothing changed) when a part of the key is not above 0.

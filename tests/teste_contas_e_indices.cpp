@@ -252,24 +252,22 @@ TEST_F(Contas, CalculadoraCuidaDaTabelaDeDiasUteis)
 TEST_F(Contas, DataDePagamentoDaAbertura)
 {
     QString parametro;
-    EXPECT_EQ(ValidarDataPagamento(DataNula, parametro), QStringLiteral("0062"));
-    EXPECT_EQ(ValidarDataPagamento(DataInvalida, parametro), QStringLiteral("0063"));
+    TDateTime edital = DataNula;
+    EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, DataNula, parametro), QStringLiteral("0062"));
+    EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, DataInvalida, parametro), QStringLiteral("0063"));
     for (const char* dia : {"2024-05-13", "2024-05-14"})
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
                                             "DT_RECOLHIMENTO_PRORATA) VALUES ('2024-05-02', '%1')").arg(QLatin1String(dia)));
-    LerDataEditalProrata();
-    EXPECT_EQ(ValidarDataPagamento(EncodeDate(2024, 5, 14), parametro), QString());
+    edital = EncodeDate(2024, 5, 2);
+    EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, EncodeDate(2024, 5, 14), parametro), QString());
     // 09/06/2024 is a Sunday inside the window; 10/06 falls outside.
-    EXPECT_EQ(ValidarDataPagamento(EncodeDate(2024, 6, 9), parametro), QStringLiteral("0397"));
-    EXPECT_EQ(ValidarDataPagamento(EncodeDate(2024, 6, 10), parametro), QStringLiteral("0201"));
+    EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, EncodeDate(2024, 6, 9), parametro), QStringLiteral("0397"));
+    EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, EncodeDate(2024, 6, 10), parametro), QStringLiteral("0201"));
     EXPECT_EQ(parametro, QStringLiteral("10/05/2024 à 09/06/2024"));
     // A business day in the window but missing from the table is refused silently.
-    EXPECT_TRUE(RecusadaSemMensagem(ValidarDataPagamento(EncodeDate(2024, 5, 20), parametro)));
+    EXPECT_TRUE(RecusadaSemMensagem(ValidarDataPagamento(b.Banco(), edital, EncodeDate(2024, 5, 20), parametro)));
 
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, '2024-05-14')"));
-    DataPagamento = EncodeDate(2024, 5, 14);
-    EncerrarAbertura();
-    EXPECT_EQ(DataPagamento, DataNula);
+    EncerrarAbertura(b.Banco());
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG01_ABERTURA_RECOLHIMENTO")), 0);
-    DataEditalProrata = DataNula;
 }

@@ -138,7 +138,7 @@ TEST_F(Janelas, CriarJanelaPrincipalAplicaAtualizacoes)
 TEST_F(Janelas, PreencherComboSegueAsRegras)
 {
     QComboBox uf;
-    PreencherCombo(&uf, QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), true, true);
+    PreencherCombo(b.Banco(), &uf, QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), true, true);
     ASSERT_EQ(uf.count(), 29);
     EXPECT_EQ(uf.itemText(0), QStringLiteral("Todos"));
     EXPECT_EQ(uf.itemText(1), QString());
@@ -147,7 +147,7 @@ TEST_F(Janelas, PreencherComboSegueAsRegras)
     EXPECT_EQ(uf.currentIndex(), -1);
 
     QComboBox simples;
-    PreencherCombo(&simples, QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES "
+    PreencherCombo(b.Banco(), &simples, QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES "
                                             "WHERE NU_SIMPLES = 1"), false, true);
     ASSERT_EQ(simples.count(), 1) << "um item só não recebe \"Todos\"";
     EXPECT_EQ(simples.currentIndex(), 0);
@@ -157,14 +157,14 @@ TEST_F(Janelas, PreencherComboSegueAsRegras)
                                         "NO_RAZAO_SOCIAL) VALUES (1, 191, '  EMPRESA  ')"));
     QComboBox cbo;
     cbo.setObjectName(QStringLiteral("cmbCBO"));
-    PreencherCombo(&cbo, QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA"), false, false);
+    PreencherCombo(b.Banco(), &cbo, QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA"), false, false);
     EXPECT_EQ(cbo.itemText(0), QStringLiteral("  EMPRESA  "));
     QComboBox outra;
-    PreencherCombo(&outra, QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA"), false, false);
+    PreencherCombo(b.Banco(), &outra, QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA"), false, false);
     EXPECT_EQ(outra.itemText(0), QStringLiteral("EMPRESA"));
 
     QComboBox fpas;
-    PreencherComboComZeros(&fpas, QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS < 600"), 4);
+    PreencherComboComZeros(b.Banco(), &fpas, QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS < 600"), 4);
     ASSERT_GT(fpas.count(), 1);
     EXPECT_EQ(fpas.itemText(0), QStringLiteral("0507"));
 }

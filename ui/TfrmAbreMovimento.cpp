@@ -121,7 +121,7 @@ void TfrmAbreMovimento::Salvar()
 {
     const TDateTime data = FData->Data();
     QString parametro;
-    const QString codigo = ValidarDataPagamento(data, parametro);
+    const QString codigo = ValidarDataPagamento(FContexto.Banco(), FContexto.DataEditalProrata, data, parametro);
     if (!codigo.isEmpty()) {
         if (!RecusadaSemMensagem(codigo))
             TUtilitarios::MostrarMensagem(QStringLiteral("FE") + codigo, TTipoMensagem::Erro, BotoesOK, mbOK, parametro);

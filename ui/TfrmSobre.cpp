@@ -1,13 +1,12 @@
 #include "ui/TfrmSobre.h"
 
-#include "app/Globais.h"
 #include "util/TUtilitarios.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
-TfrmSobre::TfrmSobre(const QString& versao, QWidget* parent) : QDialog(parent)
+TfrmSobre::TfrmSobre(const QString& versao, TDateTime dataEdital, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSobre"));
     setWindowTitle(QStringLiteral("Sobre o DRAV"));
@@ -20,7 +19,7 @@ TfrmSobre::TfrmSobre(const QString& versao, QWidget* parent) : QDialog(parent)
     layout->addWidget(nome);
     layout->addWidget(new QLabel(QStringLiteral("Versão ") + versao, this));
     layout->addWidget(new QLabel(QStringLiteral("Tabela de Índices do FGTS - Vigência: ")
-                                     + TUtilitarios::PeriodoProrata(DataEditalProrata, true),
+                                     + TUtilitarios::PeriodoProrata(dataEdital, true),
                                  this));
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,6 +1,5 @@
 #include "ui/UtilitariosInterface.h"
 
-#include "app/Globais.h"
 #include "db/ConsultasBanco.h"
 
 #include <QApplication>
@@ -35,16 +34,16 @@ bool EditCheio(const QLineEdit* edit, int folga)
 
 } // namespace
 
-void PreencherCombo(QComboBox* lista, const QString& sql, bool brancoPrimeiro, bool adicionarTodos)
+void PreencherCombo(TIbxUtils& banco, QComboBox* lista, const QString& sql, bool brancoPrimeiro, bool adicionarTodos)
 {
     const bool manterTexto = lista->objectName() == QLatin1String("cmbCBO");
-    Preencher(lista, ConsultasBanco::ItensLista(*IbxUtils, sql, manterTexto), brancoPrimeiro, adicionarTodos);
+    Preencher(lista, ConsultasBanco::ItensLista(banco, sql, manterTexto), brancoPrimeiro, adicionarTodos);
 }
 
-void PreencherComboComZeros(QComboBox* lista, const QString& sql, int largura)
+void PreencherComboComZeros(TIbxUtils& banco, QComboBox* lista, const QString& sql, int largura)
 {
     QList<TItemLista> itens =
-        ConsultasBanco::ItensLista(*IbxUtils, sql, lista->objectName() == QLatin1String("cmbCBO"));
+        ConsultasBanco::ItensLista(banco, sql, lista->objectName() == QLatin1String("cmbCBO"));
     for (TItemLista& item : itens)
         item.Texto = TUtilitarios::CompletarZeros(item.Texto, largura);
     Preencher(lista, itens, false, false);
