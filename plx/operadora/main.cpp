@@ -1,0 +1,131 @@
+// drav-operadora: plays the fund operator on the transmission component's
+// mailbox, for rehearsals and tests.
+//   drav-operadora [--pasta DIR] depositar TIPO ARQUIVO [--nome NOME] [--data dd/mm/aaaa]
+//   drav-operadora [--pasta DIR] caixa
+// DIR is the installation folder (by default the program's own), whose PLX.ini
+// names the working folder.
+#include "plx/caixa/ArquivosCaixa.h"
+#include "plx/caixa/EFalhaCaixa.h"
+#include "plx/caixa/TCaixaPostal.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+using namespace plx;
+
+namespace {
+
+constexpr int Falha = 2;
+
+int Uso()
+{
+    QTextStream(stderr) << "uso: drav-operadora [--pasta DIR] depositar TIPO ARQUIVO [--nome NOME] [--data dd/mm/aaaa]\n"
+                           "     drav-operadora [--pasta DIR] caixa\n"
+                           "TIPO: QRP (guias processadas), QRS (saldo rescisório), QRR (ocorrência de chave de identificação)\n";
+    return Falha;
+}
+
+// Takes "--opcao VALOR" out of the arguments; false when the value is missing.
+bool RetirarOpcao(QStringList& argumentos, const QString& opcao, QString& valor)
+{
+    const qsizetype i = argumentos.indexOf(opcao);
+    if (i < 0)
+        return true;
+    if (i + 1 >= argumentos.size() || argumentos[i + 1].trimmed().isEmpty())
+        return false;
+    valor = argumentos[i + 1];
+    argumentos.remove(i, 2);
+    return true;
+}
+
+int Depositar(const TCaixaPostal& caixa, QStringList argumentos)
+{
+    QString nome, data;
+    if (!RetirarOpcao(argumentos, QStringLiteral("--nome"), nome) || !RetirarOpcao(argumentos, QStringLiteral("--data"), data)
+        || argumentos.size() != 2)
+        return Uso();
+    const QString tipo = argumentos[0].toUpper();
+    const QString arquivo = argumentos[1];
+    const QDate geracao = data.isEmpty() ? QDate::currentDate() : QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
+    if (!geracao.isValid()) {
+        QTextStream(stderr) << "drav-operadora: data inválida: " << data << " (use dd/mm/aaaa)\n";
+        return Falha;
+    }
+    if (nome.isEmpty())
+        nome = QFileInfo(arquivo).fileName();
+    const QString destino = caixa.Depositar(tipo, nome, geracao, LerArquivo(arquivo));
+    QTextStream(stdout) << "Depositado " << tipo << ' ' << nome << " de " << geracao.toString(QStringLiteral("dd/MM/yyyy"))
+                        << ": " << destino << '\n';
+    return 0;
+}
+
+QString Tamanho(const TRegistroCaixa& r)
+{
+    QStringList partes;
+    for (const TParteRegistro& p : r.Partes())
+        partes << QStringLiteral("%1 (%2 bytes)").arg(p.nome).arg(p.dados.size());
+    return partes.join(QStringLiteral(", "));
+}
+
+void ListarPasta(QTextStream& saida, const TCaixaPostal& caixa, TPastaCaixa pasta, const QString& titulo, bool enviados)
+{
+    saida << '\n' << titulo << '\n';
+    const QList<TMensagemCaixa> lista = caixa.Listar(pasta);
+    if (lista.isEmpty())
+        saida << "  (vazia)\n";
+    for (const TMensagemCaixa& m : lista) {
+        const QString id = m.identificador > 0 ? QString::number(m.identificador) : QFileInfo(m.arquivo).fileName();
+        const TRegistroCaixa& r = m.registro;
+        if (!m.defeito.isEmpty())
+            saida << "  " << id << "  DANIFICADA: " << m.defeito << '\n';
+        else if (enviados)
+            saida << "  " << id << "  " << r.Valor(QStringLiteral("tipo")) << "  protocolo " << r.Valor(QStringLiteral("protocolo"))
+                  << "  enviado em " << r.Valor(QStringLiteral("envio")) << "  " << Tamanho(r) << '\n';
+        else
+            saida << "  " << id << "  " << r.Valor(QStringLiteral("tipo")) << "  gerado em " << r.Valor(QStringLiteral("data")) << "  "
+                  << Tamanho(r) << '\n';
+    }
+}
+
+int Caixa(const TCaixaPostal& caixa, const QStringList& argumentos)
+{
+    if (!argumentos.isEmpty())
+        return Uso();
+    QTextStream saida(stdout);
+    saida << "Caixa postal: " << caixa.Raiz() << '\n';
+    ListarPasta(saida, caixa, TPastaCaixa::Saida, QStringLiteral("SAIDA (arquivos enviados pelo programa)"), true);
+    ListarPasta(saida, caixa, TPastaCaixa::Entrada, QStringLiteral("INBOX (mensagens recebidas)"), false);
+    ListarPasta(saida, caixa, TPastaCaixa::Deposito, QStringLiteral("DEPOSITO (aguardando recebimento)"), false);
+    ListarPasta(saida, caixa, TPastaCaixa::Rejeitados, QStringLiteral("REJEITADOS (depósitos danificados)"), false);
+    return 0;
+}
+
+int Executar(QStringList argumentos)
+{
+    QString pasta = QCoreApplication::applicationDirPath();
+    if (!RetirarOpcao(argumentos, QStringLiteral("--pasta"), pasta) || argumentos.isEmpty())
+        return Uso();
+    const TCaixaPostal caixa = TCaixaPostal::DaInstalacao(pasta);
+    const QString comando = argumentos.takeFirst();
+    if (comando == QLatin1String("depositar"))
+        return Depositar(caixa, argumentos);
+    if (comando == QLatin1String("caixa"))
+        return Caixa(caixa, argumentos);
+    return Uso();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return Executar(app.arguments().mid(1));
+    } catch (const EFalhaCaixa& e) {
+        QTextStream(stderr) << "drav-operadora: " << e.Mensagem() << '\n';
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "drav-operadora: falha inesperada: " << e.what() << '\n';
+    }
+    return Falha;
+}
