@@ -14,7 +14,7 @@ INSTALACAO="${DRAV_INSTALACAO:-$RAIZ/instalacao}"
 PACOTES="cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-ibase
 firebird3.0-server-core firebird3.0-utils firebird-dev libquazip1-qt6-dev zlib1g-dev
 libzint-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth imagemagick poppler-utils unzip zbar-tools locales"
+libssl-dev openssl xvfb xauth imagemagick poppler-utils unzip zbar-tools locales"
 
 instalar_pacotes() {
     faltam=""
@@ -35,11 +35,13 @@ compilar() {
     cmake --build "$BUILD" --parallel
 }
 
-# The installation folder: the host, the module, KVTA/KVTA.ini, the delivered
-# database and the scratch folder. A user's database is never overwritten.
+# The installation folder: the host, the module, the transmission component,
+# the operator simulator, KVTA/KVTA.ini, the delivered database and the scratch
+# folder. A user's database is never overwritten.
 montar_instalacao() {
     mkdir -p "$INSTALACAO/KVTA/BD" "$INSTALACAO/KVTA/TEMP"
-    cp -f "$BUILD/bin/drav" "$BUILD/bin/libdravmod.so" "$BUILD/bin/drav-cli" "$INSTALACAO/"
+    cp -f "$BUILD/bin/drav" "$BUILD/bin/libdravmod.so" "$BUILD/bin/drav-cli" \
+        "$BUILD/bin/libplxkvta.so" "$BUILD/bin/drav-operadora" "$INSTALACAO/"
     [ -f "$INSTALACAO/KVTA/KVTA.ini" ] || cp "$RAIZ/app/KVTA.ini" "$INSTALACAO/KVTA/KVTA.ini"
     if [ ! -f "$INSTALACAO/KVTA/BD/DRAV.FDB" ]; then
         cp "$BUILD/banco/DRAV.FDB" "$INSTALACAO/KVTA/BD/DRAV.FDB"
