@@ -3,6 +3,7 @@
 #include "app/Globais.h"
 #include "db/TCatalogoMensagens.h"
 #include "db/TIbxUtils.h"
+#include "exchange/TComponentePLX.h"
 #include "model/TArvore.h"
 
 namespace {
@@ -29,6 +30,13 @@ TContexto::~TContexto()
         IbxUtils = nullptr;
     if (CatalogoMensagens() == FCatalogo.get())
         DefinirCatalogoMensagens(nullptr);
+}
+
+TComponentePLX& TContexto::ComponentePLX() const
+{
+    if (!FComponentePLX)
+        FComponentePLX = std::make_unique<TComponentePLX>(TComponentePLX::CaminhoPadrao());
+    return *FComponentePLX;
 }
 
 void TContexto::LerDataPagamento()

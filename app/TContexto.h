@@ -7,6 +7,7 @@
 
 class TArvore;
 class TCatalogoMensagens;
+class TComponentePLX;
 class TIbxUtils;
 
 // Everything one run of the program shares: the database connection, the
@@ -25,6 +26,8 @@ public:
 
     TIbxUtils& Banco() const { return *FBanco; }
     TArvore& Arvore() const { return *FArvore; }
+    // The transmission component of the installation folder, loaded at first use.
+    TComponentePLX& ComponentePLX() const;
 
     TConfiguracao Configuracao;
     TDateTime DataPagamento = DataNula;
@@ -39,4 +42,5 @@ private:
     std::unique_ptr<TIbxUtils> FBanco;
     std::unique_ptr<TCatalogoMensagens> FCatalogo;
     std::unique_ptr<TArvore> FArvore;
+    mutable std::unique_ptr<TComponentePLX> FComponentePLX;
 };
