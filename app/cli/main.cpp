@@ -1,9 +1,12 @@
 // drav-cli: the program's work without windows, on the same installation
 // folder, configuration and database.
 //   drav-cli [--pasta DIR] calcular [--json] [TIPO INSCRICAO PIS CATEGORIA ADMISSAO]
+//   drav-cli [--pasta DIR] receber
+//   drav-cli [--pasta DIR] arquivos QRP|QRS|QRR [--json]
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/cli/TComandoCalcular.h"
+#include "app/cli/TComandosPLX.h"
 #include "app/TInterrupcao.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -14,7 +17,11 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <functional>
+
 namespace {
+
+constexpr int FalhaUso = 2;
 
 // Messages go to the error stream; questions take their default answer.
 class TInterfaceTerminal : public TInterfaceRoteirizada {
@@ -30,10 +37,44 @@ public:
     }
 };
 
+// A command: its name, its arguments for the usage text and how it runs on
+// the run's context.
+struct TComando {
+    const char* Nome;
+    const char* Argumentos;
+    std::function<int(TContexto&, const QStringList&, QTextStream&, QTextStream&)> Executar;
+};
+
+const TComando Comandos[] = {
+    {"calcular", "[--json] [TIPO INSCRICAO PIS CATEGORIA ADMISSAO]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoCalcular().Executar(c.Banco(), a, saida, erros, &TInterrupcao::Verificar);
+     }},
+    {"receber", "",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoReceber().Executar(c.ComponentePLX(), a, saida, erros);
+     }},
+    {"arquivos", "QRP|QRS|QRR [--json]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoArquivos().Executar(c.ComponentePLX(), a, saida, erros);
+     }},
+};
+
+const TComando* Procurar(const QString& nome)
+{
+    for (const TComando& c : Comandos)
+        if (nome == QLatin1String(c.Nome))
+            return &c;
+    return nullptr;
+}
+
 int Uso()
 {
-    QTextStream(stderr) << "uso: drav-cli [--pasta DIR] calcular [--json] [TIPO INSCRICAO PIS CATEGORIA ADMISSAO]\n";
-    return TComandoCalcular::FalhaUso;
+    QTextStream erros(stderr);
+    erros << "uso: drav-cli [--pasta DIR] COMANDO\n";
+    for (const TComando& c : Comandos)
+        erros << "  drav-cli [--pasta DIR] " << c.Nome << (*c.Argumentos ? " " : "") << c.Argumentos << '\n';
+    return FalhaUso;
 }
 
 int Interrompido(const EInterrompido& e)
@@ -51,7 +92,7 @@ int Falhou(const std::exception& e)
         return Interrompido(EInterrompido(TInterrupcao::Sinal()));
     TUtilitarios::TratarExcecao(QStringLiteral("drav-cli"), e);
     QTextStream(stderr) << "Detalhe: " << MensagemExcecao(e) << '\n';
-    return TComandoCalcular::FalhaUso;
+    return FalhaUso;
 }
 
 int Executar(QStringList argumentos)
@@ -63,21 +104,21 @@ int Executar(QStringList argumentos)
         DefinirPastaInstalacao(argumentos[pasta + 1]);
         argumentos.remove(pasta, 2);
     }
-    if (argumentos.isEmpty() || argumentos[0] != QLatin1String("calcular"))
+    const TComando* comando = argumentos.isEmpty() ? nullptr : Procurar(argumentos[0]);
+    if (!comando)
         return Uso();
 
     // Failures are told while the context (and its message catalogue) lives.
     TContexto contexto;
     try {
         if (!TInicializacao::IniciarConexao(contexto))
-            return TComandoCalcular::FalhaUso;
+            return FalhaUso;
         TInterrupcao::Vigiar(&contexto.Banco());
         struct Esquecer {
             ~Esquecer() { TInterrupcao::Vigiar(nullptr); }
         } esquecer;
         QTextStream saida(stdout), erros(stderr);
-        const int resultado =
-            TComandoCalcular().Executar(contexto.Banco(), argumentos.mid(1), saida, erros, &TInterrupcao::Verificar);
+        const int resultado = comando->Executar(contexto, argumentos.mid(1), saida, erros);
         saida.flush();
         erros.flush();
         TInterrupcao::Verificar();
