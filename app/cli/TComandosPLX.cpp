@@ -20,22 +20,16 @@ bool Disponivel(const TComponentePLX& componente, F funcao, QTextStream& erros)
     return false;
 }
 
-// Tells a result with its catalogue message: information on the output,
-// errors on the error output. Returns whether the result had a message.
-bool ContarResultado(F funcao, int resultado, const QString& prefixo, QTextStream& saida, QTextStream& erros)
+// Tells a result with its catalogue message, or its bare number when it has none.
+void ContarResultado(F funcao, int resultado, const QString& prefixo, QTextStream& destino)
 {
     const auto mensagem = TComponentePLX::MensagemResultado(funcao, resultado);
-    if (!mensagem)
-        return false;
+    if (!mensagem) {
+        destino << "O componente de transmissão retornou o código " << resultado << ".\n";
+        return;
+    }
     TTipoMensagem tipo = mensagem->Tipo;
-    const QString texto = TUtilitarios::TextoMensagem(prefixo + mensagem->Numero, {}, {}, tipo);
-    (tipo == TTipoMensagem::Informacao ? saida : erros) << texto << '\n';
-    return true;
-}
-
-void ResultadoInesperado(int resultado, QTextStream& erros)
-{
-    erros << "O componente de transmissão retornou o código " << resultado << ".\n";
+    destino << TUtilitarios::TextoMensagem(prefixo + mensagem->Numero, {}, {}, tipo) << '\n';
 }
 
 } // namespace
@@ -50,9 +44,9 @@ int TComandoReceber::Executar(TComponentePLX& componente, const QStringList& arg
     if (!Disponivel(componente, F::Receber, erros))
         return Falha;
     const int resultado = componente.Receber();
-    if (!ContarResultado(F::Receber, resultado, QStringLiteral("RA"), saida, erros))
-        ResultadoInesperado(resultado, erros);
-    return resultado == 0 || resultado == 1 ? Sucesso : Falha;
+    const bool recebido = resultado == 0 || resultado == 1;
+    ContarResultado(F::Receber, resultado, QStringLiteral("RA"), recebido ? saida : erros);
+    return recebido ? Sucesso : Falha;
 }
 
 int TComandoArquivos::Executar(TComponentePLX& componente, const QStringList& argumentos, QTextStream& saida,
@@ -70,8 +64,7 @@ int TComandoArquivos::Executar(TComponentePLX& componente, const QStringList& ar
     QStringList lista;
     const int resultado = componente.Consultar(lista, a[0]);
     if (resultado != 0 && resultado != 999) {
-        if (!ContarResultado(F::Consultar, resultado, QStringLiteral("CT"), saida, erros))
-            ResultadoInesperado(resultado, erros);
+        ContarResultado(F::Consultar, resultado, QStringLiteral("CT"), erros);
         return Falha;
     }
     const QList<TArquivoDisponivel> arquivos = TComponentePLX::ArquivosDaLista(lista);

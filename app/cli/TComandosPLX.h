@@ -5,8 +5,8 @@
 
 class TComponentePLX;
 
-// The mailbox commands of drav-cli, on the transmission component. Messages go
-// to the output when they inform, to the error output when they report a failure.
+// The mailbox commands of drav-cli, on the transmission component. A result's
+// message goes to the output when the command succeeded, else to the error output.
 // Exit codes: 0 done, 2 usage, a missing component or a failure it reported.
 
 // "drav-cli receber": moves the files the operator has left into the mailbox.

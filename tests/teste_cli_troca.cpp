@@ -1,0 +1,133 @@
+// drav-cli's mailbox commands on an installation folder holding the built
+// transmission component, the operator played by drav-operadora.
+#include "support/BancoTeste.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString saida, erros;
+};
+
+Saida Processo(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+class LinhaDeComandoTroca : public ::testing::Test {
+protected:
+    // The program holds its database alone, so the test never connects.
+    LinhaDeComandoTroca() : b(false) {}
+
+    void InstalarComponente(const QByteArray& plxIni = "[Ambiente]\n")
+    {
+        for (const char* nome : {"libplxkvta.so", "drav-operadora"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(DRAV_PASTA_BIN "/") + QLatin1String(nome),
+                                    b.Pasta() + u'/' + QLatin1String(nome)));
+        QFile ini(b.Pasta() + QStringLiteral("/PLX.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(plxIni);
+    }
+    Saida Cli(const QStringList& argumentos)
+    {
+        return Processo(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"), QStringList{QStringLiteral("--pasta"), b.Pasta()} + argumentos);
+    }
+    Saida Operadora(const QStringList& argumentos)
+    {
+        return Processo(b.Pasta() + QStringLiteral("/drav-operadora"), argumentos);
+    }
+
+    BancoTeste b;
+};
+
+} // namespace
+
+TEST_F(LinhaDeComandoTroca, ArquivoDepositadoChegaPeloRecebimento)
+{
+    InstalarComponente();
+    const QString origem = b.Pasta() + QStringLiteral("/guia.txt");
+    QFile f(origem);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("10GUIA\r\n");
+    f.close();
+    const Saida deposito = Operadora({QStringLiteral("depositar"), QStringLiteral("QRP"), origem, QStringLiteral("--nome"),
+                                      QStringLiteral("GUIA.TXT"), QStringLiteral("--data"), QStringLiteral("05/03/2024")});
+    ASSERT_EQ(deposito.codigo, 0) << deposito.erros.toStdString();
+
+    Saida r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRP"), QStringLiteral("--json")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_EQ(r.saida.trimmed(), QStringLiteral("[]")) << "ainda não recebido";
+
+    r = Cli({QStringLiteral("receber")});
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.startsWith(QStringLiteral("RA0006 - "))) << r.saida.toStdString();
+    r = Cli({QStringLiteral("receber")});
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.startsWith(QStringLiteral("RA0196 - "))) << r.saida.toStdString();
+
+    r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRP"), QStringLiteral("--json")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QJsonArray lista = QJsonDocument::fromJson(r.saida.toUtf8()).array();
+    ASSERT_EQ(lista.size(), 1) << r.saida.toStdString();
+    const QJsonObject arquivo = lista[0].toObject();
+    EXPECT_EQ(arquivo[QStringLiteral("identificador")].toInteger(), 1);
+    EXPECT_EQ(arquivo[QStringLiteral("nome")].toString(), QStringLiteral("GUIA.TXT"));
+    EXPECT_EQ(arquivo[QStringLiteral("data")].toString(), QStringLiteral("05/03/2024"));
+
+    r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRP")});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_TRUE(r.saida.contains(QRegularExpression(QStringLiteral("\\b1  05/03/2024  GUIA\\.TXT\\n")))) << r.saida.toStdString();
+    r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRS")});
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.saida, QStringLiteral("Nenhum arquivo disponível.\n"));
+}
+
+// The component's failures, told with their messages, and usage errors end
+// with status 2.
+TEST_F(LinhaDeComandoTroca, FalhasEUsoTerminamComStatus2)
+{
+    InstalarComponente("[Ambiente]\nCaminho=/pasta/que/nao/existe\n");
+    const struct {
+        QStringList argumentos;
+        const char* erro;
+    } casos[] = {
+        {{QStringLiteral("receber")}, "RA0197 - "},
+        {{QStringLiteral("arquivos"), QStringLiteral("QRR")}, "CT0259 - "},
+        {{QStringLiteral("receber"), QStringLiteral("KVTA")}, "uso: drav-cli receber"},
+        {{QStringLiteral("arquivos"), QStringLiteral("QER")}, "uso: drav-cli arquivos QRP|QRS|QRR [--json]"},
+        {{QStringLiteral("arquivos")}, "uso: drav-cli arquivos"},
+        {{QStringLiteral("enviar")}, "drav-cli [--pasta DIR] arquivos QRP|QRS|QRR [--json]"},
+    };
+    for (const auto& c : casos) {
+        const Saida r = Cli(c.argumentos);
+        EXPECT_EQ(r.codigo, 2) << c.erro;
+        EXPECT_TRUE(r.erros.contains(QLatin1String(c.erro))) << c.erro << ": " << r.erros.toStdString();
+    }
+    const Saida uso = Cli({QStringLiteral("enviar")});
+    for (const char* comando : {"calcular", "receber", "arquivos"})
+        EXPECT_TRUE(uso.erros.contains(QStringLiteral("drav-cli [--pasta DIR] ") + QLatin1String(comando))) << comando;
+}
+
+TEST_F(LinhaDeComandoTroca, SemComponenteOComandoEIndisponivel)
+{
+    Saida r = Cli({QStringLiteral("receber")});
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("O componente de transmissão (libplxkvta.so) não foi encontrado")))
+        << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("o recebimento de arquivos está indisponível."))) << r.erros.toStdString();
+    r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRP"), QStringLiteral("--json")});
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_TRUE(r.saida.isEmpty());
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("a consulta da caixa postal está indisponível."))) << r.erros.toStdString();
+}
