@@ -2,6 +2,9 @@
 
 #include "ui/AvisoIndisponivel.h"
 #include "ui/TDialogoImportacao.h"
+#include "ui/TfrmArquivosDisponiveis.h"
+#include "exchange/TComponentePLX.h"
+#include "util/TUtilitarios.h"
 #include "ui/TfrmPrincipal.h"
 #include "app/TContexto.h"
 #include "ui/TfrmSobre.h"
@@ -197,13 +200,15 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
                    {"actRelGuias", "&Guias", "A consulta de guias"}});
 
     QMenu* ferramentas = menu(QStringLiteral("mnuFerramentas"), QStringLiteral("&Ferramentas"));
-    Indisponiveis(Submenu(ferramentas, QStringLiteral("mnuCarga"), QStringLiteral("&Carga")),
-                  {{"actCargaGuias", "Guias &Processadas na VORNA", "A carga de guias processadas"},
-                   {"actCargaSaldo", "&Saldo Rescisório", "A carga de saldo rescisório"},
-                   {"actCargaOcorrencia", "Ocorrência Chave Identificação",
-                    "A carga de ocorrências de chave de identificação"},
-                   {},
-                   {"actImportarIndices", "&Índices do FGTS", "A importação dos índices do FGTS"}});
+    QMenu* carga = Submenu(ferramentas, QStringLiteral("mnuCarga"), QStringLiteral("&Carga"));
+    carga->addAction(AcaoCarga(QStringLiteral("actCargaGuias"), QStringLiteral("Guias &Processadas na VORNA"),
+                               TModoTarefa::Guias));
+    carga->addAction(AcaoCarga(QStringLiteral("actCargaSaldo"), QStringLiteral("&Saldo Rescisório"),
+                               TModoTarefa::Saldo));
+    carga->addAction(AcaoCarga(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"),
+                               TModoTarefa::Chave));
+    carga->addSeparator();
+    Indisponiveis(carga, {{"actImportarIndices", "&Índices do FGTS", "A importação dos índices do FGTS"}});
     Indisponiveis(Submenu(ferramentas, QStringLiteral("mnuSolicitar"), QStringLiteral("&Solicitar")),
                   {{"actSolicitarSaldo", "&Arquivo de Saldo &Rescisório", "A solicitação de arquivo de saldo rescisório"},
                    {"actSolicitarReenvio", "&Reenvio de Guias &Processadas na VORNA",
@@ -213,8 +218,8 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
                                 {"actRestaurarBackup", "&Restaurar Backup", restauracao},
                                 {"actRestaurarBackup133", "Restaurar Backup versão 1.3.3", restauracao}});
 
-    QAction* receber = AcaoIndisponivel(QStringLiteral("mnuReceberArquivos"), QStringLiteral("Rece&ber Arquivos"),
-                                        QStringLiteral("O recebimento de arquivos"));
+    QAction* receber = Acao(QStringLiteral("mnuReceberArquivos"), QStringLiteral("Rece&ber Arquivos"),
+                            [this] { Executar([this] { ReceberArquivos(); }); });
     barra->addAction(receber);
 
     QMenu* ajuda = menu(QStringLiteral("mnuAjuda"), QStringLiteral("A&juda"));
@@ -384,6 +389,40 @@ void TComandosPrincipal::ImportarFolha()
                                   QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
     if (!arquivo.isEmpty())
         AvisarIndisponivel(QStringLiteral("A importação da folha de pagamento"));
+}
+
+QAction* TComandosPrincipal::AcaoCarga(const QString& nome, const QString& legenda, TModoTarefa modo)
+{
+    return Acao(nome, legenda, [this, nome, modo] {
+        Executar([this, nome, modo] {
+            try {
+                TfrmArquivosDisponiveis::Abrir(FJanela.Contexto(), modo, &FJanela);
+            } catch (const std::exception& e) {
+                TUtilitarios::TratarExcecao(nome, e);
+            }
+        });
+    });
+}
+
+// The window stays disabled while the component works; it is enabled again
+// even when the call fails.
+void TComandosPrincipal::ReceberArquivos()
+try {
+    TComponentePLX& componente = FJanela.Contexto().ComponentePLX();
+    if (!componente.ValidarCertificado(QStringLiteral("FE"), FJanela.TipoInscricaoResponsavel(),
+                                       FJanela.InscricaoResponsavel().toLongLong()))
+        return;
+    int resultado;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restaurar {
+            ~Restaurar() { QApplication::restoreOverrideCursor(); }
+        } restaurar;
+        resultado = componente.Receber();
+    }
+    TComponentePLX::MostrarResultado(TComponentePLX::TFuncao::Receber, resultado, QStringLiteral("RA"));
+} catch (const std::exception& e) {
+    TUtilitarios::TratarExcecao(QStringLiteral("mnuReceberArquivos"), e);
 }
 
 void TComandosPrincipal::AbrirSite() { QDesktopServices::openUrl(QUrl(SiteVorna)); }

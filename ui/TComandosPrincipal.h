@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/TTarefa.h"
 #include "ui/RegrasComandos.h"
 
 #include <QList>
@@ -89,6 +90,10 @@ private:
     void Executar(const std::function<void()>& comando);
     void Indisponivel(const QString& funcao);
     void ImportarFolha();
+    // "Rece&ber Arquivos": the operator's new files into the mailbox.
+    void ReceberArquivos();
+    // An item of "&Carga": the available-files dialog of a mode.
+    QAction* AcaoCarga(const QString& nome, const QString& legenda, TModoTarefa modo);
     void AbrirSite();
 };
 

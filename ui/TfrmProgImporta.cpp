@@ -1,0 +1,186 @@
+#include "ui/TfrmProgImporta.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+
+QPixmap Imagem(QStyle::StandardPixmap padrao)
+{
+    return QApplication::style()->standardIcon(padrao).pixmap(16, 16);
+}
+
+} // namespace
+
+TfrmProgImporta::TfrmProgImporta(QWidget* pai) : QDialog(pai)
+{
+    setObjectName(QStringLiteral("frmProgImporta"));
+    setWindowTitle(QStringLiteral("Importação"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    auto* etapas = new QGridLayout;
+    for (int i = 0; i < 4; ++i) {
+        FImagens[i] = new QLabel(this);
+        FImagens[i]->setObjectName(QStringLiteral("imgEtapa%1").arg(i + 1));
+        FImagens[i]->setFixedSize(16, 16);
+        FRotulos[i] = new QLabel(this);
+        FRotulos[i]->setObjectName(QStringLiteral("LabelInformacao0%1").arg(i + 1));
+        QFont negrito = FRotulos[i]->font();
+        negrito.setBold(true);
+        FRotulos[i]->setFont(negrito);
+        etapas->addWidget(FImagens[i], i, 0);
+        etapas->addWidget(FRotulos[i], i, 1);
+    }
+    FRotulos[3]->setText(QStringLiteral("Preparando visualização da tela"));
+
+    auto* progresso = new QLabel(QStringLiteral("Progresso"), this);
+    progresso->setObjectName(QStringLiteral("LabelProgresso"));
+    FBarra = new QProgressBar(this);
+    FBarra->setObjectName(QStringLiteral("ProgressBar"));
+    FBarra->setMinimumWidth(360);
+    FCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    FCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    FCancelar->setAutoDefault(false);
+    connect(FCancelar, &QPushButton::clicked, this, &TfrmProgImporta::Cancelar);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(FCancelar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(etapas);
+    layout->addWidget(progresso);
+    layout->addWidget(FBarra);
+    layout->addLayout(botoes);
+
+    connect(this, &TfrmProgImporta::ProgressoTarefa, this, &TfrmProgImporta::MostrarProgresso,
+            Qt::QueuedConnection);
+    ConfigurarTarefa(FModo, windowTitle(), {});
+}
+
+TfrmProgImporta::~TfrmProgImporta()
+{
+    // The window waits for its job; it is never freed under it.
+    if (FThread) {
+        FThread->wait();
+        delete FThread;
+    }
+}
+
+void TfrmProgImporta::ConfigurarTarefa(TModoTarefa modo, const QString& titulo, const QStringList& rotulos)
+{
+    FModo = modo;
+    FEtapas = rotulos;
+    FEtapaAtual = 0;
+    FBarra->setRange(0, 0);
+    FBarra->setValue(0);
+    setWindowTitle(titulo);
+    for (int i = 0; i < 4; ++i) {
+        FImagens[i]->hide();
+        FRotulos[i]->hide();
+        if (i < rotulos.size())
+            FRotulos[i]->setText(rotulos[i]);
+    }
+}
+
+TResultadoTarefa TfrmProgImporta::Executar(std::unique_ptr<TTarefa> tarefa, TConclusao concluir)
+{
+    FTarefa = std::move(tarefa);
+    FConcluir = std::move(concluir);
+    FTarefa->AoProgredir = [this](const QString& etapa, int posicao, int maximo) {
+        emit ProgressoTarefa(etapa, posicao, maximo);
+    };
+    exec();
+    return FResultado;
+}
+
+void TfrmProgImporta::MarcarEtapa(int n)
+{
+    if (n < 1 || n > 8)
+        return;
+    const bool concluida = n > 4;
+    const int i = (n - 1) % 4;
+    FImagens[i]->setPixmap(Imagem(concluida ? QStyle::SP_DialogApplyButton : QStyle::SP_MediaPlay));
+    FImagens[i]->show();
+    if (!FRotulos[i]->text().isEmpty())
+        FRotulos[i]->show();
+}
+
+void TfrmProgImporta::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (FTarefa && !FIniciada)
+        Iniciar();
+}
+
+void TfrmProgImporta::Iniciar()
+{
+    FIniciada = true;
+    FTerminada = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TTarefa* tarefa = FTarefa.get();
+    FThread = QThread::create([this, tarefa] { FResultado = tarefa->Executar(); });
+    // Delivered on the main thread once the job has returned.
+    connect(FThread, &QThread::finished, this, &TfrmProgImporta::Terminar, Qt::QueuedConnection);
+    FThread->start(QThread::NormalPriority);
+}
+
+void TfrmProgImporta::MostrarProgresso(const QString& etapa, int posicao, int maximo)
+{
+    const int indice = FEtapas.indexOf(etapa);
+    if (indice >= 0 && indice + 1 > FEtapaAtual) {
+        if (FEtapaAtual > 0)
+            MarcarEtapa(FEtapaAtual + 4);
+        FEtapaAtual = indice + 1;
+        MarcarEtapa(FEtapaAtual);
+    }
+    if (maximo > 0) {
+        FBarra->setRange(0, maximo);
+        FBarra->setValue(qMin(posicao, maximo));
+    }
+}
+
+void TfrmProgImporta::Terminar()
+{
+    FThread->wait();
+    delete FThread;
+    FThread = nullptr;
+    if (FResultado.Sucesso() && FEtapaAtual > 0)
+        MarcarEtapa(FEtapaAtual + 4);
+    QApplication::restoreOverrideCursor();
+    if (FConcluir)
+        FConcluir(FResultado);
+    FTerminada = true;
+    done(FResultado.Sucesso() ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void TfrmProgImporta::Cancelar()
+{
+    if (!FTarefa || FTerminada)
+        return;
+    FCancelar->setEnabled(false);
+    FTarefa->Cancelar();
+}
+
+void TfrmProgImporta::reject()
+{
+    // Escape does not close a window whose job runs.
+    if (!FIniciada || FTerminada)
+        QDialog::reject();
+}
+
+void TfrmProgImporta::closeEvent(QCloseEvent* evento)
+{
+    if (FIniciada && !FTerminada)
+        evento->ignore();
+    else
+        QDialog::closeEvent(evento);
+}
