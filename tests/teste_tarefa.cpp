@@ -4,6 +4,7 @@
 #include "support/CarregadorFalso.h"
 #include "util/ENegocio.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +123,35 @@ TEST(CarregadoresTarefa, RegistroPorModo)
     EXPECT_NE(CarregadoresTarefa::Criar(TModoTarefa::Chave, b.Banco(), {}), nullptr);
     CarregadoresTarefa::Registrar(TModoTarefa::Chave, {});
     EXPECT_FALSE(CarregadoresTarefa::Existe(TModoTarefa::Chave));
+}
+
+// drav-cli carregar runs the same registry: with no loader for a kind it says
+// which load is missing and fetches nothing.
+TEST(CarregarPelaLinhaDeComando, SemCarregadorDizQualFaltaESai2)
+{
+    BancoTeste b(false);
+    struct Caso {
+        QStringList argumentos;
+        QString erro;
+    } casos[] = {
+        {{QStringLiteral("guias"), QStringLiteral("4711")}, CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Guias)},
+        {{QStringLiteral("saldo"), QStringLiteral("--arquivo"), QStringLiteral("/nao/existe.txt")},
+         CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Saldo)},
+        {{QStringLiteral("chave")}, CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Chave)},
+        {{QStringLiteral("recibo")}, QStringLiteral("uso: drav-cli carregar guias|saldo|chave")},
+        {{QStringLiteral("guias"), QStringLiteral("abc")}, QStringLiteral("uso: drav-cli carregar")},
+        {{QStringLiteral("guias"), QStringLiteral("--arquivo")}, QStringLiteral("uso: drav-cli carregar")},
+    };
+    for (const Caso& c : casos) {
+        QProcess p;
+        p.start(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"),
+                QStringList{QStringLiteral("--pasta"), b.Pasta(), QStringLiteral("carregar")} + c.argumentos);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString erros = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), 2) << c.argumentos.join(u' ').toStdString();
+        EXPECT_TRUE(erros.contains(c.erro)) << erros.toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    }
 }
 
 } // namespace

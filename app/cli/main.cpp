@@ -3,9 +3,11 @@
 //   drav-cli [--pasta DIR] calcular [--json] [TIPO INSCRICAO PIS CATEGORIA ADMISSAO]
 //   drav-cli [--pasta DIR] receber
 //   drav-cli [--pasta DIR] arquivos QRP|QRS|QRR [--json]
+//   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO]
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/cli/TComandoCalcular.h"
+#include "app/cli/TComandoCarregar.h"
 #include "app/cli/TComandosPLX.h"
 #include "app/TInterrupcao.h"
 #include "db/TIbxUtils.h"
@@ -57,6 +59,10 @@ const TComando Comandos[] = {
     {"arquivos", "QRP|QRS|QRR [--json]",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoArquivos().Executar(c.ComponentePLX(), a, saida, erros);
+     }},
+    {"carregar", "guias|saldo|chave [ID | --arquivo CAMINHO]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoCarregar().Executar(c, a, saida, erros);
      }},
 };
 

@@ -1,0 +1,124 @@
+#include "app/cli/TComandoCarregar.h"
+
+#include "app/TContexto.h"
+#include "app/TInterrupcao.h"
+#include "exchange/TComponentePLX.h"
+#include "exchange/TTarefa.h"
+
+#include <QFile>
+#include <optional>
+
+namespace {
+
+const char* const Uso = "uso: drav-cli carregar guias|saldo|chave [ID | --arquivo CAMINHO]\n";
+
+std::optional<TModoTarefa> ModoDaPalavra(const QString& palavra)
+{
+    if (palavra == QLatin1String("guias"))
+        return TModoTarefa::Guias;
+    if (palavra == QLatin1String("saldo"))
+        return TModoTarefa::Saldo;
+    if (palavra == QLatin1String("chave"))
+        return TModoTarefa::Chave;
+    return std::nullopt;
+}
+
+// The command's arguments after the kind.
+struct TPedido {
+    QString Arquivo;          // --arquivo
+    qint64 Identificador = 0; // ID
+};
+
+bool LerPedido(const QStringList& a, TPedido& pedido)
+{
+    if (a.isEmpty())
+        return true;
+    if (a.size() == 2 && a[0] == QLatin1String("--arquivo") && !a[1].trimmed().isEmpty()) {
+        pedido.Arquivo = a[1];
+        return true;
+    }
+    bool numero = false;
+    pedido.Identificador = a[0].toLongLong(&numero);
+    return a.size() == 1 && numero && pedido.Identificador > 0;
+}
+
+// The file's origin; false, with the reason told, when it cannot be had.
+bool Origem(TContexto& contexto, TModoTarefa modo, const TPedido& pedido, TOrigemCarga& origem, QTextStream& erros)
+{
+    if (!pedido.Arquivo.isEmpty()) {
+        QFile arquivo(pedido.Arquivo);
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            erros << "Não foi possível ler o arquivo " << pedido.Arquivo << ".\n";
+            return false;
+        }
+        origem.Nome = pedido.Arquivo;
+        origem.Conteudo = arquivo.readAll();
+        return true;
+    }
+    if (pedido.Identificador == 0) {
+        if (contexto.Configuracao.SelecionaArquivo != QLatin1String("N")) {
+            erros << "Informe o identificador do arquivo na caixa postal ou --arquivo CAMINHO.\n" << Uso;
+            return false;
+        }
+        origem.Local = true;
+        origem.Nome = CarregadoresTarefa::ArquivoLocal(modo);
+        return true;
+    }
+    TComponentePLX& componente = contexto.ComponentePLX();
+    if (!componente.Disponivel(TComponentePLX::TFuncao::ObterArquivo)) {
+        erros << componente.Indisponibilidade(TComponentePLX::TFuncao::ObterArquivo) << '\n';
+        return false;
+    }
+    const int resultado = componente.ObterArquivo(pedido.Identificador, origem.Conteudo);
+    if (resultado != 0) {
+        erros << "O componente de transmissão retornou o código " << resultado << " ao obter o arquivo.\n";
+        return false;
+    }
+    origem.Nome = QString::number(pedido.Identificador);
+    return true;
+}
+
+} // namespace
+
+int TComandoCarregar::Executar(TContexto& contexto, const QStringList& argumentos, QTextStream& saida,
+                               QTextStream& erros)
+{
+    const std::optional<TModoTarefa> modo = argumentos.isEmpty() ? std::nullopt : ModoDaPalavra(argumentos[0]);
+    TPedido pedido;
+    if (!modo || !LerPedido(argumentos.mid(1), pedido)) {
+        erros << Uso;
+        return Falha;
+    }
+    // Nothing is fetched for a kind whose loader does not exist yet.
+    if (!CarregadoresTarefa::Existe(*modo)) {
+        erros << CarregadoresTarefa::TextoIndisponivel(*modo) << '\n';
+        return Falha;
+    }
+    TOrigemCarga origem;
+    if (!Origem(contexto, *modo, pedido, origem, erros))
+        return Falha;
+
+    TTarefa tarefa(contexto.Banco(), *modo, CarregadoresTarefa::Criar(*modo, contexto.Banco(), origem));
+    QString etapa;
+    tarefa.AoProgredir = [&](const QString& texto, int, int) {
+        if (TInterrupcao::Sinal())
+            tarefa.Cancelar(); // the job rolls back at its next check
+        if (texto != etapa && !texto.isEmpty())
+            erros << (etapa = texto) << "...\n" << Qt::flush;
+    };
+    const TResultadoTarefa resultado = tarefa.Executar();
+    if (resultado.Excecao && !resultado.Cancelada())
+        std::rethrow_exception(resultado.Excecao);
+    if (pedido.Identificador && CarregadoresTarefa::RemoverDaCaixa(*modo, resultado))
+        contexto.ComponentePLX().Excluir(pedido.Identificador);
+    if (resultado.Cancelada()) {
+        erros << "Carga interrompida; nada foi gravado.\n";
+        return Falha;
+    }
+    if (!resultado.Sucesso()) {
+        erros << "A carga falhou com o código " << resultado.Codigo << ".\n";
+        return Falha;
+    }
+    saida << "Carga concluída.\n";
+    return Sucesso;
+}
