@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class TCalculo;
+class TIndices;
 class TRescisao;
 class TVinculo;
 
@@ -43,9 +43,9 @@ public:
     bool CarregarDoVinculo();
     bool CarregarComplemento();
     bool ExisteComplemento();
-    // The deposit of the competence, or -1 when it cannot be computed. A
-    // calculator may be shared by a batch; without one a run creates its own.
-    Decimal CalcularDeposito(TCalculo* calculo = nullptr);
+    // The deposit of the competence, or -1 when it cannot be computed. The
+    // index tables may be shared by a batch; without them a run reads its own.
+    Decimal CalcularDeposito(TIndices* indices = nullptr);
 
     bool ValidarPermissao();
     bool ValidarCompetencia(bool permitirZero);
@@ -53,8 +53,8 @@ public:
     // The checks of the add-competence dialog, in its order; texts as typed.
     bool ValidarNovaCompetencia(const QString& mes, const QString& ano, const QString& remuneracao);
 
-    bool Incluir(TCalculo* calculo = nullptr);
-    bool AtualizarDeposito(TCalculo* calculo = nullptr);
+    bool Incluir(TIndices* indices = nullptr);
+    bool AtualizarDeposito(TIndices* indices = nullptr);
     bool Excluir(bool todosDoVinculo, bool atualizarTotal);
     bool AtualizarTotalRescisao();
 

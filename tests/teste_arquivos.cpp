@@ -122,12 +122,12 @@ TEST_F(Arquivos, ItensDeListaEExclusaoDeInconsistencias)
     for (int i = 1; i <= 3; ++i)
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_ARQUIVO) "
                                             "VALUES (%1, %2)").arg(i).arg(i == 3 ? 2 : 1));
-    EXPECT_TRUE(ExcluirInconsistencias(1));
+    EXPECT_TRUE(ExcluirInconsistencias(b.Banco(), 1));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 1);
     b.Desconectar();
     b.Conectar();
     IbxUtils->Disconnect();
     delete IbxUtils;
     IbxUtils = new TIbxUtils; // never connected: the statement fails
-    EXPECT_FALSE(ExcluirInconsistencias(2));
+    EXPECT_FALSE(ExcluirInconsistencias(*IbxUtils, 2));
 }
