@@ -14,7 +14,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <optional>
 
 using U = TUtilitarios;
 using namespace Cenario;
