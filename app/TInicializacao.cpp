@@ -1,6 +1,6 @@
 #include "app/TInicializacao.h"
 
-#include "app/Globais.h"
+#include "app/TContexto.h"
 #include "app/TConfiguracao.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -17,29 +17,24 @@ QString TInicializacao::CaminhoBancoPadrao() { return CaminhoInstalacao(QStringL
 
 QString TInicializacao::PastaTemporaria() { return CaminhoInstalacao(QStringLiteral("KVTA/TEMP")); }
 
-bool TInicializacao::IniciarConexao()
+bool TInicializacao::IniciarConexao(TContexto& contexto)
 {
-    // A connection left by an earlier call (one that ended without "&Sair")
-    // is replaced, not kept beside the new one.
-    delete IbxUtils;
-    IbxUtils = new TIbxUtils;
-
     if (!QFileInfo::exists(CaminhoConfiguracao())) {
         InterfaceUsuario().CaixaErro(QStringLiteral("Arquivo KVTA.ini não existente."),
                                      QStringLiteral("DRAV Eletrônica - Arquivo não encontrado"));
         return false;
     }
     try {
-        const TConfiguracao config = TConfiguracao::Ler(TConfiguracao::LerLinhas(CaminhoConfiguracao()));
-        IbxUtils->DatabaseName = config.BancoDados.isEmpty() ? CaminhoBancoPadrao() : config.BancoDados;
-        IbxUtils->UserName = Credenciais::Usuario;
-        IbxUtils->Password = Credenciais::Senha;
-        IbxUtils->Connect();
-        LerDataEditalProrata();
-        LerDataPagamento();
-        SelecionaArquivo = config.SelecionaArquivo;
-        GravaArquivo = config.GravaArquivo;
-        IbxUtils->SetLogSQL(config.LogSQL);
+        contexto.Configuracao = TConfiguracao::Ler(TConfiguracao::LerLinhas(CaminhoConfiguracao()));
+        TIbxUtils& banco = contexto.Banco();
+        banco.DatabaseName = contexto.Configuracao.BancoDados.isEmpty() ? CaminhoBancoPadrao()
+                                                                        : contexto.Configuracao.BancoDados;
+        banco.UserName = Credenciais::Usuario;
+        banco.Password = Credenciais::Senha;
+        banco.Connect();
+        contexto.LerDataEditalProrata();
+        contexto.LerDataPagamento();
+        banco.SetLogSQL(contexto.Configuracao.LogSQL);
     } catch (const std::exception& e) {
         TUtilitarios::TratarExcecao(QStringLiteral("CallMainForm"), e);
         return false;
@@ -56,20 +51,18 @@ void TInicializacao::PrepararPastaTemporaria()
         QDir().mkpath(pasta);
 }
 
-bool TInicializacao::ExisteEmpresa()
+bool TInicializacao::ExisteEmpresa(TContexto& contexto)
 {
-    return !IbxUtils->OpenQuery(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG02_EMPRESA"))->IsEmpty();
+    return !contexto.Banco().OpenQuery(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG02_EMPRESA"))->IsEmpty();
 }
 
-void TInicializacao::Encerrar()
+void TInicializacao::Encerrar(TContexto& contexto)
 {
-    if (QFileInfo::exists(PastaTemporaria()))
-        TUtilitarios::LimparPasta(PastaTemporaria());
     try {
-        if (IbxUtils)
-            IbxUtils->Disconnect();
-    } catch (...) {
+        if (QFileInfo::exists(PastaTemporaria()))
+            TUtilitarios::LimparPasta(PastaTemporaria());
+        contexto.Banco().Disconnect();
+    } catch (const std::exception& e) {
+        TUtilitarios::RegistrarErro(e);
     }
-    delete IbxUtils;
-    IbxUtils = nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TContexto;
+
 // The start-up steps that need no window: configuration, the database
 // connection, the scratch folder and the company check; and the orderly exit.
 class TInicializacao {
@@ -10,15 +12,15 @@ public:
     static QString CaminhoBancoPadrao();      // KVTA/BD/DRAV.FDB
     static QString PastaTemporaria();         // KVTA/TEMP
 
-    // Step 3: creates IbxUtils, reads the configuration, connects, reads the
-    // prorata edict and payment dates and the switches. False when the call must
-    // end; the user has then been told why.
-    static bool IniciarConexao();
-    // Step 4: empties the scratch folder, or creates it.
+    // Reads the configuration into the context, connects its database and reads
+    // the prorata edital and payment dates. False when the run must end; the
+    // user has then been told why.
+    static bool IniciarConexao(TContexto& contexto);
+    // Empties the scratch folder, or creates it.
     static void PrepararPastaTemporaria();
-    // Steps 5 and 6: whether any company is registered.
-    static bool ExisteEmpresa();
-    // Leaving with "&Sair": empties the scratch folder, disconnects and
-    // destroys the connection (an exception there is swallowed).
-    static void Encerrar();
+    // Whether any company is registered.
+    static bool ExisteEmpresa(TContexto& contexto);
+    // Leaving with "&Sair": empties the scratch folder and disconnects (a
+    // failure there is only logged: the program is closing anyway).
+    static void Encerrar(TContexto& contexto);
 };

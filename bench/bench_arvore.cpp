@@ -4,7 +4,6 @@
 // view attached until it has painted, a rename, and scrolling.
 //
 //   ./bench_arvore [--benchmark_repetitions=3]
-#include "app/Globais.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TArvore.h"
@@ -109,14 +108,13 @@ void PovoarEscritorio(TIbxUtils& banco)
 // One database and one view for every benchmark of the run.
 struct TEscritorio {
     BancoTeste banco;
-    TArvore arvore;
+    TArvore arvore{banco.Banco()};
     TModeloArvoreImagens modelo{arvore};
     QTreeView vista;
 
     TEscritorio()
     {
         PovoarEscritorio(banco.Banco());
-        Arvore = &arvore;
         vista.setUniformRowHeights(true);
         vista.setHeaderHidden(true);
         vista.setModel(&modelo);

@@ -52,8 +52,8 @@ void CalcularParticipantes(benchmark::State& state, bool umaTransacao)
         if (umaTransacao)
             unidade = std::make_unique<TUnidadeTrabalho>(banco.Banco());
         TCalculo calculo(banco.Banco());
-        TVinculo vinculo;
-        vinculo.CarregarParticipantes(true, 0, 0, 0, 0, DataNula);
+        TVinculo vinculo(banco.Banco());
+        vinculo.CarregarParticipantes();
         calculados = 0;
         for (vinculo.Primeiro(); !vinculo.Fim(); vinculo.Proximo())
             calculados += calculo.Calcular(&vinculo) ? 1 : 0;

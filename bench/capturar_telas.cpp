@@ -5,7 +5,7 @@
 //   capturar_telas <output folder>           the screenshots
 //   capturar_telas --instalacao <folder>     an installation folder for the host
 //                                            `drav` with the fixture database
-#include "app/Globais.h"
+#include "app/TContexto.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
@@ -93,13 +93,12 @@ int Capturar(const QString& saida)
     QDir().mkpath(saida);
     BancoTeste banco;
     PrepararFixture(banco.Banco());
-    LerDataEditalProrata();
+    banco.Contexto().LerDataEditalProrata();
     TInterfaceQt interface;
     DefinirInterfaceUsuario(&interface);
-    TArvore arvore;
-    Arvore = &arvore;
+    TArvore& arvore = banco.Contexto().Arvore();
 
-    TfrmPrincipal janela;
+    TfrmPrincipal janela(banco.Contexto());
     janela.Inicializar();
     janela.show();
     QApplication::setActiveWindow(&janela);

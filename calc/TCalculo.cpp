@@ -1,6 +1,6 @@
 #include "calc/TCalculo.h"
 
-#include "db/EBancoDados.h"
+#include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "model/TContaSaldoTrabalhador.h"
 #include "model/TEmpresa.h"
@@ -13,27 +13,13 @@ using U = TUtilitarios;
 
 namespace {
 
-// Message of a bond that cannot be computed for want of its rows.
-const QString SemDadosParaCalcular = QStringLiteral("0422");
-
-// A model object left "0144" after swallowing a database failure: raise it
-// again, as the connection recorded it.
-[[noreturn]] void RelancarFalhaBanco(const TNegocio& objeto)
-{
-    const auto erro = objeto.Utils ? objeto.Utils->LastError() : nullptr;
-    if (const auto* banco = dynamic_cast<const EBancoDados*>(erro.get()))
-        throw *banco;
-    throw EBancoDados(erro ? erro->Message() : QStringLiteral("Falha de banco de dados"), 0, {});
-}
-
-// The row a model object loaded; a failure to load it is never read as zeros.
+// The row a model object loaded: a bond whose company or rescission row is
+// missing cannot be computed (0422), never computed on zeros.
 template <typename T>
-T& Exigir(T* objeto)
+const T& Exigir(const T* objeto)
 {
-    if (objeto->CodigoErro == QLatin1String("0144"))
-        RelancarFalhaBanco(*objeto);
     if (!objeto->GetDataSet() || objeto->QuantidadeRegistros() == 0)
-        throw ENegocio::ComCodigo(SemDadosParaCalcular);
+        throw ENegocio::ComCodigo(QStringLiteral("0422"));
     return *objeto;
 }
 
@@ -73,11 +59,9 @@ TEntradaCalculo TCalculo::LerEntrada(TVinculo& vinculo)
     e.DepositoComplemento = rescisao.DepositoComplemento;
     e.DataPagamento = LerDataPagamento();
     if (e.UsaContas()) {
-        TContaSaldoTrabalhador contas;
-        contas.Utils = &FBanco;
+        TContaSaldoTrabalhador contas(FBanco);
         contas.DefinirChave(e.Chave);
-        if (!contas.CarregarDoVinculo())
-            RelancarFalhaBanco(contas);
+        contas.CarregarDoVinculo();
         e.DataCreditoJuros = contas.QuantidadeRegistros() > 0 ? contas.DataCreditoJuros : DataNula;
     }
     return e;
@@ -110,18 +94,13 @@ Decimal TCalculo::CalcularEGravar(TVinculo* vinculo)
         valores.insert(valores.end(), {Sql::Data(l.DataDevida), Quantia(l.Deposito), Quantia(l.JAM), Quantia(l.Multa),
                                        Quantia(l.Contribuicao), Quantia(l.MultaContribuicao)});
     }
-    const TChaveVinculo chave = vinculo->Chave();
-    valores.insert(valores.end(), {Sql::Numero(chave.TipoInscricao), Sql::Numero(chave.Inscricao),
-                                   Sql::Numero(chave.PIS), Sql::Numero(chave.Categoria), Sql::Data(chave.DataAdmissao)});
-    const qint64 gravadas =
-        FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET %1 WHERE NU_TIPO_INSO_EMPRA = ? AND "
-                                         "NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? AND DT_ADMISSAO_VINCULO = ?")
-                              .arg(atribuicoes.join(QStringLiteral(", "))),
-                          valores);
-    if (gravadas == 0)
-        throw ENegocio::ComCodigo(SemDadosParaCalcular);
-    rescisao->CarregarRescisao(vinculo->TipoInscricao, vinculo->Categoria, vinculo->DataAdmissao, vinculo->PIS,
-                               vinculo->Inscricao);
+    const TParametros chave = vinculo->Chave().Parametros();
+    valores.insert(valores.end(), chave.begin(), chave.end());
+    // The row read a moment ago must still be there to take the lines.
+    ExigirLinha(FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET %1 WHERE %2")
+                                      .arg(atribuicoes.join(QStringLiteral(", ")), TChaveVinculo::Condicao()),
+                                  valores));
+    rescisao->CarregarRescisao(vinculo->Chave());
     return total;
 }
 

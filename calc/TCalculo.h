@@ -28,7 +28,8 @@ public:
     bool Calcular(TVinculo* vinculo);
     // Computes and stores the lines in the bond's rescission row (inside the
     // caller's transaction when one is open) and reloads the bond's rescission;
-    // the total, or -1 when a line failed. A missing row raises ENegocio 0422.
+    // the total, or -1 when a line failed. A row gone before the store raises
+    // ENegocio 0144.
     Decimal CalcularEGravar(TVinculo* vinculo);
 
     // JAM coefficient for a competence under an edital, by the worker's

@@ -1,5 +1,6 @@
 #include "db/TAtualizacaoBanco.h"
 
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "util/TUtilitarios.h"
@@ -39,14 +40,23 @@ constexpr Ocupacao OcupacoesNovas[] = {
 
 } // namespace
 
-QString TAtualizacaoBanco::VersaoAtual() const
+QString TAtualizacaoBanco::VersaoSistema(TIbxUtils& banco, bool comData)
 {
-    auto ds = FBanco.OpenQuery(QStringLiteral(
+    auto ds = banco.OpenQuery(QStringLiteral(
         "SELECT CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA FROM VTQTBT22_PARAMETRO_SISTEMA ORDER BY DT_VERSAO_SISTEMA DESC"));
     if (ds->IsEmpty())
         return {};
-    return ds->FieldByName(QStringLiteral("CO_VERSAO_SISTEMA")).AsString().trimmed();
+    QString versao = ds->FieldByName(QStringLiteral("CO_VERSAO_SISTEMA")).AsString().trimmed() + u' ';
+    if (comData) {
+        const QString data =
+            TUtilitarios::DataParaTexto(ds->FieldByName(QStringLiteral("DT_VERSAO_SISTEMA")).AsDateTime());
+        if (!data.isEmpty())
+            versao += QStringLiteral(" - ") + data;
+    }
+    return versao;
 }
+
+QString TAtualizacaoBanco::VersaoAtual() const { return VersaoSistema(FBanco, false).trimmed(); }
 
 bool TAtualizacaoBanco::NaFaixa(const QString& de, const QString& ate) const
 {
@@ -56,37 +66,32 @@ bool TAtualizacaoBanco::NaFaixa(const QString& de, const QString& ate) const
 
 void TAtualizacaoBanco::GravarVersao(const QString& versao, const QString& data)
 {
-    FBanco.ExecuteSQL(QStringLiteral("UPDATE  VTQTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = ")
-                      + TUtilitarios::TextoSQL(versao) + QStringLiteral(" ,DT_VERSAO_SISTEMA = ")
-                      + TUtilitarios::TextoSQL(data));
+    FBanco.ExecuteSQL(
+        QStringLiteral("UPDATE  VTQTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = ? ,DT_VERSAO_SISTEMA = ?"),
+        {Sql::Texto(versao), Sql::Texto(data)});
 }
 
 bool TAtualizacaoBanco::VersaoDepoisEstrutura(const QString& versao, const QString& data, const QStringList& comandos)
 {
-    try {
-        {
-            TUnidadeTrabalho unidade(FBanco);
-            GravarVersao(versao, data);
-            unidade.Confirmar();
-        }
-        for (const QString& c : comandos)
-            FBanco.ExecuteSQL(c);
-        return true;
-    } catch (...) {
-        if (FBanco.InTransaction())
-            FBanco.Rollback();
-        return false;
+    {
+        TUnidadeTrabalho unidade(FBanco);
+        GravarVersao(versao, data);
+        unidade.Confirmar();
     }
+    for (const QString& c : comandos)
+        FBanco.ExecuteSQL(c);
+    return true;
 }
 
 void TAtualizacaoBanco::Aplicar()
 {
-    // Each step swallows its own failure; a failure to read the version ends
-    // the upgrades without a message and start-up goes on.
+    // The upgrade is the top level of its steps: a step whose statement fails
+    // is abandoned without a message (its unit of work rolled back) and the
+    // next one still runs, as does the start-up.
     for (auto passo : {&TAtualizacaoBanco::Passo1, &TAtualizacaoBanco::Passo2, &TAtualizacaoBanco::Passo3}) {
         try {
             (this->*passo)();
-        } catch (...) {
+        } catch (const EBancoDados&) {
         }
     }
 }
@@ -121,19 +126,13 @@ bool TAtualizacaoBanco::Passo3()
 {
     if (!NaFaixa(QStringLiteral("2.0.3"), QStringLiteral("2.0.5")))
         return false;
-    try {
-        TUnidadeTrabalho unidade(FBanco);
-        GravarVersao(QStringLiteral("2.0.5"), QStringLiteral("2017-11-13"));
-        FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBT05_OCUPACAO_NIVEL_4 SET  DE_OCUPACAO = ")
-                          + TUtilitarios::TextoSQL(QStringLiteral("Fonoaudiologos")) + QStringLiteral(" WHERE CO_CBO = ")
-                          + TUtilitarios::TextoSQL(QStringLiteral("002238")));
-        for (const auto& o : OcupacoesNovas)
-            FBanco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT05_OCUPACAO_NIVEL_4 VALUES (")
-                              + TUtilitarios::TextoSQL(QLatin1String(o.codigo)) + QStringLiteral(", ")
-                              + TUtilitarios::TextoSQL(QLatin1String(o.descricao)) + QStringLiteral(")"));
-        unidade.Confirmar();
-        return true;
-    } catch (...) {
-        return false; // the unit of work rolls back
-    }
+    TUnidadeTrabalho unidade(FBanco);
+    GravarVersao(QStringLiteral("2.0.5"), QStringLiteral("2017-11-13"));
+    FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBT05_OCUPACAO_NIVEL_4 SET  DE_OCUPACAO = ? WHERE CO_CBO = ?"),
+                      {Sql::Texto(QStringLiteral("Fonoaudiologos")), Sql::Texto(QStringLiteral("002238"))});
+    for (const auto& o : OcupacoesNovas)
+        FBanco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT05_OCUPACAO_NIVEL_4 VALUES (?, ?)"),
+                          {Sql::Texto(QLatin1String(o.codigo)), Sql::Texto(QString::fromUtf8(o.descricao))});
+    unidade.Confirmar();
+    return true;
 }

@@ -7,9 +7,10 @@ class TIbxUtils;
 
 // Brings an older database up to the current version, once per start. Each
 // step runs when the version, read afresh, lies in its range (text comparison,
-// lower bound included); a failing step is abandoned silently and the next one
-// still runs. Steps 1 and 2 commit the version row before their structural
-// statements, so a failure there is not retried at the next start.
+// lower bound included); a step whose statement fails is abandoned silently by
+// Aplicar and the next one still runs. Steps 1 and 2 commit the version row
+// before their structural statements, so a failure there is not retried at the
+// next start.
 class TAtualizacaoBanco {
 public:
     explicit TAtualizacaoBanco(TIbxUtils& banco) : FBanco(banco) {}
@@ -17,7 +18,12 @@ public:
     void Aplicar();
     // Trimmed version of the row with the latest date; empty without rows.
     QString VersaoAtual() const;
+    // The system's version as shown: the trimmed version and a blank; with
+    // the date also " - " and its "dd/mm/yyyy". Empty without rows.
+    static QString VersaoSistema(TIbxUtils& banco, bool comData);
 
+    // Each step: false when the version is outside its range; a failing
+    // statement raises EBancoDados, its unit of work rolled back.
     bool Passo1(); // "2.0.0" up to below "2.0.2"
     bool Passo2(); // "2.0.2" up to below "2.0.3"
     bool Passo3(); // "2.0.3" up to below "2.0.5"
@@ -26,7 +32,7 @@ private:
     bool NaFaixa(const QString& de, const QString& ate) const;
     void GravarVersao(const QString& versao, const QString& data);
     // Commits the new version row first, then runs the statements each
-    // committing by itself; a failure abandons the rest of the step.
+    // committing by itself; a failure leaves the rest of the step undone.
     bool VersaoDepoisEstrutura(const QString& versao, const QString& data, const QStringList& comandos);
     TIbxUtils& FBanco;
 };

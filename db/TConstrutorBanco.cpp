@@ -5,11 +5,12 @@
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "util/Credenciais.h"
-#include "util/TUtilitarios.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -21,25 +22,28 @@ QString LerTexto(const QString& caminho)
     return QString::fromUtf8(f.readAll());
 }
 
-QString Literal(const TDefinicaoCampo& campo, const QString& valor, const QString& origem)
+// The value of a data file's field as the column takes it; empty is NULL.
+TParametro Valor(const TDefinicaoCampo& campo, const QString& valor, const QString& origem)
 {
     if (valor.isEmpty())
-        return QStringLiteral("NULL");
+        return Sql::Nulo();
     switch (campo.Tipo) {
     case TTipoCampo::Inteiro:
     case TTipoCampo::Decimal:
-    case TTipoCampo::Flutuante:
-        if (!Decimal::Ler(valor))
+    case TTipoCampo::Flutuante: {
+        const std::optional<Decimal> numero = Decimal::Ler(valor);
+        if (!numero)
             throw Exception(QStringLiteral("%1: valor numérico inválido em %2: '%3'").arg(origem, campo.Nome, valor));
-        return Decimal::Ler(valor)->Texto();
+        return TParametro(numero->Normalizado());
+    }
     case TTipoCampo::Data: {
         const QDate d = QDate::fromString(valor, QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid())
             throw Exception(QStringLiteral("%1: data inválida em %2: '%3'").arg(origem, campo.Nome, valor));
-        return TUtilitarios::DataSQL(true, false, DeQDate(d));
+        return Sql::Data(DeQDate(d), true, false);
     }
     default:
-        return TUtilitarios::TextoLiteralSQL(valor);
+        return Sql::TextoLiteral(valor);
     }
 }
 
@@ -47,6 +51,7 @@ int CarregarArquivo(TIbxUtils& banco, const QFileInfo& arquivo)
 {
     const QString tabela = arquivo.completeBaseName();
     QStringList colunas;
+    QString insercao;
     int linhas = 0;
     std::vector<TDefinicaoCampo> tipos;
     int numeroLinha = 0;
@@ -61,17 +66,20 @@ int CarregarArquivo(TIbxUtils& banco, const QFileInfo& arquivo)
                                                  .arg(colunas.join(QStringLiteral(", ")), tabela));
             for (int i = 0; i < estrutura->FieldCount(); ++i)
                 tipos.push_back(estrutura->Definicao(i));
+            // Table and column names come from the file's name and header; the values are bound.
+            insercao = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(tabela, colunas.join(QStringLiteral(", ")),
+                                QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
             continue;
         }
         const QString origem = QStringLiteral("%1:%2").arg(arquivo.fileName()).arg(numeroLinha);
         if (valores.size() != colunas.size())
             throw Exception(QStringLiteral("%1: %2 valores para %3 colunas")
                                 .arg(origem).arg(valores.size()).arg(colunas.size()));
-        QStringList literais;
+        TParametros parametros;
         for (int i = 0; i < valores.size(); ++i)
-            literais << Literal(tipos[i], valores[i], origem);
-        banco.ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(tabela, colunas.join(QStringLiteral(", ")), literais.join(QStringLiteral(", "))));
+            parametros.push_back(Valor(tipos[i], valores[i], origem));
+        banco.ExecuteSQL(insercao, parametros);
         ++linhas;
     }
     return linhas;
@@ -133,8 +141,8 @@ int TConstrutorBanco::CarregarDiasUteis(TIbxUtils& banco)
     TUnidadeTrabalho unidade(banco);
     const auto dias = CalendarioNacional::DiasUteis(PrimeiroAnoDiasUteis, UltimoAnoDiasUteis);
     for (TDateTime d : dias)
-        banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT15_DIA_UTIL (DT_UTIL) VALUES (%1)")
-                             .arg(TUtilitarios::DataSQL(true, false, d)));
+        banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT15_DIA_UTIL (DT_UTIL) VALUES (?)"),
+                         {Sql::Data(d, true, false)});
     unidade.Confirmar();
     return static_cast<int>(dias.size());
 }

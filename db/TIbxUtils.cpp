@@ -267,16 +267,21 @@ struct TIbxUtils::Impl {
     {
         IBlob* blob = att->openBlob(s, tra, const_cast<ISC_QUAD*>(id), 0, nullptr);
         QByteArray bytes;
-        char buffer[8192];
-        unsigned lido = 0;
-        for (;;) {
-            const int r = blob->getSegment(s, sizeof buffer, buffer, &lido);
-            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-                bytes.append(buffer, lido);
-            else
-                break;
+        try {
+            char buffer[8192];
+            unsigned lido = 0;
+            for (;;) {
+                const int r = blob->getSegment(s, sizeof buffer, buffer, &lido);
+                if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                    bytes.append(buffer, lido);
+                else
+                    break;
+            }
+            blob->close(s); // a blob closed without failure is gone with its interface
+        } catch (...) {
+            blob->release();
+            throw;
         }
-        blob->close(s);
         return TextoColuna(reinterpret_cast<const unsigned char*>(bytes.constData()),
                            static_cast<unsigned>(bytes.size()), charset);
     }
@@ -469,22 +474,7 @@ struct TIbxUtils::Impl {
     }
 };
 
-void PrepararAmbienteFirebird()
-{
-    static bool feito = false;
-    if (feito)
-        return;
-    feito = true;
-    // The engine's default lock folder (/tmp/firebird) is shared by every user
-    // of the machine; keep one per user unless the environment chose one.
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString pasta = QDir::tempPath() + QStringLiteral("/drav-firebird-%1").arg(getuid());
-        QDir().mkpath(pasta);
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(pasta));
-    }
-}
-
-TIbxUtils::TIbxUtils() : d(std::make_unique<Impl>()) { PrepararAmbienteFirebird(); }
+TIbxUtils::TIbxUtils() : d(std::make_unique<Impl>()) {}
 
 TIbxUtils::~TIbxUtils() { d->Desconectar(); }
 
@@ -500,6 +490,12 @@ void TIbxUtils::Connect()
 {
     TDBUtils::Connect();
     d->Desconectar();
+    try {
+        PrepararAmbienteFirebird(); // the engine needs its lock folder before the first attachment
+    } catch (const std::exception& e) {
+        Registrar(e);
+        throw;
+    }
     try {
         ComStatus([&](ThrowStatusWrapper* s) {
             IXpbBuilder* dpb = Master()->getUtilInterface()->getXpbBuilder(s, IXpbBuilder::DPB, nullptr, 0);
@@ -528,6 +524,18 @@ void TIbxUtils::Disconnect()
     if (InTransaction())
         Rollback();
     Connected = false;
+}
+
+void TIbxUtils::CancelarOperacao()
+{
+    IAttachment* att = d->att;
+    if (!att)
+        return;
+    try {
+        ComStatus([&](ThrowStatusWrapper* s) { att->cancelOperation(s, fb_cancel_raise); });
+    } catch (const std::exception&) {
+        // Nothing was running: there is nothing to stop.
+    }
 }
 
 void TIbxUtils::StartTransaction()
@@ -654,6 +662,11 @@ void TIbxUtils::CriarBancoDados(const QString& caminho, const QString& usuario, 
             throw;
         }
         dpb->dispose();
-        att->detach(s);
+        try {
+            att->detach(s);
+        } catch (...) {
+            att->release();
+            throw;
+        }
     });
 }

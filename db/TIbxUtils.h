@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/AmbienteFirebird.h"
 #include "db/TDBUtils.h"
 #include "db/TParametro.h"
 
@@ -33,6 +34,9 @@ public:
     qint64 ExecuteSQL(const QString& sql, const TParametros& parametros = {});
     // Rolls back an open transaction; the attachment closes on destruction.
     void Disconnect();
+    // Asks the engine to stop the statement running now, from another thread;
+    // that statement then fails with EBancoDados.
+    void CancelarOperacao();
 
     // The exception of the most recent failing statement or query, or null.
     std::shared_ptr<const Exception> LastError() const { return FLastError; }
@@ -55,6 +59,3 @@ private:
     template <typename F>
     auto NaTransacao(const QString& textoLog, F&& acao);
 };
-
-// Prepares the engine's environment once per process (lock folder per user).
-void PrepararAmbienteFirebird();

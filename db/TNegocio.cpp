@@ -1,10 +1,9 @@
 #include "db/TNegocio.h"
 
-#include "app/Globais.h"
 #include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
 
-TNegocio::TNegocio() : Utils(IbxUtils) {}
+TNegocio::TNegocio(TIbxUtils& banco) : Utils(&banco) {}
 
 TNegocio::~TNegocio()
 {
@@ -65,18 +64,14 @@ bool TNegocio::Fim() const { return DataSetExigido().Eof(); }
 
 int TNegocio::QuantidadeRegistros() const { return DataSetExigido().RecordCount(); }
 
-void TNegocio::Abrir(const QString& sql)
+bool TNegocio::Abrir(const QString& sql, const TParametros& parametros)
 {
-    SetDataSet(Utils->OpenQuery(sql));
+    SetDataSet(Utils->OpenQuery(sql, parametros));
     Primeiro();
+    return !GetDataSet()->IsEmpty();
 }
 
-std::optional<bool> TNegocio::ExisteLinha(const QString& sql)
+bool TNegocio::ExisteLinha(const QString& sql, const TParametros& parametros) const
 {
-    try {
-        return !Utils->OpenQuery(sql)->IsEmpty();
-    } catch (const std::exception&) {
-        CodigoErro = QStringLiteral("0144");
-        return std::nullopt;
-    }
+    return !Utils->OpenQuery(sql, parametros)->IsEmpty();
 }

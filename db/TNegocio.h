@@ -1,11 +1,11 @@
 #pragma once
 
 #include "db/TClientDataSet.h"
+#include "db/TParametro.h"
 
 #include <QString>
 #include <exception>
 #include <memory>
-#include <optional>
 
 class TIbxUtils;
 
@@ -14,7 +14,7 @@ class TIbxUtils;
 // CodigoErro; rules that stop an operation raise ENegocio.
 class TNegocio {
 public:
-    TNegocio();
+    explicit TNegocio(TIbxUtils& banco);
     virtual ~TNegocio();
     TNegocio(const TNegocio&) = delete;
     TNegocio& operator=(const TNegocio&) = delete;
@@ -23,7 +23,8 @@ public:
     QString ClausulaSelect;
     QString ClausulaFrom;
     bool CarregaRelacionados = true;
-    TIbxUtils* Utils;
+    // The connection; it outlives every business object made on it.
+    TIbxUtils* const Utils;
 
     virtual void Inicializar() = 0;
     virtual void Limpar() = 0;
@@ -52,33 +53,11 @@ protected:
         CodigoErro = QLatin1String(codigo);
         return false;
     }
-    // Runs a database operation; a failure leaves "0144" and gives false.
-    template <typename F>
-    bool ComBanco(F&& operacao)
-    {
-        try {
-            operacao();
-            return true;
-        } catch (const std::exception&) {
-            CodigoErro = QStringLiteral("0144");
-            return false;
-        }
-    }
-    // The same, raising the failure again so that the caller can roll back.
-    template <typename F>
-    void ComBancoRelancando(F&& operacao)
-    {
-        try {
-            operacao();
-        } catch (const std::exception&) {
-            CodigoErro = QStringLiteral("0144");
-            throw;
-        }
-    }
-    // Replaces the row set with a query's rows and loads the first one.
-    void Abrir(const QString& sql);
-    // Whether the query returns a row; empty (with "0144") when the database failed.
-    std::optional<bool> ExisteLinha(const QString& sql);
+    // Replaces the row set with a query's rows and loads the first one;
+    // whether there is a row.
+    bool Abrir(const QString& sql, const TParametros& parametros = {});
+    // Whether the query returns a row.
+    bool ExisteLinha(const QString& sql, const TParametros& parametros = {}) const;
 
 private:
     TClientDataSet& DataSetExigido() const;

@@ -36,6 +36,14 @@ private:
 
 using TParametros = std::vector<TParametro>;
 
+// The values of `a` followed by those of `b`: a statement written in fragments
+// takes its values in the order its marks appear.
+inline TParametros operator+(TParametros a, const TParametros& b)
+{
+    a.insert(a.end(), b.cbegin(), b.cend());
+    return a;
+}
+
 namespace Sql {
 TParametro Nulo();
 TParametro Texto(const QString& texto);         // NULL when blank
@@ -45,6 +53,11 @@ TParametro Inteiro(qint64 numero);              // NULL when zero
 TParametro Numero(qint64 numero);               // always the number, zero included
 TParametro Valor(const Decimal& valor);         // NULL when zero; exact
 TParametro Data(TDateTime data, bool somenteData = true, bool comMilissegundos = false); // NULL when empty
+
+// The mark of a text compared with a column. A bound value takes the type of
+// what it is compared with, so a text longer than the column would fail to fit
+// instead of finding no row; this mark is as wide as any text.
+inline QString MarcaTexto() { return QStringLiteral("CAST(? AS VARCHAR(8191))"); }
 } // namespace Sql
 
 // The statement as it would read with its values written out; used for the SQL

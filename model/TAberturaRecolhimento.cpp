@@ -1,34 +1,30 @@
 #include "model/TAberturaRecolhimento.h"
 
-#include "app/Globais.h"
 #include "db/TIbxUtils.h"
+#include "model/ConsultasGerais.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
 
-QString ValidarDataPagamento(TDateTime data, QString& parametro)
+QString ValidarDataPagamento(TIbxUtils& banco, TDateTime dataEdital, TDateTime data, QString& parametro)
 {
     parametro.clear();
     if (U::SituacaoData(data) == 1)
         return QStringLiteral("0063");
     if (!(data > 0))
         return QStringLiteral("0062");
-    const QString dia = U::DataSQL(true, false, data);
-    if (!IbxUtils->OpenQuery(QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM VTQTBT18_INDICE_PRORATA WHERE "
-                                            "DT_RECOLHIMENTO_PRORATA = ") + dia)
+    if (!banco.OpenQuery(QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM VTQTBT18_INDICE_PRORATA WHERE "
+                                        "DT_RECOLHIMENTO_PRORATA = ?"),
+                         {Sql::Data(data, true, false)})
              ->IsEmpty())
         return {};
-    if (!U::DentroPeriodoProrata(data)) {
-        parametro = U::PeriodoProrata(true);
+    if (!ConsultasGerais::DentroPeriodoProrata(banco, data)) {
+        parametro = U::PeriodoProrata(dataEdital, true);
         return QStringLiteral("0201");
     }
-    if (!U::EhDiaUtil(data))
+    if (!ConsultasGerais::EhDiaUtil(banco, data))
         return QStringLiteral("0397");
     return QStringLiteral("-");
 }
 
-void EncerrarAbertura()
-{
-    IbxUtils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG01_ABERTURA_RECOLHIMENTO"));
-    DataPagamento = DataNula;
-}
+void EncerrarAbertura(TIbxUtils& banco) { banco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG01_ABERTURA_RECOLHIMENTO")); }

@@ -2,13 +2,13 @@
 
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "model/TChaveVinculo.h"
+#include "db/LinhaExigida.h"
 #include "model/TTrabalhador.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
 
-TAlteracaoCadastral::TAlteracaoCadastral() { TAlteracaoCadastral::Inicializar(); }
+TAlteracaoCadastral::TAlteracaoCadastral(TIbxUtils& banco) : TNegocio(banco) { TAlteracaoCadastral::Inicializar(); }
 
 TAlteracaoCadastral::~TAlteracaoCadastral() = default;
 
@@ -41,110 +41,110 @@ void TAlteracaoCadastral::CarregarCampos()
 TTrabalhador* TAlteracaoCadastral::GetTrabalhador()
 {
     if (!FTrabalhador) {
-        FTrabalhador = std::make_unique<TTrabalhador>();
+        FTrabalhador = std::make_unique<TTrabalhador>(*Utils);
         if (CarregaRelacionados)
             FTrabalhador->CarregarPorPIS(U::TextoParaInt64(PIS));
     }
     return FTrabalhador.get();
 }
 
-QString TAlteracaoCadastral::CondicaoChave() const
+TChaveVinculo TAlteracaoCadastral::Chave() const
 {
-    return TChaveVinculo{static_cast<int>(U::TextoParaInt64(TipoInscricao)), U::TextoParaInt64(Inscricao),
-                         U::TextoParaInt64(PIS), static_cast<int>(U::TextoParaInt64(Categoria)), DataAdmissao}
-        .Condicao();
+    return {static_cast<int>(U::TextoParaInt64(TipoInscricao)), U::TextoParaInt64(Inscricao), U::TextoParaInt64(PIS),
+            static_cast<int>(U::TextoParaInt64(Categoria)), DataAdmissao};
 }
 
-bool TAlteracaoCadastral::Incluir()
+void TAlteracaoCadastral::Incluir()
 {
-    return ComBanco([&] {
-        Utils->ExecuteSQL(
-            QStringLiteral("INSERT INTO VTQTBG05_ALTERACAO_CADASTRAL (%1, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, "
-                           "IC_CONFIRMACAO, NU_EMPRESA_VORNA_ALT_CADASTRAL, NU_EMPREGADO_VORNA_ALT_CDSTL) VALUES "
-                           "(%2, %3, %4, %5, %6, %7)")
-                .arg(TChaveVinculo::Colunas(),
-                     TChaveVinculo{static_cast<int>(U::TextoParaInt64(TipoInscricao)), U::TextoParaInt64(Inscricao),
-                                   U::TextoParaInt64(PIS), static_cast<int>(U::TextoParaInt64(Categoria)), DataAdmissao}
-                         .Valores(),
-                     U::NumeroSQL(TipoAlteracao), U::TextoSQL(ConteudoAnterior), U::TextoSQL(Confirmacao),
-                     U::NumeroSQL(NumeroEmpresaVorna), U::NumeroSQL(NumeroEmpregadoVorna)));
-    });
+    Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG05_ALTERACAO_CADASTRAL (") + TChaveVinculo::Colunas()
+                          + QStringLiteral(", NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, "
+                                           "NU_EMPRESA_VORNA_ALT_CADASTRAL, NU_EMPREGADO_VORNA_ALT_CDSTL) VALUES "
+                                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      Chave().Parametros() + TParametros{Sql::Numero(TipoAlteracao), Sql::Texto(ConteudoAnterior),
+                                                  Sql::Texto(Confirmacao), Sql::Numero(NumeroEmpresaVorna),
+                                                  Sql::Numero(NumeroEmpregadoVorna)});
 }
 
-bool TAlteracaoCadastral::Alterar()
+void TAlteracaoCadastral::Alterar()
 {
-    return ComBanco([&] {
-        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET DE_CONTEUDO_ANTERIOR = %1, "
-                                         "IC_CONFIRMACAO = %2, NU_EMPRESA_VORNA_ALT_CADASTRAL = %3, "
-                                         "NU_EMPREGADO_VORNA_ALT_CDSTL = %4 WHERE %5 AND NU_TIPO_ALTERACAO = %6 AND "
-                                         "NU_EMPREGADO_VORNA_ALT_CDSTL = %4")
-                              .arg(U::TextoSQL(ConteudoAnterior), U::TextoSQL(Confirmacao),
-                                   U::NumeroSQL(NumeroEmpresaVorna), U::NumeroSQL(NumeroEmpregadoVorna), CondicaoChave(),
-                                   U::NumeroSQL(TipoAlteracao)));
-    });
+    TParametros parametros{Sql::Texto(ConteudoAnterior), Sql::Texto(Confirmacao), Sql::Numero(NumeroEmpresaVorna),
+                           Sql::Numero(NumeroEmpregadoVorna)};
+    const TParametros condicao =
+        Chave().Parametros() + TParametros{Sql::Numero(TipoAlteracao), Sql::Numero(NumeroEmpregadoVorna)};
+    parametros.insert(parametros.end(), condicao.begin(), condicao.end());
+    ExigirLinha(Utils->ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET DE_CONTEUDO_ANTERIOR = ?, IC_CONFIRMACAO = ?, "
+                       "NU_EMPRESA_VORNA_ALT_CADASTRAL = ?, NU_EMPREGADO_VORNA_ALT_CDSTL = ? WHERE ")
+            + TChaveVinculo::Condicao() + QStringLiteral(" AND NU_TIPO_ALTERACAO = ? AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?"),
+        parametros));
 }
 
-bool TAlteracaoCadastral::Excluir(bool todas)
+void TAlteracaoCadastral::Excluir(bool todas)
 {
     QString sql = QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL");
+    TParametros parametros;
     if (!todas) {
-        sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
-                   .arg(U::NumeroSQL(U::TextoParaInt64(TipoInscricao)), U::NumeroSQL(U::TextoParaInt64(Inscricao)));
-        if (U::TextoParaInt64(PIS) > 0)
-            sql += QStringLiteral(" AND NU_PIS = ") + U::NumeroSQL(U::TextoParaInt64(PIS));
-        if (!Categoria.trimmed().isEmpty())
-            sql += QStringLiteral(" AND NU_CATEGORIA = ") + U::NumeroSQL(U::TextoParaInt64(Categoria));
-        if (DataAdmissao > 0)
-            sql += QStringLiteral(" AND DT_ADMISSAO_VINCULO = ") + U::DataSQL(true, false, DataAdmissao);
-        if (TipoAlteracao > 0)
-            sql += QStringLiteral(" AND NU_TIPO_ALTERACAO = ") + U::NumeroSQL(TipoAlteracao);
+        const TChaveVinculo c = Chave();
+        sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ?");
+        parametros = {Sql::Numero(c.TipoInscricao), Sql::Numero(c.Inscricao)};
+        const auto filtrar = [&](bool informado, const char* condicao, TParametro valor) {
+            if (!informado)
+                return;
+            sql += QLatin1String(condicao);
+            parametros.push_back(std::move(valor));
+        };
+        filtrar(c.PIS > 0, " AND NU_PIS = ?", Sql::Numero(c.PIS));
+        filtrar(!Categoria.trimmed().isEmpty(), " AND NU_CATEGORIA = ?", Sql::Numero(c.Categoria));
+        filtrar(DataAdmissao > 0, " AND DT_ADMISSAO_VINCULO = ?", Sql::Data(DataAdmissao, true, false));
+        filtrar(TipoAlteracao > 0, " AND NU_TIPO_ALTERACAO = ?", Sql::Numero(TipoAlteracao));
     }
-    return ComBanco([&] { Utils->ExecuteSQL(sql); });
+    Utils->ExecuteSQL(sql, parametros);
 }
 
 bool TAlteracaoCadastral::NomeConfere(const QString& nome, qint64 pis)
 {
-    bool confere = false;
-    ComBanco([&] {
-        auto ds = Utils->OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ")
-                                   + U::NumeroSQL(pis));
-        confere = !ds->IsEmpty()
-                  && ds->FieldByName(QStringLiteral("NO_EMPREGADO")).AsString().toUpper() == nome.toUpper();
-    });
-    return confere;
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
+                               {Sql::Numero(pis)});
+    return !ds->IsEmpty() && ds->FieldByName(QStringLiteral("NO_EMPREGADO")).AsString().toUpper() == nome.toUpper();
 }
 
 bool TAlteracaoCadastral::ExisteDivergenciaNome()
 {
-    QString sql = QStringLiteral("SELECT NU_PIS FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE %1 AND NU_TIPO_ALTERACAO = %2")
-                      .arg(CondicaoChave(), U::NumeroSQL(AlteracaoNome));
-    if (NumeroEmpregadoVorna > 0)
-        sql += QStringLiteral(" AND NU_EMPREGADO_VORNA_ALT_CDSTL = ") + U::NumeroSQL(NumeroEmpregadoVorna);
-    return ExisteLinha(sql).value_or(false);
+    QString sql = QStringLiteral("SELECT NU_PIS FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + TChaveVinculo::Condicao()
+                  + QStringLiteral(" AND NU_TIPO_ALTERACAO = ?");
+    TParametros parametros = Chave().Parametros() + TParametros{Sql::Numero(AlteracaoNome)};
+    if (NumeroEmpregadoVorna > 0) {
+        sql += QStringLiteral(" AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?");
+        parametros.push_back(Sql::Numero(NumeroEmpregadoVorna));
+    }
+    return !Utils->OpenQuery(sql, parametros)->IsEmpty();
 }
 
-bool TAlteracaoCadastral::Confirmar(int tipo, int categoria, const QString& escolha, const QString& nome,
+void TAlteracaoCadastral::Confirmar(int tipo, int categoria, const QString& escolha, const QString& nome,
                                     TDateTime admissao, qint64 pis, qint64 inscricao)
 {
     const TChaveVinculo chave{tipo, inscricao, pis, categoria, admissao};
-    return ComBanco([&] {
-        TUnidadeTrabalho unidade(*Utils);
-        if (escolha == QLatin1String("N")) {
-            Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET NO_EMPREGADO = %1 WHERE NU_PIS = %2")
-                                  .arg(U::TextoSQL(nome), U::NumeroSQL(pis)));
-            Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + chave.Condicao());
-        } else {
-            auto conta = Utils->OpenQuery(QStringLiteral("SELECT NU_EMPREGADO_VORNA FROM VTQTBG10_CONTA_EMPREGADO_FGTS "
-                                                         "WHERE %1 AND NO_EMPREGADO = %2")
-                                              .arg(chave.Condicao(), U::TextoSQL(nome)));
-            if (!conta->IsEmpty())
-                Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S' WHERE %1 "
-                                                 "AND NU_EMPREGADO_VORNA_ALT_CDSTL = %2")
-                                      .arg(chave.Condicao(),
-                                           U::NumeroSQL(conta->FieldByName(QStringLiteral("NU_EMPREGADO_VORNA")).AsInt64())));
-            Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE %1 AND IC_CONFIRMACAO = 'N'")
-                                  .arg(chave.Condicao()));
-        }
-        unidade.Confirmar();
-    });
+    TUnidadeTrabalho unidade(*Utils);
+    if (escolha == QLatin1String("N")) {
+        ExigirLinha(Utils->ExecuteSQL(
+            QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET NO_EMPREGADO = ? WHERE NU_PIS = ?"),
+            {Sql::Texto(nome), Sql::Numero(pis)}));
+        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + TChaveVinculo::Condicao(),
+                          chave.Parametros());
+    } else {
+        auto conta = Utils->OpenQuery(QStringLiteral("SELECT NU_EMPREGADO_VORNA FROM VTQTBG10_CONTA_EMPREGADO_FGTS "
+                                                     "WHERE ")
+                                          + TChaveVinculo::Condicao() + QStringLiteral(" AND NO_EMPREGADO = ?"),
+                                      chave.Parametros() + TParametros{Sql::Texto(nome)});
+        if (!conta->IsEmpty())
+            Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S' WHERE ")
+                                  + TChaveVinculo::Condicao() + QStringLiteral(" AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?"),
+                              chave.Parametros() + TParametros{Sql::Numero(conta->FieldByName(
+                                                                         QStringLiteral("NU_EMPREGADO_VORNA"))
+                                                                         .AsInt64())});
+        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + TChaveVinculo::Condicao()
+                              + QStringLiteral(" AND IC_CONFIRMACAO = 'N'"),
+                          chave.Parametros());
+    }
+    unidade.Confirmar();
 }

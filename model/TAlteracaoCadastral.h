@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TNegocio.h"
+#include "model/TChaveVinculo.h"
 #include "util/Datas.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ class TAlteracaoCadastral : public TNegocio {
 public:
     static constexpr int AlteracaoNome = 406;
 
-    TAlteracaoCadastral();
+    explicit TAlteracaoCadastral(TIbxUtils& banco);
     ~TAlteracaoCadastral() override;
 
     QString TipoInscricao, Inscricao, PIS, Categoria;
@@ -30,18 +31,21 @@ public:
 
     TTrabalhador* GetTrabalhador();
 
-    bool Incluir();
-    bool Alterar();
-    bool Excluir(bool todas);
+    void Incluir();
+    // Stores the content and confirmation of the change row; "0092" when it is gone.
+    void Alterar();
+    // Deletes every change row, or those of the key fields that are filled.
+    void Excluir(bool todas);
     bool NomeConfere(const QString& nome, qint64 pis);
     bool ExisteDivergenciaNome();
-    // Settles the divergences of a bond. "N": the worker takes the given name
-    // and the bond's change rows go; otherwise the change of the account that
-    // carries the given name is confirmed and the bond's other pending ones go.
-    bool Confirmar(int tipo, int categoria, const QString& escolha, const QString& nome, TDateTime admissao,
+    // Settles the divergences of a bond in one unit of work. "N": the worker
+    // takes the given name and the bond's change rows go ("0092" when the worker
+    // is gone); otherwise the change of the account that carries the given name
+    // is confirmed and the bond's other pending ones go.
+    void Confirmar(int tipo, int categoria, const QString& escolha, const QString& nome, TDateTime admissao,
                    qint64 pis, qint64 inscricao);
 
 private:
-    QString CondicaoChave() const;
+    TChaveVinculo Chave() const;
     std::unique_ptr<TTrabalhador> FTrabalhador;
 };

@@ -1,24 +1,15 @@
 #include "model/TArvore.h"
 
-#include "app/Globais.h"
 #include "util/ENegocio.h"
+#include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
 #include "util/Exception.h"
-#include "util/TUtilitarios.h"
 
+#include <unordered_map>
 #include <algorithm>
 #include <cmath>
 
-using U = TUtilitarios;
-
 namespace {
-
-TIbxUtils& Banco()
-{
-    if (!IbxUtils)
-        throw Exception(QStringLiteral("Banco de dados não conectado"));
-    return *IbxUtils;
-}
 
 bool Precede(const TNoArvore& a, const TNoArvore& b)
 {
@@ -100,7 +91,8 @@ public:
             FCol.push_back(D.IndiceCampo(QLatin1String(nome)));
     }
 
-    void AdicionarRaiz()
+    // False when there is neither a responsible party nor one that is also a company.
+    bool AdicionarRaiz()
     {
         int linha = -1;
         for (const QString& estado : {TipoNo::Responsavel, TipoNo::Ambos}) {
@@ -111,10 +103,11 @@ public:
                 break;
         }
         if (linha < 0)
-            throw ENegocio(QStringLiteral("Não existe responsável cadastrado."));
+            return false;
         D.MoverPara(linha);
         FRaiz = Anexar(A.Topo(), RegistroEmpresa(Texto(EstadoEmpresa)), Texto(RazaoSocial));
         FRaiz->Registro->SituacaoConta = -1;
+        return true;
     }
 
     void Percorrer(const TProgresso& progresso)
@@ -223,7 +216,7 @@ private:
     }
 };
 
-TArvore::TArvore() { FTopo.Nivel = -1; }
+TArvore::TArvore(TIbxUtils& banco) : TNegocio(banco) { FTopo.Nivel = -1; }
 
 TArvore::~TArvore() = default;
 
@@ -260,17 +253,33 @@ bool TArvore::MontarArvore(const TProgresso& progresso)
     FErroMontagem.clear();
     bool ok = false;
     try {
-        auto ds = Banco().OpenQuery(ConsultaMontagem);
-        if (!ds->IsEmpty()) {
-            FRegistros.reserve(ds->RecordCount() + 1);
-            TMontagem montagem(*this, *ds);
-            montagem.AdicionarRaiz();
-            montagem.Percorrer(progresso);
-            ok = true;
-        }
-    } catch (const std::exception& e) {
-        FErroMontagem = MensagemExcecao(e);
+        ok = Montar(progresso);
+    } catch (...) {
+        // The view must hear of the tree as far as it was built before the failure goes on.
+        ConcluirMontagem();
+        throw;
     }
+    ConcluirMontagem();
+    return ok;
+}
+
+bool TArvore::Montar(const TProgresso& progresso)
+{
+    auto ds = Utils->OpenQuery(ConsultaMontagem);
+    if (ds->IsEmpty())
+        return false;
+    FRegistros.reserve(ds->RecordCount() + 1);
+    TMontagem montagem(*this, *ds);
+    if (!montagem.AdicionarRaiz()) {
+        FErroMontagem = QStringLiteral("Não existe responsável cadastrado.");
+        return false;
+    }
+    montagem.Percorrer(progresso);
+    return true;
+}
+
+void TArvore::ConcluirMontagem()
+{
     // Company pictures come from their workers, exactly as RecalcularEmpresa does.
     if (TNoArvore* raiz = Raiz())
         for (auto& empresa : raiz->Filhos)
@@ -278,27 +287,33 @@ bool TArvore::MontarArvore(const TProgresso& progresso)
     OrdenarFilhos(&FTopo);
     OrdenarRegistros();
     Avisar([](TObservadorArvore* o) { o->DepoisReiniciar(); });
-    return ok;
 }
 
 // Records follow the nodes: root, then each company in alphabetical order
 // followed by its workers in alphabetical order, each followed by its changes.
 void TArvore::OrdenarRegistros()
 {
-    std::vector<TRecArvore*> soltos;
-    soltos.reserve(FRegistros.size());
-    for (auto& r : FRegistros)
-        soltos.push_back(r.release());
-    FRegistros.clear();
+    // Records move between owners, never through raw pointers: nothing leaks
+    // whatever fails on the way.
+    std::unordered_map<const TRecArvore*, size_t> posicao;
+    posicao.reserve(FRegistros.size());
+    for (size_t i = 0; i < FRegistros.size(); ++i)
+        posicao.emplace(FRegistros[i].get(), i);
+    TArrArvore ordenados;
+    ordenados.reserve(FRegistros.size());
     std::vector<const TNoArvore*> pilha{&FTopo};
     while (!pilha.empty()) {
         const TNoArvore* no = pilha.back();
         pilha.pop_back();
         if (no->Registro)
-            FRegistros.emplace_back(no->Registro);
+            ordenados.push_back(std::move(FRegistros[posicao.at(no->Registro)]));
         for (auto f = no->Filhos.rbegin(); f != no->Filhos.rend(); ++f)
             pilha.push_back(f->get());
     }
+    for (auto& r : FRegistros)
+        if (r)
+            ordenados.push_back(std::move(r));
+    FRegistros = std::move(ordenados);
 }
 
 std::unique_ptr<TNoArvore> TArvore::CriarNo(TNoArvore* pai, TRecArvore* registro, const QString& texto)
@@ -500,25 +515,27 @@ TNoArvore* TArvore::PrimeiroTrabalhador(const QList<int>& estados) const
 
 QString TArvore::NomeEmpresaAtual() const
 {
-    auto ds = Banco().OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE ")
-                                + TChaveVinculo{FAtual.TipoInscricao, FAtual.Inscricao}.CondicaoEmpresa());
+    const TChaveVinculo empresa{FAtual.TipoInscricao, FAtual.Inscricao};
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE ")
+                                    + TChaveVinculo::CondicaoEmpresa(),
+                                empresa.ParametrosEmpresa());
     return ds->IsEmpty() ? QString() : ds->Fields(0).AsString().toUpper().trimmed();
 }
 
 QString TArvore::NomeTrabalhadorAtual() const
 {
-    auto ds = Banco().OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ")
-                                + U::NumeroSQL(FAtual.PIS));
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
+                                {Sql::Numero(FAtual.PIS)});
     return ds->IsEmpty() ? QString() : ds->Fields(0).AsString().toUpper().trimmed();
 }
 
 int TArvore::SituacaoEmpresa(int tipo, qint64 inscricao) const
 {
-    auto ds = Banco().OpenQuery(
-        QStringLiteral("SELECT COALESCE(IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO "
-                       "FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
-        + TChaveVinculo{tipo, inscricao}.CondicaoEmpresa()
-        + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (0, 1, 2, 3)"));
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT COALESCE(IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO "
+                                               "FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
+                                    + TChaveVinculo::CondicaoEmpresa()
+                                    + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (0, 1, 2, 3)"),
+                                TChaveVinculo{tipo, inscricao}.ParametrosEmpresa());
     if (ds->IsEmpty())
         return 0;
     bool aberto = false;
@@ -533,18 +550,22 @@ int TArvore::SituacaoEmpresa(int tipo, qint64 inscricao) const
 
 void TArvore::GravarEstadoVinculo(const TChaveVinculo& chave, int estado)
 {
-    Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ")
-                       + U::NumeroSQL(estado) + QStringLiteral(" WHERE ") + chave.Condicao());
+    const qint64 linhas = Utils->ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
+            + TChaveVinculo::Condicao(),
+        TParametros{Sql::Numero(estado)} + chave.Parametros());
+    if (linhas == 0)
+        throw ENegocio::ComCodigo(QStringLiteral("0144")); // the bond is gone
 }
 
 void TArvore::GravarEstadoEmpresa(int tipo, qint64 inscricao, int novoEstado, const QList<int>& estados)
 {
-    QList<qint64> lista(estados.cbegin(), estados.cend());
-    Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ")
-                       + U::NumeroSQL(novoEstado) + QStringLiteral(" WHERE ")
-                       + TChaveVinculo{tipo, inscricao}.CondicaoEmpresa()
-                       + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (") + U::ListaInteiros(lista)
-                       + u')');
+    TParametros parametros = TParametros{Sql::Numero(novoEstado)} + TChaveVinculo{tipo, inscricao}.ParametrosEmpresa();
+    const QString marcas = MarcasNumeros(estados, parametros);
+    Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
+                           + TChaveVinculo::CondicaoEmpresa()
+                           + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (%1)").arg(marcas),
+                       parametros);
 }
 
 TNoArvore* TArvore::IncluirNo(const TRecArvore& registro, const QString& tipo, const QString& texto, TNoArvore* pai)

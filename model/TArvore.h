@@ -82,7 +82,7 @@ public:
         QuantidadeImagens = 9
     };
 
-    TArvore();
+    explicit TArvore(TIbxUtils& banco);
     ~TArvore() override;
 
     void Inicializar() override;
@@ -90,7 +90,8 @@ public:
 
     // Rebuilds every record and node from the database; `progresso` is called
     // once per row read. False when there is nothing to show or no
-    // responsible party; the tree then stays as far as it was built.
+    // responsible party (ErroMontagem tells); the tree then stays as far as it
+    // was built. A database failure raises EBancoDados, the tree as far as built.
     bool MontarArvore(const TProgresso& progresso = {});
     void Esvaziar();
     QString ErroMontagem() const { return FErroMontagem; }
@@ -124,7 +125,9 @@ public:
     QString NomeTrabalhadorAtual() const;
 
     int SituacaoEmpresa(int tipo, qint64 inscricao) const;
+    // Stores a bond's movement state; ENegocio "0144" when the bond is not stored.
     void GravarEstadoVinculo(const TChaveVinculo& chave, int estado);
+    // Moves the company's bonds in one of the states (NULL counting as 0) to the new state.
     void GravarEstadoEmpresa(int tipo, qint64 inscricao, int novoEstado, const QList<int>& estados);
 
     // Keeping the tree in step with the registration screens.
@@ -155,6 +158,8 @@ private:
     QString FErroMontagem;
     std::vector<TObservadorArvore*> FObservadores;
 
+    bool Montar(const TProgresso& progresso);
+    void ConcluirMontagem(); // company states, order and the observers' notice
     void TornarAtual(int indice);
     int FimDoBloco(int indice) const; // first index after a record's workers or changes
     static std::unique_ptr<TNoArvore> CriarNo(TNoArvore* pai, TRecArvore* registro, const QString& texto);

@@ -1,39 +1,39 @@
 #include "model/TChaveVinculo.h"
 
 #include "db/TClientDataSet.h"
-#include "util/TUtilitarios.h"
+#include "util/ENegocio.h"
 
 namespace {
+
 QString Prefixo(const QString& alias) { return alias.isEmpty() ? QString() : alias + u'.'; }
+
 } // namespace
 
-QString TChaveVinculo::CondicaoEmpresa(const QString& alias) const
+QString TChaveVinculo::CondicaoEmpresa(const QString& alias)
 {
     const QString p = Prefixo(alias);
-    return QStringLiteral("%1NU_TIPO_INSO_EMPRA = %2 AND %1NU_INSCRICAO = %3")
-        .arg(p, TUtilitarios::NumeroSQL(TipoInscricao), TUtilitarios::NumeroSQL(Inscricao));
+    return p + QStringLiteral("NU_TIPO_INSO_EMPRA = ? AND ") + p + QStringLiteral("NU_INSCRICAO = ?");
 }
 
-QString TChaveVinculo::Condicao(const QString& alias) const
+QString TChaveVinculo::Condicao(const QString& alias)
 {
     const QString p = Prefixo(alias);
-    return CondicaoEmpresa(alias)
-           + QStringLiteral(" AND %1NU_PIS = %2 AND %1NU_CATEGORIA = %3 AND %1DT_ADMISSAO_VINCULO = %4")
-                 .arg(p, TUtilitarios::NumeroSQL(PIS), TUtilitarios::NumeroSQL(Categoria),
-                      TUtilitarios::DataSQL(true, false, DataAdmissao));
-}
-
-QString TChaveVinculo::Valores() const
-{
-    return QStringList{TUtilitarios::NumeroSQL(TipoInscricao), TUtilitarios::NumeroSQL(Inscricao),
-                       TUtilitarios::NumeroSQL(PIS), TUtilitarios::NumeroSQL(Categoria),
-                       TUtilitarios::DataSQL(true, false, DataAdmissao)}
-        .join(QStringLiteral(", "));
+    return CondicaoEmpresa(alias) + QStringLiteral(" AND ") + p + QStringLiteral("NU_PIS = ? AND ") + p
+           + QStringLiteral("NU_CATEGORIA = ? AND ") + p + QStringLiteral("DT_ADMISSAO_VINCULO = ?");
 }
 
 QString TChaveVinculo::Colunas()
 {
     return QStringLiteral("NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO");
+}
+
+QString TChaveVinculo::Marcas() { return QStringLiteral("?, ?, ?, ?, ?"); }
+
+TParametros TChaveVinculo::ParametrosEmpresa() const { return {Sql::Numero(TipoInscricao), Sql::Numero(Inscricao)}; }
+
+TParametros TChaveVinculo::Parametros() const
+{
+    return ParametrosEmpresa() + TParametros{Sql::Numero(PIS), Sql::Numero(Categoria), Sql::Data(DataAdmissao, true, false)};
 }
 
 TChaveVinculo TChaveVinculo::Ler(const TClientDataSet& linha)
@@ -42,3 +42,18 @@ TChaveVinculo TChaveVinculo::Ler(const TClientDataSet& linha)
     return {c("NU_TIPO_INSO_EMPRA").AsInteger(), c("NU_INSCRICAO").AsInt64(), c("NU_PIS").AsInt64(),
             c("NU_CATEGORIA").AsInteger(), c("DT_ADMISSAO_VINCULO").AsDateTime()};
 }
+
+// The literal forms write each bound value as the literal builders did.
+QString TChaveVinculo::CondicaoEmpresaLiteral(const QString& alias) const
+{
+    return ComandoComValores(CondicaoEmpresa(alias), ParametrosEmpresa());
+}
+
+QString TChaveVinculo::CondicaoLiteral(const QString& alias) const
+{
+    return ComandoComValores(Condicao(alias), Parametros());
+}
+
+QString TChaveVinculo::ValoresLiteral() const { return ComandoComValores(Marcas(), Parametros()); }
+
+

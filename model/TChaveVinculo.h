@@ -1,13 +1,17 @@
 #pragma once
 
+#include "db/TParametro.h"
 #include "util/Datas.h"
-
-class TClientDataSet;
 
 #include <QString>
 
+class TClientDataSet;
+
 // The key every row about an employment bond carries: the company (type and
 // inscription), the worker's PIS, the category and the admission date.
+// Statements take it as bound values: a condition or a column list with "?"
+// marks, and its values always in one order (NU_TIPO_INSO_EMPRA, NU_INSCRICAO,
+// NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO).
 struct TChaveVinculo {
     int TipoInscricao = 0;
     qint64 Inscricao = 0;
@@ -15,14 +19,26 @@ struct TChaveVinculo {
     int Categoria = 0;
     TDateTime DataAdmissao = DataNula;
 
-    // "A.NU_TIPO_INSO_EMPRA = 1 AND A.NU_INSCRICAO = ... AND A.DT_ADMISSAO_VINCULO = '...'"
-    QString Condicao(const QString& alias = QString()) const;
-    // The company part only.
-    QString CondicaoEmpresa(const QString& alias = QString()) const;
-    // Column values in the order NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS,
-    // NU_CATEGORIA, DT_ADMISSAO_VINCULO, for an INSERT.
-    QString Valores() const;
+    // "A.NU_TIPO_INSO_EMPRA = ? AND A.NU_INSCRICAO = ? AND ... AND A.DT_ADMISSAO_VINCULO = ?"
+    static QString Condicao(const QString& alias = QString());
+    // The company part only: its first two marks.
+    static QString CondicaoEmpresa(const QString& alias = QString());
+    // The five columns, for an INSERT, and as many marks for its VALUES.
     static QString Colunas();
+    static QString Marcas();
+    // The values of Condicao, Colunas and Marcas.
+    TParametros Parametros() const;
+    // The values of CondicaoEmpresa.
+    TParametros ParametrosEmpresa() const;
+
     // The key from the five columns of the current row.
     static TChaveVinculo Ler(const TClientDataSet& linha);
+
+    // The key written out as text, for the statements not yet bound (in
+    // TArvore, TAlteracaoCadastral, TComplementoSaldo, TContaSaldoTrabalhador,
+    // TCalculo and a few tests); removed once those take bound values.
+    QString CondicaoLiteral(const QString& alias = QString()) const;
+    QString CondicaoEmpresaLiteral(const QString& alias = QString()) const;
+    QString ValoresLiteral() const;
 };
+

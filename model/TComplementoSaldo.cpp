@@ -1,19 +1,23 @@
 #include "model/TComplementoSaldo.h"
 
+#include "db/LinhaExigida.h"
+#include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TIndices.h"
 #include "model/TRescisao.h"
 #include "model/TVinculo.h"
+#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
 
 namespace {
 const Decimal SemDeposito = Decimal(-1);
-}
 
-TComplementoSaldo::TComplementoSaldo()
+} // namespace
+
+TComplementoSaldo::TComplementoSaldo(TIbxUtils& banco) : TNegocio(banco)
 {
     TComplementoSaldo::Inicializar();
     CarregarAliquotas();
@@ -40,16 +44,12 @@ void TComplementoSaldo::Inicializar()
 void TComplementoSaldo::CarregarAliquotas()
 {
     Aliquotas.clear();
-    try {
-        auto ds = Utils->OpenQuery(QStringLiteral("SELECT NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, "
-                                                  "PC_ALIQUOTA FROM VTQTBT14_ALIQUOTA_CALCULO_DPSTO ORDER BY NU_CATEGORIA, "
-                                                  "AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA"));
-        for (ds->First(); !ds->Eof(); ds->Next())
-            Aliquotas.push_back({ds->Fields(0).AsInteger(), ds->Fields(1).AsInteger(), ds->Fields(2).AsInteger(),
-                                 ds->Fields(3).AsDecimal()});
-    } catch (const std::exception&) {
-        CodigoErro = QStringLiteral("0144");
-    }
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, "
+                                              "PC_ALIQUOTA FROM VTQTBT14_ALIQUOTA_CALCULO_DPSTO ORDER BY NU_CATEGORIA, "
+                                              "AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA"));
+    for (ds->First(); !ds->Eof(); ds->Next())
+        Aliquotas.push_back({ds->Fields(0).AsInteger(), ds->Fields(1).AsInteger(), ds->Fields(2).AsInteger(),
+                             ds->Fields(3).AsDecimal()});
 }
 
 void TComplementoSaldo::Limpar()
@@ -73,7 +73,7 @@ void TComplementoSaldo::CarregarCampos()
 TVinculo* TComplementoSaldo::GetVinculo()
 {
     if (!FVinculo) {
-        FVinculo = std::make_unique<TVinculo>();
+        FVinculo = std::make_unique<TVinculo>(*Utils);
         FVinculo->DefinirChave(Chave);
         if (CarregaRelacionados)
             FVinculo->CarregarVinculo();
@@ -84,44 +84,54 @@ TVinculo* TComplementoSaldo::GetVinculo()
 TRescisao* TComplementoSaldo::GetRescisao()
 {
     if (!FRescisao) {
-        FRescisao = std::make_unique<TRescisao>();
+        FRescisao = std::make_unique<TRescisao>(*Utils);
         FRescisao->DefinirVinculo(GetVinculo());
         FRescisao->Chave = Chave;
         if (CarregaRelacionados)
-            FRescisao->CarregarRescisao(Chave.TipoInscricao, Chave.Categoria, Chave.DataAdmissao, Chave.PIS,
-                                        Chave.Inscricao);
+            FRescisao->CarregarRescisao(Chave);
     }
     return FRescisao.get();
 }
 
-QString TComplementoSaldo::ChaveCompetencia() const
+QString TComplementoSaldo::ChaveCompetencia()
 {
-    return QStringLiteral(" AND NU_COMPLEMENTO = %1 AND AA_COMPETENCIA = %2 AND MM_COMPETENCIA = %3")
-        .arg(U::TextoSQL(NumeroComplemento), U::NumeroSQL(AnoCompetencia.toInt()), U::NumeroSQL(MesCompetencia.toInt()));
+    return QStringLiteral(" AND NU_COMPLEMENTO = ? AND AA_COMPETENCIA = ? AND MM_COMPETENCIA = ?");
 }
 
-bool TComplementoSaldo::CarregarDoVinculo()
+TParametros TComplementoSaldo::ParametrosCompetencia() const
 {
-    return ComBanco([&] {
-        Abrir(ConsultaBase() + QStringLiteral("WHERE ") + Chave.Condicao(QStringLiteral("VINC"))
-              + QStringLiteral(" ORDER BY CMPSAL.NU_COMPLEMENTO, CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA"));
-    });
+    return {Sql::Texto(NumeroComplemento), Sql::Numero(AnoCompetencia.toInt()), Sql::Numero(MesCompetencia.toInt())};
 }
 
-bool TComplementoSaldo::CarregarComplemento()
+void TComplementoSaldo::Carregar(const QString& filtro, const TParametros& parametros, const QString& ordem)
 {
-    return ComBanco([&] {
-        Abrir(ConsultaBase() + QStringLiteral("WHERE ") + Chave.Condicao(QStringLiteral("VINC"))
-              + QStringLiteral(" AND CMPSAL.NU_COMPLEMENTO = ") + U::TextoSQL(NumeroComplemento)
-              + QStringLiteral(" ORDER BY CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA"));
-    });
+    SetDataSet(Utils->OpenQuery(ConsultaBase() + QStringLiteral("WHERE ")
+                                    + TChaveVinculo::Condicao(QStringLiteral("VINC")) + filtro
+                                    + QStringLiteral(" ORDER BY ") + ordem,
+                                Chave.Parametros() + parametros));
+    Primeiro();
 }
 
-bool TComplementoSaldo::ExisteComplemento()
+void TComplementoSaldo::CarregarDoVinculo()
 {
-    return ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + Chave.Condicao())
-        .value_or(false);
+    Carregar(QString(), {}, QStringLiteral("CMPSAL.NU_COMPLEMENTO, CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA"));
 }
+
+void TComplementoSaldo::CarregarComplemento()
+{
+    Carregar(QStringLiteral(" AND CMPSAL.NU_COMPLEMENTO = ?"), {Sql::Texto(NumeroComplemento)},
+             QStringLiteral("CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA"));
+}
+
+bool TComplementoSaldo::Existe(const QString& filtro, const TParametros& parametros)
+{
+    return !Utils->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
+                                 + TChaveVinculo::Condicao() + filtro,
+                             Chave.Parametros() + parametros)
+                ->IsEmpty();
+}
+
+bool TComplementoSaldo::ExisteComplemento() { return Existe(QString(), {}); }
 
 Decimal TComplementoSaldo::ConverterMoeda(Decimal valor, int anoMes)
 {
@@ -232,10 +242,7 @@ bool TComplementoSaldo::ValidarNovaCompetencia(const QString& mes, const QString
     AnoCompetencia = ano.trimmed();
     if (!ValidarCompetencia(true))
         return false;
-    const auto existe = ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + Chave.Condicao() + ChaveCompetencia());
-    if (!existe)
-        return false;
-    return *existe ? Reprovar("0292") : Aprovar();
+    return Existe(ChaveCompetencia(), ParametrosCompetencia()) ? Reprovar("0292") : Aprovar();
 }
 
 bool TComplementoSaldo::Incluir(TIndices* indices)
@@ -244,13 +251,13 @@ bool TComplementoSaldo::Incluir(TIndices* indices)
     if (Deposito.Sinal() < 0)
         return Reprovar("0372");
     CodigoErro.clear();
-    return ComBanco([&] {
-        Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG07_COMPLEMENTO_SALDO (%1, NU_COMPLEMENTO, AA_COMPETENCIA, "
-                                         "MM_COMPETENCIA, VR_REMUNERACAO, VR_DEPOSITO) VALUES (%2, %3, %4, %5, %6, %7)")
-                              .arg(TChaveVinculo::Colunas(), Chave.Valores(), U::TextoSQL(NumeroComplemento),
-                                   U::NumeroSQL(AnoCompetencia.toInt()), U::NumeroSQL(MesCompetencia.toInt()),
-                                   U::ValorSQL(Remuneracao), Deposito.Texto()));
-    });
+    Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG07_COMPLEMENTO_SALDO (") + TChaveVinculo::Colunas()
+                          + QStringLiteral(", NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, "
+                                           "VR_DEPOSITO) VALUES (")
+                          + TChaveVinculo::Marcas() + QStringLiteral(", ?, ?, ?, ?, ?)"),
+                      Chave.Parametros() + ParametrosCompetencia()
+                          + TParametros{Sql::Valor(Remuneracao), TParametro(Deposito.Normalizado())});
+    return true;
 }
 
 bool TComplementoSaldo::AtualizarDeposito(TIndices* indices)
@@ -259,60 +266,72 @@ bool TComplementoSaldo::AtualizarDeposito(TIndices* indices)
     if (Deposito.Sinal() < 0)
         return Reprovar("0372");
     CodigoErro.clear();
-    return ComBanco([&] {
-        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = %1, VR_DEPOSITO = %2 "
-                                         "WHERE %3%4")
-                              .arg(U::ValorSQL(Remuneracao), Deposito.Texto(), Chave.Condicao(), ChaveCompetencia()));
-    });
+    ExigirLinha(Utils->ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBG07_COMPLEMENTO_SALDO SET VR_REMUNERACAO = ?, VR_DEPOSITO = ? WHERE ")
+            + TChaveVinculo::Condicao() + ChaveCompetencia(),
+        TParametros{Sql::Valor(Remuneracao), TParametro(Deposito.Normalizado())} + Chave.Parametros()
+            + ParametrosCompetencia()));
+    return true;
 }
 
-bool TComplementoSaldo::AtualizarTotalRescisao()
+void TComplementoSaldo::AtualizarTotalRescisao()
 {
-    ComBancoRelancando([&] {
+    const QString condicao = TChaveVinculo::Condicao();
+    ExigirLinha(
         Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = (SELECT "
                                          "SUM(VR_DEPOSITO) FROM VTQTBG07_COMPLEMENTO_SALDO WHERE %1) WHERE %1")
-                              .arg(Chave.Condicao()));
-    });
-    return true;
+                              .arg(condicao),
+                          Chave.Parametros() + Chave.Parametros()));
 }
 
-bool TComplementoSaldo::Excluir(bool todosDoVinculo, bool atualizarTotal)
+void TComplementoSaldo::Excluir(bool todosDoVinculo, bool atualizarTotal)
 {
-    ComBancoRelancando([&] {
-        TUnidadeTrabalho unidade(*Utils);
-        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + Chave.Condicao()
-                          + (todosDoVinculo ? QString() : ChaveCompetencia()));
-        if (atualizarTotal)
-            AtualizarTotalRescisao();
-        unidade.Confirmar();
-    });
-    return true;
+    TUnidadeTrabalho unidade(*Utils);
+    const qint64 excluidas =
+        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
+                              + TChaveVinculo::Condicao() + (todosDoVinculo ? QString() : ChaveCompetencia()),
+                          todosDoVinculo ? Chave.Parametros() : Chave.Parametros() + ParametrosCompetencia());
+    // One competence is deleted because it was shown; the whole bond may have none.
+    if (!todosDoVinculo)
+        ExigirLinha(excluidas);
+    if (atualizarTotal)
+        AtualizarTotalRescisao();
+    unidade.Confirmar();
 }
 
 QString TComplementoSaldo::Filtro(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
-                                  const QString& alias)
+                                  const QString& alias, TParametros& parametros)
 {
     QString filtro;
-    if (tipo >= 0 && inscricao >= 0)
-        filtro += QStringLiteral(" AND %1.NU_TIPO_INSO_EMPRA = %2 AND %1.NU_INSCRICAO = %3")
-                      .arg(alias, U::NumeroSQL(tipo), U::NumeroSQL(inscricao));
-    if (pis >= 0)
-        filtro += QStringLiteral(" AND %1.NU_PIS = %2 AND %1.NU_CATEGORIA = %3 AND %1.DT_ADMISSAO_VINCULO = %4")
-                      .arg(alias, U::NumeroSQL(pis), U::NumeroSQL(categoria), U::DataSQL(true, false, admissao));
+    if (tipo >= 0 && inscricao >= 0) {
+        filtro += QStringLiteral(" AND ") + TChaveVinculo::CondicaoEmpresa(alias);
+        parametros.push_back(Sql::Numero(tipo));
+        parametros.push_back(Sql::Numero(inscricao));
+    }
+    if (pis >= 0) {
+        filtro +=
+            QStringLiteral(" AND %1.NU_PIS = ? AND %1.NU_CATEGORIA = ? AND %1.DT_ADMISSAO_VINCULO = ?").arg(alias);
+        parametros.push_back(Sql::Numero(pis));
+        parametros.push_back(Sql::Numero(categoria));
+        parametros.push_back(Sql::Data(admissao, true, false));
+    }
     return filtro;
 }
 
 void TComplementoSaldo::Recalcular(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao)
 {
+    TParametros parametros;
+    const QString filtro = Filtro(tipo, inscricao, pis, categoria, admissao, QStringLiteral("V"), parametros);
     auto lista = Utils->OpenQuery(
         QStringLiteral("SELECT C.* FROM VTQTBG07_COMPLEMENTO_SALDO C INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON "
                        "V.NU_TIPO_INSO_EMPRA = C.NU_TIPO_INSO_EMPRA AND V.NU_INSCRICAO = C.NU_INSCRICAO AND "
                        "V.NU_PIS = C.NU_PIS AND V.NU_CATEGORIA = C.NU_CATEGORIA AND "
                        "V.DT_ADMISSAO_VINCULO = C.DT_ADMISSAO_VINCULO WHERE COALESCE(V.IC_ESTADO_MOVIMENTO, 0) IN (0, 1)")
-        + Filtro(tipo, inscricao, pis, categoria, admissao, QStringLiteral("V")));
+            + filtro,
+        parametros);
     TIndices indices(*Utils); // the index tables read once for the whole run
     for (lista->First(); !lista->Eof(); lista->Next()) {
-        TComplementoSaldo item;
+        TComplementoSaldo item(*Utils);
         item.Chave = TChaveVinculo::Ler(*lista);
         item.NumeroComplemento = lista->FieldByName(QStringLiteral("NU_COMPLEMENTO")).AsString();
         item.AnoCompetencia = lista->FieldByName(QStringLiteral("AA_COMPETENCIA")).AsString();
@@ -325,6 +344,8 @@ void TComplementoSaldo::Recalcular(int tipo, qint64 inscricao, qint64 pis, int c
 
 void TComplementoSaldo::AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao)
 {
+    TParametros parametros;
+    const QString filtro = Filtro(tipo, inscricao, pis, categoria, admissao, QStringLiteral("R"), parametros);
     Utils->ExecuteSQL(
         QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET VR_DEPOSITO_CMPLO_SALDO = (SELECT NULLIF(SUM(C.VR_DEPOSITO), "
                        "0) FROM VTQTBG07_COMPLEMENTO_SALDO C WHERE C.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND "
@@ -333,5 +354,6 @@ void TComplementoSaldo::AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, 
                        "VTQTBG07_COMPLEMENTO_SALDO C WHERE C.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND "
                        "C.NU_INSCRICAO = R.NU_INSCRICAO AND C.NU_PIS = R.NU_PIS AND C.NU_CATEGORIA = R.NU_CATEGORIA AND "
                        "C.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO)")
-        + Filtro(tipo, inscricao, pis, categoria, admissao, QStringLiteral("R")));
+            + filtro,
+        parametros);
 }

@@ -22,7 +22,7 @@ public:
         Decimal Percentual;
     };
 
-    TComplementoSaldo();
+    explicit TComplementoSaldo(TIbxUtils& banco);
     ~TComplementoSaldo() override;
 
     TChaveVinculo Chave;
@@ -40,8 +40,8 @@ public:
     TVinculo* GetVinculo();
     TRescisao* GetRescisao();
 
-    bool CarregarDoVinculo();
-    bool CarregarComplemento();
+    void CarregarDoVinculo();
+    void CarregarComplemento(); // the competences of NumeroComplemento
     bool ExisteComplemento();
     // The deposit of the competence, or -1 when it cannot be computed. The
     // index tables may be shared by a batch; without them a run reads its own.
@@ -53,10 +53,15 @@ public:
     // The checks of the add-competence dialog, in its order; texts as typed.
     bool ValidarNovaCompetencia(const QString& mes, const QString& ano, const QString& remuneracao);
 
+    // False with "0372" when the deposit cannot be computed; storing
+    // the competence's deposit otherwise. Updating a competence that is not
+    // stored raises ENegocio "0144".
     bool Incluir(TIndices* indices = nullptr);
     bool AtualizarDeposito(TIndices* indices = nullptr);
-    bool Excluir(bool todosDoVinculo, bool atualizarTotal);
-    bool AtualizarTotalRescisao();
+    // Deletes the competence (raising "0144" when it is not stored) or every
+    // complement of the bond; atualizarTotal recomputes the rescission's total.
+    void Excluir(bool todosDoVinculo, bool atualizarTotal);
+    void AtualizarTotalRescisao();
 
     // Negative type or inscription: every company; negative PIS: every bond.
     void Recalcular(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
@@ -67,9 +72,14 @@ public:
 
 private:
     QString ConsultaBase() const { return ClausulaSelect + ClausulaFrom; }
-    QString ChaveCompetencia() const;
+    // " AND" the competence's columns with marks; their values.
+    static QString ChaveCompetencia();
+    TParametros ParametrosCompetencia() const;
+    void Carregar(const QString& filtro, const TParametros& parametros, const QString& ordem);
+    bool Existe(const QString& filtro, const TParametros& parametros);
+    // The conditions of a company or bond filter, their values appended.
     static QString Filtro(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
-                          const QString& alias);
+                          const QString& alias, TParametros& parametros);
     void CarregarAliquotas();
 
     std::unique_ptr<TVinculo> FVinculo;

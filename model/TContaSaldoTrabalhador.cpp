@@ -1,6 +1,8 @@
 #include "model/TContaSaldoTrabalhador.h"
 
+#include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
 #include "model/TRescisao.h"
 #include "model/TTrabalhador.h"
 #include "model/TVinculo.h"
@@ -10,17 +12,9 @@ using U = TUtilitarios;
 
 namespace {
 const QString SemSituacao3 = QStringLiteral("COALESCE(CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3");
-
-QString ListaSituacoes(const QList<int>& valores)
-{
-    QList<qint64> l;
-    for (int v : valores)
-        l << v;
-    return U::ListaInteiros(l);
-}
 } // namespace
 
-TContaSaldoTrabalhador::TContaSaldoTrabalhador() { TContaSaldoTrabalhador::Inicializar(); }
+TContaSaldoTrabalhador::TContaSaldoTrabalhador(TIbxUtils& banco) : TNegocio(banco) { TContaSaldoTrabalhador::Inicializar(); }
 
 TContaSaldoTrabalhador::~TContaSaldoTrabalhador() = default;
 
@@ -78,7 +72,7 @@ void TContaSaldoTrabalhador::DefinirChave(const TChaveVinculo& chave)
 TTrabalhador* TContaSaldoTrabalhador::GetTrabalhador()
 {
     if (!FTrabalhador) {
-        FTrabalhador = std::make_unique<TTrabalhador>();
+        FTrabalhador = std::make_unique<TTrabalhador>(*Utils);
         if (CarregaRelacionados)
             FTrabalhador->CarregarPorPIS(PIS);
     }
@@ -88,7 +82,7 @@ TTrabalhador* TContaSaldoTrabalhador::GetTrabalhador()
 TVinculo* TContaSaldoTrabalhador::GetVinculo()
 {
     if (!FVinculo) {
-        FVinculo = std::make_unique<TVinculo>();
+        FVinculo = std::make_unique<TVinculo>(*Utils);
         FVinculo->DefinirChave(Chave());
         if (CarregaRelacionados)
             FVinculo->CarregarVinculo();
@@ -99,62 +93,70 @@ TVinculo* TContaSaldoTrabalhador::GetVinculo()
 TRescisao* TContaSaldoTrabalhador::GetRescisao()
 {
     if (!FRescisao) {
-        FRescisao = std::make_unique<TRescisao>();
+        FRescisao = std::make_unique<TRescisao>(*Utils);
         FRescisao->Chave = Chave();
         if (CarregaRelacionados)
-            FRescisao->CarregarRescisao(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+            FRescisao->CarregarRescisao(Chave());
     }
     return FRescisao.get();
 }
 
-bool TContaSaldoTrabalhador::Carregar(const QString& condicao, const QString& ordem)
+void TContaSaldoTrabalhador::Carregar(const QString& condicao, const TParametros& parametros, const QString& ordem)
 {
     Consulta = ClausulaSelect + ClausulaFrom + QStringLiteral("WHERE ") + condicao;
     if (!ordem.isEmpty())
         Consulta += QStringLiteral(" ORDER BY ") + ordem;
-    return ComBanco([&] { Abrir(Consulta); });
+    SetDataSet(Utils->OpenQuery(Consulta, parametros));
+    Primeiro();
 }
 
-bool TContaSaldoTrabalhador::CarregarDaEmpresa(const QString& ordem)
+void TContaSaldoTrabalhador::CarregarDaEmpresa(const QString& ordem)
 {
-    return Carregar(Chave().CondicaoEmpresa(QStringLiteral("CTAEPR")) + QStringLiteral(" AND ") + SemSituacao3, ordem);
+    Carregar(TChaveVinculo::CondicaoEmpresa(QStringLiteral("CTAEPR")) + QStringLiteral(" AND ") + SemSituacao3,
+             Chave().ParametrosEmpresa(), ordem);
 }
 
-bool TContaSaldoTrabalhador::CarregarPorPIS(const QString& ordem, qint64 pis)
+void TContaSaldoTrabalhador::CarregarPorPIS(const QString& ordem, qint64 pis)
 {
-    return Carregar(QStringLiteral("CTAEPR.NU_PIS = ") + U::NumeroSQL(pis) + QStringLiteral(" AND ") + SemSituacao3, ordem);
+    Carregar(QStringLiteral("CTAEPR.NU_PIS = ? AND ") + SemSituacao3, {Sql::Numero(pis)}, ordem);
 }
 
-bool TContaSaldoTrabalhador::CarregarDoVinculo(const QList<int>& situacoes)
+void TContaSaldoTrabalhador::CarregarDoVinculo(const QList<int>& situacoes)
 {
+    TParametros parametros = Chave().Parametros();
     const QString filtro = situacoes.isEmpty()
                                ? SemSituacao3
                                : QStringLiteral("COALESCE(CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, 0) IN (%1)")
-                                     .arg(ListaSituacoes(situacoes));
-    return Carregar(Chave().Condicao(QStringLiteral("CTAEPR")) + QStringLiteral(" AND ") + filtro, QString());
+                                     .arg(MarcasNumeros(situacoes, parametros));
+    Carregar(TChaveVinculo::Condicao(QStringLiteral("CTAEPR")) + QStringLiteral(" AND ") + filtro, parametros,
+             QString());
 }
 
-bool TContaSaldoTrabalhador::CarregarPorEstadoMovimento(const QList<int>& estados, bool somenteEmpresa,
+void TContaSaldoTrabalhador::CarregarPorEstadoMovimento(const QList<int>& estados, bool somenteEmpresa,
                                                         const QStringList& contas)
 {
-    QString sql = ClausulaSelect + ClausulaFrom
-                  + QStringLiteral("INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = "
-                                   "CTAEPR.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = CTAEPR.NU_INSCRICAO AND VINC.NU_PIS "
-                                   "= CTAEPR.NU_PIS AND VINC.NU_CATEGORIA = CTAEPR.NU_CATEGORIA AND "
-                                   "VINC.DT_ADMISSAO_VINCULO = CTAEPR.DT_ADMISSAO_VINCULO WHERE "
-                                   "COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) IN (%1) AND ")
-                        .arg(ListaSituacoes(estados))
-                  + SemSituacao3;
-    if (somenteEmpresa)
-        sql += QStringLiteral(" AND ") + Chave().CondicaoEmpresa(QStringLiteral("CTAEPR"));
-    if (!contas.isEmpty()) {
-        QStringList numeros;
-        for (const QString& c : contas)
-            numeros << U::NumeroSQL(U::TextoParaInt64(c));
-        sql += QStringLiteral(" AND CTAEPR.NU_EMPREGADO_VORNA IN (%1)").arg(numeros.join(u','));
+    TParametros parametros;
+    QString condicao = QStringLiteral("COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) IN (%1) AND ")
+                           .arg(MarcasNumeros(estados, parametros))
+                       + SemSituacao3;
+    if (somenteEmpresa) {
+        condicao += QStringLiteral(" AND ") + TChaveVinculo::CondicaoEmpresa(QStringLiteral("CTAEPR"));
+        parametros = parametros + Chave().ParametrosEmpresa();
     }
-    Consulta = sql;
-    return ComBanco([&] { Abrir(sql); });
+    if (!contas.isEmpty()) {
+        QList<qint64> numeros;
+        for (const QString& c : contas)
+            numeros << U::TextoParaInt64(c);
+        condicao += QStringLiteral(" AND CTAEPR.NU_EMPREGADO_VORNA IN (%1)").arg(MarcasNumeros(numeros, parametros));
+    }
+    Consulta = ClausulaSelect + ClausulaFrom
+               + QStringLiteral("INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = "
+                                "CTAEPR.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = CTAEPR.NU_INSCRICAO AND VINC.NU_PIS "
+                                "= CTAEPR.NU_PIS AND VINC.NU_CATEGORIA = CTAEPR.NU_CATEGORIA AND "
+                                "VINC.DT_ADMISSAO_VINCULO = CTAEPR.DT_ADMISSAO_VINCULO WHERE ")
+               + condicao;
+    SetDataSet(Utils->OpenQuery(Consulta, parametros));
+    Primeiro();
 }
 
 bool TContaSaldoTrabalhador::LocalizarConta(int tipo, int categoria, qint64 conta, qint64 pis, TDateTime admissao,
@@ -178,13 +180,10 @@ bool TContaSaldoTrabalhador::LocalizarConta(int tipo, int categoria, qint64 cont
 
 bool TContaSaldoTrabalhador::Existe(const QString& condicaoExtra)
 {
-    try {
-        return !Utils->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ")
-                                 + Chave().Condicao() + condicaoExtra)
-                    ->IsEmpty();
-    } catch (const std::exception&) {
-        return false;
-    }
+    return !Utils->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                                 + TChaveVinculo::Condicao() + condicaoExtra,
+                             Chave().Parametros())
+                ->IsEmpty();
 }
 
 bool TContaSaldoTrabalhador::ExisteSaldoPISSituacao2()
@@ -196,13 +195,11 @@ bool TContaSaldoTrabalhador::ExisteSaldoPositivo() { return Existe(QStringLitera
 
 Decimal TContaSaldoTrabalhador::SomaSaldos()
 {
-    try {
-        auto ds = Utils->OpenQuery(QStringLiteral("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM "
-                                                  "VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ") + Chave().Condicao());
-        return ds->FieldByName(QStringLiteral("SOMA")).AsDecimal();
-    } catch (const std::exception&) {
-        return {};
-    }
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM "
+                                              "VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                                   + TChaveVinculo::Condicao(),
+                               Chave().Parametros());
+    return ds->FieldByName(QStringLiteral("SOMA")).AsDecimal();
 }
 
 bool TContaSaldoTrabalhador::ValidarSituacaoConta() { return SituacaoConta > 3 ? Reprovar("0216") : Aprovar(); }
@@ -251,47 +248,43 @@ bool TContaSaldoTrabalhador::ValidarDataCreditoJuros()
     return Aprovar();
 }
 
-bool TContaSaldoTrabalhador::Incluir(bool atualizarRescisao)
+void TContaSaldoTrabalhador::Incluir(bool atualizarRescisao)
 {
-    try {
-        Utils->ExecuteSQL(
-            QStringLiteral("INSERT INTO VTQTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
-                           "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_VORNA, "
-                           "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, "
-                           "VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_VORNA, "
-                           "DT_CREDITO_JUROS) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16)")
-                .arg(U::NumeroSQL(TipoInscricao), U::NumeroSQL(Inscricao), U::NumeroSQL(PIS),
-                     U::DataSQL(true, false, DataAdmissao), U::NumeroSQL(Categoria), U::TextoSQL(NomeEmpregado),
-                     U::NumeroSQL(NumeroContaVorna), U::NumeroSQL(SituacaoConta), U::NumeroSQL(SituacaoPIS))
-                .arg(U::NumeroSQL(AnoMaiorCompetencia), U::NumeroSQL(MesMaiorCompetencia), Saldo.Texto(),
-                     U::DataSQL(true, false, DataGravacaoArquivo), U::NumeroSQL(SituacaoContaEmpresa),
-                     U::NumeroSQL(NumeroEmpresaVorna), U::DataSQL(true, false, DataCreditoJuros)));
-        if (atualizarRescisao)
-            TTrabalhador().AtualizarSaldoRescisorio(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    TUnidadeTrabalho unidade(*Utils);
+    const TParametros valores =
+        Chave().Parametros()
+        + TParametros{Sql::Texto(NomeEmpregado), Sql::Numero(NumeroContaVorna), Sql::Numero(SituacaoConta),
+                      Sql::Numero(SituacaoPIS), Sql::Numero(AnoMaiorCompetencia), Sql::Numero(MesMaiorCompetencia),
+                      TParametro(Saldo.Normalizado()), Sql::Data(DataGravacaoArquivo, true, false),
+                      Sql::Numero(SituacaoContaEmpresa), Sql::Numero(NumeroEmpresaVorna),
+                      Sql::Data(DataCreditoJuros, true, false)};
+    Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG10_CONTA_EMPREGADO_FGTS (") + TChaveVinculo::Colunas()
+                          + QStringLiteral(", NO_EMPREGADO, NU_EMPREGADO_VORNA, NU_SITUACAO_CONTA_EMPREGADO, "
+                                           "NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, "
+                                           "VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, NU_SITUACAO_CONTA_EMPRESA, "
+                                           "NU_EMPRESA_VORNA, DT_CREDITO_JUROS) VALUES (")
+                          + TChaveVinculo::Marcas() + QStringLiteral(", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      valores);
+    if (atualizarRescisao)
+        TTrabalhador(*Utils).AtualizarSaldoRescisorio(Chave());
+    unidade.Confirmar();
 }
 
-bool TContaSaldoTrabalhador::Excluir(bool empresaToda, bool umaConta, bool manterFechados)
+void TContaSaldoTrabalhador::Excluir(bool empresaToda, bool umaConta, bool manterFechados)
 {
     // The bond columns are compared one by one (a two-digit category must match).
-    QString condicao = Chave().CondicaoEmpresa(QStringLiteral("CTAEPG"));
-    if (!empresaToda)
-        condicao = Chave().Condicao(QStringLiteral("CTAEPG"));
-    if (umaConta)
-        condicao += QStringLiteral(" AND CTAEPG.NU_EMPREGADO_VORNA = ") + U::NumeroSQL(NumeroContaVorna);
+    QString condicao = empresaToda ? TChaveVinculo::CondicaoEmpresa(QStringLiteral("CTAEPG"))
+                                   : TChaveVinculo::Condicao(QStringLiteral("CTAEPG"));
+    TParametros parametros = empresaToda ? Chave().ParametrosEmpresa() : Chave().Parametros();
+    if (umaConta) {
+        condicao += QStringLiteral(" AND CTAEPG.NU_EMPREGADO_VORNA = ?");
+        parametros.push_back(Sql::Numero(NumeroContaVorna));
+    }
     if (manterFechados)
         condicao += QStringLiteral(
             " AND NOT EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.NU_TIPO_INSO_EMPRA = "
             "CTAEPG.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = CTAEPG.NU_INSCRICAO AND VINC.NU_PIS = CTAEPG.NU_PIS AND "
             "VINC.NU_CATEGORIA = CTAEPG.NU_CATEGORIA AND VINC.DT_ADMISSAO_VINCULO = CTAEPG.DT_ADMISSAO_VINCULO AND "
             "COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) IN (2, 3))");
-    try {
-        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG10_CONTA_EMPREGADO_FGTS CTAEPG WHERE ") + condicao);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG10_CONTA_EMPREGADO_FGTS CTAEPG WHERE ") + condicao, parametros);
 }

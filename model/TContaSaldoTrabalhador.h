@@ -15,7 +15,7 @@ class TVinculo;
 // sum of a bond's balances is the base of the rescission fine.
 class TContaSaldoTrabalhador : public TNegocio {
 public:
-    TContaSaldoTrabalhador();
+    explicit TContaSaldoTrabalhador(TIbxUtils& banco);
     ~TContaSaldoTrabalhador() override;
 
     int TipoInscricao = 0;
@@ -34,7 +34,7 @@ public:
     qint64 NumeroEmpresaVorna = 0;
     TDateTime DataCreditoJuros = DataNula;
     QString NomeEmpregado;   // as the operator holds it
-    QString Consulta;
+    QString Consulta; // the last loading statement, with its marks
 
     void Inicializar() override;
     void Limpar() override;
@@ -46,10 +46,12 @@ public:
     TVinculo* GetVinculo();
     TRescisao* GetRescisao();
 
-    bool CarregarDaEmpresa(const QString& ordem);
-    bool CarregarPorPIS(const QString& ordem, qint64 pis);
-    bool CarregarDoVinculo(const QList<int>& situacoes = {});
-    bool CarregarPorEstadoMovimento(const QList<int>& estados, bool somenteEmpresa, const QStringList& contas);
+    // Loads the accounts (none in situation 3 unless asked for) of the
+    // company, of a PIS, of the bond, or of the bonds in the movement states.
+    void CarregarDaEmpresa(const QString& ordem);
+    void CarregarPorPIS(const QString& ordem, qint64 pis);
+    void CarregarDoVinculo(const QList<int>& situacoes = {});
+    void CarregarPorEstadoMovimento(const QList<int>& estados, bool somenteEmpresa, const QStringList& contas);
     bool LocalizarConta(int tipo, int categoria, qint64 conta, qint64 pis, TDateTime admissao, qint64 inscricao);
 
     bool ExisteSaldoPISSituacao2();
@@ -63,11 +65,15 @@ public:
     bool ValidarMaiorCompetencia();
     bool ValidarDataCreditoJuros();
 
-    bool Incluir(bool atualizarRescisao);
-    bool Excluir(bool empresaToda, bool umaConta, bool manterFechados);
+    // Stores the account; with atualizarRescisao the bond's rescission balance
+    // follows in the same unit of work.
+    void Incluir(bool atualizarRescisao);
+    // Deletes the company's or the bond's accounts (one account, or all);
+    // manterFechados keeps those of closed or processed bonds.
+    void Excluir(bool empresaToda, bool umaConta, bool manterFechados);
 
 private:
-    bool Carregar(const QString& condicao, const QString& ordem);
+    void Carregar(const QString& condicao, const TParametros& parametros, const QString& ordem);
     bool Existe(const QString& condicaoExtra);
     std::unique_ptr<TTrabalhador> FTrabalhador;
     std::unique_ptr<TVinculo> FVinculo;

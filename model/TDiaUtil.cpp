@@ -55,14 +55,3 @@ TDateTime VencimentoDeposito(const TDiaUtil& dias, TDateTime data)
     const TDateTime seguinte = IncMonth(EncodeDate(YearOf(data), MonthOf(data), 1), 1);
     return DiaUtilAjustado(dias, false, EncodeDate(YearOf(seguinte), MonthOf(seguinte), 7));
 }
-
-bool ExcluirInconsistencias(TIbxUtils& banco, int tipoArquivo)
-{
-    try {
-        banco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = ?"),
-                         {Sql::Numero(tipoArquivo)});
-        return true;
-    } catch (...) {
-        return false;
-    }
-}

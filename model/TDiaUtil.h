@@ -30,5 +30,3 @@ private:
 TDateTime DiaUtilAjustado(const TDiaUtil& dias, bool proximo, TDateTime data);
 // The 7th of the month after the date's month, moved back to a business day.
 TDateTime VencimentoDeposito(const TDiaUtil& dias, TDateTime data);
-// Deletes every stored finding of a file type; false when the statement fails.
-bool ExcluirInconsistencias(TIbxUtils& banco, int tipoArquivo);

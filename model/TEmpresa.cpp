@@ -2,8 +2,11 @@
 
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
+#include "db/LinhaExigida.h"
 #include "model/TTrabalhador.h"
 #include "util/TUtilitarios.h"
+
+#include <limits>
 
 using U = TUtilitarios;
 
@@ -11,7 +14,7 @@ const QString TEmpresa::CondicaoEmpresas = QStringLiteral("EMP.IC_ESTADO_EMPRESA
 const QString TEmpresa::OrdemEmpresas =
     QStringLiteral(" ORDER BY EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO");
 
-TEmpresa::TEmpresa() { TEmpresa::Inicializar(); }
+TEmpresa::TEmpresa(TIbxUtils& banco) : TEstabelecimento(banco) { TEmpresa::Inicializar(); }
 
 void TEmpresa::Inicializar()
 {
@@ -34,11 +37,9 @@ void TEmpresa::CarregarCampos()
 
 bool TEmpresa::CarregarEmpresa(int tipo, qint64 inscricao)
 {
-    return ComBanco([&] {
-        Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas
-              + QStringLiteral(" AND EMP.NU_TIPO_INSO_EMPRA = %1 AND EMP.NU_INSCRICAO = %2")
-                    .arg(U::NumeroSQL(tipo), U::NumeroSQL(inscricao)));
-    });
+    return Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas + QStringLiteral(" AND ")
+                     + CondicaoChave(QStringLiteral("EMP")),
+                 ParametrosChave(tipo, inscricao));
 }
 
 void TEmpresa::CarregarTodas() { Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas + OrdemEmpresas); }
@@ -53,31 +54,39 @@ void TEmpresa::CarregarComVinculos()
 
 void TEmpresa::PesquisarPorNome(const QString& parte)
 {
-    Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas + QStringLiteral(" AND EMP.NO_RAZAO_SOCIAL LIKE ")
-          + U::TextoLiteralSQL(u'%' + parte + u'%') + OrdemEmpresas);
+    // The cast types the pattern, not the 40-character column: a longer pattern
+    // finds nothing instead of being refused by the engine.
+    Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas
+              + QStringLiteral(" AND EMP.NO_RAZAO_SOCIAL LIKE ") + Sql::MarcaTexto() + OrdemEmpresas,
+          {Sql::TextoLiteral(u'%' + parte + u'%')});
 }
 
-bool TEmpresa::CarregarComSaldo(int tipo, bool todas, const QString& ordem, qint64 pis, qint64 inscricao)
+void TEmpresa::CarregarComSaldo(int tipo, bool todas, const QString& ordem, qint64 pis, qint64 inscricao)
 {
     QString sql = ClausulaSelect + QStringLiteral(", SUM(TRAB.VR_SALDO_RESCISORIO) AS SALDO_EMPRESA ") + ClausulaFrom
                   + QStringLiteral("LEFT JOIN VTQTBG10_CONTA_EMPREGADO_FGTS TRAB ON TRAB.NU_TIPO_INSO_EMPRA = "
                                    "EMP.NU_TIPO_INSO_EMPRA AND TRAB.NU_INSCRICAO = EMP.NU_INSCRICAO WHERE ")
                   + CondicaoEmpresas + QStringLiteral(" AND COALESCE(TRAB.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3");
+    TParametros parametros;
+    const auto filtrar = [&](const char* condicao, qint64 valor) {
+        if (valor <= 0)
+            return;
+        sql += QLatin1String(condicao);
+        parametros.push_back(Sql::Numero(valor));
+    };
     if (!todas) {
-        if (tipo > 0)
-            sql += QStringLiteral(" AND EMP.NU_TIPO_INSO_EMPRA = ") + U::NumeroSQL(tipo);
-        if (inscricao > 0)
-            sql += QStringLiteral(" AND EMP.NU_INSCRICAO = ") + U::NumeroSQL(inscricao);
-        if (pis > 0)
-            sql += QStringLiteral(" AND TRAB.NU_PIS = ") + U::NumeroSQL(pis);
+        filtrar(" AND EMP.NU_TIPO_INSO_EMPRA = ?", tipo);
+        filtrar(" AND EMP.NU_INSCRICAO = ?", inscricao);
+        filtrar(" AND TRAB.NU_PIS = ?", pis);
     }
     sql += QStringLiteral(" GROUP BY EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO, EMP.NU_SIMPLES, EMP.SG_UF, EMP.NU_IBGE, "
                           "EMP.NU_INSS, EMP.DE_LOGRADOURO, EMP.NO_BAIRRO, EMP.NU_CEP, EMP.NO_LOCALIDADE, EMP.NU_DDD, "
                           "EMP.NU_TELEFONE, EMP.IC_ESTADO_EMPRESA, EMP.NO_CONTATO, EMP.CO_ENDERECO_VIRTUAL_CONTATO, "
                           "EMP.NO_RAZAO_SOCIAL HAVING SUM(TRAB.VR_SALDO_RESCISORIO) >= 0 ");
+    // The order is a list of columns chosen by the caller, never a value.
     if (!ordem.isEmpty())
         sql += QStringLiteral("ORDER BY ") + ordem;
-    return ComBanco([&] { Abrir(sql); });
+    Abrir(sql, parametros);
 }
 
 bool TEmpresa::LocalizarInscricao(const QString& inscricao)
@@ -99,11 +108,13 @@ bool TEmpresa::LocalizarInscricao(const QString& inscricao)
 
 int TEmpresa::ContarVinculos(int tipo, int categoria, bool igual, qint64 inscricao)
 {
-    auto ds = Utils->OpenQuery(
-        QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA) AS CONTA FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE "
-                       "NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2 AND NU_CATEGORIA %3 %4")
-            .arg(U::NumeroSQL(tipo), U::NumeroSQL(inscricao), igual ? QStringLiteral("=") : QStringLiteral("<>"),
-                 U::NumeroSQL(categoria)));
+    TParametros parametros = ParametrosChave(tipo, inscricao);
+    parametros.push_back(Sql::Numero(categoria));
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA) AS CONTA FROM VTQTBG04_VINCULO_EMPREGATICIO "
+                                              "WHERE ")
+                                   + CondicaoChave() + QStringLiteral(" AND NU_CATEGORIA ")
+                                   + (igual ? QStringLiteral("=") : QStringLiteral("<>")) + QStringLiteral(" ?"),
+                               parametros);
     return ds->FieldByName(QStringLiteral("CONTA")).AsInteger();
 }
 
@@ -114,10 +125,17 @@ bool TEmpresa::ValidarCNAE()
         return Reprovar("0019");
     if (!U::SoNumeros(cnae))
         return Reprovar("0140");
-    const auto existe = ExisteLinha(QStringLiteral("SELECT NU_IBGE FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = ") + U::NumeroSQL(cnae.toLongLong()));
-    if (!existe)
-        return false;
-    return *existe ? Aprovar() : Reprovar("0140");
+    bool numero = false;
+    const qint64 codigo = cnae.toLongLong(&numero);
+    // A code beyond the integer column is in no row; bound, it would be refused
+    // by the engine instead of found missing.
+    if (!numero || codigo > std::numeric_limits<qint32>::max())
+        return Reprovar("0140");
+    const bool existe = !Utils->OpenQuery(QStringLiteral("SELECT NU_IBGE FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 "
+                                                         "WHERE NU_IBGE = ?"),
+                                          {Sql::Numero(codigo)})
+                             ->IsEmpty();
+    return existe ? Aprovar() : Reprovar("0140");
 }
 
 bool TEmpresa::ValidarFPAS()
@@ -126,24 +144,28 @@ bool TEmpresa::ValidarFPAS()
     if (fpas.isEmpty())
         return Reprovar("0070");
     CodigoErro.clear();
-    // Later rules run even after the table lookup failed; the last failure wins.
     if (!U::SoNumeros(fpas))
         return Reprovar("0244");
-    return ComBanco([&] {
-               if (Utils->OpenQuery(QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS = ")
-                                    + U::TextoSQL(fpas))
-                       ->IsEmpty())
-                   CodigoErro = QStringLiteral("0244");
-               if (fpas == QLatin1String("868") && TipoInscricao != 2)
-                   CodigoErro = QStringLiteral("0226");
-               if (fpas != QLatin1String("868")) {
-                   if (ContarVinculos(TipoInscricao, 6, true, InscricaoNumero()) != 0)
-                       CodigoErro = QStringLiteral("0429");
-               } else if (ContarVinculos(TipoInscricao, 6, false, InscricaoNumero()) != 0) {
-                   CodigoErro = QStringLiteral("0432");
-               }
-           })
-           && CodigoErro.isEmpty();
+    // Later rules run even after the table lookup failed; the last failure wins.
+    // A number beyond the small-integer column is in no row (bound, the engine
+    // would refuse it instead of finding it missing).
+    bool cabe = false;
+    const int numero = fpas.toInt(&cabe);
+    const bool naTabela =
+        cabe && numero <= std::numeric_limits<qint16>::max()
+        && !Utils->OpenQuery(QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS = ?"), {Sql::Texto(fpas)})
+                ->IsEmpty();
+    if (!naTabela)
+        CodigoErro = QStringLiteral("0244");
+    if (fpas == QLatin1String("868") && TipoInscricao != 2)
+        CodigoErro = QStringLiteral("0226");
+    if (fpas != QLatin1String("868")) {
+        if (ContarVinculos(TipoInscricao, 6, true, InscricaoNumero()) != 0)
+            CodigoErro = QStringLiteral("0429");
+    } else if (ContarVinculos(TipoInscricao, 6, false, InscricaoNumero()) != 0) {
+        CodigoErro = QStringLiteral("0432");
+    }
+    return CodigoErro.isEmpty();
 }
 
 bool TEmpresa::ValidarSimples()
@@ -154,10 +176,9 @@ bool TEmpresa::ValidarSimples()
         CodigoErro = QStringLiteral("0123");
     if ((fpas == QLatin1String("582") || fpas == QLatin1String("639")) && OpcaoSimples != 1 && OpcaoSimples != 5)
         CodigoErro = QStringLiteral("0124");
-    const auto existe = ExisteLinha(QStringLiteral("SELECT NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = ") + U::NumeroSQL(OpcaoSimples));
-    if (!existe)
-        return false;
-    if (!*existe)
+    if (Utils->OpenQuery(QStringLiteral("SELECT NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = ?"),
+                         {Sql::Numero(OpcaoSimples)})
+            ->IsEmpty())
         CodigoErro = QStringLiteral("0213");
     if (OpcaoSimples == 4 && (fpas != QLatin1String("604") || TipoInscricao != 2))
         CodigoErro = QStringLiteral("0126");
@@ -167,76 +188,69 @@ bool TEmpresa::ValidarSimples()
 void TEmpresa::Atualizar()
 {
     TEndereco* e = GetEndereco();
-    Utils->ExecuteSQL(
-        QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NU_SIMPLES = %1, SG_UF = %2, NU_IBGE = %3, NU_INSS = %4, "
-                       "NO_RAZAO_SOCIAL = %5, DE_LOGRADOURO = %6, NO_BAIRRO = %7, NU_CEP = %8, NO_LOCALIDADE = %9, "
-                       "NU_DDD = %10, NU_TELEFONE = %11 WHERE NU_TIPO_INSO_EMPRA = %12 AND NU_INSCRICAO = %13")
-            .arg(U::InteiroSQL(OpcaoSimples), U::TextoSQL(e->UF), U::InteiroSQL(U::TextoParaInt64(CNAE)),
-                 U::InteiroSQL(U::TextoParaInt64(FPAS)), U::TextoSQL(RazaoSocial), U::TextoSQL(e->Logradouro),
-                 U::TextoSQL(e->Bairro), ValorCEP(), U::TextoSQL(e->Localidade))
-            .arg(ValorDDD(), ValorTelefone(), U::NumeroSQL(TipoInscricao), U::NumeroSQL(InscricaoNumero())));
+    const TParametros valores{Sql::Inteiro(OpcaoSimples),        Sql::Texto(e->UF),
+                              Sql::Inteiro(U::TextoParaInt64(CNAE)), Sql::Inteiro(U::TextoParaInt64(FPAS)),
+                              Sql::Texto(RazaoSocial),               Sql::Texto(e->Logradouro),
+                              Sql::Texto(e->Bairro),                 ValorCEP(),
+                              Sql::Texto(e->Localidade),             ValorDDD(),
+                              ValorTelefone()};
+    ExigirLinha(Utils->ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NU_SIMPLES = ?, SG_UF = ?, NU_IBGE = ?, NU_INSS = ?, "
+                       "NO_RAZAO_SOCIAL = ?, DE_LOGRADOURO = ?, NO_BAIRRO = ?, NU_CEP = ?, NO_LOCALIDADE = ?, "
+                       "NU_DDD = ?, NU_TELEFONE = ? WHERE ")
+            + CondicaoChave(),
+        ComChave(valores)));
 }
 
-bool TEmpresa::Alterar()
+void TEmpresa::Alterar()
 {
     CodigoErro.clear();
-    return ComBanco([&] {
-        TUnidadeTrabalho unidade(*Utils);
+    TUnidadeTrabalho unidade(*Utils);
+    Atualizar();
+    unidade.Confirmar();
+}
+
+void TEmpresa::Incluir()
+{
+    CodigoErro.clear();
+    TUnidadeTrabalho unidade(*Utils);
+    auto atual = Utils->OpenQuery(QStringLiteral("SELECT IC_ESTADO_EMPRESA FROM VTQTBG02_EMPRESA WHERE ") + CondicaoChave(),
+                                  ParametrosChave());
+    const QString estado =
+        atual->IsEmpty() ? QString() : atual->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed();
+    if (estado == QLatin1String("E") || estado == QLatin1String("A"))
+        throw ENegocio::ComCodigo(QStringLiteral("0207"));
+    if (estado == QLatin1String("R")) {
+        // The responsible party becomes a company too: one row serves both.
         Atualizar();
-        unidade.Confirmar();
-    });
+        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R'"));
+    } else {
+        TEndereco* e = GetEndereco();
+        Utils->ExecuteSQL(
+            QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, NU_IBGE, "
+                           "NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, "
+                           "NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) VALUES "
+                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, Null, ?, 'E')"),
+            {Sql::Numero(TipoInscricao), Sql::Numero(InscricaoNumero()), Sql::Inteiro(OpcaoSimples), Sql::Texto(e->UF),
+             Sql::Inteiro(U::TextoParaInt64(CNAE)), Sql::Inteiro(U::TextoParaInt64(FPAS)), Sql::Texto(RazaoSocial),
+             Sql::Texto(e->Logradouro), Sql::Texto(e->Bairro), ValorCEP(), Sql::Texto(e->Localidade), ValorDDD(),
+             ValorTelefone(), Sql::Texto(Email)});
+    }
+    unidade.Confirmar();
 }
 
-bool TEmpresa::Incluir()
+void TEmpresa::Excluir()
 {
-    CodigoErro.clear();
-    const bool ok = ComBanco([&] {
-        TUnidadeTrabalho unidade(*Utils);
-        auto atual = Utils->OpenQuery(
-            QStringLiteral("SELECT IC_ESTADO_EMPRESA FROM VTQTBG02_EMPRESA WHERE NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
-                .arg(U::NumeroSQL(TipoInscricao), U::NumeroSQL(InscricaoNumero())));
-        const QString estado = atual->IsEmpty() ? QString()
-                                                : atual->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed();
-        if (estado == QLatin1String("E") || estado == QLatin1String("A")) {
-            CodigoErro = QStringLiteral("0207");
-            return;
-        }
-        if (estado == QLatin1String("R")) {
-            // The responsible party becomes a company too: one row serves both.
-            Atualizar();
-            Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R'"));
-        } else {
-            TEndereco* e = GetEndereco();
-            Utils->ExecuteSQL(
-                QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, NU_IBGE, "
-                               "NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, "
-                               "NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) VALUES "
-                               "(%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, Null, %14, 'E')")
-                    .arg(U::NumeroSQL(TipoInscricao), U::NumeroSQL(InscricaoNumero()), U::InteiroSQL(OpcaoSimples),
-                         U::TextoSQL(e->UF), U::InteiroSQL(U::TextoParaInt64(CNAE)),
-                         U::InteiroSQL(U::TextoParaInt64(FPAS)), U::TextoSQL(RazaoSocial), U::TextoSQL(e->Logradouro),
-                         U::TextoSQL(e->Bairro))
-                    .arg(ValorCEP(), U::TextoSQL(e->Localidade), ValorDDD(), ValorTelefone(), U::TextoSQL(Email)));
-        }
-        unidade.Confirmar();
-    });
-    return ok && CodigoErro.isEmpty();
-}
-
-bool TEmpresa::Excluir()
-{
-    ComBancoRelancando([&] {
-        TUnidadeTrabalho unidade(*Utils);
-        TTrabalhador::ExcluirRegistros(TipoInscricao, InscricaoNumero());
-        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG02_EMPRESA WHERE NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2 "
-                                         "AND IC_ESTADO_EMPRESA = 'E'")
-                              .arg(U::NumeroSQL(TipoInscricao), U::NumeroSQL(InscricaoNumero())));
-        // A row that is also the responsible party goes back to responsible only.
-        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'R', NU_SIMPLES = NULL, "
-                                         "NU_IBGE = NULL, NU_INSS = NULL WHERE IC_ESTADO_EMPRESA = 'A' AND "
-                                         "NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
-                              .arg(U::NumeroSQL(TipoInscricao), U::NumeroSQL(InscricaoNumero())));
-        unidade.Confirmar();
-    });
-    return true;
+    TUnidadeTrabalho unidade(*Utils);
+    TTrabalhador::ExcluirRegistros(*Utils, TipoInscricao, InscricaoNumero());
+    qint64 linhas = Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG02_EMPRESA WHERE ") + CondicaoChave()
+                                          + QStringLiteral(" AND IC_ESTADO_EMPRESA = 'E'"),
+                                      ParametrosChave());
+    // A row that is also the responsible party goes back to responsible only.
+    linhas += Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'R', NU_SIMPLES = NULL, "
+                                               "NU_IBGE = NULL, NU_INSS = NULL WHERE IC_ESTADO_EMPRESA = 'A' AND ")
+                                    + CondicaoChave(),
+                                ParametrosChave());
+    ExigirLinha(linhas);
+    unidade.Confirmar();
 }

@@ -6,7 +6,7 @@
 // A company (employer) whose workers are collected for.
 class TEmpresa : public TEstabelecimento {
 public:
-    TEmpresa();
+    explicit TEmpresa(TIbxUtils& banco);
 
     int OpcaoSimples = 0;
     QString CNAE;
@@ -16,11 +16,12 @@ public:
     void Inicializar() override;
     void CarregarCampos() override;
 
+    // Loads the company (state "E" or "A") with the key; false when there is none.
     bool CarregarEmpresa(int tipo, qint64 inscricao);
     void CarregarTodas();
     void CarregarComVinculos();
     void PesquisarPorNome(const QString& parte);
-    bool CarregarComSaldo(int tipo, bool todas, const QString& ordem, qint64 pis, qint64 inscricao);
+    void CarregarComSaldo(int tipo, bool todas, const QString& ordem, qint64 pis, qint64 inscricao);
     bool LocalizarInscricao(const QString& inscricao);
     int ContarVinculos(int tipo, int categoria, bool igual, qint64 inscricao);
 
@@ -28,11 +29,13 @@ public:
     bool ValidarFPAS();
     bool ValidarSimples();
 
-    // Stores run in one unit of work; a database failure leaves 0144.
-    bool Incluir();
-    bool Alterar();
-    // Deletes the company with every worker record (raises after 0144).
-    bool Excluir();
+    // Stores run in one unit of work. A company already registered stops the
+    // inclusion with "0207"; a company that is not there stops the alteration
+    // and the deletion with "0092".
+    void Incluir();
+    void Alterar();
+    // Deletes the company with every worker record.
+    void Excluir();
 
 private:
     static const QString CondicaoEmpresas;

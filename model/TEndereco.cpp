@@ -41,10 +41,15 @@ bool TEndereco::ValidarCEP()
 
 bool TEndereco::ValidarUF()
 {
-    if (UF.trimmed().isEmpty())
+    const QString uf = UF.trimmed();
+    if (uf.isEmpty())
         return Reprovar("0132");
-    const auto existe = ExisteLinha(QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO WHERE SG_UF = ") + TUtilitarios::TextoSQL(UF.trimmed()));
-    if (!existe)
-        return false;
-    return *existe ? Aprovar() : Reprovar("0133");
+    // No state has a longer code; bound to the two-letter column such a text
+    // would be refused by the engine instead of found missing.
+    if (uf.size() > 2)
+        return Reprovar("0133");
+    const bool existe = !Utils->OpenQuery(QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO WHERE SG_UF = ?"),
+                                          {Sql::Texto(uf)})
+                             ->IsEmpty();
+    return existe ? Aprovar() : Reprovar("0133");
 }

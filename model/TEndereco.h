@@ -5,7 +5,7 @@
 // Address of an establishment; stored with it, never by itself.
 class TEndereco : public TNegocio {
 public:
-    TEndereco() { Inicializar(); }
+    explicit TEndereco(TIbxUtils& banco) : TNegocio(banco) { Inicializar(); }
 
     QString Logradouro;
     QString Bairro;

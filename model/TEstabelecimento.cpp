@@ -6,7 +6,7 @@
 
 using U = TUtilitarios;
 
-TEstabelecimento::TEstabelecimento() { TEstabelecimento::Inicializar(); }
+TEstabelecimento::TEstabelecimento(TIbxUtils& banco) : TNegocio(banco) { TEstabelecimento::Inicializar(); }
 
 void TEstabelecimento::Inicializar()
 {
@@ -27,7 +27,7 @@ void TEstabelecimento::Limpar() { FEndereco.reset(); }
 TEndereco* TEstabelecimento::GetEndereco()
 {
     if (!FEndereco)
-        FEndereco = std::make_unique<TEndereco>();
+        FEndereco = std::make_unique<TEndereco>(*Utils);
     return FEndereco.get();
 }
 
@@ -52,12 +52,19 @@ void TEstabelecimento::CarregarCampos()
 bool TEstabelecimento::Carregar(int tipo, qint64 inscricao)
 {
     CodigoErro.clear();
-    ComBanco([&] {
-        Abrir(ConsultaBase()
-              + QStringLiteral("WHERE EMP.NU_TIPO_INSO_EMPRA = %1 AND EMP.NU_INSCRICAO = %2")
-                    .arg(U::NumeroSQL(tipo), U::NumeroSQL(inscricao)));
-    });
-    return CodigoErro.isEmpty();
+    return Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoChave(QStringLiteral("EMP")),
+                 ParametrosChave(tipo, inscricao));
+}
+
+QString TEstabelecimento::CondicaoChave(const QString& alias)
+{
+    const QString p = alias.isEmpty() ? QString() : alias + u'.';
+    return p + QStringLiteral("NU_TIPO_INSO_EMPRA = ? AND ") + p + QStringLiteral("NU_INSCRICAO = ?");
+}
+
+TParametros TEstabelecimento::ParametrosChave(int tipo, qint64 inscricao)
+{
+    return {Sql::Numero(tipo), Sql::Numero(inscricao)};
 }
 
 QString TEstabelecimento::InscricaoFormatada() const
@@ -138,8 +145,15 @@ bool TEstabelecimento::ValidarEmail()
     return Aprovar();
 }
 
-QString TEstabelecimento::ValorDDD() const { return U::InteiroSQL(U::TextoParaInt64(DDD)); }
+TParametros TEstabelecimento::ComChave(TParametros valores) const
+{
+    const TParametros chave = ParametrosChave();
+    valores.insert(valores.end(), chave.begin(), chave.end());
+    return valores;
+}
 
-QString TEstabelecimento::ValorTelefone() const { return U::Int64SQL(U::TextoParaInt64(Telefone)); }
+TParametro TEstabelecimento::ValorDDD() const { return Sql::Inteiro(U::TextoParaInt64(DDD)); }
 
-QString TEstabelecimento::ValorCEP() { return U::InteiroSQL(U::TextoParaInt64(GetEndereco()->CEP)); }
+TParametro TEstabelecimento::ValorTelefone() const { return Sql::Inteiro(U::TextoParaInt64(Telefone)); }
+
+TParametro TEstabelecimento::ValorCEP() { return Sql::Inteiro(U::TextoParaInt64(GetEndereco()->CEP)); }

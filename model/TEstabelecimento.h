@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TNegocio.h"
+#include "db/TParametro.h"
 #include "model/TEndereco.h"
 #include "util/Datas.h"
 
@@ -11,7 +12,7 @@
 // IC_ESTADO_EMPRESA says which role it plays ("E", "R" or "A" for both).
 class TEstabelecimento : public TNegocio {
 public:
-    TEstabelecimento();
+    explicit TEstabelecimento(TIbxUtils& banco);
 
     int TipoInscricao = 0;   // 1 CNPJ, 2 CEI
     QString Inscricao;       // digits; 14 with leading zeros when loaded
@@ -26,7 +27,7 @@ public:
     void Inicializar() override;
     void Limpar() override;
     void CarregarCampos() override;
-    // Loads the row with the key, whatever its role; true unless the database failed.
+    // Loads the row with the key, whatever its role; false when there is none.
     virtual bool Carregar(int tipo, qint64 inscricao);
 
     TEndereco* GetEndereco();
@@ -43,12 +44,20 @@ public:
     bool ValidarTelefone();
     bool ValidarEmail();
 
+    // "NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ?" (columns of `alias` when
+    // given) and the values of its marks.
+    static QString CondicaoChave(const QString& alias = QString());
+    static TParametros ParametrosChave(int tipo, qint64 inscricao);
+    TParametros ParametrosChave() const { return ParametrosChave(TipoInscricao, InscricaoNumero()); }
+
 protected:
     QString ConsultaBase() const { return ClausulaSelect + ClausulaFrom; }
+    // The values followed by those of this row's key (for "... WHERE " + CondicaoChave()).
+    TParametros ComChave(TParametros valores) const;
     // Column values shared by the inserts and updates of a row.
-    QString ValorDDD() const;
-    QString ValorTelefone() const;
-    QString ValorCEP();
+    TParametro ValorDDD() const;
+    TParametro ValorTelefone() const;
+    TParametro ValorCEP();
 
 private:
     std::unique_ptr<TEndereco> FEndereco;

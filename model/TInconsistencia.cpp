@@ -5,7 +5,7 @@
 
 using U = TUtilitarios;
 
-TInconsistencia::TInconsistencia() { Inicializar(); }
+TInconsistencia::TInconsistencia(TIbxUtils& banco) : TNegocio(banco) { Inicializar(); }
 
 void TInconsistencia::Inicializar()
 {
@@ -53,78 +53,70 @@ QString TInconsistencia::ConteudoAjustado(const QString& conteudo)
 
 int TInconsistencia::Incluir()
 {
-    try {
-        auto msg = Utils->OpenQuery(QStringLiteral("SELECT NU_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ")
-                                    + U::NumeroSQL(NumeroMensagem));
-        if (msg->IsEmpty())
-            return MensagemInexistente;
-        // The admission comes as "ddmmyyyy"; a text that is not a date is not stored.
-        const TDateTime admissao = U::TextoParaData(DataAdmissao, 0);
-        const QString sql =
-            QStringLiteral("INSERT INTO VTQTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, "
-                           "CO_REGISTRO, NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_TIPO_INSCRICAO_RSPNL_INCNA, "
-                           "NU_INSCRICAO_RSPNL_INCNA, NO_RAZAO_SOCIAL_RSPNL_INCNA, NU_TIPO_INSCRICAO_EMPRESA, "
-                           "NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_PIS_INCONSISTENCIA, "
-                           "DT_ADMISSAO_INCONSISTENCIA, CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES ("
-                           "GEN_ID(GEN_VTQTBG18_ARQUIVO_ID, 1), %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, "
-                           "%13, %14, %15)")
-                .arg(U::NumeroSQL(NumeroMensagem), U::NumeroSQL(NumeroArquivo), U::TextoLiteralSQL(Registro),
-                     U::InteiroSQL(LinhaErro), U::TextoLiteralSQL(ConteudoAjustado(ConteudoCampo)),
-                     U::TextoLiteralSQL(TipoInscricaoResponsavel), U::TextoLiteralSQL(InscricaoResponsavel),
-                     U::TextoLiteralSQL(NomeResponsavel), U::TextoLiteralSQL(TipoInscricaoEmpresa))
-                .arg(U::TextoSQL(InscricaoEmpresa), U::TextoLiteralSQL(NomeEmpresa), U::TextoLiteralSQL(PIS),
-                     admissao == DataInvalida ? QStringLiteral("NULL") : U::DataSQL(true, false, admissao),
-                     U::TextoLiteralSQL(Categoria), U::TextoLiteralSQL(NomeEmpregado));
-        Utils->ExecuteSQL(sql);
-        return Gravada;
-    } catch (const std::exception&) {
-        return FalhaBanco;
-    }
+    if (Utils->OpenQuery(QStringLiteral("SELECT NU_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ?"),
+                         {Sql::Numero(NumeroMensagem)})
+            ->IsEmpty())
+        return MensagemInexistente;
+    // The admission comes as "ddmmyyyy"; a text that is not a date is not stored.
+    const TDateTime admissao = U::TextoParaData(DataAdmissao, 0);
+    Utils->ExecuteSQL(
+        QStringLiteral("INSERT INTO VTQTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, "
+                       "CO_REGISTRO, NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NU_TIPO_INSCRICAO_RSPNL_INCNA, "
+                       "NU_INSCRICAO_RSPNL_INCNA, NO_RAZAO_SOCIAL_RSPNL_INCNA, NU_TIPO_INSCRICAO_EMPRESA, "
+                       "NU_INSCRICAO_EMPRESA, NO_RAZAO_SOCIAL, CO_PIS_INCONSISTENCIA, "
+                       "DT_ADMISSAO_INCONSISTENCIA, CO_CATEGORIA_INCONSISTENCIA, NO_EMPREGADO) VALUES ("
+                       "GEN_ID(GEN_VTQTBG18_ARQUIVO_ID, 1), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {Sql::Numero(NumeroMensagem), Sql::Numero(NumeroArquivo), Sql::TextoLiteral(Registro), Sql::Inteiro(LinhaErro),
+         Sql::TextoLiteral(ConteudoAjustado(ConteudoCampo)), Sql::TextoLiteral(TipoInscricaoResponsavel),
+         Sql::TextoLiteral(InscricaoResponsavel), Sql::TextoLiteral(NomeResponsavel),
+         Sql::TextoLiteral(TipoInscricaoEmpresa), Sql::Texto(InscricaoEmpresa), Sql::TextoLiteral(NomeEmpresa),
+         Sql::TextoLiteral(PIS), admissao == DataInvalida ? Sql::Nulo() : Sql::Data(admissao, true, false),
+         Sql::TextoLiteral(Categoria), Sql::TextoLiteral(NomeEmpregado)});
+    return Gravada;
 }
 
-bool TInconsistencia::IncluirMovimento(const QString& codigo, const QString& tipoResponsavel,
-                                       const QString& nomeEmpregado, const QString& dataAdmissao,
-                                       const QString& categoria, const QString& pis, const QString& nomeEmpresa,
-                                       const QString& inscricaoEmpresa, const QString& tipoEmpresa,
-                                       const QString& nomeResponsavel, const QString& inscricaoResponsavel)
+int TInconsistencia::IncluirMovimento(const QString& codigo, const QString& tipoResponsavel,
+                                      const QString& nomeEmpregado, const QString& dataAdmissao,
+                                      const QString& categoria, const QString& pis, const QString& nomeEmpresa,
+                                      const QString& inscricaoEmpresa, const QString& tipoEmpresa,
+                                      const QString& nomeResponsavel, const QString& inscricaoResponsavel)
 {
-    try {
-        Limpar();
-        NumeroMensagem = U::TextoParaInteiro(codigo);
-        NumeroArquivo = InconsistenciaMovimento;
-        TipoInscricaoResponsavel = tipoResponsavel;
-        NomeEmpregado = nomeEmpregado;
-        DataAdmissao = dataAdmissao;
-        Categoria = categoria;
-        PIS = pis;
-        NomeEmpresa = nomeEmpresa;
-        InscricaoEmpresa = inscricaoEmpresa;
-        TipoInscricaoEmpresa = tipoEmpresa;
-        NomeResponsavel = nomeResponsavel;
-        InscricaoResponsavel = inscricaoResponsavel;
-        Incluir();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    Limpar();
+    NumeroMensagem = U::TextoParaInteiro(codigo);
+    NumeroArquivo = InconsistenciaMovimento;
+    TipoInscricaoResponsavel = tipoResponsavel;
+    NomeEmpregado = nomeEmpregado;
+    DataAdmissao = dataAdmissao;
+    Categoria = categoria;
+    PIS = pis;
+    NomeEmpresa = nomeEmpresa;
+    InscricaoEmpresa = inscricaoEmpresa;
+    TipoInscricaoEmpresa = tipoEmpresa;
+    NomeResponsavel = nomeResponsavel;
+    InscricaoResponsavel = inscricaoResponsavel;
+    return Incluir();
 }
 
-bool TInconsistencia::Excluir()
-{
-    return ComBanco([&] {
-        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = ")
-                          + U::NumeroSQL(NumeroArquivo));
-    });
-}
+void TInconsistencia::Excluir() { ExcluirInconsistencias(*Utils, NumeroArquivo); }
 
 bool TInconsistencia::Listar(const QString& tipo)
 {
     FiltroArquivo = tipo;
     QString sql = ClausulaSelect + ClausulaFrom;
-    if (!U::Vazio(tipo))
-        sql += QStringLiteral("WHERE INC.NU_ARQUIVO = ") + U::NumeroSQL(U::TextoParaInt64(tipo)) + u' ';
+    TParametros parametros;
+    if (!U::Vazio(tipo)) {
+        sql += QStringLiteral("WHERE INC.NU_ARQUIVO = ? ");
+        parametros.push_back(Sql::Numero(U::TextoParaInt64(tipo)));
+    }
     sql += QStringLiteral("ORDER BY INC.NU_INCONSISTENCIA, INC.NU_INSCRICAO_EMPRESA, INC.NO_EMPREGADO, INC.NU_ARQUIVO, "
                           "INC.CO_REGISTRO, INC.NU_LINHA_ERRO");
-    Abrir(sql);
+    SetDataSet(Utils->OpenQuery(sql, parametros));
+    Primeiro();
     return QuantidadeRegistros() > 0;
+}
+
+void ExcluirInconsistencias(TIbxUtils& banco, int tipoArquivo)
+{
+    banco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = ?"),
+                     {Sql::Numero(tipoArquivo)});
 }

@@ -11,16 +11,16 @@ enum TTipoArquivoInconsistencia {
     InconsistenciaGuiaProcessada = 5 // processed guide file
 };
 
-// One finding of a check, stored in the inconsistency register.
+// One finding of a check, stored in the inconsistency register. The texts
+// come from imported files as they were read and are stored as they are.
 class TInconsistencia : public TNegocio {
 public:
-    // Results of Incluir.
+    // Results of Incluir; a database failure raises EBancoDados.
     static constexpr int Gravada = 1;
     static constexpr int MensagemInexistente = 396;
-    static constexpr int FalhaBanco = 0;
     static constexpr int TamanhoConteudo = 70;
 
-    TInconsistencia();
+    explicit TInconsistencia(TIbxUtils& banco);
 
     int NumeroInconsistencia = 0;
     int NumeroMensagem = 0;
@@ -41,14 +41,20 @@ public:
     void CarregarCampos() override;
 
     int Incluir();
-    bool IncluirMovimento(const QString& codigo, const QString& tipoResponsavel, const QString& nomeEmpregado,
+    // Records a finding of the collection movement; the result of Incluir.
+    int IncluirMovimento(const QString& codigo, const QString& tipoResponsavel, const QString& nomeEmpregado,
                           const QString& dataAdmissao, const QString& categoria, const QString& pis,
                           const QString& nomeEmpresa, const QString& inscricaoEmpresa,
                           const QString& tipoEmpresa, const QString& nomeResponsavel,
                           const QString& inscricaoResponsavel);
-    bool Excluir();
+    // Deletes every finding of the file type NumeroArquivo.
+    void Excluir();
+    // Loads the findings of a file type ("" for all); whether there is any.
     bool Listar(const QString& tipo);
 
     // The content as stored: cut or padded with blanks to 70 characters.
     static QString ConteudoAjustado(const QString& conteudo);
 };
+
+// Deletes every stored finding of a file type (none stored is no failure).
+void ExcluirInconsistencias(TIbxUtils& banco, int tipoArquivo);

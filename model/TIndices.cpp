@@ -130,8 +130,7 @@ Decimal TIndices::IndiceJAM(int categoria, TDateTime competencia, TDateTime data
 
 void TIndices::RegistrarIndiceAusente(TDateTime competencia)
 {
-    TInconsistencia inconsistencia;
-    inconsistencia.Utils = &FBanco;
+    TInconsistencia inconsistencia(FBanco);
     inconsistencia.NumeroMensagem = 372;
     inconsistencia.NumeroArquivo = InconsistenciaMovimento;
     inconsistencia.ConteudoCampo = FormatDateTime(QStringLiteral("mmyyyy"), competencia);

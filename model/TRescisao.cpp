@@ -20,7 +20,7 @@ bool Positivo(const Decimal& v) { return v.Sinal() > 0; }
 
 } // namespace
 
-TRescisao::TRescisao() { TRescisao::Inicializar(); }
+TRescisao::TRescisao(TIbxUtils& banco) : TNegocio(banco) { TRescisao::Inicializar(); }
 
 TRescisao::~TRescisao() = default;
 
@@ -75,11 +75,13 @@ void TRescisao::CarregarCampos()
     }
 }
 
-bool TRescisao::CarregarRescisao(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao)
+bool TRescisao::CarregarRescisao(const TChaveVinculo& chave)
 {
-    Chave = {tipo, inscricao, pis, categoria, admissao};
+    Chave = chave;
     Inicializar();
-    return ComBanco([&] { Abrir(ClausulaSelect + ClausulaFrom + QStringLiteral("WHERE ") + Chave.Condicao()); });
+    Abrir(ClausulaSelect + ClausulaFrom + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(),
+                Chave.Parametros());
+    return QuantidadeRegistros() > 0;
 }
 
 TVinculo* TRescisao::GetVinculo()
@@ -87,11 +89,10 @@ TVinculo* TRescisao::GetVinculo()
     if (FVinculoExterno)
         return FVinculoExterno;
     if (!FVinculo) {
-        FVinculo = std::make_unique<TVinculo>();
+        FVinculo = std::make_unique<TVinculo>(*Utils);
         FVinculo->DefinirChave(Chave);
         if (CarregaRelacionados)
-            FVinculo->CarregarPorChave(Chave.TipoInscricao, Chave.Categoria, Chave.DataAdmissao, Chave.PIS,
-                                       Chave.Inscricao);
+            FVinculo->CarregarPorChave(Chave);
     }
     return FVinculo.get();
 }
@@ -184,9 +185,9 @@ bool TRescisao::AliquotaVigente(bool minimoRemuneracao, Decimal& minimo, Decimal
     minimo = aliquota = Decimal();
     auto ds = Utils->OpenQuery(QStringLiteral("SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, "
                                               "VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO FROM "
-                                              "VTQTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = %1 "
-                                              "ORDER BY AA_COMPETENCIA_ALIQUOTA desc , MM_COMPETENCIA_ALIQUOTA desc")
-                                   .arg(U::NumeroSQL(GetVinculo()->Categoria)));
+                                              "VTQTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ? "
+                                              "ORDER BY AA_COMPETENCIA_ALIQUOTA desc , MM_COMPETENCIA_ALIQUOTA desc"),
+                               {Sql::Numero(GetVinculo()->Categoria)});
     const QString mes = FormatDateTime(QStringLiteral("yyyymm"), data);
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const QString inicio = ds->FieldByName(QStringLiteral("AA_COMPETENCIA_ALIQUOTA")).AsString()
@@ -205,9 +206,7 @@ bool TRescisao::AliquotaVigente(bool minimoRemuneracao, Decimal& minimo, Decimal
 bool TRescisao::RegraMinimo(const Decimal& valor, TDateTime competencia)
 {
     Decimal minimo, aliquota;
-    bool abaixo = false;
-    if (!ComBanco([&] { abaixo = AliquotaVigente(true, minimo, aliquota, competencia) && Positivo(valor) && valor < minimo; }))
-        return false;
+    const bool abaixo = AliquotaVigente(true, minimo, aliquota, competencia) && Positivo(valor) && valor < minimo;
     if (!abaixo)
         return true;
     if (aliquota == Decimal(2))
@@ -273,26 +272,29 @@ bool TRescisao::ValidarValoresTermino(bool importacao)
     return Aprovar();
 }
 
-bool TRescisao::LimparCalculo(int tipo, qint64 pis, TDateTime admissao, int categoria, qint64 inscricao)
+void TRescisao::LimparCalculo(const TChaveVinculo& filtro)
 {
     QStringList nulos{QStringLiteral("VR_JAM_SALDO_RESCISORIO = NULL")};
     for (int i = 0; i < 4; ++i)
         for (const QString& coluna : ColunasLinha(static_cast<TLinhaRescisao>(i)).split(QStringLiteral(", ")))
             nulos << coluna + QStringLiteral(" = NULL");
     // The bond columns are compared one by one: a two-digit category must match too.
-    QString filtro;
-    if (tipo >= 0 && inscricao >= 0)
-        filtro += QStringLiteral(" AND V.NU_TIPO_INSO_EMPRA = %1 AND V.NU_INSCRICAO = %2")
-                      .arg(U::NumeroSQL(tipo), U::NumeroSQL(inscricao));
-    if (pis >= 0)
-        filtro += QStringLiteral(" AND V.NU_PIS = %1 AND V.NU_CATEGORIA = %2 AND V.DT_ADMISSAO_VINCULO = %3")
-                      .arg(U::NumeroSQL(pis), U::NumeroSQL(categoria), U::DataSQL(true, false, admissao));
-    return ComBanco([&] {
-        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET %1 WHERE EXISTS (SELECT 1 FROM "
-                                         "VTQTBG04_VINCULO_EMPREGATICIO V WHERE V.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA "
-                                         "AND V.NU_INSCRICAO = R.NU_INSCRICAO AND V.NU_PIS = R.NU_PIS AND V.NU_CATEGORIA = "
-                                         "R.NU_CATEGORIA AND V.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO AND "
-                                         "V.IC_ESTADO_MOVIMENTO IN (2, 3)%2)")
-                              .arg(nulos.join(QStringLiteral(", ")), filtro));
-    });
+    QString condicao;
+    TParametros valores;
+    if (filtro.TipoInscricao >= 0 && filtro.Inscricao >= 0) {
+        condicao += QStringLiteral(" AND ") + TChaveVinculo::CondicaoEmpresa(QStringLiteral("V"));
+        valores = filtro.ParametrosEmpresa();
+    }
+    if (filtro.PIS >= 0) {
+        condicao += QStringLiteral(" AND V.NU_PIS = ? AND V.NU_CATEGORIA = ? AND V.DT_ADMISSAO_VINCULO = ?");
+        valores = valores + TParametros{Sql::Numero(filtro.PIS), Sql::Numero(filtro.Categoria),
+                                        Sql::Data(filtro.DataAdmissao, true, false)};
+    }
+    Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET ") + nulos.join(QStringLiteral(", "))
+                          + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE "
+                                           "V.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND V.NU_INSCRICAO = R.NU_INSCRICAO "
+                                           "AND V.NU_PIS = R.NU_PIS AND V.NU_CATEGORIA = R.NU_CATEGORIA AND "
+                                           "V.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO AND V.IC_ESTADO_MOVIMENTO IN (2, 3)")
+                          + condicao + u')',
+                      valores);
 }

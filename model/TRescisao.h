@@ -22,7 +22,7 @@ struct TValoresLinha {
 // employer informs at the contract's end and what the calculation stores.
 class TRescisao : public TNegocio {
 public:
-    TRescisao();
+    explicit TRescisao(TIbxUtils& banco);
     ~TRescisao() override;
 
     TChaveVinculo Chave;
@@ -43,7 +43,8 @@ public:
     void Limpar() override;
     void CarregarCampos() override;
 
-    bool CarregarRescisao(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
+    // Loads the bond's row (EBancoDados on a failure); false when it is not stored.
+    bool CarregarRescisao(const TChaveVinculo& chave);
     TVinculo* GetVinculo();
     // The bond this row belongs to, when it already exists (not owned).
     void DefinirVinculo(TVinculo* vinculo) { FVinculoExterno = vinculo; }
@@ -65,9 +66,10 @@ public:
     // The rate row of the bond's category in force at the date's month: its
     // minimum (remuneration or balance) and rate; false when none applies.
     bool AliquotaVigente(bool minimoRemuneracao, Decimal& minimo, Decimal& aliquota, TDateTime data);
-    // Empties the computed columns of closed or processed bonds; a negative
-    // type/inscription means every company, a negative PIS every bond.
-    bool LimparCalculo(int tipo, qint64 pis, TDateTime admissao, int categoria, qint64 inscricao);
+    // Empties the computed columns of closed or processed bonds: those of the
+    // filter's bond; a negative PIS means every bond of its company, and a
+    // negative type or inscription every company.
+    void LimparCalculo(const TChaveVinculo& filtro);
 
     static QString ColunasLinha(TLinhaRescisao linha); // the six columns of a line, in order
 

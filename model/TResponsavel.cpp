@@ -2,11 +2,12 @@
 
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
+#include "db/LinhaExigida.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
 
-TResponsavel::TResponsavel() { TResponsavel::Inicializar(); }
+TResponsavel::TResponsavel(TIbxUtils& banco) : TEstabelecimento(banco) { TResponsavel::Inicializar(); }
 
 void TResponsavel::Inicializar()
 {
@@ -31,110 +32,98 @@ bool TResponsavel::ValidarContato()
     return (U::NomeValido(Contato) && U::SoLetras(Contato)) ? Aprovar() : Reprovar("0097");
 }
 
-QString TResponsavel::ColunasDados() const
-{
-    return QStringLiteral("NU_TIPO_INSO_EMPRA, NU_INSCRICAO, SG_UF, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, "
-                          "NO_LOCALIDADE, NU_DDD, NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO");
-}
-
-QString TResponsavel::ValoresDados()
+void TResponsavel::InserirDados()
 {
     TEndereco* e = GetEndereco();
-    return QStringList{U::NumeroSQL(TipoInscricao), U::NumeroSQL(InscricaoNumero()), U::TextoSQL(e->UF),
-                       U::TextoSQL(RazaoSocial), U::TextoSQL(e->Logradouro), U::TextoSQL(e->Bairro), ValorCEP(),
-                       U::TextoSQL(e->Localidade), ValorDDD(), ValorTelefone(), U::TextoSQL(Contato),
-                       U::TextoSQL(Email)}
-        .join(QStringLiteral(", "));
+    Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, SG_UF, "
+                                     "NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, "
+                                     "NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R')"),
+                      {Sql::Numero(TipoInscricao), Sql::Numero(InscricaoNumero()), Sql::Texto(e->UF),
+                       Sql::Texto(RazaoSocial), Sql::Texto(e->Logradouro), Sql::Texto(e->Bairro), ValorCEP(),
+                       Sql::Texto(e->Localidade), ValorDDD(), ValorTelefone(), Sql::Texto(Contato), Sql::Texto(Email)});
 }
 
-bool TResponsavel::Incluir()
+void TResponsavel::Incluir()
 {
     CodigoErro.clear();
-    return ComBanco([&] {
-        Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (%1, IC_ESTADO_EMPRESA) VALUES (%2, 'R')")
-                              .arg(ColunasDados(), ValoresDados()));
-    });
+    InserirDados();
 }
 
-bool TResponsavel::Gravar()
+void TResponsavel::Gravar()
 {
     CodigoErro.clear();
-    return ComBanco([&] {
-        TUnidadeTrabalho unidade(*Utils);
-        // The current responsible party, as stored.
-        auto anterior = Utils->OpenQuery(QStringLiteral(
-            "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA FROM VTQTBG02_EMPRESA "
-            "WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"));
-        const bool haAnterior = !anterior->IsEmpty();
-        const int tipoAnterior = haAnterior ? anterior->FieldByName(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger() : 0;
-        const qint64 inscricaoAnterior = haAnterior ? anterior->FieldByName(QStringLiteral("NU_INSCRICAO")).AsInt64() : 0;
-        const QString estadoAnterior =
-            haAnterior ? anterior->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed() : QString();
-        const QString chaveNova = QStringLiteral("NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
-                                      .arg(U::NumeroSQL(TipoInscricao), U::NumeroSQL(InscricaoNumero()));
+    TUnidadeTrabalho unidade(*Utils);
+    // The current responsible party, as stored.
+    auto anterior = Utils->OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA "
+                                                    "FROM VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"));
+    const bool haAnterior = !anterior->IsEmpty();
+    const int tipoAnterior = haAnterior ? anterior->FieldByName(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger() : 0;
+    const qint64 inscricaoAnterior = haAnterior ? anterior->FieldByName(QStringLiteral("NU_INSCRICAO")).AsInt64() : 0;
+    const QString estadoAnterior =
+        haAnterior ? anterior->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed() : QString();
 
-        const auto liberarAnterior = [&] {
-            Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET NU_TIPO_INSO_EMPRA = %1, "
-                                             "NU_INSCRICAO = %2")
-                                  .arg(U::NumeroSQL(TipoInscricao), U::NumeroSQL(InscricaoNumero())));
-            if (!haAnterior)
-                return;
-            const QString chaveAnterior = QStringLiteral("NU_TIPO_INSO_EMPRA = %1 AND NU_INSCRICAO = %2")
-                                              .arg(U::NumeroSQL(tipoAnterior), U::NumeroSQL(inscricaoAnterior));
-            if (estadoAnterior == QLatin1String("R"))
-                Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R' AND ")
-                                  + chaveAnterior);
-            else
-                Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'E' WHERE "
-                                                 "IC_ESTADO_EMPRESA = 'A' AND ")
-                                  + chaveAnterior);
-        };
-
-        const bool existe = !Utils->OpenQuery(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG02_EMPRESA WHERE ") + chaveNova)
-                                 ->IsEmpty();
-        if (!existe) {
-            Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (%1, IC_ESTADO_EMPRESA) VALUES (%2, 'R')")
-                                  .arg(ColunasDados(), ValoresDados()));
-            liberarAnterior();
-        } else {
-            if (!haAnterior || inscricaoAnterior != InscricaoNumero() || tipoAnterior != TipoInscricao) {
-                liberarAnterior();
-                Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE "
-                                                 "IC_ESTADO_EMPRESA = 'E' AND ")
-                                  + chaveNova);
-            }
-            TEndereco* e = GetEndereco();
-            Utils->ExecuteSQL(
-                QStringLiteral("UPDATE VTQTBG02_EMPRESA SET SG_UF = %1, NO_RAZAO_SOCIAL = %2, DE_LOGRADOURO = %3, "
-                               "NO_BAIRRO = %4, NU_CEP = %5, NO_LOCALIDADE = %6, NU_DDD = %7, NU_TELEFONE = %8, "
-                               "NO_CONTATO = %9, CO_ENDERECO_VIRTUAL_CONTATO = %10 WHERE ")
-                    .arg(U::TextoSQL(e->UF), U::TextoSQL(RazaoSocial), U::TextoSQL(e->Logradouro),
-                         U::TextoSQL(e->Bairro), ValorCEP(), U::TextoSQL(e->Localidade), ValorDDD(), ValorTelefone(),
-                         U::TextoSQL(Contato))
-                    .arg(U::TextoSQL(Email))
-                + chaveNova);
-        }
-        unidade.Confirmar();
-    });
-}
-
-bool TResponsavel::GravarDataPagamento()
-{
-    CodigoErro.clear();
-    return ComBanco([&] {
-        TUnidadeTrabalho unidade(*Utils);
-        const bool vazia =
-            Utils->OpenQuery(QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO"))->IsEmpty();
-        if (vazia)
-            Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                             "DT_PAGAMENTO) VALUES (%1, %2, %3)")
-                                  .arg(U::NumeroSQL(TipoInscricao), U::NumeroSQL(InscricaoNumero()),
-                                       U::DataSQL(true, false, DataRecolhimento)));
+    const auto liberarAnterior = [&] {
+        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET NU_TIPO_INSO_EMPRA = ?, "
+                                         "NU_INSCRICAO = ?"),
+                          ParametrosChave());
+        if (!haAnterior)
+            return;
+        const TParametros chaveAnterior = ParametrosChave(tipoAnterior, inscricaoAnterior);
+        if (estadoAnterior == QLatin1String("R"))
+            Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R' AND ")
+                                  + CondicaoChave(),
+                              chaveAnterior);
         else
-            Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = %1, "
-                                             "NU_TIPO_INSO_EMPRA = %2, NU_INSCRICAO = %3")
-                                  .arg(U::DataSQL(true, false, DataRecolhimento), U::NumeroSQL(TipoInscricao),
-                                       U::NumeroSQL(InscricaoNumero())));
-        unidade.Confirmar();
-    });
+            Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'E' WHERE "
+                                             "IC_ESTADO_EMPRESA = 'A' AND ")
+                                  + CondicaoChave(),
+                              chaveAnterior);
+    };
+
+    const bool existe =
+        !Utils->OpenQuery(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG02_EMPRESA WHERE ") + CondicaoChave(),
+                          ParametrosChave())
+             ->IsEmpty();
+    if (!existe) {
+        InserirDados();
+        liberarAnterior();
+    } else {
+        if (!haAnterior || inscricaoAnterior != InscricaoNumero() || tipoAnterior != TipoInscricao) {
+            liberarAnterior();
+            Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE "
+                                             "IC_ESTADO_EMPRESA = 'E' AND ")
+                                  + CondicaoChave(),
+                              ParametrosChave());
+        }
+        TEndereco* e = GetEndereco();
+        ExigirLinha(Utils->ExecuteSQL(
+            QStringLiteral("UPDATE VTQTBG02_EMPRESA SET SG_UF = ?, NO_RAZAO_SOCIAL = ?, DE_LOGRADOURO = ?, "
+                           "NO_BAIRRO = ?, NU_CEP = ?, NO_LOCALIDADE = ?, NU_DDD = ?, NU_TELEFONE = ?, "
+                           "NO_CONTATO = ?, CO_ENDERECO_VIRTUAL_CONTATO = ? WHERE ")
+                + CondicaoChave(),
+            ComChave({Sql::Texto(e->UF), Sql::Texto(RazaoSocial), Sql::Texto(e->Logradouro), Sql::Texto(e->Bairro),
+                      ValorCEP(), Sql::Texto(e->Localidade), ValorDDD(), ValorTelefone(), Sql::Texto(Contato),
+                      Sql::Texto(Email)})));
+    }
+    unidade.Confirmar();
+}
+
+void TResponsavel::GravarDataPagamento()
+{
+    CodigoErro.clear();
+    TUnidadeTrabalho unidade(*Utils);
+    const bool vazia =
+        Utils->OpenQuery(QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO"))->IsEmpty();
+    if (vazia)
+        Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                         "DT_PAGAMENTO) VALUES (?, ?, ?)"),
+                          {Sql::Numero(TipoInscricao), Sql::Numero(InscricaoNumero()),
+                           Sql::Data(DataRecolhimento, true, false)});
+    else
+        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = ?, "
+                                         "NU_TIPO_INSO_EMPRA = ?, NU_INSCRICAO = ?"),
+                          {Sql::Data(DataRecolhimento, true, false), Sql::Numero(TipoInscricao),
+                           Sql::Numero(InscricaoNumero())});
+    unidade.Confirmar();
 }

@@ -6,21 +6,21 @@
 // or "A" when it is also one of the companies).
 class TResponsavel : public TEstabelecimento {
 public:
-    TResponsavel();
+    explicit TResponsavel(TIbxUtils& banco);
 
     void Inicializar() override;
     void CarregarCampos() override;
 
     void CarregarResponsavel();
     bool ValidarContato();
-    // Stores the responsible party, moving the role from the previous one.
-    bool Gravar();
+    // Stores the responsible party, moving the role from the previous one, in
+    // one unit of work.
+    void Gravar();
     // Plain insert when no responsible party exists yet.
-    bool Incluir();
+    void Incluir();
     // Stores DataRecolhimento as the payment date of the open movement.
-    bool GravarDataPagamento();
+    void GravarDataPagamento();
 
 private:
-    QString ColunasDados() const;
-    QString ValoresDados();
+    void InserirDados();
 };

@@ -1,13 +1,16 @@
 #include "model/TTrabalhador.h"
 
-#include "app/Globais.h"
+#include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/RegrasTexto.h"
 #include "model/TEmpresa.h"
 #include "model/TRescisao.h"
 #include "model/TVinculo.h"
+#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
+
+#include <vector>
 
 using U = TUtilitarios;
 
@@ -18,17 +21,113 @@ const char* const TabelasDoVinculo[] = {"VTQTBG10_CONTA_EMPREGADO_FGTS", "VTQTBG
                                         "VTQTBG06_INFORMACAO_RESCISAO", "VTQTBG05_ALTERACAO_CADASTRAL",
                                         "VTQTBG04_VINCULO_EMPREGATICIO"};
 
-void ExcluirDosVinculos(TIbxUtils& banco, const QString& condicao)
+// Empties the tables of the bonds that meet the condition; the bonds deleted.
+qint64 ExcluirDosVinculos(TIbxUtils& banco, const QString& condicao, const TParametros& valores)
 {
+    qint64 excluidas = 0;
     for (const char* tabela : TabelasDoVinculo)
-        banco.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(tabela), condicao));
+        excluidas = banco.ExecuteSQL(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ")
+                                         + condicao,
+                                     valores);
+    return excluidas;
+}
+
+// A column a store writes, with its value.
+struct TColuna {
+    const char* Nome;
+    TParametro Valor;
+};
+using TColunas = std::vector<TColuna>;
+
+// "A, B", "A = ?, B = ?" or "?, ?": each column's name followed by `depois`, or `depois` alone.
+QString Listar(const TColunas& colunas, const QString& depois, bool comNome = true)
+{
+    QStringList itens;
+    for (const TColuna& c : colunas)
+        itens << (comNome ? QLatin1String(c.Nome) + depois : depois);
+    return itens.join(QStringLiteral(", "));
+}
+QString Nomes(const TColunas& colunas) { return Listar(colunas, QString()); }
+QString Marcas(const TColunas& colunas) { return Listar(colunas, QStringLiteral("?"), false); }
+QString Atribuicoes(const TColunas& colunas) { return Listar(colunas, QStringLiteral(" = ?")); }
+
+TParametros Valores(const TColunas& colunas)
+{
+    TParametros valores;
+    for (const TColuna& c : colunas)
+        valores.push_back(c.Valor);
+    return valores;
+}
+
+void InserirComChave(TIbxUtils& banco, const char* tabela, const TChaveVinculo& chave, const TColunas& colunas)
+{
+    banco.ExecuteSQL(QStringLiteral("INSERT INTO ") + QLatin1String(tabela) + QStringLiteral(" (") + TChaveVinculo::Colunas()
+                         + QStringLiteral(", ") + Nomes(colunas) + QStringLiteral(") VALUES (")
+                         + TChaveVinculo::Marcas() + QStringLiteral(", ") + Marcas(colunas) + u')',
+                     chave.Parametros() + Valores(colunas));
+}
+
+// The row with the key must exist: a missing one stops the store (0144).
+void AlterarPorChave(TIbxUtils& banco, const char* tabela, const TColunas& colunas, const TChaveVinculo& chave)
+{
+    ExigirLinha(banco.ExecuteSQL(QStringLiteral("UPDATE ") + QLatin1String(tabela) + QStringLiteral(" SET ")
+                                     + Atribuicoes(colunas) + QStringLiteral(" WHERE ") + TChaveVinculo::Condicao(),
+                                 Valores(colunas) + chave.Parametros()));
+}
+
+// The worker's columns after the PIS; the work card only when asked.
+TColunas ColunasPessoais(const TTrabalhador& t, bool comCarteira)
+{
+    TColunas colunas{{"NU_GRAU_INSTRUCAO", Sql::Inteiro(U::TextoParaInt64(t.GrauInstrucao))},
+                     {"NO_EMPREGADO", Sql::Texto(t.Nome)},
+                     {"IC_SEXO", Sql::Inteiro(t.Sexo)},
+                     {"DT_NASCIMENTO", Sql::Data(t.DataNascimento, true, false)},
+                     {"NU_INSCRICAO_CPF", Sql::Inteiro(U::TextoParaInt64(t.CPF))}};
+    if (comCarteira) {
+        colunas.push_back({"NU_CTPS", Sql::Inteiro(U::TextoParaInt64(t.CTPS))});
+        colunas.push_back({"NU_SERIE_CTPS", Sql::Inteiro(U::TextoParaInt64(t.SerieCTPS))});
+    }
+    return colunas;
+}
+
+// The bond's columns after the key that the screen edits.
+TColunas ColunasVinculo(const TVinculo& v)
+{
+    return {{"CO_MOVIMENTACAO", Sql::Texto(v.CodigoMovimentacao)},
+            {"CO_CBO", Sql::Texto(v.CBO)},
+            {"CO_SAQUE", Sql::Texto(v.CodigoSaque)},
+            {"DT_OPCAO", Sql::Data(v.DataOpcao, true, false)},
+            {"NU_TIPO_INSO_TMDR", Sql::Inteiro(v.TipoInscricaoTomador)},
+            {"NU_INSCRICAO_TMDR", Sql::Inteiro(v.InscricaoTomador)},
+            {"IC_AVISO_PREVIO", Sql::Inteiro(v.AvisoPrevio)},
+            {"DT_INICIO_AVISO_PRVO", Sql::Data(v.DataInicioAviso, true, false)},
+            {"IC_REPOSICAO_VAGAS", Sql::Texto(v.ReposicaoVagas.toUpper())},
+            {"QT_HORAS_TRBS_SMNA", Sql::Inteiro(v.HorasSemanais)},
+            {"DT_MOVIMENTACAO_VINCULO", Sql::Data(v.DataMovimentacao, true, false)},
+            {"NU_BANCO_CONTA", Sql::Inteiro(U::TextoParaInt64(v.Banco))},
+            {"NU_AGENCIA_CONTA", Sql::Inteiro(U::TextoParaInt64(v.Agencia))},
+            {"NU_CONTA_BANCARIA", Sql::Inteiro(U::TextoParaInt64(v.Conta))}};
+}
+
+// The rescission columns the employer informs.
+TColunas ColunasRescisao(const TRescisao& r)
+{
+    return {{"DT_DISSIDIO", Sql::Data(r.DataDissidio, true, false)},
+            {"VR_DISSIDIO", Sql::Valor(r.ValorDissidio)},
+            {"VR_REMUNERACAO_ANTERIOR_RSCSO", Sql::Valor(r.RemuneracaoAnterior)},
+            {"VR_REMUNERACAO_RESCISAO", Sql::Valor(r.RemuneracaoRescisao)},
+            {"VR_AVISO_PREVIO", Sql::Valor(r.ValorAvisoPrevio)},
+            {"IC_TIPO_PNSO_ALMNA", Sql::Texto(r.TipoPensao)},
+            {"VR_PENSAO_ALMNA", Sql::Valor(r.ValorPensao)},
+            {"IC_ORIGEM_SALDO_RESCISORIO", Sql::Texto(r.OrigemSaldo)},
+            {"VR_SALDO_RESCISORIO", Sql::Valor(r.SaldoRescisorio)}};
 }
 
 bool TodosIguaisDigitos(const QString& s) { return U::SoNumeros(s) && U::TodosIguais(s); }
 
 } // namespace
 
-TTrabalhador::TTrabalhador() { TTrabalhador::Inicializar(); }
+TTrabalhador::TTrabalhador(TIbxUtils& banco) : TNegocio(banco) { TTrabalhador::Inicializar(); }
 
 TTrabalhador::~TTrabalhador() = default;
 
@@ -59,7 +158,7 @@ void TTrabalhador::Limpar() { FVinculo.reset(); }
 TVinculo* TTrabalhador::GetVinculo()
 {
     if (!FVinculo) {
-        FVinculo = std::make_unique<TVinculo>();
+        FVinculo = std::make_unique<TVinculo>(*Utils);
         FVinculo->DefinirTrabalhadorDono(this);
         FVinculo->CarregaRelacionados = CarregaRelacionados;
     }
@@ -113,28 +212,19 @@ void TTrabalhador::CarregarCampos()
     AplicarRegraCTPS();
 }
 
-bool TTrabalhador::CarregarPorVinculo(int tipo, const QString& inscricao, TDateTime admissao, int categoria,
-                                      const QString& pis)
+bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
 {
-    ComBancoRelancando([&] {
-        Abrir(ConsultaBase()
-              + QStringLiteral("WHERE VINCULO.NU_INSCRICAO = %1 AND VINCULO.NU_TIPO_INSO_EMPRA = %2 AND "
-                               "VINCULO.NU_CATEGORIA = %3 AND VINCULO.DT_ADMISSAO_VINCULO = %4 AND EMPREGADO.NU_PIS = %5 "
-                               "ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS")
-                    .arg(U::NumeroSQL(U::TextoParaInt64(inscricao)), U::NumeroSQL(tipo), U::NumeroSQL(categoria),
-                         U::DataSQL(true, false, admissao), U::NumeroSQL(U::TextoParaInt64(pis))));
-    });
+    Abrir(
+                ConsultaBase() + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(QStringLiteral("VINCULO"))
+                    + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS"),
+                chave.Parametros());
     return QuantidadeRegistros() > 0;
 }
 
 bool TTrabalhador::CarregarPorPIS(qint64 pis)
 {
-    bool achou = false;
-    ComBanco([&] {
-        Abrir(ConsultaBase() + QStringLiteral("WHERE EMPREGADO.NU_PIS = ") + U::NumeroSQL(pis));
-        achou = QuantidadeRegistros() > 0;
-    });
-    return achou;
+    Abrir(ConsultaBase() + QStringLiteral("WHERE EMPREGADO.NU_PIS = ?"), {Sql::Numero(pis)});
+    return QuantidadeRegistros() > 0;
 }
 
 void TTrabalhador::CarregarTodos()
@@ -144,22 +234,27 @@ void TTrabalhador::CarregarTodos()
 
 void TTrabalhador::PesquisarPorNome(const QString& parte)
 {
-    Abrir(ConsultaBase() + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ") + U::TextoLiteralSQL(u'%' + parte + u'%')
-          + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
-                           "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"));
+    Abrir(
+                ConsultaBase()
+                    + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ") + Sql::MarcaTexto()
+                    + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
+                                     "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"),
+                {Sql::TextoLiteral(u'%' + parte + u'%')});
 }
 
 void TTrabalhador::CarregarDaEmpresa(const QString& tipo, const QString& inscricao)
 {
-    Abrir(ClausulaSelect + QStringLiteral(", EMP.NO_RAZAO_SOCIAL ") + ClausulaFrom
-          + QStringLiteral("LEFT JOIN VTQTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA AND "
-                           "EMP.NU_INSCRICAO = VINCULO.NU_INSCRICAO INNER JOIN VTQTBG06_INFORMACAO_RESCISAO RESC ON "
-                           "RESC.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA AND RESC.NU_INSCRICAO = "
-                           "VINCULO.NU_INSCRICAO AND RESC.NU_PIS = VINCULO.NU_PIS AND RESC.NU_CATEGORIA = "
-                           "VINCULO.NU_CATEGORIA AND RESC.DT_ADMISSAO_VINCULO = VINCULO.DT_ADMISSAO_VINCULO "
-                           "WHERE VINCULO.NU_TIPO_INSO_EMPRA = %1 AND VINCULO.NU_INSCRICAO = %2 "
-                           "ORDER BY EMPREGADO.NO_EMPREGADO")
-                .arg(U::NumeroSQL(U::TextoParaInt64(tipo)), U::NumeroSQL(U::TextoParaInt64(inscricao))));
+    const TChaveVinculo empresa{static_cast<int>(U::TextoParaInt64(tipo)), U::TextoParaInt64(inscricao)};
+    Abrir(
+                ClausulaSelect + QStringLiteral(", EMP.NO_RAZAO_SOCIAL ") + ClausulaFrom
+                    + QStringLiteral("LEFT JOIN VTQTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
+                                     "AND EMP.NU_INSCRICAO = VINCULO.NU_INSCRICAO INNER JOIN VTQTBG06_INFORMACAO_RESCISAO "
+                                     "RESC ON RESC.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA AND RESC.NU_INSCRICAO = "
+                                     "VINCULO.NU_INSCRICAO AND RESC.NU_PIS = VINCULO.NU_PIS AND RESC.NU_CATEGORIA = "
+                                     "VINCULO.NU_CATEGORIA AND RESC.DT_ADMISSAO_VINCULO = VINCULO.DT_ADMISSAO_VINCULO WHERE ")
+                    + TChaveVinculo::CondicaoEmpresa(QStringLiteral("VINCULO"))
+                    + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO"),
+                empresa.ParametrosEmpresa());
 }
 
 QString TTrabalhador::NomePorPIS(const QString& pis)
@@ -176,6 +271,13 @@ QString TTrabalhador::NomePorPIS(const QString& pis)
 
 int TTrabalhador::CategoriaDoVinculo() { return GetVinculo()->Categoria; }
 
+TChaveVinculo TTrabalhador::ChaveDoVinculo()
+{
+    TChaveVinculo chave = GetVinculo()->Chave();
+    chave.PIS = PISNumero();
+    return chave;
+}
+
 bool TTrabalhador::ValidarPIS() { return U::ValidarPIS(PIS) ? Aprovar() : Reprovar("0109"); }
 
 bool TTrabalhador::ValidarGrauInstrucao()
@@ -185,11 +287,11 @@ bool TTrabalhador::ValidarGrauInstrucao()
         return Reprovar("0071");
     if (!U::SoNumeros(grau))
         return Reprovar("0072");
-    const auto existe = ExisteLinha(QStringLiteral("SELECT NU_GRAU_INSTRUCAO FROM VTQTBT09_TIPO_GRAU_INSTRUCAO "
-                                                   "WHERE NU_GRAU_INSTRUCAO = ") + U::NumeroSQL(grau.toInt()));
-    if (!existe)
-        return false;
-    return *existe ? Aprovar() : Reprovar("0072");
+    const bool existe = ExisteLinha(
+                                QStringLiteral("SELECT NU_GRAU_INSTRUCAO FROM VTQTBT09_TIPO_GRAU_INSTRUCAO WHERE "
+                                               "NU_GRAU_INSTRUCAO = ?"),
+                                {Sql::Numero(grau.toInt())});
+    return existe ? Aprovar() : Reprovar("0072");
 }
 
 bool TTrabalhador::ValidarNome()
@@ -255,15 +357,8 @@ bool TTrabalhador::ValidarCPF() { return U::ValidarCPF(CPF) ? Aprovar() : Reprov
 
 bool TTrabalhador::ExisteVinculo()
 {
-    TVinculo* v = GetVinculo();
-    TChaveVinculo chave = v->Chave();
-    chave.PIS = PISNumero();
-    bool existe = false;
-    ComBancoRelancando([&] {
-        existe = !Utils->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ") + chave.Condicao())
-                      ->IsEmpty();
-    });
-    if (existe)
+    if (ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ") + TChaveVinculo::Condicao(),
+                ChaveDoVinculo().Parametros()))
         return !Reprovar("0208");
     return false;
 }
@@ -273,183 +368,115 @@ void TTrabalhador::AplicarRegraCTPS()
     const int categoria = CategoriaDoVinculo();
     if (categoria <= 0)
         return;
-    try {
-        auto ds = Utils->OpenQuery(QStringLiteral("SELECT IC_CTPS FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ")
-                                   + U::NumeroSQL(categoria));
-        if (!ds->IsEmpty() && ds->FieldByName(QStringLiteral("IC_CTPS")).AsString().trimmed() == QLatin1String("N")) {
-            CTPS.clear();
-            SerieCTPS.clear();
-        }
-    } catch (const std::exception&) {
-        // Without the category table the card stays as loaded.
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT IC_CTPS FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ?"),
+                               {Sql::Numero(categoria)});
+    if (!ds->IsEmpty() && ds->FieldByName(QStringLiteral("IC_CTPS")).AsString().trimmed() == QLatin1String("N")) {
+        CTPS.clear();
+        SerieCTPS.clear();
     }
 }
 
 void TTrabalhador::AtualizarDadosPessoais()
 {
-    QString sql = QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = %1, NO_EMPREGADO = %2, IC_SEXO = %3, "
-                                 "DT_NASCIMENTO = %4, NU_INSCRICAO_CPF = %5")
-                      .arg(U::InteiroSQL(U::TextoParaInt64(GrauInstrucao)), U::TextoSQL(Nome), U::InteiroSQL(Sexo),
-                           U::DataSQL(true, false, DataNascimento), U::Int64SQL(U::TextoParaInt64(CPF)));
-    if (CategoriaDoVinculo() != 5)
-        sql += QStringLiteral(", NU_CTPS = %1, NU_SERIE_CTPS = %2")
-                   .arg(U::InteiroSQL(U::TextoParaInt64(CTPS)), U::InteiroSQL(U::TextoParaInt64(SerieCTPS)));
-    Utils->ExecuteSQL(sql + QStringLiteral(" WHERE NU_PIS = ") + U::NumeroSQL(PISNumero()));
+    const TColunas colunas = ColunasPessoais(*this, CategoriaDoVinculo() != 5);
+    ExigirLinha(Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET ") + Atribuicoes(colunas)
+                                      + QStringLiteral(" WHERE NU_PIS = ?"),
+                                  Valores(colunas) + TParametros{Sql::Numero(PISNumero())}));
 }
 
-bool TTrabalhador::Incluir()
+void TTrabalhador::Incluir()
 {
+    TUnidadeTrabalho unidade(*Utils);
     if (ExisteVinculo())
-        return false;
-    ComBancoRelancando([&] {
-        TUnidadeTrabalho unidade(*Utils);
-        TVinculo* v = GetVinculo();
-        TChaveVinculo chave = v->Chave();
-        chave.PIS = PISNumero();
-        const bool existeTrabalhador =
-            !Utils->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ") + U::NumeroSQL(chave.PIS))
-                 ->IsEmpty();
-        if (existeTrabalhador)
-            AtualizarDadosPessoais();
-        else
-            Utils->ExecuteSQL(
-                QStringLiteral("INSERT INTO VTQTBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, "
-                               "NU_SERIE_CTPS, IC_SEXO, DT_NASCIMENTO, NU_INSCRICAO_CPF) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
-                    .arg(U::NumeroSQL(chave.PIS), U::InteiroSQL(U::TextoParaInt64(GrauInstrucao)), U::TextoSQL(Nome),
-                         U::InteiroSQL(U::TextoParaInt64(CTPS)), U::InteiroSQL(U::TextoParaInt64(SerieCTPS)),
-                         U::InteiroSQL(Sexo), U::DataSQL(true, false, DataNascimento),
-                         U::Int64SQL(U::TextoParaInt64(CPF))));
-        Utils->ExecuteSQL(
-            QStringLiteral("INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (%1, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, "
-                           "NU_TIPO_INSO_TMDR, NU_INSCRICAO_TMDR, IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, "
-                           "IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, DT_MOVIMENTACAO_VINCULO, "
-                           "NU_BANCO_CONTA, NU_AGENCIA_CONTA, NU_CONTA_BANCARIA) VALUES (%2, %3, %4, %5, %6, %7, %8, "
-                           "%9, %10, %11, %12, 0, %13, %14, %15, %16)")
-                .arg(TChaveVinculo::Colunas(), chave.Valores(), U::TextoSQL(v->CodigoMovimentacao), U::TextoSQL(v->CBO),
-                     U::TextoSQL(v->CodigoSaque), U::DataSQL(true, false, v->DataOpcao),
-                     U::InteiroSQL(v->TipoInscricaoTomador), U::Int64SQL(v->InscricaoTomador),
-                     U::InteiroSQL(v->AvisoPrevio))
-                .arg(U::DataSQL(true, false, v->DataInicioAviso), U::TextoSQL(v->ReposicaoVagas.toUpper()),
-                     U::InteiroSQL(v->HorasSemanais), U::DataSQL(true, false, v->DataMovimentacao),
-                     U::InteiroSQL(U::TextoParaInt64(v->Banco)), U::InteiroSQL(U::TextoParaInt64(v->Agencia)),
-                     U::Int64SQL(U::TextoParaInt64(v->Conta))));
-        TRescisao* r = v->GetRescisao();
-        Utils->ExecuteSQL(
-            QStringLiteral("INSERT INTO VTQTBG06_INFORMACAO_RESCISAO (%1, DT_DISSIDIO, VR_DISSIDIO, "
-                           "VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, IC_TIPO_PNSO_ALMNA, "
-                           "VR_PENSAO_ALMNA, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) VALUES (%2, %3, %4, %5, "
-                           "%6, %7, %8, %9, %10, %11)")
-                .arg(TChaveVinculo::Colunas(), chave.Valores(), U::DataSQL(true, false, r->DataDissidio),
-                     U::ValorSQL(r->ValorDissidio), U::ValorSQL(r->RemuneracaoAnterior),
-                     U::ValorSQL(r->RemuneracaoRescisao), U::ValorSQL(r->ValorAvisoPrevio), U::TextoSQL(r->TipoPensao),
-                     U::ValorSQL(r->ValorPensao))
-                .arg(U::TextoSQL(r->OrigemSaldo), U::ValorSQL(r->SaldoRescisorio)));
-        unidade.Confirmar();
-    });
-    return true;
-}
-
-bool TTrabalhador::Alterar(bool somenteDadosPessoais)
-{
-    ComBancoRelancando([&] {
-        TUnidadeTrabalho unidade(*Utils);
+        throw ENegocio::ComCodigo(CodigoErro);
+    TVinculo* v = GetVinculo();
+    const TChaveVinculo chave = ChaveDoVinculo();
+    if (ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"), {Sql::Numero(chave.PIS)})) {
         AtualizarDadosPessoais();
-        if (!somenteDadosPessoais) {
-            TVinculo* v = GetVinculo();
-            TChaveVinculo chave = v->Chave();
-            chave.PIS = PISNumero();
-            Utils->ExecuteSQL(
-                QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = %1, CO_CBO = %2, CO_SAQUE = %3, "
-                               "DT_OPCAO = %4, NU_TIPO_INSO_TMDR = %5, NU_INSCRICAO_TMDR = %6, IC_AVISO_PREVIO = %7, "
-                               "DT_INICIO_AVISO_PRVO = %8, IC_REPOSICAO_VAGAS = %9, QT_HORAS_TRBS_SMNA = %10, "
-                               "IC_ESTADO_MOVIMENTO = %11, DT_MOVIMENTACAO_VINCULO = %12, NU_BANCO_CONTA = %13, "
-                               "NU_AGENCIA_CONTA = %14, NU_CONTA_BANCARIA = %15, IC_VALIDACAO_VINCULO = 'N' WHERE %16")
-                    .arg(U::TextoSQL(v->CodigoMovimentacao), U::TextoSQL(v->CBO), U::TextoSQL(v->CodigoSaque),
-                         U::DataSQL(true, false, v->DataOpcao), U::InteiroSQL(v->TipoInscricaoTomador),
-                         U::Int64SQL(v->InscricaoTomador), U::InteiroSQL(v->AvisoPrevio),
-                         U::DataSQL(true, false, v->DataInicioAviso), U::TextoSQL(v->ReposicaoVagas.toUpper()))
-                    .arg(U::InteiroSQL(v->HorasSemanais), U::NumeroSQL(v->EstadoMovimento),
-                         U::DataSQL(true, false, v->DataMovimentacao), U::InteiroSQL(U::TextoParaInt64(v->Banco)),
-                         U::InteiroSQL(U::TextoParaInt64(v->Agencia)), U::Int64SQL(U::TextoParaInt64(v->Conta)),
-                         chave.Condicao()));
-            TRescisao* r = v->GetRescisao();
-            Utils->ExecuteSQL(
-                QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = %1, VR_DISSIDIO = %2, "
-                               "VR_REMUNERACAO_ANTERIOR_RSCSO = %3, VR_REMUNERACAO_RESCISAO = %4, VR_AVISO_PREVIO = %5, "
-                               "VR_SALDO_RESCISORIO = %6, IC_ORIGEM_SALDO_RESCISORIO = %7, IC_TIPO_PNSO_ALMNA = %8, "
-                               "VR_PENSAO_ALMNA = %9 WHERE %10")
-                    .arg(U::DataSQL(true, false, r->DataDissidio), U::ValorSQL(r->ValorDissidio),
-                         U::ValorSQL(r->RemuneracaoAnterior), U::ValorSQL(r->RemuneracaoRescisao),
-                         U::ValorSQL(r->ValorAvisoPrevio), U::ValorSQL(r->SaldoRescisorio), U::TextoSQL(r->OrigemSaldo),
-                         U::TextoSQL(r->TipoPensao), U::ValorSQL(r->ValorPensao))
-                    .arg(chave.Condicao()));
-        }
-        unidade.Confirmar();
-    });
-    return true;
+    } else {
+        const TColunas colunas = ColunasPessoais(*this, true);
+        Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG03_EMPREGADO (NU_PIS, ") + Nomes(colunas)
+                              + QStringLiteral(") VALUES (?, ") + Marcas(colunas) + u')',
+                          TParametros{Sql::Numero(chave.PIS)} + Valores(colunas));
+    }
+    TColunas vinculo = ColunasVinculo(*v);
+    vinculo.push_back({"IC_ESTADO_MOVIMENTO", Sql::Numero(0)}); // a new bond is not in the movement
+    InserirComChave(*Utils, "VTQTBG04_VINCULO_EMPREGATICIO", chave, vinculo);
+    InserirComChave(*Utils, "VTQTBG06_INFORMACAO_RESCISAO", chave, ColunasRescisao(*v->GetRescisao()));
+    unidade.Confirmar();
 }
 
-void TTrabalhador::ExcluirRegistros(int tipo, qint64 inscricao)
+void TTrabalhador::Alterar(bool somenteDadosPessoais)
 {
-    TIbxUtils& banco = *IbxUtils;
-    ExcluirDosVinculos(banco, TChaveVinculo{tipo, inscricao}.CondicaoEmpresa());
+    TUnidadeTrabalho unidade(*Utils);
+    AtualizarDadosPessoais();
+    if (!somenteDadosPessoais) {
+        TVinculo* v = GetVinculo();
+        const TChaveVinculo chave = ChaveDoVinculo();
+        TColunas vinculo = ColunasVinculo(*v);
+        vinculo.push_back({"IC_ESTADO_MOVIMENTO", Sql::Numero(v->EstadoMovimento)});
+        vinculo.push_back({"IC_VALIDACAO_VINCULO", Sql::Booleano(false)}); // checked again before the next movement
+        AlterarPorChave(*Utils, "VTQTBG04_VINCULO_EMPREGATICIO", vinculo, chave);
+        AlterarPorChave(*Utils, "VTQTBG06_INFORMACAO_RESCISAO", ColunasRescisao(*v->GetRescisao()), chave);
+    }
+    unidade.Confirmar();
+}
+
+void TTrabalhador::ExcluirRegistros(TIbxUtils& banco, int tipo, qint64 inscricao)
+{
+    TUnidadeTrabalho unidade(banco);
+    ExcluirDosVinculos(banco, TChaveVinculo::CondicaoEmpresa(), TChaveVinculo{tipo, inscricao}.ParametrosEmpresa());
     banco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG03_EMPREGADO E WHERE NOT EXISTS (SELECT 1 FROM "
                                     "VTQTBG04_VINCULO_EMPREGATICIO V WHERE V.NU_PIS = E.NU_PIS)"));
+    unidade.Confirmar();
 }
 
-bool TTrabalhador::Excluir(bool empresaToda)
+void TTrabalhador::Excluir(bool empresaToda)
 {
-    ComBancoRelancando([&] {
-        TUnidadeTrabalho unidade(*Utils);
-        TVinculo* v = GetVinculo();
-        TChaveVinculo chave = v->Chave();
-        if (empresaToda) {
-            ExcluirRegistros(chave.TipoInscricao, chave.Inscricao);
-        } else {
-            chave.PIS = PISNumero() ? PISNumero() : chave.PIS;
-            ExcluirDosVinculos(*Utils, chave.Condicao());
-            auto restantes = Utils->OpenQuery(QStringLiteral("SELECT COUNT(*) AS TOT_TRABALHADOR FROM "
-                                                             "VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ")
-                                              + U::NumeroSQL(chave.PIS));
-            if (restantes->FieldByName(QStringLiteral("TOT_TRABALHADOR")).AsInteger() == 0)
-                Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ") + U::NumeroSQL(chave.PIS));
-        }
-        unidade.Confirmar();
-    });
-    return true;
+    TUnidadeTrabalho unidade(*Utils);
+    TChaveVinculo chave = GetVinculo()->Chave();
+    if (empresaToda) {
+        ExcluirRegistros(*Utils, chave.TipoInscricao, chave.Inscricao);
+    } else {
+        chave.PIS = PISNumero() ? PISNumero() : chave.PIS;
+        ExigirLinha(ExcluirDosVinculos(*Utils, TChaveVinculo::Condicao(), chave.Parametros()));
+        auto restantes = Utils->OpenQuery(QStringLiteral("SELECT COUNT(*) AS TOT_TRABALHADOR FROM "
+                                                         "VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ?"),
+                                          {Sql::Numero(chave.PIS)});
+        if (restantes->FieldByName(QStringLiteral("TOT_TRABALHADOR")).AsInteger() == 0)
+            Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"), {Sql::Numero(chave.PIS)});
+    }
+    unidade.Confirmar();
 }
 
-bool TTrabalhador::AtualizarSaldoRescisorio(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao)
+bool TTrabalhador::AtualizarSaldoRescisorio(const TChaveVinculo& chave)
 {
-    if (tipo <= 0 || inscricao <= 0 || pis <= 0 || categoria <= 0 || !(admissao > 0))
+    if (chave.TipoInscricao <= 0 || chave.Inscricao <= 0 || chave.PIS <= 0 || chave.Categoria <= 0
+        || !(chave.DataAdmissao > 0))
         return false;
-    const TChaveVinculo chave{tipo, inscricao, pis, categoria, admissao};
-    ComBancoRelancando([&] {
-        auto soma = Utils->OpenQuery(QStringLiteral("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM "
-                                                    "VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ") + chave.Condicao());
-        const bool positivo = soma->FieldByName(QStringLiteral("SOMA")).AsDecimal().Sinal() > 0;
-        // The origin follows every account; the balance only those of PIS situation 1.
-        Utils->ExecuteSQL(
-            QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET IC_ORIGEM_SALDO_RESCISORIO = %1%2, "
-                           "VR_SALDO_RESCISORIO = (SELECT SUM(C.VR_SALDO_RESCISORIO) FROM VTQTBG10_CONTA_EMPREGADO_FGTS C "
-                           "WHERE %3 AND C.NU_SITUACAO_PIS = 1) WHERE %4")
-                .arg(positivo ? QStringLiteral("'C'") : QStringLiteral("'N'"),
-                     positivo ? QString() : QStringLiteral(", VR_JAM_SALDO_RESCISORIO = 0"),
-                     chave.Condicao(QStringLiteral("C")), chave.Condicao(QStringLiteral("R"))));
-    });
+    auto soma = Utils->OpenQuery(QStringLiteral("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM "
+                                                "VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ") + TChaveVinculo::Condicao(),
+                                 chave.Parametros());
+    const bool positivo = soma->FieldByName(QStringLiteral("SOMA")).AsDecimal().Sinal() > 0;
+    // The origin follows every account; the balance only those of PIS situation 1.
+    const QString origem = positivo ? QStringLiteral("'C'") : QStringLiteral("'N', VR_JAM_SALDO_RESCISORIO = 0");
+    ExigirLinha(Utils->ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET IC_ORIGEM_SALDO_RESCISORIO = ") + origem
+            + QStringLiteral(", VR_SALDO_RESCISORIO = (SELECT SUM(C.VR_SALDO_RESCISORIO) FROM "
+                             "VTQTBG10_CONTA_EMPREGADO_FGTS C WHERE ")
+            + TChaveVinculo::Condicao(QStringLiteral("C")) + QStringLiteral(" AND C.NU_SITUACAO_PIS = 1) WHERE ")
+            + TChaveVinculo::Condicao(QStringLiteral("R")),
+        chave.Parametros() + chave.Parametros()));
     return true;
 }
 
-bool TTrabalhador::AtualizarSaldosRescisorios()
+void TTrabalhador::AtualizarSaldosRescisorios()
 {
-    ComBancoRelancando([&] {
-        const QString soma = QStringLiteral(
-            "(SELECT SUM(C.VR_SALDO_RESCISORIO) FROM VTQTBG10_CONTA_EMPREGADO_FGTS C WHERE "
-            "C.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND C.NU_INSCRICAO = R.NU_INSCRICAO AND C.NU_PIS = R.NU_PIS AND "
-            "C.NU_CATEGORIA = R.NU_CATEGORIA AND C.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO)");
-        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET VR_SALDO_RESCISORIO = %1, "
-                                         "IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN %1 > 0 THEN 'C' ELSE 'N' END")
-                              .arg(soma));
-    });
-    return true;
+    const QString soma = QStringLiteral(
+        "(SELECT SUM(C.VR_SALDO_RESCISORIO) FROM VTQTBG10_CONTA_EMPREGADO_FGTS C WHERE "
+        "C.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND C.NU_INSCRICAO = R.NU_INSCRICAO AND C.NU_PIS = R.NU_PIS AND "
+        "C.NU_CATEGORIA = R.NU_CATEGORIA AND C.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO)");
+    Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET VR_SALDO_RESCISORIO = ") + soma
+                      + QStringLiteral(", IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN ") + soma
+                      + QStringLiteral(" > 0 THEN 'C' ELSE 'N' END"));
 }

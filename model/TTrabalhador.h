@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TNegocio.h"
+#include "model/TChaveVinculo.h"
 #include "util/Datas.h"
 
 #include <memory>
@@ -10,7 +11,7 @@ class TVinculo;
 // A worker, identified by the PIS; loaded together with one of its bonds.
 class TTrabalhador : public TNegocio {
 public:
-    TTrabalhador();
+    explicit TTrabalhador(TIbxUtils& banco);
     ~TTrabalhador() override;
 
     QString PIS;          // 11 digits
@@ -30,7 +31,8 @@ public:
     int GetSexo() const { return Sexo; }
     void SetSexo(int sexo) { Sexo = sexo; }
 
-    bool CarregarPorVinculo(int tipo, const QString& inscricao, TDateTime admissao, int categoria, const QString& pis);
+    // Loads raise EBancoDados on a database failure; false when no row was found.
+    bool CarregarPorVinculo(const TChaveVinculo& chave);
     bool CarregarPorPIS(qint64 pis);
     void CarregarTodos();
     void PesquisarPorNome(const QString& parte);
@@ -46,20 +48,25 @@ public:
     bool ValidarDataNascimento();
     bool ValidarCPF();
 
+    // Whether the bond of GetVinculo with this worker's PIS is stored (0208).
     bool ExisteVinculo();
     void AplicarRegraCTPS();
 
-    // Worker, bond and rescission row in one unit of work (raises after 0144).
-    bool Incluir();
-    bool Alterar(bool somenteDadosPessoais);
-    bool Excluir(bool empresaToda);
+    // Worker, bond and rescission row in one unit of work: a failure rolls
+    // back all of it and raises (EBancoDados; ENegocio 0208 when the bond
+    // exists, 0144 when a row to change or delete is gone).
+    void Incluir();
+    void Alterar(bool somenteDadosPessoais);
+    void Excluir(bool empresaToda);
     // Every record of a company's workers (accounts, complements, rescission,
     // changes, bonds) and the workers left without a bond.
-    static void ExcluirRegistros(int tipo, qint64 inscricao);
+    static void ExcluirRegistros(TIbxUtils& banco, int tipo, qint64 inscricao);
 
-    // Copy balances from the loaded accounts into the rescission rows.
-    bool AtualizarSaldoRescisorio(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
-    bool AtualizarSaldosRescisorios();
+    // Copies the balance of the bond's accounts into its rescission row;
+    // false (nothing changed) when a part of the key is not above 0.
+    bool AtualizarSaldoRescisorio(const TChaveVinculo& chave);
+    // The same for every rescission row.
+    void AtualizarSaldosRescisorios();
 
     qint64 PISNumero() const { return PIS.trimmed().toLongLong(); }
 
@@ -67,5 +74,7 @@ private:
     QString ConsultaBase() const { return ClausulaSelect + ClausulaFrom; }
     void AtualizarDadosPessoais();
     int CategoriaDoVinculo();
+    // The key of GetVinculo with this worker's PIS.
+    TChaveVinculo ChaveDoVinculo();
     std::unique_ptr<TVinculo> FVinculo;
 };

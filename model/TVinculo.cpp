@@ -1,7 +1,9 @@
 #include "model/TVinculo.h"
 
 #include "model/TInconsistencia.h"
+#include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
 #include "model/TEmpresa.h"
 #include "model/TResponsavel.h"
 #include "model/TRescisao.h"
@@ -25,7 +27,7 @@ int AnoMes(TDateTime data) { return YearOf(data) * 100 + MonthOf(data); }
 const QString TVinculo::Ordem = QStringLiteral(
     " ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA");
 
-TVinculo::TVinculo() { TVinculo::Inicializar(); }
+TVinculo::TVinculo(TIbxUtils& banco) : TNegocio(banco) { TVinculo::Inicializar(); }
 
 TVinculo::~TVinculo() = default;
 
@@ -83,7 +85,7 @@ void TVinculo::DefinirChave(const TChaveVinculo& chave)
 TEmpresa* TVinculo::GetEmpresa()
 {
     if (!FEmpresa) {
-        FEmpresa = std::make_unique<TEmpresa>();
+        FEmpresa = std::make_unique<TEmpresa>(*Utils);
         if (CarregaRelacionados)
             FEmpresa->CarregarEmpresa(TipoInscricao, Inscricao);
     }
@@ -95,10 +97,9 @@ TTrabalhador* TVinculo::GetTrabalhador()
     if (FTrabalhadorDono)
         return FTrabalhadorDono;
     if (!FTrabalhador) {
-        FTrabalhador = std::make_unique<TTrabalhador>();
+        FTrabalhador = std::make_unique<TTrabalhador>(*Utils);
         if (CarregaRelacionados)
-            FTrabalhador->CarregarPorVinculo(TipoInscricao, QString::number(Inscricao), DataAdmissao, Categoria,
-                                             QString::number(PIS));
+            FTrabalhador->CarregarPorVinculo(Chave());
     }
     return FTrabalhador.get();
 }
@@ -106,11 +107,11 @@ TTrabalhador* TVinculo::GetTrabalhador()
 TRescisao* TVinculo::GetRescisao()
 {
     if (!FRescisao) {
-        FRescisao = std::make_unique<TRescisao>();
+        FRescisao = std::make_unique<TRescisao>(*Utils);
         FRescisao->DefinirVinculo(this);
         FRescisao->Chave = Chave();
         if (CarregaRelacionados)
-            FRescisao->CarregarRescisao(TipoInscricao, Categoria, DataAdmissao, PIS, Inscricao);
+            FRescisao->CarregarRescisao(Chave());
     }
     return FRescisao.get();
 }
@@ -127,38 +128,36 @@ QString TVinculo::DescricaoAvisoPrevio() const
 
 bool TVinculo::CarregarVinculo()
 {
-    return ComBanco([&] { Abrir(ConsultaBase() + QStringLiteral("WHERE ") + Chave().Condicao(QStringLiteral("VINC")) + Ordem); });
+    Abrir(ConsultaBase() + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(QStringLiteral("VINC")) + Ordem,
+                Chave().Parametros());
+    return QuantidadeRegistros() > 0;
 }
 
-bool TVinculo::CarregarPorChave(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao)
+bool TVinculo::CarregarPorChave(const TChaveVinculo& chave)
 {
-    DefinirChave({tipo, inscricao, pis, categoria, admissao});
+    DefinirChave(chave);
     return CarregarVinculo();
 }
 
-bool TVinculo::CarregarParticipantes(bool todos, int tipo, qint64 inscricao, qint64 pis, int categoria,
-                                     TDateTime admissao)
+void TVinculo::CarregarParticipantes(const TChaveVinculo& filtro)
 {
     QString sql = ConsultaBase() + QStringLiteral("WHERE VINC.IC_ESTADO_MOVIMENTO = 1");
-    if (!todos) {
-        if (tipo > 0)
-            sql += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = ") + U::NumeroSQL(tipo);
-        if (inscricao > 0)
-            sql += QStringLiteral(" AND VINC.NU_INSCRICAO = ") + U::NumeroSQL(inscricao);
-        if (pis > 0)
-            sql += QStringLiteral(" AND VINC.NU_PIS = ") + U::NumeroSQL(pis);
-        if (categoria > 0)
-            sql += QStringLiteral(" AND VINC.NU_CATEGORIA = ") + U::NumeroSQL(categoria);
-        if (admissao > 0)
-            sql += QStringLiteral(" AND VINC.DT_ADMISSAO_VINCULO = ") + U::DataSQL(true, false, admissao);
-    }
-    return ComBanco([&] { Abrir(sql + Ordem); });
+    TParametros valores;
+    const auto filtrar = [&](bool informado, const char* coluna, const TParametro& valor) {
+        if (!informado)
+            return;
+        sql += QStringLiteral(" AND VINC.") + QLatin1String(coluna) + QStringLiteral(" = ?");
+        valores.push_back(valor);
+    };
+    filtrar(filtro.TipoInscricao > 0, "NU_TIPO_INSO_EMPRA", Sql::Numero(filtro.TipoInscricao));
+    filtrar(filtro.Inscricao > 0, "NU_INSCRICAO", Sql::Numero(filtro.Inscricao));
+    filtrar(filtro.PIS > 0, "NU_PIS", Sql::Numero(filtro.PIS));
+    filtrar(filtro.Categoria > 0, "NU_CATEGORIA", Sql::Numero(filtro.Categoria));
+    filtrar(filtro.DataAdmissao > 0, "DT_ADMISSAO_VINCULO", Sql::Data(filtro.DataAdmissao, true, false));
+    Abrir(sql + Ordem, valores);
 }
 
-bool TVinculo::CarregarTodosVinculos()
-{
-    return ComBanco([&] { Abrir(ConsultaBase() + Ordem); });
-}
+void TVinculo::CarregarTodosVinculos() { Abrir(ConsultaBase() + Ordem); }
 
 bool TVinculo::ValidarCategoria(bool semRegrasFpas)
 {
@@ -167,13 +166,9 @@ bool TVinculo::ValidarCategoria(bool semRegrasFpas)
     if (Categoria == 0)
         return Reprovar("0015");
     CodigoErro.clear();
-    if (!ComBanco([&] {
-            if (Utils->OpenQuery(QStringLiteral("SELECT NU_CATEGORIA FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ")
-                                 + U::NumeroSQL(Categoria))
-                    ->IsEmpty())
-                CodigoErro = QStringLiteral("0336");
-        }))
-        return false;
+    if (!ExisteLinha(QStringLiteral("SELECT NU_CATEGORIA FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ?"),
+                 {Sql::Numero(Categoria)}))
+        CodigoErro = QStringLiteral("0336");
     if (semRegrasFpas)
         return CodigoErro.isEmpty();
     const QString fpas = GetEmpresa()->FPAS.trimmed();
@@ -199,10 +194,10 @@ bool TVinculo::ValidarCBO()
         return Reprovar("0390");
     if (CBO.trimmed().isEmpty())
         return Reprovar("0017");
-    const auto existe = ExisteLinha(QStringLiteral("SELECT CO_CBO FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ") + U::TextoSQL(CBO.trimmed()));
-    if (!existe)
-        return false;
-    return *existe ? Aprovar() : Reprovar("0337");
+    const bool existe =
+        ExisteLinha(QStringLiteral("SELECT CO_CBO FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ") + Sql::MarcaTexto(),
+                {Sql::Texto(CBO.trimmed())});
+    return existe ? Aprovar() : Reprovar("0337");
 }
 
 bool TVinculo::ValidarMovimentacao()
@@ -211,10 +206,11 @@ bool TVinculo::ValidarMovimentacao()
         return Reprovar("0027");
     if (CodigoMovimentacao == QLatin1String("I3") && GetRescisao()->SaldoRescisorio.Sinal() > 0)
         return Reprovar("0483");
-    const auto existe = ExisteLinha(QStringLiteral("SELECT CO_MOVIMENTACAO FROM VTQTBT07_TIPO_MOVIMENTACAO WHERE " "CO_MOVIMENTACAO = ") + U::TextoSQL(CodigoMovimentacao));
-    if (!existe)
-        return false;
-    return *existe ? Aprovar() : Reprovar("0338");
+    const bool existe =
+        ExisteLinha(
+                QStringLiteral("SELECT CO_MOVIMENTACAO FROM VTQTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ") + Sql::MarcaTexto(),
+                {Sql::Texto(CodigoMovimentacao)});
+    return existe ? Aprovar() : Reprovar("0338");
 }
 
 bool TVinculo::ValidarDataAdmissao(bool verificarTrabalhador, const QList<TRegistroAdmissao>* registros)
@@ -242,10 +238,11 @@ bool TVinculo::ValidarDataAdmissao(bool verificarTrabalhador, const QList<TRegis
             if (r.Tipo == 40 && r.PIS == PIS && r.Admissao < nascimento)
                 return Reprovar("0443");
     }
-    const auto anterior = ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1 " "AND DT_ADMISSAO_VINCULO < %2") .arg(U::NumeroSQL(PIS), U::DataSQL(true, false, nascimento)));
-    if (!anterior)
-        return false;
-    return *anterior ? Reprovar("0443") : Aprovar();
+    const bool anterior = ExisteLinha(
+                                  QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ? AND "
+                                                 "DT_ADMISSAO_VINCULO < ?"),
+                                  {Sql::Numero(PIS), Sql::Data(nascimento, true, false)});
+    return anterior ? Reprovar("0443") : Aprovar();
 }
 
 bool TVinculo::ValidarDataOpcao()
@@ -292,10 +289,12 @@ bool TVinculo::ValidarDataMovimentacao()
         return Reprovar("0175");
     if (DataMovimentacao < Dia(1998, 2, 16))
         return Reprovar("0393");
-    const auto posterior = ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE %1 AND " "AA_COMPETENCIA * 100 + MM_COMPETENCIA > %2") .arg(Chave().Condicao(), U::NumeroSQL(AnoMes(DataMovimentacao))));
-    if (!posterior)
-        return false;
-    return *posterior ? Reprovar("0441") : Aprovar();
+    const bool posterior =
+        ExisteLinha(
+                QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + TChaveVinculo::Condicao()
+                    + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > ?"),
+                Chave().Parametros() + TParametros{Sql::Numero(AnoMes(DataMovimentacao))});
+    return posterior ? Reprovar("0441") : Aprovar();
 }
 
 bool TVinculo::ValidarMovimentacaoAcordo()
@@ -350,19 +349,17 @@ bool TVinculo::ValidarCodigoSaque()
     if (saque.isEmpty())
         return Reprovar("0029");
     CodigoErro.clear();
-    return ComBanco([&] {
-               if (Utils->OpenQuery(QStringLiteral("SELECT CO_SAQUE FROM VTQTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ")
-                                    + U::TextoSQL(saque))
-                       ->IsEmpty())
-                   CodigoErro = QStringLiteral("0030");
-               auto combinacao = Utils->OpenQuery(
-                   QStringLiteral("SELECT COUNT(*) AS COUNT_SAQUE FROM VTQTBT23_SAQUE_MVMNO_CATEGORIA WHERE CO_SAQUE = %1 "
-                                  "AND CO_MOVIMENTACAO = %2 AND NU_CATEGORIA = %3")
-                       .arg(U::TextoSQL(saque), U::TextoSQL(CodigoMovimentacao), U::NumeroSQL(Categoria)));
-               if (combinacao->FieldByName(QStringLiteral("COUNT_SAQUE")).AsInteger() == 0)
-                   CodigoErro = QStringLiteral("0480");
-           })
-           && CodigoErro.isEmpty();
+    if (!ExisteLinha(QStringLiteral("SELECT CO_SAQUE FROM VTQTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ") + Sql::MarcaTexto(),
+                 {Sql::Texto(saque)}))
+        CodigoErro = QStringLiteral("0030");
+    auto combinacao = Utils->OpenQuery(QStringLiteral("SELECT COUNT(*) AS COUNT_SAQUE FROM VTQTBT23_SAQUE_MVMNO_CATEGORIA "
+                                                      "WHERE CO_SAQUE = ")
+                                           + Sql::MarcaTexto() + QStringLiteral(" AND CO_MOVIMENTACAO = ") + Sql::MarcaTexto()
+                                           + QStringLiteral(" AND NU_CATEGORIA = ?"),
+                                       {Sql::Texto(saque), Sql::Texto(CodigoMovimentacao), Sql::Numero(Categoria)});
+    if (combinacao->FieldByName(QStringLiteral("COUNT_SAQUE")).AsInteger() == 0)
+        CodigoErro = QStringLiteral("0480");
+    return CodigoErro.isEmpty();
 }
 
 bool TVinculo::ValidarTipoTomador()
@@ -467,15 +464,16 @@ void TVinculo::ValidarCadastro(bool registrarInconsistencias, TEstabelecimento* 
                                TRetValidaCadastro& retorno)
 {
     retorno = {};
-    std::unique_ptr<TResponsavel> responsavelCarregado;
-    if (registrarInconsistencias && !responsavel) {
-        responsavelCarregado = std::make_unique<TResponsavel>();
-        responsavelCarregado->CarregarResponsavel();
-        responsavel = responsavelCarregado.get();
-    }
     TClientDataSet* ds = GetDataSet();
     if (!ds)
         return;
+    TUnidadeTrabalho unidade(*Utils);
+    std::unique_ptr<TResponsavel> responsavelCarregado;
+    if (registrarInconsistencias && !responsavel) {
+        responsavelCarregado = std::make_unique<TResponsavel>(*Utils);
+        responsavelCarregado->CarregarResponsavel();
+        responsavel = responsavelCarregado.get();
+    }
     for (; !ds->Eof(); ds->Next()) {
         CarregarCampos();
         TTrabalhador* t = GetTrabalhador();
@@ -493,7 +491,7 @@ void TVinculo::ValidarCadastro(bool registrarInconsistencias, TEstabelecimento* 
         const bool falhou = !codigo.isEmpty();
         if (falhou && registrarInconsistencias) {
             TEmpresa* e = GetEmpresa();
-            TInconsistencia inconsistencia;
+            TInconsistencia inconsistencia(*Utils);
             inconsistencia.IncluirMovimento(codigo, QString::number(responsavel->TipoInscricao), t->Nome,
                                             FormatDateTime(QStringLiteral("ddmmyyyy"), DataAdmissao),
                                             QString::number(Categoria), U::CompletarZeros(QString::number(PIS), 11), e->RazaoSocial,
@@ -503,49 +501,43 @@ void TVinculo::ValidarCadastro(bool registrarInconsistencias, TEstabelecimento* 
         }
         GravarValidacao(false, falhou);
     }
+    unidade.Confirmar();
 }
 
-bool TVinculo::GravarValidacao(bool todosVinculos, bool inconsistente)
+void TVinculo::GravarValidacao(bool todosVinculos, bool inconsistente)
 {
-    const QString flag = inconsistente ? QStringLiteral("'S'") : QStringLiteral("'N'");
-    return ComBanco([&] {
-        if (todosVinculos) {
-            Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = ") + flag);
-            Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 "
-                                             "WHERE IC_VALIDACAO_VINCULO = 'S' AND IC_ESTADO_MOVIMENTO = 1"));
-            return;
-        }
-        // An inconsistent bond that was taking part leaves the movement.
-        const bool sai = inconsistente && EstadoMovimento == 1;
-        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = %1%2 WHERE %3")
-                              .arg(flag, sai ? QStringLiteral(", IC_ESTADO_MOVIMENTO = 0") : QString(),
-                                   Chave().Condicao()));
-        if (sai)
-            EstadoMovimento = 0;
-        InconsistenteCadastro = inconsistente;
-    });
+    const TParametro flag = Sql::Booleano(inconsistente);
+    if (todosVinculos) {
+        TUnidadeTrabalho unidade(*Utils);
+        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = ?"), {flag});
+        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 "
+                                         "WHERE IC_VALIDACAO_VINCULO = 'S' AND IC_ESTADO_MOVIMENTO = 1"));
+        unidade.Confirmar();
+        return;
+    }
+    // An inconsistent bond that was taking part leaves the movement.
+    const bool sai = inconsistente && EstadoMovimento == 1;
+    ExigirLinha(Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = ?")
+                                      + (sai ? QStringLiteral(", IC_ESTADO_MOVIMENTO = 0") : QString())
+                                      + QStringLiteral(" WHERE ") + TChaveVinculo::Condicao(),
+                                  TParametros{flag} + Chave().Parametros()));
+    if (sai)
+        EstadoMovimento = 0;
+    InconsistenteCadastro = inconsistente;
 }
 
-QString TVinculo::CodigoMovimentacaoDe(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao)
+QString TVinculo::CodigoMovimentacaoDe(const TChaveVinculo& chave)
 {
-    QString codigo;
-    ComBanco([&] {
-        auto ds = Utils->OpenQuery(QStringLiteral("SELECT CO_MOVIMENTACAO FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
-                                   + TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao());
-        if (!ds->IsEmpty())
-            codigo = ds->FieldByName(QStringLiteral("CO_MOVIMENTACAO")).AsString().trimmed();
-    });
-    return codigo;
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT CO_MOVIMENTACAO FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
+                                   + TChaveVinculo::Condicao(),
+                               chave.Parametros());
+    return ds->IsEmpty() ? QString() : ds->FieldByName(QStringLiteral("CO_MOVIMENTACAO")).AsString().trimmed();
 }
 
-Decimal TVinculo::ValorDissidioDe(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao)
+Decimal TVinculo::ValorDissidioDe(const TChaveVinculo& chave)
 {
-    Decimal valor;
-    ComBanco([&] {
-        auto ds = Utils->OpenQuery(QStringLiteral("SELECT VR_DISSIDIO FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
-                                   + TChaveVinculo{tipo, inscricao, pis, categoria, admissao}.Condicao());
-        if (!ds->IsEmpty())
-            valor = ds->FieldByName(QStringLiteral("VR_DISSIDIO")).AsDecimal();
-    });
-    return valor;
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT VR_DISSIDIO FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
+                                   + TChaveVinculo::Condicao(),
+                               chave.Parametros());
+    return ds->IsEmpty() ? Decimal() : ds->FieldByName(QStringLiteral("VR_DISSIDIO")).AsDecimal();
 }

@@ -28,7 +28,7 @@ struct TRegistroAdmissao {
 // with the data of the contract's end. The unit that takes part in a movement.
 class TVinculo : public TNegocio {
 public:
-    TVinculo();
+    explicit TVinculo(TIbxUtils& banco);
     ~TVinculo() override;
 
     int TipoInscricao = 0;
@@ -67,10 +67,14 @@ public:
 
     QString DescricaoAvisoPrevio() const;
 
+    // Loads raise EBancoDados on a database failure. By the object's own key
+    // or the given one: false when the bond is not stored.
     bool CarregarVinculo();
-    bool CarregarPorChave(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
-    bool CarregarParticipantes(bool todos, int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao);
-    bool CarregarTodosVinculos();
+    bool CarregarPorChave(const TChaveVinculo& chave);
+    // The bonds taking part in the movement; each part of the filter above 0
+    // narrows them (the empty key: every participant).
+    void CarregarParticipantes(const TChaveVinculo& filtro = TChaveVinculo());
+    void CarregarTodosVinculos();
 
     bool ValidarCategoria(bool semRegrasFpas);
     bool ValidarCBO();
@@ -91,12 +95,16 @@ public:
     bool ValidarConta();
 
     // Checks every loaded bond from the current row on, records findings of
-    // the movement when asked, and flags each bond (GravarValidacao).
+    // the movement when asked, and flags each bond (GravarValidacao), all in
+    // one unit of work: a failure keeps none of it and raises.
     void ValidarCadastro(bool registrarInconsistencias, TEstabelecimento* responsavel, TRetValidaCadastro& retorno);
-    bool GravarValidacao(bool todosVinculos, bool inconsistente);
+    // Flags every bond, or this one (ENegocio 0144 when it is not stored).
+    void GravarValidacao(bool todosVinculos, bool inconsistente);
 
-    QString CodigoMovimentacaoDe(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
-    Decimal ValorDissidioDe(int tipo, int categoria, TDateTime admissao, qint64 pis, qint64 inscricao);
+    // The stored movement code of a bond, empty when there is none.
+    QString CodigoMovimentacaoDe(const TChaveVinculo& chave);
+    // The stored dissídio value of a bond's rescission row, zero when there is none.
+    Decimal ValorDissidioDe(const TChaveVinculo& chave);
 
 private:
     QString ConsultaBase() const { return ClausulaSelect + ClausulaFrom; }

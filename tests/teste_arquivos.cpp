@@ -1,5 +1,8 @@
 #include "app/Globais.h"
+#include "db/ConsultasBanco.h"
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
+#include "model/TInconsistencia.h"
 #include "support/BancoTeste.h"
 #include "util/Caminhos.h"
 #include "model/TDiaUtil.h"
@@ -41,7 +44,7 @@ protected:
 
 TEST_F(Arquivos, IdentificadorDoArquivo)
 {
-    const QString id = U::IdentificadorArquivo(QStringLiteral("AB"));
+    const QString id = U::IdentificadorArquivo(ConsultasBanco::DataHoraServidor(b.Banco(), true), QStringLiteral("AB"));
     ASSERT_EQ(id.size(), 30);
     EXPECT_EQ(id.right(13), QStringLiteral("0000000000131"));
     EXPECT_EQ(id.left(8), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
@@ -112,22 +115,24 @@ TEST_F(Arquivos, PastaTemporariaQueNaoPodeSerCriadaAvisa)
 
 TEST_F(Arquivos, ItensDeListaEExclusaoDeInconsistencias)
 {
-    const auto itens = U::ItensLista(QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES"), false);
+    const auto itens = ConsultasBanco::ItensLista(
+        b.Banco(), QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES"), false);
     ASSERT_FALSE(itens.isEmpty());
     EXPECT_TRUE(itens[0].TemValor);
-    const auto ufs = U::ItensLista(QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), false);
+    const auto ufs =
+        ConsultasBanco::ItensLista(b.Banco(), QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), false);
     EXPECT_EQ(ufs.size(), 27);
     EXPECT_FALSE(ufs[0].TemValor);
 
     for (int i = 1; i <= 3; ++i)
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_ARQUIVO) "
                                             "VALUES (%1, %2)").arg(i).arg(i == 3 ? 2 : 1));
-    EXPECT_TRUE(ExcluirInconsistencias(b.Banco(), 1));
+    ExcluirInconsistencias(b.Banco(), 1);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 1);
     b.Desconectar();
     b.Conectar();
     IbxUtils->Disconnect();
     delete IbxUtils;
     IbxUtils = new TIbxUtils; // never connected: the statement fails
-    EXPECT_FALSE(ExcluirInconsistencias(*IbxUtils, 2));
+    EXPECT_THROW(ExcluirInconsistencias(*IbxUtils, 2), EBancoDados);
 }

@@ -1,5 +1,6 @@
 #include "app/Globais.h"
 #include "util/ENegocio.h"
+#include "db/EBancoDados.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
@@ -54,7 +55,7 @@ protected:
     int Resets() const { return resets; }
 
     BancoTeste b;
-    TArvore arvore;
+    TArvore arvore{b.Banco()};
     TModeloArvore modelo{arvore};
     QAbstractItemModelTester tester{&modelo, QAbstractItemModelTester::FailureReportingMode::Fatal};
     int resets = 0;
@@ -211,16 +212,16 @@ TEST_F(ArvoreDoCenario, SituacaoEmpresaDoBancoIgualAoResumoDaArvore)
     for (const Caso& c : casos) {
         const QStringList estados = QString::fromLatin1(c.estados).split(u',');
         for (int i = 0; i < 4; ++i)
-            b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1 "
-                                                "WHERE NU_INSCRICAO = %2 AND NU_PIS = %3")
-                                     .arg(estados[i])
-                                     .arg(Metalurgica)
-                                     .arg(pis[i]));
+            b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? "
+                                                "WHERE NU_INSCRICAO = ? AND NU_PIS = ?"),
+                                 {estados[i] == QLatin1String("NULL") ? Sql::Nulo() : Sql::Numero(estados[i].toInt()),
+                                  Sql::Numero(Metalurgica), Sql::Numero(pis[i])});
         EXPECT_EQ(arvore.SituacaoEmpresa(1, Metalurgica), c.esperado) << c.estados;
         ASSERT_TRUE(arvore.MontarArvore());
         EXPECT_EQ(Empresa("METALURGICA ZETA S A")->Registro->Estado, c.esperado) << c.estados;
     }
-    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = %1").arg(Padaria));
+    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = ?"),
+                         {Sql::Numero(Padaria)});
     EXPECT_EQ(arvore.SituacaoEmpresa(1, Padaria), 0) << "a company without bonds";
 }
 
@@ -238,6 +239,28 @@ TEST_F(ArvoreDoCenario, GravarEstadosEscreveZeroComoDigito)
         QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = 98765432000198 AND ");
     EXPECT_EQ(b.Contar(daMetalurgica + QStringLiteral("IC_ESTADO_MOVIMENTO = 1")), 3);
     EXPECT_EQ(b.Contar(daMetalurgica + QStringLiteral("IC_ESTADO_MOVIMENTO = 2")), 1);
+}
+
+TEST_F(ArvoreDoCenario, EstadoDeVinculoAusenteERecusado)
+{
+    TRecArvore bruno = *Trabalhador("PADARIA BOM PAO LTDA", "BRUNO COSTA")->Registro;
+    bruno.Categoria = 9;
+    try {
+        arvore.GravarEstadoVinculo(bruno.ChaveVinculo(), 1);
+        ADD_FAILURE() << "a bond that is not stored took a state";
+    } catch (const ENegocio& e) {
+        EXPECT_EQ(e.Codigo(), QStringLiteral("0144"));
+    }
+}
+
+TEST_F(ArvoreDoCenario, FalhaDoBancoNaMontagemSobeComAVistaEmDia)
+{
+    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG04_VINCULO_EMPREGATICIO DROP IC_VALIDACAO_VINCULO"));
+    EXPECT_THROW(arvore.MontarArvore(), EBancoDados);
+    EXPECT_EQ(arvore.Quantidade(), 0);
+    EXPECT_EQ(arvore.Raiz(), nullptr);
+    EXPECT_EQ(Resets(), 1) << "the view heard the reset end";
+    EXPECT_TRUE(arvore.ErroMontagem().isEmpty());
 }
 
 TEST_F(ArvoreDoCenario, RenomearMoveUmaLinhaSemReconstruir)
@@ -336,12 +359,12 @@ protected:
     void Inserir(qint64 inscricao, const char* nome, const char* estado)
     {
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                            "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, %1, '%2', '%3')")
-                                 .arg(inscricao)
-                                 .arg(QString::fromUtf8(nome), QString::fromLatin1(estado)));
+                                            "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, ?, ?, ?)"),
+                             {Sql::Numero(inscricao), Sql::TextoLiteral(QString::fromUtf8(nome)),
+                              Sql::TextoLiteral(QString::fromLatin1(estado))});
     }
     BancoTeste b;
-    TArvore arvore;
+    TArvore arvore{b.Banco()};
 };
 
 TEST_F(MontagemArvore, UnicaEmpresaAViraRaizEEmpresaComOMesmoNome)

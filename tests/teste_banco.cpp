@@ -34,6 +34,7 @@ protected:
 // A business object over the test table, to exercise the navigation of the base.
 class TObjetoTeste : public TNegocio {
 public:
+    using TNegocio::TNegocio;
     void Inicializar() override {}
     void Limpar() override { Nome.clear(); }
     void CarregarCampos() override
@@ -305,7 +306,7 @@ TEST_F(Banco, NegocioNavegaELocaliza)
 {
     for (int i = 1; i <= 3; ++i)
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (%1, 'N%1')").arg(i));
-    TObjetoTeste o;
+    TObjetoTeste o(b.Banco());
     EXPECT_THROW(o.Primeiro(), ENegocio);
     try {
         o.Fim();

@@ -512,28 +512,31 @@ protected:
         InserirEstabelecimento(b.Banco(), chave.TipoInscricao, chave.Inscricao, QStringLiteral("EMPRESA"),
                                QStringLiteral("E"), c.fpas);
         b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NU_SIMPLES = ?"), {Sql::Numero(c.opcaoSimples)});
+        const auto quantia = [](const char* valor) { return TParametro(TParametro::Valor{V(valor)}); };
+        TParametros vinculo = chave.Parametros();
+        vinculo.insert(vinculo.end(), {Sql::Texto(c.movimento), Sql::Data(c.admissao), Sql::Numero(c.aviso),
+                                       Sql::Data(c.rescisao)});
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (%1, CO_MOVIMENTACAO, DT_OPCAO, "
                                             "IC_AVISO_PREVIO, DT_MOVIMENTACAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES "
-                                            "(%2, %3, %4, %5, %6, 1)")
-                                 .arg(TChaveVinculo::Colunas(), chave.Valores(), U::TextoSQL(c.movimento),
-                                      U::DataSQL(true, false, c.admissao), U::NumeroSQL(c.aviso),
-                                      U::DataSQL(true, false, c.rescisao)));
+                                            "(%2, ?, ?, ?, ?, 1)")
+                                 .arg(TChaveVinculo::Colunas(), TChaveVinculo::Marcas()),
+                             vinculo);
+        TParametros rescisao = chave.Parametros();
+        rescisao.insert(rescisao.end(), {quantia(c.anterior), quantia(c.noMes), quantia(c.avisoPrevio), quantia(c.saldo),
+                                         Sql::Texto(c.origem), Sql::Data(c.dissidio), quantia(c.valorDissidio)});
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG06_INFORMACAO_RESCISAO (%1, VR_REMUNERACAO_ANTERIOR_RSCSO, "
                                             "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, VR_SALDO_RESCISORIO, "
                                             "IC_ORIGEM_SALDO_RESCISORIO, DT_DISSIDIO, VR_DISSIDIO) VALUES "
-                                            "(%2, %3, %4, %5, %6, %7, %8, %9)")
-                                 .arg(TChaveVinculo::Colunas(), chave.Valores(), QLatin1String(c.anterior),
-                                      QLatin1String(c.noMes), QLatin1String(c.avisoPrevio), QLatin1String(c.saldo),
-                                      U::TextoSQL(c.origem), U::DataSQL(true, false, c.dissidio),
-                                      QLatin1String(c.valorDissidio)));
+                                            "(%2, ?, ?, ?, ?, ?, ?, ?)")
+                                 .arg(TChaveVinculo::Colunas(), TChaveVinculo::Marcas()),
+                             rescisao);
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, ?)"),
                              {Sql::Data(c.pagamento)});
     }
     std::unique_ptr<TVinculo> Vinculo()
     {
-        auto v = std::make_unique<TVinculo>();
-        EXPECT_TRUE(v->CarregarPorChave(chave.TipoInscricao, chave.Categoria, chave.DataAdmissao, chave.PIS,
-                                        chave.Inscricao));
+        auto v = std::make_unique<TVinculo>(b.Banco());
+        EXPECT_TRUE(v->CarregarPorChave(chave));
         return v;
     }
     QString Coluna(const char* nome)
@@ -564,7 +567,7 @@ TEST_F(CalculoBanco, EntradaLidaDoVinculoDaEmpresaEDasContas)
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = 12.5"));
     TCalculo calculo(b.Banco());
     const TEntradaCalculo e = calculo.LerEntrada(*Vinculo());
-    EXPECT_EQ(e.Chave.Condicao(), chave.Condicao());
+    EXPECT_EQ(e.Chave.CondicaoLiteral(), chave.CondicaoLiteral());
     EXPECT_EQ(e.CodigoMovimentacao, QStringLiteral("I2"));
     EXPECT_EQ(e.DataOpcao, c.admissao);
     EXPECT_EQ(e.DataRescisao, c.rescisao);
@@ -665,7 +668,7 @@ TEST_F(CalculoBanco, LinhaQueFaltaEhErroNuncaZeros)
     EXPECT_EQ(codigo([&] { calculo.Calcular(Vinculo().get()); }), QStringLiteral("0422")) << "sem empresa";
     // The rescission row vanishes between reading the bond and storing its lines.
     b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG06_INFORMACAO_RESCISAO"));
-    EXPECT_EQ(codigo([&] { calculo.CalcularEGravar(lido.get()); }), QStringLiteral("0422")) << "nenhuma linha gravada";
+    EXPECT_EQ(codigo([&] { calculo.CalcularEGravar(lido.get()); }), QStringLiteral("0144")) << "nenhuma linha gravada";
     InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
     EXPECT_EQ(codigo([&] { calculo.Calcular(Vinculo().get()); }), QStringLiteral("0422")) << "sem rescisão";
 }

@@ -102,3 +102,56 @@ TEST_F(LinhaDeComando, FalhasDizemOQueFaltou)
     EXPECT_EQ(r.codigo, 2);
     EXPECT_TRUE(r.erros.contains(QLatin1String("uso:")));
 }
+
+// A key argument that is not exactly a number of its field is a usage error,
+// never a search for key 0.
+TEST_F(LinhaDeComando, ChaveQueNaoENumeroEErroDeUso)
+{
+    AbrirMovimento("2024-04-15");
+    const QStringList valida{QStringLiteral("1"), QStringLiteral("11222333000181"), QStringLiteral("12056412545"),
+                             QStringLiteral("1"), QStringLiteral("02/03/2015")};
+    const struct {
+        int campo;
+        const char* valor;
+    } casos[] = {{0, "1' OR '1'='1"}, {0, "0x1"}, {0, "2147483648"}, {0, "3"}, {1, "11222333000181 "},
+                 {1, "-11222333000181"}, {2, "1205641254500"}, {3, "1.0"}, {4, "02/03/20150"},
+                 {4, "02/03/2015 OR 1=1"}};
+    for (const auto& c : casos) {
+        QStringList argumentos = valida;
+        argumentos[c.campo] = QString::fromUtf8(c.valor);
+        const Execucao r = Rodar(QStringList{QStringLiteral("calcular")} + argumentos);
+        EXPECT_EQ(r.codigo, 2) << c.valor;
+        EXPECT_TRUE(r.erros.contains(QStringLiteral("inválid"))) << c.valor << ": " << r.erros.toStdString();
+        EXPECT_FALSE(r.erros.contains(QStringLiteral("Vínculo não encontrado"))) << c.valor;
+    }
+    // The well-formed key reaches the bond (its computation then fails for want of indices).
+    const Execucao certa = Rodar(QStringList{QStringLiteral("calcular")} + valida);
+    EXPECT_EQ(certa.codigo, 1) << certa.erros.toStdString();
+    EXPECT_TRUE(certa.erros.contains(QLatin1String("PIS 12056412545"))) << certa.erros.toStdString();
+}
+
+TEST_F(LinhaDeComando, PastaVaziaEErroDeUso)
+{
+    b.Desconectar();
+    QProcess p;
+    p.start(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"), {QStringLiteral("--pasta"), QString(), QStringLiteral("calcular")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    b.Conectar();
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(p.readAllStandardError().contains("uso:"));
+}
+
+// A failure the command does not expect (here a table it reads is gone) ends
+// with its message, an entry in the error log and exit status 2, never a crash.
+TEST_F(LinhaDeComando, FalhaDoBancoTerminaComMensagemELog)
+{
+    AbrirMovimento("2024-04-15");
+    b.Banco().ExecuteSQL(QStringLiteral("DROP TABLE VTQTBT15_DIA_UTIL"));
+    const Execucao r = Rodar({QStringLiteral("calcular")});
+    EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("Ocorreu um erro ao tentar acessar o banco de dados"))) << r.erros.toStdString();
+    EXPECT_FALSE(r.erros.contains(QLatin1String("terminate called")));
+    QFile log(b.Pasta() + QStringLiteral("/LogErro.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Tipo de Erro: EBancoDados"));
+}

@@ -1,9 +1,40 @@
 #include "util/TUtilitarios.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using U = TUtilitarios;
+
+namespace {
+
+QDateTime Instante(int ano, int mes, int dia, int hora, int minuto, int segundo, int ms)
+{
+    // UTC: no daylight-saving gap of the machine's zone in the way.
+    return QDateTime(QDate(ano, mes, dia), QTime(hora, minuto, segundo, ms), Qt::UTC);
+}
+
+// A clock that stands still until told to wait; a wait moves it on by a share
+// of the time asked (below 1 for a wait that wakes early).
+class RelogioFalso : public TRelogio {
+public:
+    explicit RelogioFalso(QDateTime inicio, double avancoPorEspera = 1.0)
+        : FAgora(std::move(inicio)), FAvanco(avancoPorEspera) {}
+    QDateTime Agora() override { return FAgora; }
+    void Esperar(int milissegundos) override
+    {
+        Esperas << milissegundos;
+        FAgora = FAgora.addMSecs(qMax<qint64>(1, qRound64(milissegundos * FAvanco)));
+    }
+    void Avancar(int milissegundos) { FAgora = FAgora.addMSecs(milissegundos); }
+    QList<int> Esperas;
+
+private:
+    QDateTime FAgora;
+    double FAvanco;
+};
+
+const QString Inscricao = QStringLiteral("11222333000181");
+
+} // namespace
 
 TEST(CodigoBarras, DigitoModulo11)
 {
@@ -17,17 +48,17 @@ TEST(CodigoBarras, DigitoModulo11)
 
 TEST(CodigoBarras, CodigoDeArrecadacaoCom44Digitos)
 {
-    const QString codigo = U::CodigoBarras(1, QStringLiteral("11222333000181"), EncodeDate(2005, 1, 7),
-                                           *Decimal::Ler(QStringLiteral("66.90")));
+    RelogioFalso relogio(Instante(2005, 1, 7, 10, 20, 30, 0));
+    const QString codigo =
+        U::CodigoBarras(1, Inscricao, EncodeDate(2005, 1, 7), *Decimal::Ler(QStringLiteral("66.90")), relogio);
     ASSERT_EQ(codigo.size(), 44);
     EXPECT_TRUE(U::SoNumeros(codigo));
     EXPECT_EQ(codigo.left(3), QStringLiteral("858"));
     EXPECT_EQ(codigo.mid(4, 11), QStringLiteral("00000006690"));
     EXPECT_EQ(codigo.mid(15, 4), QStringLiteral("0239"));
     EXPECT_EQ(codigo.mid(19, 8), QStringLiteral("20050107"));
-    EXPECT_EQ(codigo.mid(27, 3).toInt(), QDate::currentDate().dayOfYear()); // the free field
-    EXPECT_EQ(codigo.mid(36, 7), QStringLiteral("1222333")); // characters 2-8 of the inscription
-    EXPECT_EQ(codigo.right(1), QStringLiteral("1"));
+    // Free field: day 7, year ending in 5, 37230 seconds, characters 2-8 of the inscription, "1".
+    EXPECT_EQ(codigo.mid(27), QStringLiteral("007" "5" "37230" "1222333" "1"));
     // The check digit covers the 43 other digits in order.
     EXPECT_EQ(codigo.mid(3, 1).toInt(), U::DigitoModulo11(codigo.left(3) + codigo.mid(4)));
 }
@@ -63,16 +94,28 @@ TEST(CodigoBarras, LinhaDigitavelIdaEVolta)
 
 TEST(CodigoBarras, CampoLivreNuncaRepeteOSegundo)
 {
-    QElapsedTimer relogio;
-    relogio.start();
-    const QString a = U::CampoLivreCodigoBarras(QStringLiteral("11222333000181"));
-    const QString b = U::CampoLivreCodigoBarras(QStringLiteral("11222333000181"));
-    ASSERT_EQ(a.size(), 17);
-    ASSERT_EQ(b.size(), 17);
-    EXPECT_NE(a.mid(4, 5), b.mid(4, 5));
-    EXPECT_EQ(a.mid(9, 7), QStringLiteral("1222333"));
-    EXPECT_LE(relogio.elapsed(), 2500);
-    const QDate hoje = QDate::currentDate();
-    EXPECT_EQ(a.left(3).toInt(), hoje.dayOfYear());
-    EXPECT_EQ(a.mid(3, 1).toInt(), hoje.year() % 10);
+    // The second call falls in the second of the first: it waits into the next
+    // one, which here is the next day and year.
+    RelogioFalso relogio(Instante(2024, 12, 31, 23, 59, 59, 900));
+    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, relogio), QStringLiteral("366" "4" "86399" "1222333" "1"));
+    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, relogio), QStringLiteral("001" "5" "00000" "1222333" "1"));
+    EXPECT_EQ(relogio.Esperas, QList<int>{101});
+
+    // A call in a later second does not wait.
+    relogio.Avancar(2000);
+    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, relogio), QStringLiteral("001" "5" "00002" "1222333" "1"));
+    EXPECT_EQ(relogio.Esperas.size(), 1);
+
+    // Each clock keeps its own last second.
+    RelogioFalso outro(Instante(2024, 12, 31, 23, 59, 59, 900));
+    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, outro), QStringLiteral("366" "4" "86399" "1222333" "1"));
+    EXPECT_TRUE(outro.Esperas.isEmpty());
+}
+
+TEST(CodigoBarras, EsperaQueAcordaCedoEsperaDeNovo)
+{
+    RelogioFalso relogio(Instante(2024, 3, 1, 8, 0, 0, 0), 0.5);
+    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, relogio), QStringLiteral("061" "4" "28800" "1222333" "1"));
+    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, relogio), QStringLiteral("061" "4" "28801" "1222333" "1"));
+    EXPECT_GT(relogio.Esperas.size(), 1);
 }

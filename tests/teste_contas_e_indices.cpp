@@ -3,11 +3,13 @@
 #include "model/TContaSaldoTrabalhador.h"
 #include "model/TInconsistencia.h"
 #include "model/TIndices.h"
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TAberturaRecolhimento.h"
 #include "model/TTrabalhador.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/Falhas.h"
 #include "util/TUtilitarios.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +29,20 @@ protected:
     }
     QString Rescisao(const char* coluna)
     {
-        return b.Valor(QStringLiteral("SELECT %1 FROM VTQTBG06_INFORMACAO_RESCISAO WHERE %2")
-                           .arg(QLatin1String(coluna), chave.Condicao()));
+        auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT %1 FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
+                                              .arg(QLatin1String(coluna))
+                                          + TChaveVinculo::Condicao(),
+                                      chave.Parametros());
+        return ds->Fields(0).AsString();
+    }
+    int ContasDo(const TChaveVinculo& vinculo)
+    {
+        return b.Banco()
+            .OpenQuery(QStringLiteral("SELECT COUNT(*) FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                           + TChaveVinculo::Condicao(),
+                       vinculo.Parametros())
+            ->Fields(0)
+            .AsInteger();
     }
     BancoTeste b;
     TChaveVinculo chave;
@@ -40,25 +54,25 @@ TEST_F(Contas, SaldoRescisorioDasContas)
 {
     InserirConta(b.Banco(), chave, 1, 1, "100.00");
     InserirConta(b.Banco(), chave, 2, 2, "50.00");
-    TTrabalhador t;
-    ASSERT_TRUE(t.AtualizarSaldoRescisorio(1, 1, chave.DataAdmissao, chave.PIS, CNPJEmpresa));
+    TTrabalhador t(b.Banco());
+    ASSERT_TRUE(t.AtualizarSaldoRescisorio(chave));
     EXPECT_EQ(Rescisao("IC_ORIGEM_SALDO_RESCISORIO"), QStringLiteral("C"));
     EXPECT_EQ(Rescisao("VR_SALDO_RESCISORIO"), QStringLiteral("100"));
 
-    TContaSaldoTrabalhador conta;
+    TContaSaldoTrabalhador conta(b.Banco());
     conta.DefinirChave(chave);
     EXPECT_EQ(conta.SomaSaldos(), V("150"));
     EXPECT_TRUE(conta.ExisteSaldoPISSituacao2());
-    ASSERT_TRUE(conta.CarregarDoVinculo());
+    conta.CarregarDoVinculo();
     EXPECT_EQ(conta.QuantidadeRegistros(), 2);
     EXPECT_EQ(conta.DataCreditoJuros, EncodeDate(2024, 3, 10));
 
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET VR_SALDO_RESCISORIO = 0"));
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = 9"));
-    ASSERT_TRUE(t.AtualizarSaldoRescisorio(1, 1, chave.DataAdmissao, chave.PIS, CNPJEmpresa));
+    ASSERT_TRUE(t.AtualizarSaldoRescisorio(chave));
     EXPECT_EQ(Rescisao("IC_ORIGEM_SALDO_RESCISORIO"), QStringLiteral("N"));
     EXPECT_EQ(Rescisao("VR_JAM_SALDO_RESCISORIO"), QStringLiteral("0"));
-    EXPECT_FALSE(t.AtualizarSaldoRescisorio(1, 0, chave.DataAdmissao, chave.PIS, CNPJEmpresa)) << "chave incompleta";
+    EXPECT_FALSE(t.AtualizarSaldoRescisorio({1, CNPJEmpresa, chave.PIS, 0, chave.DataAdmissao})) << "chave incompleta";
 }
 
 TEST_F(Contas, RegrasDaContaCarregada)
@@ -77,7 +91,7 @@ TEST_F(Contas, RegrasDaContaCarregada)
         {1, 3, 13, 0, 2, 9, "5", ",,0379,0285,0034,0346"},
     };
     for (const auto& c : casos) {
-        TContaSaldoTrabalhador conta;
+        TContaSaldoTrabalhador conta(b.Banco());
         conta.SituacaoConta = c.situacao;
         conta.SituacaoPIS = c.situacaoPIS;
         conta.MesMaiorCompetencia = c.mes;
@@ -94,7 +108,7 @@ TEST_F(Contas, RegrasDaContaCarregada)
             obtidos << ((conta.*verificar)() ? QString() : conta.CodigoErro);
         EXPECT_EQ(obtidos.join(u','), QLatin1String(c.codigos)) << c.situacao << "/" << c.situacaoPIS;
     }
-    TContaSaldoTrabalhador semData;
+    TContaSaldoTrabalhador semData(b.Banco());
     semData.DataCreditoJuros = DataNula;
     EXPECT_FALSE(semData.ValidarDataCreditoJuros());
     EXPECT_EQ(semData.CodigoErro, QStringLiteral("0369"));
@@ -106,34 +120,65 @@ TEST_F(Contas, ExcluirGuardaContasDeVinculosFechados)
     InserirConta(b.Banco(), chave, 1, 1, "10.00");
     InserirConta(b.Banco(), fechado, 2, 1, "20.00");
     DefinirEstado(b.Banco(), fechado, 2);
-    TContaSaldoTrabalhador conta;
+    TContaSaldoTrabalhador conta(b.Banco());
     conta.TipoInscricao = 1;
     conta.Inscricao = CNPJEmpresa;
-    ASSERT_TRUE(conta.Excluir(true, false, true));
+    conta.Excluir(true, false, true);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 1);
-    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"), fechado.Condicao()), 1);
-    ASSERT_TRUE(conta.Excluir(true, false, false));
+    EXPECT_EQ(ContasDo(fechado), 1);
+    conta.Excluir(true, false, false);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 0);
 }
 
 TEST_F(Contas, IncluirContaGuardaONomeDoOperador)
 {
-    TContaSaldoTrabalhador conta;
+    TContaSaldoTrabalhador conta(b.Banco());
     conta.DefinirChave(chave);
     conta.NumeroContaVorna = 123;
     conta.SituacaoPIS = 1;
     conta.Saldo = V("321.09");
     conta.NomeEmpregado = QStringLiteral("J DA SILVA");
-    ASSERT_TRUE(conta.Incluir(true));
+    conta.Incluir(true);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS")), QStringLiteral("J DA SILVA"));
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_SITUACAO_CONTA_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS")),
               QStringLiteral("0")) << "a situação normal é gravada como 0, não Null";
     EXPECT_EQ(Rescisao("VR_SALDO_RESCISORIO"), QStringLiteral("321,09"));
 }
 
+TEST_F(Contas, ContaQueFalhaNaRescisaoNaoFicaGravada)
+{
+    FazerFalhar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), QStringLiteral("UPDATE"));
+    TContaSaldoTrabalhador conta(b.Banco());
+    conta.DefinirChave(chave);
+    conta.NumeroContaVorna = 123;
+    conta.SituacaoPIS = 1;
+    conta.Saldo = V("321.09");
+    EXPECT_THROW(conta.Incluir(true), EBancoDados);
+    EXPECT_FALSE(b.Banco().InTransaction());
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 0);
+}
+
+TEST_F(Contas, BancoPerdidoSobeEmVezDeZerosOuNada)
+{
+    // A lost connection once read as "no balance", "no account" and "nothing recorded".
+    TIbxUtils perdido;
+    TContaSaldoTrabalhador conta(perdido);
+    conta.DefinirChave(chave);
+    EXPECT_THROW(conta.SomaSaldos(), EBancoDados);
+    EXPECT_THROW(conta.ExisteSaldoPISSituacao2(), EBancoDados);
+    EXPECT_THROW(conta.CarregarDoVinculo(), EBancoDados);
+    EXPECT_THROW(conta.CarregarPorEstadoMovimento({0, 1}, true, {QStringLiteral("7")}), EBancoDados);
+    EXPECT_THROW(conta.Excluir(true, false, true), EBancoDados);
+    TInconsistencia inconsistencia(perdido);
+    inconsistencia.NumeroMensagem = 115;
+    EXPECT_THROW(inconsistencia.Incluir(), EBancoDados);
+    EXPECT_THROW(inconsistencia.Excluir(), EBancoDados);
+    EXPECT_THROW(inconsistencia.Listar(QString()), EBancoDados);
+}
+
 TEST_F(Contas, RegistroDeInconsistencias)
 {
-    TInconsistencia i;
+    TInconsistencia i(b.Banco());
     i.NumeroMensagem = 115;
     i.NumeroArquivo = 1;
     i.ConteudoCampo = QString(80, u'x');
@@ -147,7 +192,7 @@ TEST_F(Contas, RegistroDeInconsistencias)
     i.NumeroMensagem = 9999;
     EXPECT_EQ(i.Incluir(), TInconsistencia::MensagemInexistente);
 
-    TInconsistencia lista;
+    TInconsistencia lista(b.Banco());
     ASSERT_TRUE(lista.Listar(QString()));
     EXPECT_EQ(lista.QuantidadeRegistros(), 2);
     EXPECT_EQ(lista.ConteudoCampo, QString(70, u'x'));
@@ -161,9 +206,9 @@ TEST_F(Contas, RegistroDeInconsistencias)
 
     ASSERT_TRUE(lista.Listar(QStringLiteral("2")));
     EXPECT_EQ(lista.QuantidadeRegistros(), 1);
-    TInconsistencia apagar;
+    TInconsistencia apagar(b.Banco());
     apagar.NumeroArquivo = 1;
-    ASSERT_TRUE(apagar.Excluir());
+    apagar.Excluir();
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 1);
 }
 
@@ -252,24 +297,22 @@ TEST_F(Contas, CalculadoraLeATabelaDeIndicesUmaVez)
 TEST_F(Contas, DataDePagamentoDaAbertura)
 {
     QString parametro;
-    EXPECT_EQ(ValidarDataPagamento(DataNula, parametro), QStringLiteral("0062"));
-    EXPECT_EQ(ValidarDataPagamento(DataInvalida, parametro), QStringLiteral("0063"));
+    TDateTime edital = DataNula;
+    EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, DataNula, parametro), QStringLiteral("0062"));
+    EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, DataInvalida, parametro), QStringLiteral("0063"));
     for (const char* dia : {"2024-05-13", "2024-05-14"})
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
                                             "DT_RECOLHIMENTO_PRORATA) VALUES ('2024-05-02', '%1')").arg(QLatin1String(dia)));
-    LerDataEditalProrata();
-    EXPECT_EQ(ValidarDataPagamento(EncodeDate(2024, 5, 14), parametro), QString());
+    edital = EncodeDate(2024, 5, 2);
+    EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, EncodeDate(2024, 5, 14), parametro), QString());
     // 09/06/2024 is a Sunday inside the window; 10/06 falls outside.
-    EXPECT_EQ(ValidarDataPagamento(EncodeDate(2024, 6, 9), parametro), QStringLiteral("0397"));
-    EXPECT_EQ(ValidarDataPagamento(EncodeDate(2024, 6, 10), parametro), QStringLiteral("0201"));
+    EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, EncodeDate(2024, 6, 9), parametro), QStringLiteral("0397"));
+    EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, EncodeDate(2024, 6, 10), parametro), QStringLiteral("0201"));
     EXPECT_EQ(parametro, QStringLiteral("10/05/2024 à 09/06/2024"));
     // A business day in the window but missing from the table is refused silently.
-    EXPECT_TRUE(RecusadaSemMensagem(ValidarDataPagamento(EncodeDate(2024, 5, 20), parametro)));
+    EXPECT_TRUE(RecusadaSemMensagem(ValidarDataPagamento(b.Banco(), edital, EncodeDate(2024, 5, 20), parametro)));
 
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, '2024-05-14')"));
-    DataPagamento = EncodeDate(2024, 5, 14);
-    EncerrarAbertura();
-    EXPECT_EQ(DataPagamento, DataNula);
+    EncerrarAbertura(b.Banco());
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG01_ABERTURA_RECOLHIMENTO")), 0);
-    DataEditalProrata = DataNula;
 }

@@ -1,7 +1,10 @@
 #include "app/Globais.h"
 #include "db/CalendarioNacional.h"
+#include "db/ConsultasBanco.h"
+#include "db/TAtualizacaoBanco.h"
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
+#include "model/ConsultasGerais.h"
 #include "model/TDiaUtil.h"
 #include "util/TUtilitarios.h"
 
@@ -55,11 +58,51 @@ TEST(DatasTexto, ValidarDataTexto)
         {"20041220", 1, "20/12/2004", ""},
         // A day that does not exist is refused, so a typed 31/02 never passes.
         {"31022004", 0, "1", "0212"},
+        // More than eight digits or any word make no date.
+        {"11/06/20180", 0, "1", "0212"},
+        {"2004122000", 1, "1", "0212"},
+        {"11/06/2018 OR 1=1", 0, "00/00/0000", "0212"},
+        {" 11/06/2018x", 0, "00/00/0000", "0212"},
+        // A layout field is read as a number: blanks and leading zeros pass.
+        {" 1012004", 0, "01/01/2004", ""},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(U::ValidarDataTexto(QLatin1String(c.texto), c.ordem), QLatin1String(c.resultado)) << c.texto;
         EXPECT_EQ(ErroConversao, QLatin1String(c.erro)) << c.texto;
     }
+}
+
+TEST(DatasTexto, DataDigitadaSoAceitaUmaDataInteira)
+{
+    const TDateTime junho = EncodeDate(2018, 6, 11);
+    const struct {
+        const char* texto;
+        TDateTime esperado;
+    } casos[] = {
+        {"11/06/2018", junho},
+        {"11062018", junho},
+        {"  11/06/2018 ", junho},
+        {"29/02/2016", EncodeDate(2016, 2, 29)},
+        // Nothing typed: empty, or what an untouched masked field reads.
+        {"", DataNula},
+        {"//", DataNula},
+        {"  /  /    ", DataNula},
+        {"00/00/0000", DataNula},
+        {"00000000", DataNula},
+        {"11/06/20180", DataInvalida},
+        {"110620180", DataInvalida},
+        {"11/06/2018 OR 1=1", DataInvalida},
+        {" 11/06/2018x", DataInvalida},
+        {"31/02/2018", DataInvalida},
+        {"1106/2018", DataInvalida},
+        {"11-06-2018", DataInvalida},
+        {"1/6/2018", DataInvalida},
+        {"11/06/18", DataInvalida},
+        {"1106201", DataInvalida},
+        {"abc", DataInvalida},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(U::DataDigitada(QString::fromUtf8(c.texto)), c.esperado) << c.texto;
 }
 
 TEST(Calendario, FeriadosMoveisDaPascoa)
@@ -81,8 +124,8 @@ protected:
 
 TEST_F(DatasBanco, DiasUteisEVencimento)
 {
-    EXPECT_TRUE(U::EhDiaUtil(EncodeDate(2005, 1, 7)));
-    EXPECT_FALSE(U::EhDiaUtil(EncodeDate(2005, 1, 8)));
+    EXPECT_TRUE(ConsultasGerais::EhDiaUtil(b.Banco(), EncodeDate(2005, 1, 7)));
+    EXPECT_FALSE(ConsultasGerais::EhDiaUtil(b.Banco(), EncodeDate(2005, 1, 8)));
     TDiaUtil dias(b.Banco());
     EXPECT_EQ(dias.DiaUtilAnterior(EncodeDate(2005, 1, 9)), EncodeDate(2005, 1, 7));
     EXPECT_EQ(dias.ProximoDiaUtil(EncodeDate(2005, 1, 8)), EncodeDate(2005, 1, 10));
@@ -96,9 +139,50 @@ TEST_F(DatasBanco, DiasUteisEVencimento)
     EXPECT_EQ(VencimentoDeposito(dias, EncodeDate(2025, 3, 15)), EncodeDate(2025, 4, 7));
 }
 
+TEST_F(DatasBanco, ValidarDataDigitadaRecusaTextoAlemDaData)
+{
+    TInterfaceRoteirizada roteiro;
+    DefinirInterfaceUsuario(&roteiro);
+    const struct {
+        const char* texto;
+        const char* obrigatorio;
+        bool aceita;
+        const char* mensagem; // code of the message shown, none when empty
+    } casos[] = {
+        {"11/06/2018", "0039", true, ""},
+        {"11062018", "0039", true, ""},
+        {"  /  /    ", "", true, ""},
+        {"  /  /    ", "0039", false, "FE0039"},
+        {"11/06/20180", "0039", false, "FE0046"},
+        {"11/06/2018 OR 1=1", "", false, "FE0046"},
+        {" 11/06/2018x", "", false, "FE0046"},
+        {"31/02/2018", "", false, "FE0046"},
+        {"1/6/18", "", false, "FE0046"},
+    };
+    for (const auto& c : casos) {
+        roteiro.Mostrados.clear();
+        const QString texto = QString::fromUtf8(c.texto);
+        EXPECT_EQ(U::ValidarDataDigitada(texto, QStringLiteral("FE"), QString::fromUtf8(c.obrigatorio),
+                                         QStringLiteral("0046")),
+                  c.aceita)
+            << c.texto;
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        if (mensagem.isEmpty()) {
+            EXPECT_TRUE(roteiro.Mostrados.isEmpty()) << c.texto;
+        } else {
+            ASSERT_EQ(roteiro.Mostrados.size(), 1) << c.texto;
+            EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(mensagem))
+                << c.texto << " " << roteiro.Mostrados[0].Texto.toStdString();
+        }
+        const bool invalida = mensagem == QStringLiteral("FE0046");
+        EXPECT_EQ(ErroConversao, invalida ? QStringLiteral("0212") : QString()) << c.texto;
+    }
+    DefinirInterfaceUsuario(nullptr);
+}
+
 TEST_F(DatasBanco, JanelaProrata)
 {
-    EXPECT_FALSE(U::DentroPeriodoProrata(EncodeDate(2024, 5, 15)));
+    EXPECT_FALSE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 5, 15)));
     // Rows in no particular order; the window opens at the earliest month.
     for (const char* dia : {"2024-06-03", "2024-05-13"})
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
@@ -106,20 +190,20 @@ TEST_F(DatasBanco, JanelaProrata)
                                  .arg(QLatin1String(dia)));
     LerDataEditalProrata();
     EXPECT_EQ(DataEditalProrata, EncodeDate(2024, 5, 2));
-    EXPECT_EQ(U::PeriodoProrata(true), QStringLiteral("10/05/2024 à 09/06/2024"));
-    EXPECT_EQ(U::PeriodoProrata(false), QStringLiteral("(entre 10/05/2024 e 09/06/2024)"));
-    EXPECT_FALSE(U::DentroPeriodoProrata(EncodeDate(2024, 5, 9)));
-    EXPECT_TRUE(U::DentroPeriodoProrata(EncodeDate(2024, 5, 10)));
-    EXPECT_TRUE(U::DentroPeriodoProrata(EncodeDate(2024, 6, 9)));
-    EXPECT_FALSE(U::DentroPeriodoProrata(EncodeDate(2024, 6, 10)));
+    EXPECT_EQ(U::PeriodoProrata(DataEditalProrata, true), QStringLiteral("10/05/2024 à 09/06/2024"));
+    EXPECT_EQ(U::PeriodoProrata(DataEditalProrata, false), QStringLiteral("(entre 10/05/2024 e 09/06/2024)"));
+    EXPECT_FALSE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 5, 9)));
+    EXPECT_TRUE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 5, 10)));
+    EXPECT_TRUE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 6, 9)));
+    EXPECT_FALSE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 6, 10)));
     DataEditalProrata = DataNula;
 }
 
 TEST_F(DatasBanco, RelogioEVersaoDoBanco)
 {
-    const TDateTime servidor = U::DataHoraServidor(true);
+    const TDateTime servidor = ConsultasBanco::DataHoraServidor(b.Banco(), true);
     EXPECT_NEAR(servidor, Agora(), 1.0 / 24);
-    EXPECT_EQ(U::DataHoraServidor(false), DateOf(servidor));
-    EXPECT_EQ(U::VersaoSistema(false), QStringLiteral("2.0.5 "));
-    EXPECT_EQ(U::VersaoSistema(true), QStringLiteral("2.0.5  - 13/11/2017"));
+    EXPECT_EQ(ConsultasBanco::DataHoraServidor(b.Banco(), false), DateOf(servidor));
+    EXPECT_EQ(TAtualizacaoBanco::VersaoSistema(b.Banco(), false), QStringLiteral("2.0.5 "));
+    EXPECT_EQ(TAtualizacaoBanco::VersaoSistema(b.Banco(), true), QStringLiteral("2.0.5  - 13/11/2017"));
 }

@@ -1,8 +1,10 @@
+#include "db/EBancoDados.h"
 #include "db/TAtualizacaoBanco.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,8 +18,19 @@ protected:
     QString DataVersao() { return b.Valor(QStringLiteral("SELECT DT_VERSAO_SISTEMA FROM VTQTBT22_PARAMETRO_SISTEMA")); }
     void DefinirVersao(const QString& versao)
     {
-        b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = '%1', "
-                                            "DT_VERSAO_SISTEMA = '2007-01-01'").arg(versao));
+        b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = ?, "
+                                            "DT_VERSAO_SISTEMA = '2007-01-01'"),
+                             {Sql::TextoLiteral(versao)});
+    }
+    // The first column of a query with one value, as text.
+    QString Valor(const QString& sql, const TParametro& valor)
+    {
+        auto ds = b.Banco().OpenQuery(sql, {valor});
+        return ds->IsEmpty() ? QString() : ds->Fields(0).AsString();
+    }
+    int Contar(const QString& sqlFromWhere, const TParametro& valor)
+    {
+        return Valor(QStringLiteral("SELECT COUNT(*) ") + sqlFromWhere, valor).toInt();
     }
     // An older database: without the occupations that the last step adds.
     void Envelhecer(const QString& versao)
@@ -111,6 +124,10 @@ TEST_F(Esquema, PassoQueFalhaEAbandonadoEmSilencioSemDesfazerAVersao)
     TAtualizacaoBanco(b.Banco()).Aplicar();
     EXPECT_EQ(Versao(), QStringLiteral("2.0.3"));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = '001115'")), 0);
+    // Outside the upgrade run the step's failure reaches its caller.
+    EXPECT_THROW(TAtualizacaoBanco(b.Banco()).Passo3(), EBancoDados);
+    EXPECT_FALSE(b.Banco().InTransaction());
+    EXPECT_EQ(Versao(), QStringLiteral("2.0.3"));
 }
 
 TEST_F(Esquema, ExcluirResponsavelDaOcorrenciaApagaEmCascata)
@@ -119,10 +136,12 @@ TEST_F(Esquema, ExcluirResponsavelDaOcorrenciaApagaEmCascata)
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG19_RESPONSAVEL_HMLGO (NU_IDENTIFICADOR_ARQUIVO) VALUES ('2')"));
     for (const char* id : {"1", "2"}) {
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, "
-                                            "NU_LINHA_ARQUIVO_EMPRESA) VALUES ('%1', 2)").arg(QLatin1String(id)));
+                                            "NU_LINHA_ARQUIVO_EMPRESA) VALUES (?, 2)"),
+                             {Sql::Texto(QLatin1String(id))});
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG21_EMPREGADO_HMLGO (NU_IDENTIFICADOR_ARQUIVO, "
                                             "NU_LINHA_ARQUIVO_EMPRESA, NU_LINHA_ARQUIVO_EMPREGADO, CO_HOMOLOGACAO_VORNA) "
-                                            "VALUES ('%1', 2, 3, 'ABCDEFGHIJKLMNOPQRSTUVW')").arg(QLatin1String(id)));
+                                            "VALUES (?, 2, 3, 'ABCDEFGHIJKLMNOPQRSTUVW')"),
+                             {Sql::Texto(QLatin1String(id))});
     }
     b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG19_RESPONSAVEL_HMLGO WHERE NU_IDENTIFICADOR_ARQUIVO = '1'"));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG20_EMPRESA_HMLGO")), 1);
@@ -148,8 +167,9 @@ TEST_F(Esquema, CatalogoTemTodaMensagem)
         if (numero.isEmpty() || numero.startsWith(u'#'))
             continue;
         ++total;
-        const QString texto = b.Valor(QStringLiteral("SELECT DE_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA "
-                                                     "WHERE NU_MENSAGEM = %1").arg(numero.toInt()));
+        const QString texto =
+            Valor(QStringLiteral("SELECT DE_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ?"),
+                  Sql::Numero(numero.toInt()));
         if (texto.trimmed().isEmpty())
             faltam << numero;
         // "&" is a placeholder; only the messages that take parameters carry it.
@@ -167,10 +187,12 @@ TEST_F(Esquema, CatalogoTemTodaMensagem)
 TEST_F(Esquema, LinhasDeReferenciaConcordamComOsValoresFixos)
 {
     for (int fpas : {868, 582, 639, 604})
-        EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT01_FPAS WHERE NU_INSS = %1").arg(fpas)), 1) << fpas;
+        EXPECT_EQ(Contar(QStringLiteral("FROM VTQTBT01_FPAS WHERE NU_INSS = ?"), Sql::Numero(fpas)), 1) << fpas;
     for (const char* mov : {"I1", "I2", "I3", "I4", "I5", "L"})
-        EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = '%1'")
-                               .arg(QLatin1String(mov))), 1) << mov;
+        EXPECT_EQ(Contar(QStringLiteral("FROM VTQTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ?"),
+                         Sql::Texto(QLatin1String(mov))),
+                  1)
+            << mov;
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE IC_CTPS = 'N'")), 1);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT IC_CTPS FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = 5")),
               QStringLiteral("N"));
@@ -193,7 +215,8 @@ TEST_F(Esquema, LinhasDeReferenciaConcordamComOsValoresFixos)
 TEST_F(Esquema, DiasUteisDoCalendarioNacional)
 {
     const auto util = [&](const char* dia) {
-        return b.Contar(QStringLiteral("FROM VTQTBT15_DIA_UTIL WHERE DT_UTIL = '%1'").arg(QLatin1String(dia))) == 1;
+        const QDate data = QDate::fromString(QLatin1String(dia), Qt::ISODate);
+        return Contar(QStringLiteral("FROM VTQTBT15_DIA_UTIL WHERE DT_UTIL = ?"), Sql::Data(DeQDate(data))) == 1;
     };
     EXPECT_TRUE(util("1990-01-02"));
     EXPECT_TRUE(util("2040-12-31"));

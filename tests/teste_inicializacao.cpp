@@ -1,4 +1,5 @@
-#include "app/Globais.h"
+#include "app/TContexto.h"
+#include "model/TArvore.h"
 #include "app/TConfiguracao.h"
 #include "app/TInicializacao.h"
 #include "db/TIbxUtils.h"
@@ -59,12 +60,7 @@ namespace {
 class Inicio : public ::testing::Test {
 protected:
     void SetUp() override { DefinirInterfaceUsuario(&roteiro); }
-    void TearDown() override
-    {
-        DefinirInterfaceUsuario(nullptr);
-        SelecionaArquivo = QStringLiteral("S");
-        GravaArquivo = QStringLiteral("N");
-    }
+    void TearDown() override { DefinirInterfaceUsuario(nullptr); }
     void EscreverIni(const QByteArray& conteudo)
     {
         QFile ini(b.Pasta() + QStringLiteral("/KVTA/KVTA.ini"));
@@ -88,27 +84,29 @@ TEST_F(Inicio, ConectaELeChavesEDatas)
     b.Conectar();
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, '2024-05-20')"));
     b.Desconectar();
-    ASSERT_TRUE(TInicializacao::IniciarConexao());
+    TContexto contexto;
+    ASSERT_TRUE(TInicializacao::IniciarConexao(contexto));
     EXPECT_TRUE(roteiro.Mostrados.isEmpty());
-    EXPECT_EQ(SelecionaArquivo, QStringLiteral("N"));
-    EXPECT_EQ(GravaArquivo, QStringLiteral("S"));
-    EXPECT_TRUE(IbxUtils->LogSQL);
-    EXPECT_EQ(DataPagamento, EncodeDate(2024, 5, 20));
-    EXPECT_EQ(DataEditalProrata, DataNula);
-    EXPECT_FALSE(TInicializacao::ExisteEmpresa());
-    TInicializacao::Encerrar();
-    EXPECT_EQ(IbxUtils, nullptr);
+    EXPECT_EQ(contexto.Configuracao.SelecionaArquivo, QStringLiteral("N"));
+    EXPECT_EQ(contexto.Configuracao.GravaArquivo, QStringLiteral("S"));
+    EXPECT_TRUE(contexto.Banco().LogSQL);
+    EXPECT_EQ(contexto.DataPagamento, EncodeDate(2024, 5, 20));
+    EXPECT_EQ(contexto.DataEditalProrata, DataNula);
+    EXPECT_FALSE(TInicializacao::ExisteEmpresa(contexto));
+    TInicializacao::Encerrar(contexto);
+    EXPECT_FALSE(contexto.Banco().Connected);
 }
 
 TEST_F(Inicio, ConfiguracaoAusenteAvisaENaoTocaNoBanco)
 {
     QFile::remove(b.Pasta() + QStringLiteral("/KVTA/KVTA.ini"));
-    EXPECT_FALSE(TInicializacao::IniciarConexao());
+    TContexto contexto;
+    EXPECT_FALSE(TInicializacao::IniciarConexao(contexto));
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Arquivo KVTA.ini não existente."));
     EXPECT_EQ(roteiro.Mostrados[0].Titulo, QStringLiteral("DRAV Eletrônica - Arquivo não encontrado"));
     EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Erro);
-    EXPECT_FALSE(IbxUtils->Connected);
+    EXPECT_FALSE(contexto.Banco().Connected);
 }
 
 TEST_F(Inicio, BancoAusenteOuCorrompidoVaiAoLogDeErros)
@@ -122,7 +120,8 @@ TEST_F(Inicio, BancoAusenteOuCorrompidoVaiAoLogDeErros)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(lixo);
         }
-        EXPECT_FALSE(TInicializacao::IniciarConexao());
+        TContexto contexto;
+        EXPECT_FALSE(TInicializacao::IniciarConexao(contexto));
         ASSERT_EQ(roteiro.Mostrados.size(), 1);
         EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QLatin1String("Ocorreu um erro ao tentar acessar o banco de dados.")));
         EXPECT_EQ(roteiro.Mostrados[0].Titulo, QStringLiteral("DRAV Eletrônica"));
@@ -138,7 +137,8 @@ TEST_F(Inicio, BancoEmUsoPorOutroProgramaDizOMotivo)
     QProcess outro;
     outro.start(ExecutavelTeste(QStringLiteral("segurar_banco")), {b.Arquivo()});
     ASSERT_TRUE(outro.waitForReadyRead(20000));
-    EXPECT_FALSE(TInicializacao::IniciarConexao());
+    TContexto contexto;
+    EXPECT_FALSE(TInicializacao::IniciarConexao(contexto));
     outro.closeWriteChannel();
     outro.waitForFinished(10000);
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
@@ -151,9 +151,10 @@ TEST_F(Inicio, BancoConfiguradoNoIni)
     const QString outro = b.Pasta() + QStringLiteral("/outro.fdb");
     ASSERT_TRUE(QFile::rename(b.Arquivo(), outro));
     EscreverIni("BANCO_DADOS=" + outro.toUtf8() + "\n");
-    ASSERT_TRUE(TInicializacao::IniciarConexao());
-    EXPECT_EQ(IbxUtils->DatabaseName, outro);
-    TInicializacao::Encerrar();
+    TContexto contexto;
+    ASSERT_TRUE(TInicializacao::IniciarConexao(contexto));
+    EXPECT_EQ(contexto.Banco().DatabaseName, outro);
+    TInicializacao::Encerrar(contexto);
 }
 
 TEST_F(Inicio, PastaTemporariaEsvaziadaOuCriada)
@@ -172,10 +173,26 @@ TEST_F(Inicio, PastaTemporariaEsvaziadaOuCriada)
 
 TEST_F(Inicio, EmpresaCadastradaDispensaOAssistente)
 {
-    ASSERT_TRUE(TInicializacao::IniciarConexao());
-    EXPECT_FALSE(TInicializacao::ExisteEmpresa());
-    IbxUtils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                        "IC_ESTADO_EMPRESA) VALUES (1, 191, 'A')"));
-    EXPECT_TRUE(TInicializacao::ExisteEmpresa());
-    TInicializacao::Encerrar();
+    TContexto contexto;
+    ASSERT_TRUE(TInicializacao::IniciarConexao(contexto));
+    EXPECT_FALSE(TInicializacao::ExisteEmpresa(contexto));
+    contexto.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                               "IC_ESTADO_EMPRESA) VALUES (1, 191, 'A')"));
+    EXPECT_TRUE(TInicializacao::ExisteEmpresa(contexto));
+    TInicializacao::Encerrar(contexto);
+}
+
+// A reconnect keeps the same connection object: what was made on it before
+// still works afterwards.
+TEST_F(Inicio, ReconectarNaoDeixaObjetoComConexaoPerdida)
+{
+    TContexto contexto;
+    ASSERT_TRUE(TInicializacao::IniciarConexao(contexto));
+    TIbxUtils* antes = &contexto.Banco();
+    TArvore& arvore = contexto.Arvore();
+    ASSERT_TRUE(TInicializacao::IniciarConexao(contexto));
+    EXPECT_EQ(&contexto.Banco(), antes);
+    EXPECT_EQ(arvore.Utils, antes);
+    EXPECT_EQ(contexto.Banco().OpenQuery(QStringLiteral("SELECT 1 FROM RDB$DATABASE"))->RecordCount(), 1);
+    TInicializacao::Encerrar(contexto);
 }

@@ -153,3 +153,21 @@ TEST_F(Mensagens, LogQueNaoPodeSerEscritoNaoImpedeAMensagem)
     EXPECT_EQ(roteiro.Mostrados.size(), 1);
     DefinirPastaInstalacao(b.Pasta());
 }
+
+// A rule that stopped an operation is shown as its own catalogue message and
+// still logged. The catalogue is read once and answered from memory.
+TEST_F(Mensagens, ExcecaoComCodigoMostraSuaMensagemEVaiAoLog)
+{
+    QFile::remove(U::CaminhoLogErro());
+    EXPECT_EQ(Texto(QStringLiteral("0062")), QStringLiteral("Texto 62"));
+    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBT13_MENSAGEM_SISTEMA SET DE_MENSAGEM = 'outro' WHERE NU_MENSAGEM = 62"));
+    U::TratarExcecao(QString(), ENegocio::ComCodigo(QStringLiteral("0062")));
+    ASSERT_EQ(roteiro.Mostrados.size(), 1);
+    EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Texto 62"));
+    EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Aviso);
+    QFile log(U::CaminhoLogErro());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Erro: Texto 62\n"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Tipo de Erro: ENegocio\n")));
+}

@@ -1,3 +1,4 @@
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TAlteracaoCadastral.h"
 #include "model/TComplementoSaldo.h"
@@ -6,6 +7,8 @@
 #include "model/TVinculo.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/Falhas.h"
+#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +28,7 @@ protected:
     }
     std::unique_ptr<TComplementoSaldo> Complemento(const char* ano, const char* mes, const char* remuneracao)
     {
-        auto c = std::make_unique<TComplementoSaldo>();
+        auto c = std::make_unique<TComplementoSaldo>(b.Banco());
         c->Chave = chave;
         c->NumeroComplemento = QStringLiteral("1");
         c->AnoCompetencia = QLatin1String(ano);
@@ -96,16 +99,44 @@ TEST_F(Rescisao, IncluirComplementosSomaNaRescisao)
               QStringLiteral("160"));
 
     auto um = Complemento("2020", "02", "0");
-    ASSERT_TRUE(um->Excluir(false, true));
+    um->Excluir(false, true);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT VR_DEPOSITO_CMPLO_SALDO FROM VTQTBG06_INFORMACAO_RESCISAO")),
               QStringLiteral("80"));
     EXPECT_TRUE(um->ExisteComplemento());
 
     // Remuneration changed behind the object's back: the batch recomputes.
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG07_COMPLEMENTO_SALDO SET VR_DEPOSITO = 1"));
-    TComplementoSaldo lote;
+    TComplementoSaldo lote(b.Banco());
     lote.Recalcular(-1, -1, -1, 0, DataNula);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT VR_DEPOSITO FROM VTQTBG07_COMPLEMENTO_SALDO")), QStringLiteral("80"));
+}
+
+TEST_F(Rescisao, ComplementoAusenteOuFalhaDoBanco)
+{
+    const auto codigo = [](auto&& operacao) {
+        try {
+            operacao();
+        } catch (const ENegocio& e) {
+            return e.Codigo();
+        }
+        return QStringLiteral("nenhum");
+    };
+    // A competence that is not stored cannot be changed nor deleted.
+    auto ausente = Complemento("2020", "03", "1000.00");
+    EXPECT_EQ(codigo([&] { ausente->AtualizarDeposito(); }), QStringLiteral("0144"));
+    EXPECT_EQ(codigo([&] { ausente->Excluir(false, true); }), QStringLiteral("0144"));
+    ausente->Excluir(true, true); // the bond's complements, none stored
+
+    // The rescission's total fails after the delete: the competence stays.
+    ASSERT_TRUE(Complemento("2020", "01", "1000.00")->Incluir());
+    FazerFalhar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), QStringLiteral("UPDATE"));
+    EXPECT_THROW(Complemento("2020", "01", "0")->Excluir(false, true), EBancoDados);
+    EXPECT_FALSE(b.Banco().InTransaction());
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG07_COMPLEMENTO_SALDO")), 1);
+
+    // Without the rate table a complement once computed deposits of zero.
+    TIbxUtils perdido;
+    EXPECT_THROW(TComplementoSaldo{perdido}, EBancoDados);
 }
 
 TEST_F(Rescisao, RegrasDaCompetenciaDoComplemento)
@@ -140,7 +171,7 @@ TEST_F(Rescisao, RegrasDaCompetenciaDoComplemento)
 
 TEST_F(Rescisao, MinimoDaAliquotaEValoresDoDissidio)
 {
-    TVinculo v;
+    TVinculo v(b.Banco());
     v.CarregaRelacionados = false;
     v.DefinirChave(chave);
     v.CodigoMovimentacao = QStringLiteral("I1");
@@ -185,6 +216,26 @@ TEST_F(Rescisao, MinimoDaAliquotaEValoresDoDissidio)
     EXPECT_EQ(r->CodigoErro, QStringLiteral("0225"));
 }
 
+TEST_F(Rescisao, LinhaAusenteEFalhaDoBanco)
+{
+    TRescisao r(b.Banco());
+    ASSERT_TRUE(r.CarregarRescisao(chave));
+    EXPECT_EQ(r.RemuneracaoAnterior, V("3000"));
+    TChaveVinculo outra = chave;
+    outra.PIS = OutroPISValido;
+    EXPECT_FALSE(r.CarregarRescisao(outra));
+    EXPECT_TRUE(r.RemuneracaoAnterior.EhZero()) << "nada da linha anterior fica";
+
+    // The minimum of a remuneration cannot be checked: a failure, not a passed rule.
+    b.Banco().ExecuteSQL(QStringLiteral("DROP TABLE VTQTBT14_ALIQUOTA_CALCULO_DPSTO"));
+    TVinculo v(b.Banco());
+    v.CarregaRelacionados = false;
+    v.DefinirChave(chave);
+    v.DataMovimentacao = EncodeDate(2024, 4, 15);
+    v.GetRescisao()->RemuneracaoRescisao = V("0.10");
+    EXPECT_THROW(v.GetRescisao()->ValidarRemuneracaoRescisao(), EBancoDados);
+}
+
 TEST_F(Rescisao, LimparCalculoSoDeVinculosFechados)
 {
     TChaveVinculo outro = ChavePadrao(CNPJEmpresa, OutroPISValido);
@@ -194,13 +245,28 @@ TEST_F(Rescisao, LimparCalculoSoDeVinculosFechados)
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = 120, "
                                         "VR_JAM_SALDO_RESCISORIO = 5"));
     DefinirEstado(b.Banco(), outro, 2);
-    TRescisao r;
-    ASSERT_TRUE(r.LimparCalculo(-1, -1, DataNula, 0, -1));
-    EXPECT_TRUE(b.Valor(QStringLiteral("SELECT VR_DEPOSITO_RESCISAO FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
-                        + outro.Condicao()).isEmpty());
-    EXPECT_EQ(b.Valor(QStringLiteral("SELECT VR_DEPOSITO_RESCISAO FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
-                      + chave.Condicao()),
-              QStringLiteral("120"));
+    const auto deposito = [&](const TChaveVinculo& k) {
+        return Coluna(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), QStringLiteral("VR_DEPOSITO_RESCISAO"), k);
+    };
+    TRescisao r(b.Banco());
+    r.LimparCalculo({-1, -1, -1, 0, DataNula});
+    EXPECT_TRUE(deposito(outro).isEmpty());
+    EXPECT_EQ(deposito(chave), QStringLiteral("120"));
+
+    // One bond, or one company: only closed bonds of the filter.
+    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = 120"));
+    DefinirEstado(b.Banco(), chave, 3);
+    TChaveVinculo categoria1 = outro;
+    categoria1.Categoria = 1;
+    r.LimparCalculo(categoria1);
+    EXPECT_EQ(deposito(outro), QStringLiteral("120")) << "category 11 is not category 1";
+    r.LimparCalculo(outro);
+    EXPECT_TRUE(deposito(outro).isEmpty());
+    EXPECT_EQ(deposito(chave), QStringLiteral("120"));
+    r.LimparCalculo({1, CNPJEmpresa + 1, -1});
+    EXPECT_EQ(deposito(chave), QStringLiteral("120"));
+    r.LimparCalculo({1, CNPJEmpresa, -1});
+    EXPECT_TRUE(deposito(chave).isEmpty());
 }
 
 TEST_F(Rescisao, DivergenciaDeNome)
@@ -208,7 +274,7 @@ TEST_F(Rescisao, DivergenciaDeNome)
     InserirConta(b.Banco(), chave, 501, 1, "10.00", QStringLiteral("JOSE DA SILVA"));
     InserirConta(b.Banco(), chave, 502, 1, "20.00", QStringLiteral("JOSE SILVA"));
     for (qint64 conta : {501, 502}) {
-        TAlteracaoCadastral a;
+        TAlteracaoCadastral a(b.Banco());
         a.TipoInscricao = QStringLiteral("1");
         a.Inscricao = QString::number(CNPJEmpresa);
         a.PIS = QString::number(chave.PIS);
@@ -218,13 +284,13 @@ TEST_F(Rescisao, DivergenciaDeNome)
         a.ConteudoAnterior = QStringLiteral("JOSE SILVA");
         a.Confirmacao = QStringLiteral("N");
         a.NumeroEmpregadoVorna = conta;
-        ASSERT_TRUE(a.Incluir()) << "uma divergência por conta";
+        ASSERT_NO_THROW(a.Incluir()) << "uma divergência por conta";
         EXPECT_TRUE(a.ExisteDivergenciaNome());
     }
-    TAlteracaoCadastral a;
+    TAlteracaoCadastral a(b.Banco());
     // "Sim": keeps the registered name and confirms the account that carries the other one.
-    ASSERT_TRUE(a.Confirmar(1, 1, QStringLiteral("S"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
-                            CNPJEmpresa));
+    ASSERT_NO_THROW(a.Confirmar(1, 1, QStringLiteral("S"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
+                                CNPJEmpresa));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG05_ALTERACAO_CADASTRAL")), 1);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_EMPREGADO_VORNA_ALT_CDSTL FROM VTQTBG05_ALTERACAO_CADASTRAL "
                                      "WHERE IC_CONFIRMACAO = 'S'")),
@@ -232,8 +298,8 @@ TEST_F(Rescisao, DivergenciaDeNome)
     EXPECT_TRUE(a.NomeConfere(QStringLiteral("jose da silva"), chave.PIS));
 
     // "Não": the worker takes the operator's name and the rows go.
-    ASSERT_TRUE(a.Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
-                            CNPJEmpresa));
+    ASSERT_NO_THROW(a.Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE SILVA"), chave.DataAdmissao, chave.PIS,
+                                CNPJEmpresa));
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("JOSE SILVA"));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG05_ALTERACAO_CADASTRAL")), 0);
 }

@@ -1,4 +1,5 @@
 #include "app/Globais.h"
+#include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
 #include "ui/TInterfaceQt.h"
@@ -120,9 +121,9 @@ TEST_F(Janelas, CriarJanelaPrincipalAplicaAtualizacoes)
     b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO IN ('001115', '002212', "
                                         "'002239', '005135', '005136', '005143', '005153')"));
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, '2024-05-20')"));
-    DataPagamento = DataNula;
+    b.Contexto().DataPagamento = DataNula;
     {
-        TfrmPrincipal principal;
+        TfrmPrincipal principal(b.Contexto());
         EXPECT_EQ(TfrmPrincipal::Instancia(), &principal);
         principal.Inicializar();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -131,13 +132,13 @@ TEST_F(Janelas, CriarJanelaPrincipalAplicaAtualizacoes)
     }
     EXPECT_EQ(TfrmPrincipal::Instancia(), nullptr);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT CO_VERSAO_SISTEMA FROM VTQTBT22_PARAMETRO_SISTEMA")), QStringLiteral("2.0.5"));
-    EXPECT_EQ(DataPagamento, EncodeDate(2024, 5, 20));
+    EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 20));
 }
 
 TEST_F(Janelas, PreencherComboSegueAsRegras)
 {
     QComboBox uf;
-    PreencherCombo(&uf, QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), true, true);
+    PreencherCombo(b.Banco(), &uf, QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), true, true);
     ASSERT_EQ(uf.count(), 29);
     EXPECT_EQ(uf.itemText(0), QStringLiteral("Todos"));
     EXPECT_EQ(uf.itemText(1), QString());
@@ -146,7 +147,7 @@ TEST_F(Janelas, PreencherComboSegueAsRegras)
     EXPECT_EQ(uf.currentIndex(), -1);
 
     QComboBox simples;
-    PreencherCombo(&simples, QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES "
+    PreencherCombo(b.Banco(), &simples, QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES "
                                             "WHERE NU_SIMPLES = 1"), false, true);
     ASSERT_EQ(simples.count(), 1) << "um item só não recebe \"Todos\"";
     EXPECT_EQ(simples.currentIndex(), 0);
@@ -156,14 +157,14 @@ TEST_F(Janelas, PreencherComboSegueAsRegras)
                                         "NO_RAZAO_SOCIAL) VALUES (1, 191, '  EMPRESA  ')"));
     QComboBox cbo;
     cbo.setObjectName(QStringLiteral("cmbCBO"));
-    PreencherCombo(&cbo, QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA"), false, false);
+    PreencherCombo(b.Banco(), &cbo, QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA"), false, false);
     EXPECT_EQ(cbo.itemText(0), QStringLiteral("  EMPRESA  "));
     QComboBox outra;
-    PreencherCombo(&outra, QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA"), false, false);
+    PreencherCombo(b.Banco(), &outra, QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA"), false, false);
     EXPECT_EQ(outra.itemText(0), QStringLiteral("EMPRESA"));
 
     QComboBox fpas;
-    PreencherComboComZeros(&fpas, QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS < 600"), 4);
+    PreencherComboComZeros(b.Banco(), &fpas, QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS < 600"), 4);
     ASSERT_GT(fpas.count(), 1);
     EXPECT_EQ(fpas.itemText(0), QStringLiteral("0507"));
 }

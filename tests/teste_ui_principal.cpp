@@ -1,10 +1,14 @@
 #include "app/Globais.h"
+#include "db/EBancoDados.h"
 #include "db/TConstrutorBanco.h"
+#include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
 #include "support/BancoTeste.h"
+#include "util/Credenciais.h"
 #include "util/InterfaceUsuario.h"
+#include "util/TUtilitarios.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/RegrasComandos.h"
 #include "ui/TComandosPrincipal.h"
@@ -71,9 +75,8 @@ protected:
     {
         DefinirInterfaceUsuario(&roteiro);
         TConstrutorBanco::ExecutarScripts(b.Banco(), QStringLiteral(DRAV_DADOS_TESTE "/arvore"));
-        LerDataEditalProrata();
-        Arvore = &arvore;
-        janela = std::make_unique<TfrmPrincipal>();
+        b.Contexto().LerDataEditalProrata();
+        janela = std::make_unique<TfrmPrincipal>(b.Contexto());
         janela->Inicializar();
         janela->show();
         QApplication::setActiveWindow(janela.get());
@@ -82,7 +85,6 @@ protected:
     void TearDown() override
     {
         janela.reset();
-        Arvore = nullptr;
         DefinirInterfaceUsuario(nullptr);
     }
 
@@ -131,7 +133,7 @@ protected:
 
     BancoTeste b;
     TInterfaceRoteirizada roteiro;
-    TArvore arvore;
+    TArvore& arvore = b.Contexto().Arvore();
     std::unique_ptr<TfrmPrincipal> janela;
 };
 
@@ -208,7 +210,7 @@ TEST_F(JanelaPrincipal, CriacaoSelecionaARaizExpandida)
     EXPECT_EQ(janela->NomeResponsavel(), QStringLiteral("ESCRITORIO CONTABIL ALFA LTDA"));
     EXPECT_EQ(janela->InscricaoResponsavel(), QStringLiteral("11222333000181"));
     EXPECT_FALSE(janela->VersaoBanco().isEmpty());
-    EXPECT_EQ(DataPagamento, EncodeDate(2024, 5, 20));
+    EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 20));
 }
 
 TEST_F(JanelaPrincipal, FormMostradoPorNivelEAba)
@@ -251,6 +253,40 @@ TEST_F(JanelaPrincipal, FormMostradoPorNivelEAba)
     EXPECT_TRUE(painel->BotaoSimulacao()->isEnabled());
     EXPECT_TRUE(painel->BotaoFechamento()->isEnabled());
     EXPECT_TRUE(painel->BotaoSalvar()->isHidden());
+}
+
+// The connection dies under the window (another attachment ends it): the next
+// company clicked shows the error handler's message and a blank form, never a
+// made-up "CEI / 000000000000".
+TEST_F(JanelaPrincipal, EmpresaComConexaoPerdidaMostraOErroEFormVazio)
+{
+    Selecionar(false, No(Padaria));
+    TfrmEmpresas* form = janela->FormEmpresas();
+    ASSERT_EQ(form->Valor(2), Padaria);
+
+    const qint64 conexao = b.Valor(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+    TIbxUtils outra;
+    outra.DatabaseName = b.Arquivo();
+    outra.UserName = Credenciais::Usuario;
+    outra.Password = Credenciais::Senha;
+    outra.Connect();
+    outra.ExecuteSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {Sql::Numero(conexao)});
+
+    roteiro.Mostrados.clear();
+    try {
+        Selecionar(false, No(Metalurgica));
+        ADD_FAILURE() << "the load of a company on a lost connection must raise";
+    } catch (const EBancoDados& e) {
+        TUtilitarios::TratarExcecao(QString(), e); // what the application's event handler does
+    }
+    ASSERT_EQ(roteiro.Mostrados.size(), 1);
+    EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Erro);
+    for (int campo = 0; campo < 5; ++campo)
+        EXPECT_TRUE(form->Valor(campo).isEmpty()) << campo << ": " << form->Valor(campo).toStdString();
+    EXPECT_FALSE(form->BotaoAlterar()->isEnabled());
+    EXPECT_FALSE(form->BotaoExcluir()->isEnabled());
+    form->Exibir(); // shown again (as "&Cancelar" does), it stays blank
+    EXPECT_TRUE(form->Valor(0).isEmpty());
 }
 
 TEST_F(JanelaPrincipal, EstadoDosComandosPorNoEAba)
@@ -442,7 +478,7 @@ TEST_F(Divergencia, CancelarOuNomeInvalidoNaoMudaNada)
     // The operator's name fails the worker-name rule: "99" + its number, nothing stored.
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET NO_EMPREGADO = 'EDUARDO PIRES 2' "
                                         "WHERE NU_EMPREGADO_VORNA = 502"));
-    RecarregarArvore(0);
+    RecarregarArvore(b.Contexto(), 0);
     roteiro.Mostrados.clear();
     SelecionarAlteracao(mrNao);
     ASSERT_EQ(roteiro.Mostrados.size(), 2);
@@ -512,7 +548,7 @@ TEST_F(Abertura, DatasRecusadasNaoGravamNada)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !painel->Editando(); }));
     EXPECT_EQ(janela->Abas()->currentIndex(), 1);
     EXPECT_EQ(painel->DataRecolhimento()->text(), QStringLiteral("20/05/2024"));
-    EXPECT_EQ(DataPagamento, EncodeDate(2024, 5, 20));
+    EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 20));
     EXPECT_TRUE(JanelaHabilitada());
 }
 
@@ -524,7 +560,7 @@ TEST_F(Abertura, DataDaTabelaGravaEOfereceOComplemento)
     painel->BotaoSalvar()->click();
     EXPECT_FALSE(painel->Editando());
     EXPECT_EQ(Gravada(), QStringLiteral("21/05/2024"));
-    EXPECT_EQ(DataPagamento, EncodeDate(2024, 5, 21));
+    EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 21));
     EXPECT_TRUE(painel->BotaoSimulacao()->isEnabled());
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Deseja Incluir Complemento Saldo?"));
@@ -538,8 +574,8 @@ TEST_F(Abertura, DataDaTabelaGravaEOfereceOComplemento)
 TEST_F(Abertura, SemAberturaSimulacaoEFechamentoDesabilitados)
 {
     b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG01_ABERTURA_RECOLHIMENTO"));
-    RecarregarArvore(0);
-    EXPECT_EQ(DataPagamento, DataNula);
+    RecarregarArvore(b.Contexto(), 0);
+    EXPECT_EQ(b.Contexto().DataPagamento, DataNula);
     EXPECT_EQ(painel->DataRecolhimento()->text(), QStringLiteral("//"));
     EXPECT_FALSE(painel->BotaoSimulacao()->isEnabled());
     EXPECT_FALSE(painel->BotaoFechamento()->isEnabled());
@@ -552,7 +588,7 @@ TEST_F(JanelaPrincipal, SairEncerraAConexaoEFecha)
     ASSERT_TRUE(temporario.open(QIODevice::WriteOnly));
     temporario.close();
     janela->findChild<QAction*>(QStringLiteral("actSair"))->trigger();
-    EXPECT_EQ(IbxUtils, nullptr);
+    EXPECT_FALSE(b.Banco().Connected);
     EXPECT_FALSE(janela->isVisible());
     EXPECT_FALSE(temporario.exists());
 }

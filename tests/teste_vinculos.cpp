@@ -1,4 +1,5 @@
 #include "model/TInconsistencia.h"
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TEmpresa.h"
 #include "model/TRescisao.h"
@@ -6,6 +7,7 @@
 #include "model/TVinculo.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 #include <functional>
@@ -49,6 +51,38 @@ struct CasoRegra {
 };
 TDateTime D(int a, int m, int d) { return EncodeDate(a, m, d); }
 
+// Tables that hang from a bond.
+const char* const TabelasDoVinculo[] = {"VTQTBG10_CONTA_EMPREGADO_FGTS", "VTQTBG07_COMPLEMENTO_SALDO",
+                                        "VTQTBG06_INFORMACAO_RESCISAO", "VTQTBG05_ALTERACAO_CADASTRAL",
+                                        "VTQTBG04_VINCULO_EMPREGATICIO"};
+
+// The message number of the ENegocio an operation raised; empty when it raised none.
+QString CodigoDe(const std::function<void()>& operacao)
+{
+    try {
+        operacao();
+    } catch (const ENegocio& e) {
+        return e.Codigo();
+    }
+    return {};
+}
+
+void InserirComplemento(TIbxUtils& banco, const TChaveVinculo& chave)
+{
+    banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG07_COMPLEMENTO_SALDO (") + TChaveVinculo::Colunas()
+                         + QStringLiteral(", NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO) VALUES (")
+                         + TChaveVinculo::Marcas() + QStringLiteral(", '1', 2020, 1, 100)"),
+                     chave.Parametros());
+}
+
+// Makes every statement of the event on the table fail (where the condition holds).
+void FalharAo(TIbxUtils& banco, const QString& evento, const QString& tabela, const QString& condicao = QStringLiteral("1 = 1"))
+{
+    banco.ExecuteSQL(QStringLiteral("CREATE EXCEPTION E_FALHA_TESTE 'falha de teste'"));
+    banco.ExecuteSQL(QStringLiteral("CREATE TRIGGER T_FALHA_TESTE FOR ") + tabela + u' ' + evento
+                     + QStringLiteral(" AS BEGIN IF (") + condicao + QStringLiteral(") THEN EXCEPTION E_FALHA_TESTE; END"));
+}
+
 } // namespace
 
 TEST_F(Vinculos, RegrasDoTrabalhador)
@@ -89,6 +123,8 @@ TEST_F(Vinculos, RegrasDoVinculo)
         {"doméstico sem CBO 5121", [](T&, V& v) { v.Categoria = 6; }, [](T&, V& v) { return v.ValidarCBO(); }, "0016"},
         {"CBO 5121 em cat 1", [](T&, V& v) { v.CBO = QStringLiteral("005121"); }, [](T&, V& v) { return v.ValidarCBO(); }, "0390"},
         {"CBO inexistente", [](T&, V& v) { v.CBO = QStringLiteral("009999"); }, [](T&, V& v) { return v.ValidarCBO(); }, "0337"},
+        {"CBO longo demais", [](T&, V& v) { v.CBO = QStringLiteral("0025210"); }, [](T&, V& v) { return v.ValidarCBO(); }, "0337"},
+        {"movimentação longa demais", [](T&, V& v) { v.CodigoMovimentacao = QStringLiteral("I11"); }, [](T&, V& v) { return v.ValidarMovimentacao(); }, "0338"},
         {"opção vazia cat 2", [](T&, V& v) { v.Categoria = 2; v.DataOpcao = DataNula; }, [](T&, V& v) { return v.ValidarDataOpcao(); }, "0059"},
         {"opção depois de 5/10/88", [](T&, V& v) { v.DataAdmissao = D(1988, 10, 4); v.DataOpcao = D(1988, 10, 6); }, [](T&, V& v) { return v.ValidarDataOpcao(); }, "0058"},
         {"opção diferente da admissão", [](T&, V& v) { v.DataAdmissao = D(1988, 10, 10); v.DataOpcao = D(1988, 10, 11); }, [](T&, V& v) { return v.ValidarDataOpcao(); }, "0056"},
@@ -105,6 +141,7 @@ TEST_F(Vinculos, RegrasDoVinculo)
         {"reposição inválida", [](T&, V& v) { v.ReposicaoVagas = QStringLiteral("X"); }, [](T&, V& v) { return v.ValidarReposicaoVagas(); }, "0115"},
         {"saque inexistente", [](T&, V& v) { v.CodigoSaque = QStringLiteral("99"); }, [](T&, V& v) { return v.ValidarCodigoSaque(); }, "0480"},
         {"saque sem combinação", [](T&, V& v) { v.CodigoSaque = QStringLiteral("02"); }, [](T&, V& v) { return v.ValidarCodigoSaque(); }, "0480"},
+        {"saque longo demais", [](T&, V& v) { v.CodigoSaque = QStringLiteral("0101"); }, [](T&, V& v) { return v.ValidarCodigoSaque(); }, "0480"},
         {"tomador tipo 3", [](T&, V& v) { v.TipoInscricaoTomador = 3; }, [](T&, V& v) { return v.ValidarTipoTomador(); }, "0148"},
         {"tomador CEI errado", [](T&, V& v) { v.TipoInscricaoTomador = 2; v.InscricaoTomador = 157132606121LL; }, [](T&, V& v) { return v.ValidarInscricaoTomador(); }, "0054"},
         {"conta sem banco", [](T&, V& v) { v.Agencia = QStringLiteral("1234"); v.Conta = QStringLiteral("555"); }, [](T&, V& v) { return v.ValidarBanco(); }, "0031"},
@@ -122,32 +159,82 @@ TEST_F(Vinculos, IncluirGravaTrabalhadorVinculoERescisaoJuntos)
     const TChaveVinculo chave = ChavePadrao();
     auto t = TrabalhadorValido(chave);
     t->Nome = QStringLiteral("JOÃO D'ÁVILA");
-    ASSERT_TRUE(t->Incluir());
+    t->Incluir();
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG03_EMPREGADO")), 1);
-    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), chave.Condicao()), 1);
-    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), chave.Condicao()), 1);
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), chave), 1);
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), chave), 1);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM VTQTBG04_VINCULO_EMPREGATICIO")), QStringLiteral("0"));
 
-    TTrabalhador lido;
-    ASSERT_TRUE(lido.CarregarPorVinculo(1, QString::number(CNPJEmpresa), chave.DataAdmissao, 1, QString::number(chave.PIS)));
+    TTrabalhador lido(b.Banco());
+    ASSERT_TRUE(lido.CarregarPorVinculo(chave));
     EXPECT_EQ(lido.Nome, QStringLiteral("JOÃO D'ÁVILA"));
     EXPECT_EQ(lido.GetVinculo()->CodigoMovimentacao, QStringLiteral("I1"));
     EXPECT_EQ(lido.GetVinculo()->GetRescisao()->RemuneracaoAnterior, *Decimal::Ler(QStringLiteral("3000")));
+    TChaveVinculo outra = chave;
+    outra.Categoria = 11; // the whole key counts
+    EXPECT_FALSE(lido.CarregarPorVinculo(outra));
 
-    EXPECT_FALSE(TrabalhadorValido(chave)->Incluir());
     auto repetido = TrabalhadorValido(chave);
-    repetido->Incluir();
-    EXPECT_EQ(repetido->CodigoErro, QStringLiteral("0208"));
+    repetido->Nome = QStringLiteral("OUTRO NOME");
+    EXPECT_EQ(CodigoDe([&] { repetido->Incluir(); }), QStringLiteral("0208"));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("JOÃO D'ÁVILA"));
 }
 
 TEST_F(Vinculos, IncluirQueFalhaNaoDeixaNadaPelaMetade)
 {
     auto t = TrabalhadorValido(ChavePadrao());
     t->GetVinculo()->CBO = QStringLiteral("CODIGO-LONGO-DEMAIS"); // the bond's insert fails
-    EXPECT_ANY_THROW(t->Incluir());
-    EXPECT_EQ(t->CodigoErro, QStringLiteral("0144"));
+    EXPECT_THROW(t->Incluir(), EBancoDados);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG03_EMPREGADO")), 0);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO")), 0);
+    EXPECT_FALSE(b.Banco().InTransaction());
+}
+
+TEST_F(Vinculos, AlterarGravaOVinculoEARescisao)
+{
+    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    DefinirEstado(b.Banco(), chave, 1);
+    auto t = TrabalhadorValido(chave);
+    t->Nome = QStringLiteral("JOSE ALTERADO");
+    t->GetVinculo()->EstadoMovimento = 1;
+    t->GetVinculo()->CodigoSaque = QStringLiteral("02");
+    t->GetVinculo()->GetRescisao()->ValorAvisoPrevio = *Decimal::Ler(QStringLiteral("700.50"));
+    t->Alterar(false);
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("JOSE ALTERADO"));
+    EXPECT_EQ(Coluna(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("CO_SAQUE"), chave),
+              QStringLiteral("02"));
+    EXPECT_EQ(Coluna(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("IC_ESTADO_MOVIMENTO"), chave),
+              QStringLiteral("1"));
+    TRescisao r(b.Banco());
+    ASSERT_TRUE(r.CarregarRescisao(chave));
+    EXPECT_EQ(r.ValorAvisoPrevio, *Decimal::Ler(QStringLiteral("700.50")));
+
+    t->GetVinculo()->CodigoSaque = QStringLiteral("01");
+    t->Nome = QStringLiteral("SO O NOME");
+    t->Alterar(true);
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("SO O NOME"));
+    EXPECT_EQ(Coluna(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("CO_SAQUE"), chave),
+              QStringLiteral("02"));
+}
+
+TEST_F(Vinculos, LinhaQueSumiuParaAOperacaoSemGravarNada)
+{
+    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG06_INFORMACAO_RESCISAO"));
+
+    auto t = TrabalhadorValido(chave);
+    t->Nome = QStringLiteral("NOME NOVO");
+    EXPECT_EQ(CodigoDe([&] { t->Alterar(false); }), QStringLiteral("0144")) << "sem a linha da rescisão";
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("JOSE DA SILVA"));
+    EXPECT_EQ(CodigoDe([&] { TTrabalhador(b.Banco()).AtualizarSaldoRescisorio(chave); }), QStringLiteral("0144"));
+
+    TChaveVinculo outra = chave;
+    outra.PIS = OutroPISValido;
+    EXPECT_EQ(CodigoDe([&] { TrabalhadorValido(outra)->Alterar(true); }), QStringLiteral("0144")) << "trabalhador";
+    EXPECT_EQ(CodigoDe([&] { TrabalhadorValido(outra)->Excluir(false); }), QStringLiteral("0144"));
+    TVinculo v(b.Banco());
+    v.DefinirChave(outra);
+    EXPECT_EQ(CodigoDe([&] { v.GravarValidacao(false, true); }), QStringLiteral("0144"));
     EXPECT_FALSE(b.Banco().InTransaction());
 }
 
@@ -158,20 +245,35 @@ TEST_F(Vinculos, ExcluirVinculoGuardaOTrabalhadorAteOUltimo)
     segundo.DataAdmissao = EncodeDate(2016, 1, 4);
     InserirTrabalhador(segundo);
     InserirConta(b.Banco(), primeiro, 1, 1, "10.00");
-    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG07_COMPLEMENTO_SALDO (%1, NU_COMPLEMENTO, AA_COMPETENCIA, "
-                                        "MM_COMPETENCIA, VR_REMUNERACAO) VALUES (%2, '1', 2020, 1, 100)")
-                             .arg(TChaveVinculo::Colunas(), primeiro.Valores()));
+    InserirComplemento(b.Banco(), primeiro);
 
     auto t = TrabalhadorValido(primeiro);
-    ASSERT_TRUE(t->Excluir(false));
+    t->Excluir(false);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG03_EMPREGADO")), 1);
-    for (const char* tabela : {"VTQTBG10_CONTA_EMPREGADO_FGTS", "VTQTBG07_COMPLEMENTO_SALDO",
-                               "VTQTBG06_INFORMACAO_RESCISAO", "VTQTBG04_VINCULO_EMPREGATICIO"})
-        EXPECT_EQ(Contar(b.Banco(), QLatin1String(tabela), primeiro.Condicao()), 0) << tabela;
+    for (const char* tabela : TabelasDoVinculo)
+        EXPECT_EQ(Contar(b.Banco(), QLatin1String(tabela), primeiro), 0) << tabela;
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO")), 1);
 
-    ASSERT_TRUE(TrabalhadorValido(segundo)->Excluir(false));
+    TrabalhadorValido(segundo)->Excluir(false);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG03_EMPREGADO")), 0);
+}
+
+TEST_F(Vinculos, ExcluirQueFalhaNoFimDesfazOsOutrosApagamentos)
+{
+    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    InserirConta(b.Banco(), chave, 1, 1, "10.00");
+    InserirComplemento(b.Banco(), chave);
+    FalharAo(b.Banco(), QStringLiteral("BEFORE DELETE"), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"));
+
+    for (bool empresaToda : {false, true}) {
+        EXPECT_THROW(TrabalhadorValido(chave)->Excluir(empresaToda), EBancoDados) << empresaToda;
+        for (const char* tabela : TabelasDoVinculo) {
+            const int esperadas = QLatin1String(tabela) == QLatin1String("VTQTBG05_ALTERACAO_CADASTRAL") ? 0 : 1;
+            EXPECT_EQ(Contar(b.Banco(), QLatin1String(tabela), chave), esperadas) << tabela << empresaToda;
+        }
+        EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG03_EMPREGADO")), 1);
+        EXPECT_FALSE(b.Banco().InTransaction());
+    }
 }
 
 TEST_F(Vinculos, ValidarCadastroTiraDoMovimentoQuemFalha)
@@ -180,24 +282,25 @@ TEST_F(Vinculos, ValidarCadastroTiraDoMovimentoQuemFalha)
     const TChaveVinculo ruim = InserirTrabalhador(ChavePadrao(CNPJEmpresa, OutroPISValido));
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'X' WHERE ")
-                         + ruim.Condicao());
+                             + TChaveVinculo::Condicao(),
+                         ruim.Parametros());
 
-    TVinculo v;
-    ASSERT_TRUE(v.CarregarParticipantes(true, 0, 0, 0, 0, DataNula));
+    TVinculo v(b.Banco());
+    v.CarregarParticipantes();
     ASSERT_EQ(v.QuantidadeRegistros(), 2);
     TRetValidaCadastro retorno;
     v.ValidarCadastro(true, nullptr, retorno);
     EXPECT_TRUE(retorno.Inconsistente);
 
     const auto coluna = [&](const char* c, const TChaveVinculo& k) {
-        return b.Valor(QStringLiteral("SELECT %1 FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE %2").arg(QLatin1String(c), k.Condicao()));
+        return Coluna(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), QLatin1String(c), k);
     };
     EXPECT_EQ(coluna("IC_VALIDACAO_VINCULO", bom), QStringLiteral("N"));
     EXPECT_EQ(coluna("IC_ESTADO_MOVIMENTO", bom), QStringLiteral("1"));
     EXPECT_EQ(coluna("IC_VALIDACAO_VINCULO", ruim), QStringLiteral("S"));
     EXPECT_EQ(coluna("IC_ESTADO_MOVIMENTO", ruim), QStringLiteral("0"));
 
-    TInconsistencia lista;
+    TInconsistencia lista(b.Banco());
     ASSERT_TRUE(lista.Listar(QStringLiteral("3")));
     EXPECT_EQ(lista.QuantidadeRegistros(), 1);
     EXPECT_EQ(lista.NumeroMensagem, 115);
@@ -205,4 +308,56 @@ TEST_F(Vinculos, ValidarCadastroTiraDoMovimentoQuemFalha)
     EXPECT_EQ(lista.InscricaoResponsavel, QStringLiteral("00000000000191"));
     EXPECT_EQ(lista.NomeResponsavel, QStringLiteral("ESCRITORIO"));
     EXPECT_EQ(lista.DataAdmissao, QStringLiteral("02032015"));
+
+    // Everything flagged at once, and the filter of the participants.
+    v.GravarValidacao(true, true);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO = 'S' AND "
+                                      "IC_ESTADO_MOVIMENTO = 0")),
+              2);
+    DefinirEstado(b.Banco(), bom, 1);
+    v.CarregarParticipantes({1, CNPJEmpresa, bom.PIS});
+    EXPECT_EQ(v.QuantidadeRegistros(), 1);
+    v.CarregarParticipantes({1, CNPJEmpresa, ruim.PIS});
+    EXPECT_EQ(v.QuantidadeRegistros(), 0);
+}
+
+TEST_F(Vinculos, ValidarCadastroQueFalhaNaoGuardaNada)
+{
+    const TChaveVinculo bom = InserirTrabalhador(ChavePadrao());
+    const TChaveVinculo ruim = InserirTrabalhador(ChavePadrao(CNPJEmpresa, OutroPISValido));
+    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1, "
+                                        "IC_REPOSICAO_VAGAS = 'X'"));
+    // The bonds are checked in PIS order: the second one's flag cannot be stored.
+    ASSERT_LT(ruim.PIS, bom.PIS);
+    FalharAo(b.Banco(), QStringLiteral("BEFORE UPDATE"), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"),
+             QStringLiteral("NEW.NU_PIS = ") + QString::number(bom.PIS));
+
+    TVinculo v(b.Banco());
+    v.CarregarParticipantes();
+    TRetValidaCadastro retorno;
+    EXPECT_THROW(v.ValidarCadastro(true, nullptr, retorno), EBancoDados);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1 AND "
+                                      "IC_VALIDACAO_VINCULO IS NULL")),
+              2);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 0);
+    EXPECT_FALSE(b.Banco().InTransaction());
+}
+
+TEST_F(Vinculos, FalhaDoBancoAoLerSobeComoEBancoDados)
+{
+    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG04_VINCULO_EMPREGATICIO DROP CO_SAQUE"));
+    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG06_INFORMACAO_RESCISAO DROP VR_DISSIDIO"));
+    TVinculo v(b.Banco());
+    EXPECT_THROW(v.CarregarPorChave(chave), EBancoDados);
+    EXPECT_THROW(v.CarregarParticipantes(), EBancoDados);
+    EXPECT_THROW(v.ValorDissidioDe(chave), EBancoDados);
+    EXPECT_THROW(TTrabalhador(b.Banco()).CarregarPorVinculo(chave), EBancoDados);
+    EXPECT_THROW(TTrabalhador(b.Banco()).CarregarPorPIS(chave.PIS), EBancoDados);
+
+    // A rule that reads a table reports the failure, never a broken rule.
+    b.Banco().ExecuteSQL(QStringLiteral("DROP TABLE VTQTBT05_OCUPACAO_NIVEL_4"));
+    auto t = TrabalhadorValido(chave);
+    EXPECT_THROW(t->GetVinculo()->ValidarCBO(), EBancoDados);
+    EXPECT_TRUE(t->GetVinculo()->CodigoErro.isEmpty());
 }

@@ -1,12 +1,12 @@
 #include "ui/RecarregarArvore.h"
 
-#include "app/Globais.h"
+#include "app/TContexto.h"
 #include "ui/TfrmPrincipal.h"
 
-bool RecarregarArvore(int modo, const TArvore::TProgresso& progresso)
+bool RecarregarArvore(TContexto& contexto, int modo, const TArvore::TProgresso& progresso)
 {
-    LerDataPagamento();
-    const bool ok = Arvore->MontarArvore(modo == 1 ? progresso : TArvore::TProgresso());
+    contexto.LerDataPagamento();
+    const bool ok = contexto.Arvore().MontarArvore(modo == 1 ? progresso : TArvore::TProgresso());
     if (TfrmPrincipal* principal = TfrmPrincipal::Instancia()) {
         principal->ExpandirRaiz();
         if (ok)

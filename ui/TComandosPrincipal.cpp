@@ -3,6 +3,7 @@
 #include "ui/AvisoIndisponivel.h"
 #include "ui/TDialogoImportacao.h"
 #include "ui/TfrmPrincipal.h"
+#include "app/TContexto.h"
 #include "ui/TfrmSobre.h"
 
 #include <QAction>
@@ -224,7 +225,7 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     ajuda->addAction(Acao(QStringLiteral("actSiteVorna"), QStringLiteral("Site da &VORNA"), [this] { AbrirSite(); }));
     ajuda->addSeparator();
     ajuda->addAction(Acao(QStringLiteral("actSobre"), QStringLiteral("&Sobre ..."), [this] {
-        Executar([this] { TfrmSobre(FJanela.VersaoBanco(), &FJanela).exec(); });
+        Executar([this] { TfrmSobre(FJanela.VersaoBanco(), FJanela.Contexto().DataEditalProrata, &FJanela).exec(); });
     }));
 }
 

@@ -1,6 +1,5 @@
 #include "ui/TDivergenciaNome.h"
 
-#include "app/Globais.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TAlteracaoCadastral.h"
@@ -30,11 +29,12 @@ bool ResolverDivergenciaNome(TArvore& arvore, TNoArvore* alteracao)
         return false;
 
     QString nome = alteracao->Texto;
-    TUnidadeTrabalho unidade(*IbxUtils);
-    TAlteracaoCadastral cadastral;
+    TIbxUtils& banco = *arvore.Utils;
+    TUnidadeTrabalho unidade(banco);
+    TAlteracaoCadastral cadastral(banco);
     QString escolha = QStringLiteral("S");
     if (resposta == mrNao) {
-        TTrabalhador validacao;
+        TTrabalhador validacao(banco);
         validacao.Nome = nome;
         if (!validacao.ValidarNome()) {
             MostrarErro(validacao.CodigoErro);
@@ -45,10 +45,8 @@ bool ResolverDivergenciaNome(TArvore& arvore, TNoArvore* alteracao)
     } else {
         TUtilitarios::MostrarMensagem(QStringLiteral("990302"), TTipoMensagem::Informacao, BotoesOK, mbOK);
     }
-    if (!cadastral.Confirmar(r.TipoInscricao, r.Categoria, escolha, nome, r.DataAdmissao, r.PIS, r.Inscricao)) {
-        MostrarErro(cadastral.CodigoErro);
-        return false;
-    }
+    // A failure raises to the top level; the unit of work undoes what was stored.
+    cadastral.Confirmar(r.TipoInscricao, r.Categoria, escolha, nome, r.DataAdmissao, r.PIS, r.Inscricao);
     unidade.Confirmar();
     if (escolha == QLatin1String("N"))
         arvore.RenomearTrabalhadores(r.PIS, nome);

@@ -18,7 +18,7 @@ TEditData::TEditData(QWidget* parent) : QLineEdit(parent)
     setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
 }
 
-TDateTime TEditData::Data() const { return TUtilitarios::TextoParaData(text(), 0); }
+TDateTime TEditData::Data() const { return TUtilitarios::DataDigitada(text()); }
 
 bool TEditData::Vazia() const { return TUtilitarios::SomenteDigitos(text()).isEmpty(); }
 

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TFrameProvisorio::TFrameProvisorio(const QString& titulo, const QStringList& rotulos, const QString& cadastro,
-                                   QWidget* parent)
-    : TFramePadrao(parent), FCadastro(cadastro)
+TFrameProvisorio::TFrameProvisorio(TIbxUtils& banco, const QString& titulo, const QStringList& rotulos,
+                                   const QString& cadastro, QWidget* parent)
+    : TFramePadrao(parent), FBanco(banco), FCadastro(cadastro)
 {
     DefinirTitulo(titulo);
     auto* campos = new QFormLayout;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class TIbxUtils;
+
 class QLineEdit;
 
 // A registration form whose editing arrives in a later version: it shows the
@@ -13,7 +15,7 @@ class QLineEdit;
 class TFrameProvisorio : public TFramePadrao {
     Q_OBJECT
 public:
-    TFrameProvisorio(const QString& titulo, const QStringList& rotulos, const QString& cadastro,
+    TFrameProvisorio(TIbxUtils& banco, const QString& titulo, const QStringList& rotulos, const QString& cadastro,
                      QWidget* parent = nullptr);
 
     void Salvar() override;
@@ -23,17 +25,19 @@ public:
 protected:
     void MostrarValores(const QStringList& valores);
     QString Cadastro() const { return FCadastro; }
+    TIbxUtils& Banco() const { return FBanco; }
 
 private:
+    TIbxUtils& FBanco;
     std::vector<QLineEdit*> FCampos;
     QString FCadastro;
 };
 
 // The business object a form holds, created on first use.
-template <typename T> T* ObjetoDoForm(std::unique_ptr<T>& objeto)
+template <typename T> T* ObjetoDoForm(std::unique_ptr<T>& objeto, TIbxUtils& banco)
 {
     if (!objeto)
-        objeto = std::make_unique<T>();
+        objeto = std::make_unique<T>(banco);
     return objeto.get();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/TfrmAbreMovimento.h"
 
-#include "app/Globais.h"
+#include "app/TContexto.h"
 #include "model/TAberturaRecolhimento.h"
 #include "model/TArvore.h"
 #include "model/TResponsavel.h"
@@ -26,8 +26,8 @@ QPushButton* Botao(QWidget* pai, const QString& nome, const QString& legenda)
 
 } // namespace
 
-TfrmAbreMovimento::TfrmAbreMovimento(QWidget* parent)
-    : QFrame(parent), FResponsavel(std::make_unique<TResponsavel>())
+TfrmAbreMovimento::TfrmAbreMovimento(TContexto& contexto, QWidget* parent)
+    : QFrame(parent), FContexto(contexto), FResponsavel(std::make_unique<TResponsavel>(contexto.Banco()))
 {
     setObjectName(QStringLiteral("frmAbreMovimento"));
     auto* titulo = new QLabel(QStringLiteral("Abertura de Movimento"), this);
@@ -95,8 +95,8 @@ void TfrmAbreMovimento::HabilitarMovimento(bool habilitar)
 
 void TfrmAbreMovimento::Mostrar()
 {
-    FData->DefinirData(DataPagamento);
-    HabilitarMovimento(DataPagamento > 0);
+    FData->DefinirData(FContexto.DataPagamento);
+    HabilitarMovimento(FContexto.DataPagamento > 0);
 }
 
 void TfrmAbreMovimento::NovaAbertura()
@@ -109,7 +109,7 @@ void TfrmAbreMovimento::NovaAbertura()
         b->setVisible(FEditando);
     FData->setEnabled(FEditando);
     if (FDataLembrada > 0)
-        DataPagamento = FDataLembrada;
+        FContexto.DataPagamento = FDataLembrada;
     else
         HabilitarMovimento(false);
     if (FData->isEnabled())
@@ -121,17 +121,18 @@ void TfrmAbreMovimento::Salvar()
 {
     const TDateTime data = FData->Data();
     QString parametro;
-    const QString codigo = ValidarDataPagamento(data, parametro);
+    const QString codigo = ValidarDataPagamento(FContexto.Banco(), FContexto.DataEditalProrata, data, parametro);
     if (!codigo.isEmpty()) {
         if (!RecusadaSemMensagem(codigo))
             TUtilitarios::MostrarMensagem(QStringLiteral("FE") + codigo, TTipoMensagem::Erro, BotoesOK, mbOK, parametro);
         FData->setFocus();
         return;
     }
-    HabilitarMovimento(true);
+    // Stored first: a failure leaves the panel as it was, in editing.
     FResponsavel->DataRecolhimento = data;
-    FResponsavel->GravarDataPagamento(); // a failure leaves 0144 on the object; nothing more is said
-    DataPagamento = data;
+    FResponsavel->GravarDataPagamento();
+    HabilitarMovimento(true);
+    FContexto.DataPagamento = data;
     NovaAbertura();
     OferecerComplemento();
 }
@@ -145,9 +146,10 @@ void TfrmAbreMovimento::Cancelar()
 // Closed and processed bonds take no complements, so only an open worker is offered.
 void TfrmAbreMovimento::OferecerComplemento()
 {
-    if (!Arvore || Arvore->Quantidade() <= 1)
+    TArvore& arvore = FContexto.Arvore();
+    if (arvore.Quantidade() <= 1)
         return;
-    TNoArvore* trabalhador = Arvore->PrimeiroTrabalhador({0, 1});
+    TNoArvore* trabalhador = arvore.PrimeiroTrabalhador({0, 1});
     if (!trabalhador)
         return;
     if (TUtilitarios::MostrarMensagem(QStringLiteral("0000"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim,

@@ -8,6 +8,7 @@
 class QPushButton;
 struct TNoArvore;
 class TEditData;
+class TContexto;
 class TResponsavel;
 
 // "Abertura de Movimento": the payment date of the collection movement, shown
@@ -16,10 +17,10 @@ class TResponsavel;
 class TfrmAbreMovimento : public QFrame {
     Q_OBJECT
 public:
-    explicit TfrmAbreMovimento(QWidget* parent = nullptr);
+    explicit TfrmAbreMovimento(TContexto& contexto, QWidget* parent = nullptr);
     ~TfrmAbreMovimento() override;
 
-    // Shows DataPagamento; "Simulação" and "Fechamento" only with an open movement.
+    // Shows the payment date of the open movement; "Simulação" and "Fechamento" only with an open movement.
     void Mostrar();
     // The responsible party the opening belongs to (kept by the main window).
     void DefinirResponsavel(int tipo, const QString& inscricao);
@@ -43,6 +44,7 @@ signals:
     void IncluirComplemento(TNoArvore* trabalhador);
 
 private:
+    TContexto& FContexto;
     TEditData* FData;
     QPushButton* FNovaAbertura;
     QPushButton* FSimulacao;

@@ -5,8 +5,8 @@
 
 #include <QPushButton>
 
-TfrmDadosComplementares::TfrmDadosComplementares(QWidget* parent)
-    : TFrameProvisorio(QStringLiteral("Complemento de Saldo do Trabalhador"),
+TfrmDadosComplementares::TfrmDadosComplementares(TIbxUtils& banco, QWidget* parent)
+    : TFrameProvisorio(banco, QStringLiteral("Complemento de Saldo do Trabalhador"),
                        {QStringLiteral("Empresa:"), QStringLiteral("Trabalhador:"), QStringLiteral("Movimento:")},
                        QStringLiteral("complemento de saldo"), parent)
 {

@@ -9,7 +9,7 @@ struct TRecArvore;
 class TfrmDadosComplementares : public TFrameProvisorio {
     Q_OBJECT
 public:
-    explicit TfrmDadosComplementares(QWidget* parent = nullptr);
+    explicit TfrmDadosComplementares(TIbxUtils& banco, QWidget* parent = nullptr);
 
     void Carregar(const TRecArvore& registro, const QString& empresa, const QString& trabalhador);
     void Exibir() override;

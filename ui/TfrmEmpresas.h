@@ -12,7 +12,7 @@ class TEmpresa;
 class TfrmEmpresas : public TFrameProvisorio {
     Q_OBJECT
 public:
-    explicit TfrmEmpresas(QWidget* parent = nullptr);
+    explicit TfrmEmpresas(TIbxUtils& banco, QWidget* parent = nullptr);
     ~TfrmEmpresas() override;
 
     // Loads the company of the record and shows it. On the movement tab the

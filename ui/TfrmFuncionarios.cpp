@@ -1,3 +1,4 @@
+#include "db/TIbxUtils.h"
 #include "ui/TfrmFuncionarios.h"
 
 #include "model/TArvore.h"
@@ -7,8 +8,8 @@
 
 #include <QPushButton>
 
-TfrmFuncionarios::TfrmFuncionarios(QWidget* parent)
-    : TFrameProvisorio(QStringLiteral("Cadastro de Trabalhador"),
+TfrmFuncionarios::TfrmFuncionarios(TIbxUtils& banco, QWidget* parent)
+    : TFrameProvisorio(banco, QStringLiteral("Cadastro de Trabalhador"),
                        {QStringLiteral("PIS/PASEP:"), QStringLiteral("Nome:"), QStringLiteral("Empresa:"),
                         QStringLiteral("Categoria:"), QStringLiteral("Admissão:"), QStringLiteral("Movimento:")},
                        QStringLiteral("cadastro de trabalhadores"), parent)
@@ -18,14 +19,13 @@ TfrmFuncionarios::TfrmFuncionarios(QWidget* parent)
 
 TfrmFuncionarios::~TfrmFuncionarios() = default;
 
-TTrabalhador* TfrmFuncionarios::Trabalhador() { return ObjetoDoForm(FTrabalhador); }
+TTrabalhador* TfrmFuncionarios::Trabalhador() { return ObjetoDoForm(FTrabalhador, Banco()); }
 
 void TfrmFuncionarios::LiberarObjetos() { FTrabalhador.reset(); }
 
 void TfrmFuncionarios::Carregar(const TRecArvore& registro, const QString& empresa)
 {
-    Trabalhador()->CarregarPorVinculo(registro.TipoInscricao, QString::number(registro.Inscricao), registro.DataAdmissao,
-                                      registro.Categoria, QString::number(registro.PIS));
+    Trabalhador()->CarregarPorVinculo(registro.ChaveVinculo());
     FVinculo = {empresa, QString::number(registro.Categoria), TUtilitarios::DataParaTexto(registro.DataAdmissao),
                 TextoEstadoMovimento(registro.Estado)};
     Exibir();

@@ -12,7 +12,7 @@ class TTrabalhador;
 class TfrmFuncionarios : public TFrameProvisorio {
     Q_OBJECT
 public:
-    explicit TfrmFuncionarios(QWidget* parent = nullptr);
+    explicit TfrmFuncionarios(TIbxUtils& banco, QWidget* parent = nullptr);
     ~TfrmFuncionarios() override;
 
     void Carregar(const TRecArvore& registro, const QString& empresa);

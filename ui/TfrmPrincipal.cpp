@@ -1,6 +1,6 @@
 #include "ui/TfrmPrincipal.h"
 
-#include "app/Globais.h"
+#include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "db/TAtualizacaoBanco.h"
 #include "db/TIbxUtils.h"
@@ -34,14 +34,9 @@ namespace {
 TfrmPrincipal* Atual = nullptr;
 }
 
-TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
+TfrmPrincipal::TfrmPrincipal(TContexto& contexto, QWidget* parent) : QMainWindow(parent), FContexto(contexto)
 {
     Atual = this;
-    // Outside the module (tests, tools) nobody has created the process-wide tree.
-    if (!::Arvore) {
-        static TArvore propria;
-        ::Arvore = &propria;
-    }
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("DRAV Eletrônica"));
     resize(1100, 700);
@@ -93,7 +88,7 @@ void TfrmPrincipal::CriarArvore()
     FArvore->setSelectionMode(QAbstractItemView::SingleSelection);
     FArvore->setContextMenuPolicy(Qt::CustomContextMenu);
     FAbas->widget(0)->layout()->addWidget(FArvore);
-    FModelo = new TModeloArvoreImagens(*::Arvore, this);
+    FModelo = new TModeloArvoreImagens(FContexto.Arvore(), this);
     FArvore->setModel(FModelo);
     connect(FArvore->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TfrmPrincipal::ExibirNoSelecionado);
@@ -105,11 +100,12 @@ void TfrmPrincipal::CriarPainel()
     FPainel = new QStackedWidget(this);
     FPainel->setObjectName(QStringLiteral("pnlDireita"));
     FVazio = new QWidget(FPainel);
-    FResponsavel = new TfrmResponsavel(FPainel);
-    FEmpresas = new TfrmEmpresas(FPainel);
-    FFuncionarios = new TfrmFuncionarios(FPainel);
-    FComplementos = new TfrmDadosComplementares(FPainel);
-    FAbertura = new TfrmAbreMovimento(FPainel);
+    TIbxUtils& banco = FContexto.Banco();
+    FResponsavel = new TfrmResponsavel(banco, FPainel);
+    FEmpresas = new TfrmEmpresas(banco, FPainel);
+    FFuncionarios = new TfrmFuncionarios(banco, FPainel);
+    FComplementos = new TfrmDadosComplementares(banco, FPainel);
+    FAbertura = new TfrmAbreMovimento(FContexto, FPainel);
     for (QWidget* w : std::initializer_list<QWidget*>{FVazio, FResponsavel, FEmpresas, FFuncionarios, FComplementos,
                                                       FAbertura})
         FPainel->addWidget(w);
@@ -143,10 +139,10 @@ void TfrmPrincipal::Inicializar()
     TfrmSplash splash;
     splash.show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    TAtualizacaoBanco(*IbxUtils).Aplicar();
+    TAtualizacaoBanco(FContexto.Banco()).Aplicar();
     splash.DefinirMensagem(QStringLiteral("Inicializando sistema ..."));
-    FVersaoBanco = TUtilitarios::VersaoSistema(true);
-    RecarregarArvore(0);
+    FVersaoBanco = TAtualizacaoBanco::VersaoSistema(FContexto.Banco(), true);
+    RecarregarArvore(FContexto, 0);
 }
 
 void TfrmPrincipal::Exibir()
@@ -168,7 +164,7 @@ void TfrmPrincipal::LiberarObjetos()
 void TfrmPrincipal::Sair()
 {
     LiberarObjetos();
-    TInicializacao::Encerrar();
+    TInicializacao::Encerrar(FContexto);
     close();
 }
 
@@ -224,7 +220,7 @@ void TfrmPrincipal::ExibirNoSelecionado()
         AtualizarComandos();
         return;
     }
-    ::Arvore->SelecionarNo(no);
+    FContexto.Arvore().SelecionarNo(no);
     switch (no->Nivel) {
     case 0:
         ExibirRaiz();
@@ -241,7 +237,7 @@ void TfrmPrincipal::ExibirNoSelecionado()
             return;
         }
         // On the movement tab a divergence shows its worker's complements.
-        ::Arvore->SelecionarNo(no->Pai);
+        FContexto.Arvore().SelecionarNo(no->Pai);
         ExibirTrabalhador(no->Pai);
     }
     AtualizarComandos();
@@ -277,9 +273,9 @@ void TfrmPrincipal::ExibirEmpresa(const TNoArvore* no)
 void TfrmPrincipal::ExibirTrabalhador(const TNoArvore* no)
 {
     const TRecArvore& r = *no->Registro;
-    const QString empresa = TextoInscricao(r.TipoInscricao, r.Inscricao) + QStringLiteral(" - ") + ::Arvore->NomeEmpresaAtual();
+    const QString empresa = TextoInscricao(r.TipoInscricao, r.Inscricao) + QStringLiteral(" - ") + FContexto.Arvore().NomeEmpresaAtual();
     if (NaAbaMovimento()) {
-        FComplementos->Carregar(r, empresa, ::Arvore->NomeTrabalhadorAtual());
+        FComplementos->Carregar(r, empresa, FContexto.Arvore().NomeTrabalhadorAtual());
         MostrarForm(FComplementos);
     } else {
         FFuncionarios->Carregar(r, empresa);
@@ -298,7 +294,7 @@ void TfrmPrincipal::ResolverDivergencia(TNoArvore* no)
             bool& flag;
             ~Fim() { flag = false; }
         } fim{FResolvendoDivergencia};
-        ResolverDivergenciaNome(*::Arvore, no);
+        ResolverDivergenciaNome(FContexto.Arvore(), no);
         SelecionarNo(trabalhador);
     }
     ExibirNoSelecionado();
@@ -320,12 +316,12 @@ TSituacaoSelecao TfrmPrincipal::SituacaoSelecao() const
     s.Nivel = no->Nivel;
     s.Estado = no->Registro->Estado;
     if (no->Nivel == 1) {
-        s.EmpresaComTrabalhadores = ::Arvore->QuantidadeFilhos(no) > 0;
-        s.EmpresaComFechados = ::Arvore->ContarTrabalhadoresDaEmpresa(no, {2, 3}) > 0;
+        s.EmpresaComTrabalhadores = FContexto.Arvore().QuantidadeFilhos(no) > 0;
+        s.EmpresaComFechados = FContexto.Arvore().ContarTrabalhadoresDaEmpresa(no, {2, 3}) > 0;
     }
-    s.AlgumNaoParticipante = ::Arvore->ContarTrabalhadores({0}, true) > 0;
-    s.AlgumParticipante = ::Arvore->ContarTrabalhadores({1}, true) > 0;
-    s.AlgumFechado = ::Arvore->ContarTrabalhadores({2, 3}, true) > 0;
+    s.AlgumNaoParticipante = FContexto.Arvore().ContarTrabalhadores({0}, true) > 0;
+    s.AlgumParticipante = FContexto.Arvore().ContarTrabalhadores({1}, true) > 0;
+    s.AlgumFechado = FContexto.Arvore().ContarTrabalhadores({2, 3}, true) > 0;
     s.ComplementoSelecionado = FComplementos->ComplementoSelecionado();
     return s;
 }

@@ -11,6 +11,7 @@ class QToolBar;
 class QTreeView;
 struct TNoArvore;
 class TComandosPrincipal;
+class TContexto;
 class TFramePadrao;
 class TModeloArvore;
 class TfrmAbreMovimento;
@@ -26,11 +27,12 @@ class TfrmResponsavel;
 class TfrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmPrincipal(QWidget* parent = nullptr);
+    explicit TfrmPrincipal(TContexto& contexto, QWidget* parent = nullptr);
     ~TfrmPrincipal() override;
 
     // The window that exists in this process, if any.
     static TfrmPrincipal* Instancia();
+    TContexto& Contexto() const { return FContexto; }
 
     void Inicializar();
     void Exibir();
@@ -81,6 +83,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    TContexto& FContexto;
     QTabWidget* FAbas;
     QTreeView* FArvore;
     TModeloArvore* FModelo;

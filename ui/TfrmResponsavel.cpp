@@ -1,9 +1,10 @@
+#include "db/TIbxUtils.h"
 #include "ui/TfrmResponsavel.h"
 
 #include "model/TResponsavel.h"
 
-TfrmResponsavel::TfrmResponsavel(QWidget* parent)
-    : TFrameProvisorio(QStringLiteral("Cadastro de Responsável"),
+TfrmResponsavel::TfrmResponsavel(TIbxUtils& banco, QWidget* parent)
+    : TFrameProvisorio(banco, QStringLiteral("Cadastro de Responsável"),
                        {QStringLiteral("Tipo de inscrição:"), QStringLiteral("Inscrição:"),
                         QStringLiteral("Razão social:"), QStringLiteral("UF:")},
                        QStringLiteral("cadastro do responsável"), parent)
@@ -14,7 +15,7 @@ TfrmResponsavel::TfrmResponsavel(QWidget* parent)
 
 TfrmResponsavel::~TfrmResponsavel() = default;
 
-TResponsavel* TfrmResponsavel::Responsavel() { return ObjetoDoForm(FResponsavel); }
+TResponsavel* TfrmResponsavel::Responsavel() { return ObjetoDoForm(FResponsavel, Banco()); }
 
 void TfrmResponsavel::LiberarObjetos() { FResponsavel.reset(); }
 
@@ -27,6 +28,10 @@ void TfrmResponsavel::Carregar()
 void TfrmResponsavel::Exibir()
 {
     TResponsavel* r = Responsavel();
+    if (r->TipoInscricao == 0) {
+        MostrarValores({}); // no party registered or loaded
+        return;
+    }
     MostrarValores({r->TipoInscricao == 1 ? QStringLiteral("CNPJ") : r->TipoInscricao == 2 ? QStringLiteral("CEI")
                                                                                            : QString(),
                     TextoInscricao(r->TipoInscricao, r->InscricaoNumero()), r->RazaoSocial,

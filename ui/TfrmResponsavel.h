@@ -11,7 +11,7 @@ class TResponsavel;
 class TfrmResponsavel : public TFrameProvisorio {
     Q_OBJECT
 public:
-    explicit TfrmResponsavel(QWidget* parent = nullptr);
+    explicit TfrmResponsavel(TIbxUtils& banco, QWidget* parent = nullptr);
     ~TfrmResponsavel() override;
 
     // Loads the responsible party and shows it.

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TfrmSobre::TfrmSobre(const QString& versao, QWidget* parent) : QDialog(parent)
+TfrmSobre::TfrmSobre(const QString& versao, TDateTime dataEdital, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSobre"));
     setWindowTitle(QStringLiteral("Sobre o DRAV"));
@@ -18,7 +18,8 @@ TfrmSobre::TfrmSobre(const QString& versao, QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(nome);
     layout->addWidget(new QLabel(QStringLiteral("Versão ") + versao, this));
-    layout->addWidget(new QLabel(QStringLiteral("Tabela de Índices do FGTS - Vigência: ") + TUtilitarios::PeriodoProrata(true),
+    layout->addWidget(new QLabel(QStringLiteral("Tabela de Índices do FGTS - Vigência: ")
+                                     + TUtilitarios::PeriodoProrata(dataEdital, true),
                                  this));
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);

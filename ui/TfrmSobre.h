@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/Datas.h"
+
 #include <QDialog>
 
 // "Sobre o DRAV": the system's name, its version and the validity of the
@@ -7,5 +9,6 @@
 class TfrmSobre : public QDialog {
     Q_OBJECT
 public:
-    TfrmSobre(const QString& versao, QWidget* parent = nullptr);
+    // `dataEdital`: the edital of the index tables, for their period.
+    TfrmSobre(const QString& versao, TDateTime dataEdital, QWidget* parent = nullptr);
 };

@@ -1,5 +1,7 @@
 #include "ui/UtilitariosInterface.h"
 
+#include "db/ConsultasBanco.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -32,15 +34,16 @@ bool EditCheio(const QLineEdit* edit, int folga)
 
 } // namespace
 
-void PreencherCombo(QComboBox* lista, const QString& sql, bool brancoPrimeiro, bool adicionarTodos)
+void PreencherCombo(TIbxUtils& banco, QComboBox* lista, const QString& sql, bool brancoPrimeiro, bool adicionarTodos)
 {
     const bool manterTexto = lista->objectName() == QLatin1String("cmbCBO");
-    Preencher(lista, TUtilitarios::ItensLista(sql, manterTexto), brancoPrimeiro, adicionarTodos);
+    Preencher(lista, ConsultasBanco::ItensLista(banco, sql, manterTexto), brancoPrimeiro, adicionarTodos);
 }
 
-void PreencherComboComZeros(QComboBox* lista, const QString& sql, int largura)
+void PreencherComboComZeros(TIbxUtils& banco, QComboBox* lista, const QString& sql, int largura)
 {
-    QList<TItemLista> itens = TUtilitarios::ItensLista(sql, lista->objectName() == QLatin1String("cmbCBO"));
+    QList<TItemLista> itens =
+        ConsultasBanco::ItensLista(banco, sql, lista->objectName() == QLatin1String("cmbCBO"));
     for (TItemLista& item : itens)
         item.Texto = TUtilitarios::CompletarZeros(item.Texto, largura);
     Preencher(lista, itens, false, false);

@@ -8,15 +8,16 @@
 
 class QComboBox;
 class QWidget;
+class TIbxUtils;
 
 // The user-interface routines of the utilities.
 
 // Fills a drop-down list from a query: first column as text (trimmed, except
 // in the list named "cmbCBO"), second column's integer as the item's data;
 // sorted once; optional empty item and "Todos" on top; a single item is chosen.
-void PreencherCombo(QComboBox* lista, const QString& sql, bool brancoPrimeiro, bool adicionarTodos);
+void PreencherCombo(TIbxUtils& banco, QComboBox* lista, const QString& sql, bool brancoPrimeiro, bool adicionarTodos);
 // The same without the insertions, each text left-padded with "0" to the width.
-void PreencherComboComZeros(QComboBox* lista, const QString& sql, int largura);
+void PreencherComboComZeros(TIbxUtils& banco, QComboBox* lista, const QString& sql, int largura);
 
 // The character itself for backspace, tab and "0" to "9"; the null character
 // otherwise (the keystroke is dropped).

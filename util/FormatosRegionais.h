@@ -15,6 +15,6 @@ struct TFormatosRegionais {
 };
 
 const TFormatosRegionais& FormatosRegionais();
-// Sets the formats for the whole process (start-up step 1): the table above and
+// Sets the formats for the whole process, first thing at start-up: the table above and
 // Qt's default locale (Portuguese, Brazil) for the controls.
 void AplicarFormatosRegionais();

@@ -3,6 +3,7 @@
 #include "util/Datas.h"
 #include "util/Decimal.h"
 #include "util/InterfaceUsuario.h"
+#include "util/TRelogio.h"
 
 #include <QList>
 #include <QPair>
@@ -15,14 +16,6 @@
 // test it after each field; each thread has its own.
 extern thread_local QString ErroConversao;
 extern thread_local QString ValorErroConversao;
-
-// One item of a drop-down list filled from a query: its text and, when the
-// query has a second column, that column's integer.
-struct TItemLista {
-    QString Texto;
-    int Valor = 0;
-    bool TemValor = false;
-};
 
 // The shared routines of the system. Stateless except for the two conversion
 // values above; the single instance is the process-wide Utilitarios.
@@ -76,19 +69,25 @@ public:
                                     const QStringList& lista);
 
     // Dates
+    // Fields of the file layouts: only the digits count (ordem 1: "yyyymmdd").
     static TDateTime TextoParaData(const QString& texto, int ordem);
     static QString DataNumericaParaTexto(const QString& texto, int ordem);
     static QString DataParaTexto(TDateTime data);
     static QString FormatarData(const QString& formato, bool vazio, TDateTime data);
     static int SituacaoData(TDateTime data);
+    // A field read as a number of at most eight digits; sets the error.
     static QString ValidarDataTexto(const QString& texto, int ordem);
+    // A typed date (fields, command line): exactly "dd/mm/yyyy" or "ddmmyyyy",
+    // blanks only around it. DataNula when nothing or all zeros was typed,
+    // DataInvalida for any other text.
+    static TDateTime DataDigitada(const QString& texto);
+    // Checks a typed date as DataDigitada does; sets the error ("0212").
     static bool ValidarDataDigitada(const QString& texto, const QString& prefixo, const QString& codigoObrigatorio,
                                     const QString& codigoInvalido);
     static int DiferencaMeses(TDateTime a, TDateTime b);
-    static TDateTime DataHoraServidor(bool comHora);
-    static bool EhDiaUtil(TDateTime data);
-    static QString PeriodoProrata(bool curto);
-    static bool DentroPeriodoProrata(TDateTime data);
+    // The prorata window of an edict: the 10th of its month to the 9th of the
+    // next, "DD/MM/YYYY à DD/MM/YYYY" (curto) or "(entre DD/MM/YYYY e DD/MM/YYYY)".
+    static QString PeriodoProrata(TDateTime dataEdital, bool curto);
 
     // SQL literal builders
     static QString TextoSQL(const QString& texto);
@@ -102,21 +101,23 @@ public:
 
     // Collection bar code and typeable line
     static int DigitoModulo11(const QString& digitos);
-    static QString CampoLivreCodigoBarras(const QString& inscricao);
-    static QString CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor);
+    // The free field reads the clock, waiting for a second no earlier call used.
+    static QString CampoLivreCodigoBarras(const QString& inscricao, TRelogio& relogio = RelogioSistema());
+    static QString CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor,
+                                TRelogio& relogio = RelogioSistema());
     static QString LinhaDigitavel(const QString& codigo);
     static QString DigitosLinhaDigitavel(const QString& codigo);
     static bool ValidarLinhaDigitavel(const QString& linha);
     static QString LinhaParaCodigoBarras(const QString& linha);
 
-    // Files, settings and lists
-    static QString IdentificadorArquivo(const QString& texto);
+    // Files and settings
+    // The moment (the server's clock) as "yyyymmddhhnnsszzz" followed by
+    // SomaCodigos of the text in 13 digits.
+    static QString IdentificadorArquivo(TDateTime momento, const QString& texto);
     static bool ValidarArquivoIndice(const QString& arquivoDados, const QString& arquivoControle);
     static void LimparPasta(const QString& pasta);
     static QStringList LerRegistro(const QString& subChave, const QStringList& nomes);
     static QString PastaTemporariaPLX(const QString& prefixoMensagem);
-    static QList<TItemLista> ItensLista(const QString& sql, bool manterTexto);
-    static QString VersaoSistema(bool comData);
 
     // Message catalogue and error handler
     static int MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
@@ -128,6 +129,12 @@ public:
     static QString TextoMensagem(const QString& codigo, const QStringList& parametros, const QString& textoLiteral,
                                  TTipoMensagem& tipo);
     static void MensagemConclusao(const QString& prefixo, int operacao);
+    // The application's handler: writes the error log and shows the exception
+    // (a business exception's own message, anything else as the general failure).
     static void TratarExcecao(const QString& remetente, const std::exception& excecao);
+    // Writes the error log entry of an exception without showing anything.
+    static void RegistrarErro(const std::exception& excecao);
+    // What the handler shows for an exception.
+    static QString TextoExcecao(const std::exception& excecao);
     static QString CaminhoLogErro();
 };

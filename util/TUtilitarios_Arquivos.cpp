@@ -1,8 +1,6 @@
-// Files, the transmission component's settings, lists and the database version.
+// Files and the transmission component's settings.
 #include "util/TUtilitarios.h"
 
-#include "app/Globais.h"
-#include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
 
 #include <QDir>
@@ -17,9 +15,9 @@ int DigitoEm(const QString& s, int posicao) { return s[posicao - 1].unicode() - 
 
 } // namespace
 
-QString TUtilitarios::IdentificadorArquivo(const QString& texto)
+QString TUtilitarios::IdentificadorArquivo(TDateTime momento, const QString& texto)
 {
-    return FormatDateTime(QStringLiteral("yyyymmddhhnnsszzz"), DataHoraServidor(true))
+    return FormatDateTime(QStringLiteral("yyyymmddhhnnsszzz"), momento)
            + CompletarZeros(QString::number(SomaCodigos(texto)), 13);
 }
 
@@ -89,38 +87,4 @@ QString TUtilitarios::PastaTemporariaPLX(const QString& prefixoMensagem)
         return {};
     }
     return pasta;
-}
-
-QList<TItemLista> TUtilitarios::ItensLista(const QString& sql, bool manterTexto)
-{
-    QList<TItemLista> itens;
-    auto ds = IbxUtils->OpenQuery(sql);
-    const bool comValor = ds->FieldCount() >= 2;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        TItemLista item;
-        item.Texto = ds->Fields(0).AsString();
-        if (!manterTexto)
-            item.Texto = item.Texto.trimmed();
-        if (comValor) {
-            item.Valor = ds->Fields(1).AsInteger();
-            item.TemValor = true;
-        }
-        itens << item;
-    }
-    return itens;
-}
-
-QString TUtilitarios::VersaoSistema(bool comData)
-{
-    auto ds = IbxUtils->OpenQuery(QStringLiteral(
-        "SELECT CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA FROM VTQTBT22_PARAMETRO_SISTEMA ORDER BY DT_VERSAO_SISTEMA DESC"));
-    if (ds->IsEmpty())
-        return {};
-    QString versao = ds->FieldByName(QStringLiteral("CO_VERSAO_SISTEMA")).AsString().trimmed() + u' ';
-    if (comData) {
-        const QString data = DataParaTexto(ds->FieldByName(QStringLiteral("DT_VERSAO_SISTEMA")).AsDateTime());
-        if (!data.isEmpty())
-            versao += QStringLiteral(" - ") + data;
-    }
-    return versao;
 }

@@ -2,35 +2,11 @@
 // modulus-11 check digits) and its 48-digit typeable line.
 #include "util/TUtilitarios.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
-#include <QMutex>
-#include <QRecursiveMutex>
-#include <QThread>
-#include <QTimer>
-#include <chrono>
-#include <thread>
 
 namespace {
 
 int SegundosDoDia(const QTime& t) { return t.msecsSinceStartOfDay() / 1000; }
-
-// Waits without freezing the user interface: the event loop keeps running
-// when the wait happens on the thread that owns it.
-void Esperar(int milissegundos)
-{
-    if (milissegundos <= 0)
-        return;
-    auto* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) {
-        QEventLoop laco;
-        QTimer::singleShot(milissegundos, &laco, &QEventLoop::quit);
-        laco.exec(QEventLoop::ExcludeUserInputEvents);
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milissegundos));
-    }
-}
 
 } // namespace
 
@@ -45,33 +21,24 @@ int TUtilitarios::DigitoModulo11(const QString& digitos)
     return (r == 0 || r == 1) ? 0 : 11 - r;
 }
 
-QString TUtilitarios::CampoLivreCodigoBarras(const QString& inscricao)
+QString TUtilitarios::CampoLivreCodigoBarras(const QString& inscricao, TRelogio& relogio)
 {
-    // The seconds field tells two guides of one day apart: a call waits until the
-    // clock has left the second that the previous call used.
-    static QRecursiveMutex guarda;
-    static QDateTime ultimo;
-    QMutexLocker<QRecursiveMutex> trava(&guarda);
-    QDateTime agora = QDateTime::currentDateTime();
-    if (ultimo.isValid()) {
-        const QDateTime proximoSegundo = ultimo.addMSecs(1000 - ultimo.time().msec());
-        if (agora < proximoSegundo) {
-            Esperar(static_cast<int>(agora.msecsTo(proximoSegundo)) + 1);
-            agora = QDateTime::currentDateTime();
-        }
-    }
-    ultimo = agora;
+    // The seconds field tells two guides of one day apart: the clock hands out
+    // each second once.
+    const QDateTime agora = relogio.AgoraEmNovoSegundo();
     const QString inscricao14 = CompletarZeros(SomenteDigitos(inscricao), 14);
     return CompletarZeros(QString::number(agora.date().dayOfYear()), 3) + QString::number(agora.date().year() % 10)
            + CompletarZeros(QString::number(SegundosDoDia(agora.time())), 5) + inscricao14.mid(1, 7)
            + QLatin1Char('1');
 }
 
-QString TUtilitarios::CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor)
+QString TUtilitarios::CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor,
+                                   TRelogio& relogio)
 {
     Q_UNUSED(tipo);
     const QString resto = CompletarZeros(QString::number(valor.EmCentavos()), 11) + QStringLiteral("0239")
-                          + FormatDateTime(QStringLiteral("yyyymmdd"), data) + CampoLivreCodigoBarras(inscricao);
+                          + FormatDateTime(QStringLiteral("yyyymmdd"), data)
+                          + CampoLivreCodigoBarras(inscricao, relogio);
     const QString semDigito = QStringLiteral("858") + resto;
     return QStringLiteral("858") + QString::number(DigitoModulo11(semDigito)) + resto;
 }

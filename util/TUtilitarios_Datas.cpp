@@ -1,10 +1,10 @@
-// Dates: text conversions, checks, the server's clock, business days and the
-// prorata window.
+// Dates: text conversions, checks and the prorata window's text.
 #include "util/TUtilitarios.h"
 
-#include "app/Globais.h"
-#include "db/TIbxUtils.h"
 #include "util/FormatosRegionais.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -41,6 +41,28 @@ QString ComMascaraData(const QString& digitos)
     return s.left(n - 6) + u'/' + s.mid(n - 6, 2) + u'/' + s.right(4);
 }
 
+bool SoDigitos(QStringView texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Digits "ddmmyyyy" of a typed date: the whole text, blanks around it aside,
+// must be "dd/mm/yyyy" or "ddmmyyyy". Empty when nothing was typed (blanks and
+// separators only, as an untouched masked field reads); nullopt otherwise.
+std::optional<QString> DigitosDataDigitada(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    const QChar barra = FormatosRegionais().SeparadorData;
+    if (std::all_of(t.begin(), t.end(), [barra](QChar c) { return c == barra || c.isSpace(); }))
+        return QString();
+    if (t.size() == 8 && SoDigitos(t))
+        return t;
+    if (t.size() == 10 && t[2] == barra && t[5] == barra && SoDigitos(QStringView(t).left(2))
+        && SoDigitos(QStringView(t).mid(3, 2)) && SoDigitos(QStringView(t).right(4)))
+        return t.left(2) + t.mid(3, 2) + t.right(4);
+    return std::nullopt;
+}
+
 } // namespace
 
 TDateTime TUtilitarios::TextoParaData(const QString& texto, int ordem)
@@ -53,6 +75,16 @@ TDateTime TUtilitarios::TextoParaData(const QString& texto, int ordem)
     if (ordem == 1)
         digitos = ReordenarAAAAMMDD(digitos);
     return DataDeDDMMAAAA(digitos);
+}
+
+TDateTime TUtilitarios::DataDigitada(const QString& texto)
+{
+    const std::optional<QString> digitos = DigitosDataDigitada(texto);
+    if (!digitos)
+        return DataInvalida;
+    if (digitos->isEmpty() || TodosZeros(*digitos, 8))
+        return DataNula;
+    return DataDeDDMMAAAA(*digitos);
 }
 
 QString TUtilitarios::DataNumericaParaTexto(const QString& texto, int ordem)
@@ -107,6 +139,11 @@ QString TUtilitarios::ValidarDataTexto(const QString& texto, int ordem)
     if (valor == 0)
         return TextoDataVazia;
     QString digitos = QString::number(valor).rightJustified(8, u'0');
+    if (digitos.size() > 8) {
+        // More than eight digits are no date, not a date with a tail.
+        MarcarErro(texto);
+        return QStringLiteral("1");
+    }
     if (ordem == 1)
         digitos = ReordenarAAAAMMDD(digitos);
     const TDateTime data = DataDeDDMMAAAA(digitos);
@@ -121,14 +158,13 @@ QString TUtilitarios::ValidarDataTexto(const QString& texto, int ordem)
 bool TUtilitarios::ValidarDataDigitada(const QString& texto, const QString& prefixo,
                                        const QString& codigoObrigatorio, const QString& codigoInvalido)
 {
-    if (!SomenteDigitos(texto).isEmpty()) {
-        ValidarDataTexto(texto, 0);
-        if (ErroConversao.isEmpty())
-            return true;
+    LimparErro();
+    if (DataDigitada(texto) == DataInvalida) {
+        MarcarErro(texto);
         MostrarMensagem(prefixo + codigoInvalido, TTipoMensagem::Erro, BotoesOK, mbOK);
         return false;
     }
-    if (!codigoObrigatorio.isEmpty()) {
+    if (SomenteDigitos(texto).isEmpty() && !codigoObrigatorio.isEmpty()) {
         MostrarMensagem(prefixo + codigoObrigatorio, TTipoMensagem::Erro, BotoesOK, mbOK);
         return false;
     }
@@ -140,46 +176,15 @@ int TUtilitarios::DiferencaMeses(TDateTime a, TDateTime b)
     return (YearOf(a) - YearOf(b)) * 12 + MonthOf(a) - MonthOf(b);
 }
 
-TDateTime TUtilitarios::DataHoraServidor(bool comHora)
-{
-    auto ds = IbxUtils->OpenQuery(QStringLiteral("Select current_timestamp AS DATA from rdb$database"));
-    const TDateTime agora = ds->FieldByName(QStringLiteral("DATA")).AsDateTime();
-    return comHora ? agora : DateOf(agora);
-}
-
-bool TUtilitarios::EhDiaUtil(TDateTime data)
-{
-    auto ds = IbxUtils->OpenQuery(QStringLiteral("SELECT DT_UTIL AS DATA FROM VTQTBT15_DIA_UTIL WHERE DT_UTIL = ")
-                                  + DataSQL(true, false, data));
-    return !ds->IsEmpty();
-}
-
-QString TUtilitarios::PeriodoProrata(bool curto)
+QString TUtilitarios::PeriodoProrata(TDateTime dataEdital, bool curto)
 {
     TDateTime inicio = DataNula, fim = DataNula;
-    if (DataEditalProrata > DataMinimaFormatavel) {
-        TryEncodeDate(YearOf(DataEditalProrata), MonthOf(DataEditalProrata), 10, inicio);
+    if (dataEdital > DataMinimaFormatavel) {
+        TryEncodeDate(YearOf(dataEdital), MonthOf(dataEdital), 10, inicio);
         const TDateTime seguinte = IncMonth(inicio, 1);
         TryEncodeDate(YearOf(seguinte), MonthOf(seguinte), 9, fim);
     }
     const QString a = FormatDateTime(QStringLiteral("dd/mm/yyyy"), inicio);
     const QString b = FormatDateTime(QStringLiteral("dd/mm/yyyy"), fim);
     return curto ? a + QStringLiteral(" à ") + b : QStringLiteral("(entre ") + a + QStringLiteral(" e ") + b + u')';
-}
-
-bool TUtilitarios::DentroPeriodoProrata(TDateTime data)
-{
-    // The earliest collection date of the table opens the window, whatever the
-    // order the rows come in.
-    auto ds = IbxUtils->OpenQuery(QStringLiteral(
-        "SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS DT_RECOLHIMENTO_PRORATA FROM VTQTBT18_INDICE_PRORATA "));
-    const TField campo = ds->FieldByName(QStringLiteral("DT_RECOLHIMENTO_PRORATA"));
-    if (ds->IsEmpty() || campo.IsNull())
-        return false;
-    const TDateTime referencia = campo.AsDateTime();
-    const TDateTime inicio = EncodeDate(YearOf(referencia), MonthOf(referencia), 10);
-    const TDateTime seguinte = IncMonth(inicio, 1);
-    const TDateTime fim = EncodeDate(YearOf(seguinte), MonthOf(seguinte), 9);
-    const TDateTime dia = DateOf(data);
-    return dia >= inicio && dia <= fim;
 }

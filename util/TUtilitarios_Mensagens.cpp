@@ -2,16 +2,16 @@
 // exception handler with its error log.
 #include "util/TUtilitarios.h"
 
-#include "app/Globais.h"
-#include "db/EBancoDados.h"
-#include "util/ENegocio.h"
-#include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
+#include "util/CatalogoMensagens.h"
+#include "util/ENegocio.h"
 
 #include <QFile>
 #include <QTextStream>
 
 namespace {
+
+const ICatalogoMensagens* CatalogoAtual = nullptr;
 
 const QString MensagemErroGeral = QStringLiteral("Ocorreu um erro ao tentar acessar o banco de dados.");
 const QString Tracos = QString(68, u'-');
@@ -40,6 +40,10 @@ bool BancoEmUso(const std::exception& e)
 
 } // namespace
 
+void DefinirCatalogoMensagens(const ICatalogoMensagens* catalogo) { CatalogoAtual = catalogo; }
+
+const ICatalogoMensagens* CatalogoMensagens() { return CatalogoAtual; }
+
 QString TUtilitarios::TextoMensagem(const QString& codigo, const QStringList& parametros,
                                     const QString& textoLiteral, TTipoMensagem& tipo)
 {
@@ -51,19 +55,15 @@ QString TUtilitarios::TextoMensagem(const QString& codigo, const QStringList& pa
     } else {
         const QString numero = codigo.right(4);
         try {
-            if (!IbxUtils)
-                throw Exception(QStringLiteral("sem conexão"));
-            std::unique_ptr<TClientDataSet> ds;
-            if (SoNumeros(numero))
-                ds = IbxUtils->OpenQuery(QStringLiteral("SELECT NU_MENSAGEM, DE_MENSAGEM ")
-                                         + QStringLiteral("FROM  VTQTBT13_MENSAGEM_SISTEMA ")
-                                         + QStringLiteral("WHERE NU_MENSAGEM = ") + numero);
-            if (!ds || ds->IsEmpty()) {
+            const ICatalogoMensagens* catalogo = CatalogoMensagens();
+            if (!catalogo)
+                throw Exception(QStringLiteral("sem catálogo de mensagens"));
+            const std::optional<QString> de = SoNumeros(numero) ? catalogo->Texto(numero.toInt()) : std::nullopt;
+            if (!de) {
                 texto = QStringLiteral("Mensagem não encontrada - ") + codigo;
                 tipo = TTipoMensagem::Erro;
             } else {
-                const QString de = ds->FieldByName(QStringLiteral("DE_MENSAGEM")).AsString();
-                texto = codigo.size() == 6 ? codigo + QStringLiteral(" - ") + de : de;
+                texto = codigo.size() == 6 ? codigo + QStringLiteral(" - ") + *de : *de;
             }
         } catch (const std::exception&) {
             texto = QStringLiteral("Não foi possível acessar a base de dados");
@@ -103,28 +103,64 @@ void TUtilitarios::MensagemConclusao(const QString& prefixo, int operacao)
 
 QString TUtilitarios::CaminhoLogErro() { return CaminhoInstalacao(QStringLiteral("LogErro.log")); }
 
-void TUtilitarios::TratarExcecao(const QString& remetente, const std::exception& excecao)
+namespace {
+
+// A business exception raised with its message number.
+const ENegocio* NegocioComCodigo(const std::exception& e)
 {
-    Q_UNUSED(remetente);
-    QFile arquivo(CaminhoLogErro());
-    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        QTextStream log(&arquivo);
-        log << '\n' << Tracos << '\n';
-        log << "Data e Hora: " << FormatDateTime(QStringLiteral("dd/mm/yyyy hh:mm:ss"), Agora()) << '\n';
-        log << "Erro: " << MensagemErroGeral << '\n';
-        log << "Erro Técnico: " << MensagemExcecao(excecao) << '\n';
-        log << "Tipo de Erro: " << ClasseExcecao(excecao) << '\n';
-        const QString janela = InterfaceUsuario().NomeJanelaAtiva();
-        if (!janela.isEmpty())
-            log << "Form: " << janela << '\n';
-        const QString controle = InterfaceUsuario().NomeControleFocado();
-        if (!controle.isEmpty())
-            log << "Controle: " << controle << '\n';
-        log << Tracos << '\n' << '\n';
+    const auto* negocio = dynamic_cast<const ENegocio*>(&e);
+    return negocio && !negocio->Codigo().isEmpty() ? negocio : nullptr;
+}
+
+void EscreverLogErro(const QString& texto, const std::exception& excecao)
+{
+    QFile arquivo(TUtilitarios::CaminhoLogErro());
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream log(&arquivo);
+    log << '\n' << Tracos << '\n';
+    log << "Data e Hora: " << FormatDateTime(QStringLiteral("dd/mm/yyyy hh:mm:ss"), Agora()) << '\n';
+    log << "Erro: " << texto << '\n';
+    log << "Erro Técnico: " << MensagemExcecao(excecao) << '\n';
+    log << "Tipo de Erro: " << ClasseExcecao(excecao) << '\n';
+    const QString janela = InterfaceUsuario().NomeJanelaAtiva();
+    if (!janela.isEmpty())
+        log << "Form: " << janela << '\n';
+    const QString controle = InterfaceUsuario().NomeControleFocado();
+    if (!controle.isEmpty())
+        log << "Controle: " << controle << '\n';
+    log << Tracos << '\n' << '\n';
+}
+
+} // namespace
+
+QString TUtilitarios::TextoExcecao(const std::exception& excecao)
+{
+    if (const ENegocio* negocio = NegocioComCodigo(excecao)) {
+        TTipoMensagem tipo = TTipoMensagem::Aviso;
+        return TextoMensagem(negocio->Codigo(), negocio->Parametros(), QString(), tipo);
     }
     QString texto = MensagemErroGeral;
     if (BancoEmUso(excecao))
         texto += QStringLiteral("\nO banco de dados está em uso por outro programa (o DRAV Eletrônica já está "
                                 "aberto?). Feche-o e tente novamente.");
-    InterfaceUsuario().CaixaErro(texto, QStringLiteral("DRAV Eletrônica"));
+    return texto;
+}
+
+void TUtilitarios::RegistrarErro(const std::exception& excecao)
+{
+    EscreverLogErro(TextoExcecao(excecao).section(u'\n', 0, 0), excecao);
+}
+
+void TUtilitarios::TratarExcecao(const QString& remetente, const std::exception& excecao)
+{
+    Q_UNUSED(remetente);
+    RegistrarErro(excecao);
+    // A rule that stopped an operation is told as its own message; anything
+    // else as the general failure.
+    if (const ENegocio* negocio = NegocioComCodigo(excecao)) {
+        MostrarMensagem(negocio->Codigo(), TTipoMensagem::Aviso, BotoesOK, mbOK, negocio->Parametros(), QString());
+        return;
+    }
+    InterfaceUsuario().CaixaErro(TextoExcecao(excecao), QStringLiteral("DRAV Eletrônica"));
 }

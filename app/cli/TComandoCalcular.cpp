@@ -1,6 +1,5 @@
 #include "app/cli/TComandoCalcular.h"
 
-#include "app/Globais.h"
 #include "calc/TCalculo.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
@@ -8,6 +7,7 @@
 #include "util/TUtilitarios.h"
 
 #include <QList>
+#include <optional>
 
 using U = TUtilitarios;
 
@@ -18,6 +18,41 @@ QString Json(const QString& texto)
     QString s = texto;
     s.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
     return u'"' + s + u'"';
+}
+
+// A key argument: digits only, at most `digitos` of them, within `maximo`.
+std::optional<qint64> Numero(const QString& texto, int digitos, qint64 maximo)
+{
+    if (texto.isEmpty() || texto.size() > digitos || !TUtilitarios::SoNumeros(texto))
+        return std::nullopt;
+    const qint64 n = texto.toLongLong();
+    if (n < 1 || n > maximo)
+        return std::nullopt;
+    return n;
+}
+
+// The bond key given on the command line, or the reason it is not one.
+std::optional<TChaveVinculo> LerChave(const QStringList& a, QTextStream& erros)
+{
+    const auto tipo = Numero(a[0], 1, 2);
+    const auto inscricao = Numero(a[1], 14, 99999999999999LL);
+    const auto pis = Numero(a[2], 11, 99999999999LL);
+    const auto categoria = Numero(a[3], 2, 99);
+    const char* invalido = !tipo ? "TIPO (1 = CNPJ, 2 = CEI)"
+                           : !inscricao ? "INSCRICAO (até 14 dígitos)"
+                           : !pis ? "PIS (até 11 dígitos)"
+                           : !categoria ? "CATEGORIA (até 2 dígitos)"
+                                        : nullptr;
+    if (invalido) {
+        erros << "Argumento inválido: " << invalido << ".\n";
+        return std::nullopt;
+    }
+    const TDateTime admissao = U::DataDigitada(a[4]);
+    if (U::SituacaoData(admissao) != 0 || admissao == DataNula) {
+        erros << "Data de admissão inválida: " << a[4] << " (use dd/mm/aaaa).\n";
+        return std::nullopt;
+    }
+    return TChaveVinculo{static_cast<int>(*tipo), *inscricao, *pis, static_cast<int>(*categoria), admissao};
 }
 
 QString Valor(const Decimal& v) { return v.Texto(2); }
@@ -125,7 +160,8 @@ QString ComoTabela(const QList<Resultado>& resultados)
 
 } // namespace
 
-int TComandoCalcular::Executar(const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
+int TComandoCalcular::Executar(TIbxUtils& banco, const QStringList& argumentos, QTextStream& saida,
+                               QTextStream& erros, const std::function<void()>& verificar)
 {
     QStringList chave = argumentos;
     const bool json = chave.removeAll(QStringLiteral("--json")) > 0;
@@ -133,39 +169,35 @@ int TComandoCalcular::Executar(const QStringList& argumentos, QTextStream& saida
         erros << "uso: drav-cli calcular [--json] [TIPO INSCRICAO PIS CATEGORIA ADMISSAO]\n";
         return FalhaUso;
     }
+    std::optional<TChaveVinculo> umVinculo;
+    if (!chave.isEmpty()) {
+        umVinculo = LerChave(chave, erros);
+        if (!umVinculo)
+            return FalhaUso;
+    }
     // One read-only unit for the whole run, rolled back at the end: nothing
     // the computation might record (a missing coefficient) is kept.
-    TUnidadeTrabalho unidade(*IbxUtils);
-    TCalculo calculo(*IbxUtils);
+    TUnidadeTrabalho unidade(banco);
+    TCalculo calculo(banco);
     if (!(calculo.LerDataPagamento() > 0)) {
         erros << "Não há movimento aberto: abra o movimento com a data de pagamento antes de calcular.\n";
         return FalhaUso;
     }
-    TVinculo vinculo;
-    bool carregou;
-    if (chave.isEmpty()) {
-        carregou = vinculo.CarregarParticipantes(true, 0, 0, 0, 0, DataNula);
+    TVinculo vinculo(banco);
+    if (!umVinculo) {
+        vinculo.CarregarParticipantes();
     } else {
-        const TDateTime admissao = U::TextoParaData(chave[4], 0);
-        if (U::SituacaoData(admissao) != 0 || admissao == DataNula) {
-            erros << "Data de admissão inválida: " << chave[4] << " (use dd/mm/aaaa).\n";
-            return FalhaUso;
-        }
-        carregou = vinculo.CarregarPorChave(chave[0].toInt(), chave[3].toInt(), admissao, U::TextoParaInt64(chave[2]),
-                                            U::TextoParaInt64(chave[1]));
-        if (carregou && vinculo.QuantidadeRegistros() == 0) {
+        if (!vinculo.CarregarPorChave(*umVinculo)) {
             erros << "Vínculo não encontrado.\n";
             return FalhaUso;
         }
-    }
-    if (!carregou) {
-        erros << "Não foi possível ler os vínculos do banco de dados.\n";
-        return FalhaUso;
     }
 
     QList<Resultado> resultados;
     bool falhou = false;
     for (vinculo.Primeiro(); !vinculo.Fim(); vinculo.Proximo()) {
+        if (verificar)
+            verificar();
         Resultado r;
         r.chave = vinculo.Chave();
         r.calculado = calculo.Calcular(&vinculo);

@@ -1,17 +1,18 @@
 // drav-cli: the program's work without windows, on the same installation
 // folder, configuration and database.
 //   drav-cli [--pasta DIR] calcular [--json] [TIPO INSCRICAO PIS CATEGORIA ADMISSAO]
-#include "app/Globais.h"
-#include "db/TIbxUtils.h"
+#include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/cli/TComandoCalcular.h"
+#include "app/TInterrupcao.h"
+#include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
 #include "util/FormatosRegionais.h"
 #include "util/InterfaceUsuario.h"
+#include "util/TUtilitarios.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
-#include <cstdio>
 
 namespace {
 
@@ -35,19 +36,29 @@ int Uso()
     return TComandoCalcular::FalhaUso;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Interrompido(const EInterrompido& e)
 {
-    QCoreApplication app(argc, argv);
-    AplicarFormatosRegionais();
-    TInterfaceTerminal terminal;
-    DefinirInterfaceUsuario(&terminal);
+    TUtilitarios::RegistrarErro(e);
+    QTextStream(stderr) << "drav-cli: " << e.Message() << '\n';
+    return 128 + e.Sinal();
+}
 
-    QStringList argumentos = app.arguments().mid(1);
+// The one place a command's failure is told: the message, the error log and
+// the exit status.
+int Falhou(const std::exception& e)
+{
+    if (TInterrupcao::Sinal())
+        return Interrompido(EInterrompido(TInterrupcao::Sinal()));
+    TUtilitarios::TratarExcecao(QStringLiteral("drav-cli"), e);
+    QTextStream(stderr) << "Detalhe: " << MensagemExcecao(e) << '\n';
+    return TComandoCalcular::FalhaUso;
+}
+
+int Executar(QStringList argumentos)
+{
     const qsizetype pasta = argumentos.indexOf(QStringLiteral("--pasta"));
     if (pasta >= 0) {
-        if (pasta + 1 >= argumentos.size())
+        if (pasta + 1 >= argumentos.size() || argumentos[pasta + 1].trimmed().isEmpty())
             return Uso();
         DefinirPastaInstalacao(argumentos[pasta + 1]);
         argumentos.remove(pasta, 2);
@@ -55,13 +66,43 @@ int main(int argc, char** argv)
     if (argumentos.isEmpty() || argumentos[0] != QLatin1String("calcular"))
         return Uso();
 
-    if (!TInicializacao::IniciarConexao())
-        return TComandoCalcular::FalhaUso;
-    QTextStream saida(stdout), erros(stderr);
-    const int resultado = TComandoCalcular().Executar(argumentos.mid(1), saida, erros);
-    saida.flush();
-    erros.flush();
-    delete IbxUtils; // the scratch folder belongs to the program: left alone
-    IbxUtils = nullptr;
-    return resultado;
+    // Failures are told while the context (and its message catalogue) lives.
+    TContexto contexto;
+    try {
+        if (!TInicializacao::IniciarConexao(contexto))
+            return TComandoCalcular::FalhaUso;
+        TInterrupcao::Vigiar(&contexto.Banco());
+        struct Esquecer {
+            ~Esquecer() { TInterrupcao::Vigiar(nullptr); }
+        } esquecer;
+        QTextStream saida(stdout), erros(stderr);
+        const int resultado =
+            TComandoCalcular().Executar(contexto.Banco(), argumentos.mid(1), saida, erros, &TInterrupcao::Verificar);
+        saida.flush();
+        erros.flush();
+        TInterrupcao::Verificar();
+        return resultado;
+    } catch (const EInterrompido& e) {
+        return Interrompido(e);
+    } catch (const std::exception& e) {
+        return Falhou(e);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TInterrupcao::Instalar();
+    QCoreApplication app(argc, argv);
+    AplicarFormatosRegionais();
+    TInterfaceTerminal terminal;
+    DefinirInterfaceUsuario(&terminal);
+    try {
+        return Executar(app.arguments().mid(1));
+    } catch (const EInterrompido& e) {
+        return Interrompido(e);
+    } catch (const std::exception& e) {
+        return Falhou(e);
+    }
 }

@@ -1,6 +1,7 @@
 #include "support/BancoTeste.h"
 
 #include "app/Globais.h"
+#include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
 #include "util/Credenciais.h"
@@ -36,26 +37,28 @@ QString BancoTeste::Arquivo() const { return Pasta() + QStringLiteral("/KVTA/BD/
 
 void BancoTeste::Conectar()
 {
-    delete IbxUtils;
-    IbxUtils = new TIbxUtils;
-    IbxUtils->DatabaseName = Arquivo();
-    IbxUtils->UserName = Credenciais::Usuario;
-    IbxUtils->Password = Credenciais::Senha;
-    IbxUtils->Connect();
+    FContexto.reset();
+    FContexto = std::make_unique<TContexto>();
+    TIbxUtils& banco = FContexto->Banco();
+    banco.DatabaseName = Arquivo();
+    banco.UserName = Credenciais::Usuario;
+    banco.Password = Credenciais::Senha;
+    banco.Connect();
 }
 
 void BancoTeste::Desconectar()
 {
-    delete IbxUtils;
-    IbxUtils = nullptr;
+    FContexto.reset();
 }
 
-TIbxUtils& BancoTeste::Banco() const
+TContexto& BancoTeste::Contexto() const
 {
-    if (!IbxUtils)
+    if (!FContexto)
         throw std::runtime_error("banco de teste desconectado");
-    return *IbxUtils;
+    return *FContexto;
 }
+
+TIbxUtils& BancoTeste::Banco() const { return Contexto().Banco(); }
 
 QString BancoTeste::Valor(const QString& sql) const
 {

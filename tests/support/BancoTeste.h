@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
+class TContexto;
 class TIbxUtils;
 
 // A fresh copy of the delivered database inside a temporary installation
-// folder (with KVTA/KVTA.ini), connected as the process-wide IbxUtils.
+// folder (with KVTA/KVTA.ini), connected through a context of its own.
 class BancoTeste {
 public:
     explicit BancoTeste(bool conectar = true);
@@ -16,6 +18,7 @@ public:
 
     QString Pasta() const { return FPasta.path(); }
     QString Arquivo() const;
+    TContexto& Contexto() const;
     TIbxUtils& Banco() const;
     void Conectar();
     void Desconectar();
@@ -28,6 +31,7 @@ public:
 
 private:
     QTemporaryDir FPasta;
+    std::unique_ptr<TContexto> FContexto;
 };
 
 // Path of a helper executable built beside the tests.

@@ -1,3 +1,4 @@
+#include "app/Globais.h"
 #include "support/Cenario.h"
 
 #include "db/TIbxUtils.h"
@@ -15,17 +16,17 @@ void InserirEstabelecimento(TIbxUtils& banco, int tipo, qint64 inscricao, const 
 {
     banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
                                     "NU_SIMPLES, NU_IBGE, NU_INSS, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, SG_UF, "
-                                    "NU_DDD, NU_TELEFONE, IC_ESTADO_EMPRESA) VALUES (%1, %2, %3, 1, 6201501, %4, "
-                                    "'RUA A 100', 'CENTRO', 70040010, 'BRASILIA', 'DF', 61, 33334444, %5)")
-                         .arg(U::NumeroSQL(tipo), U::NumeroSQL(inscricao), U::TextoSQL(nome), U::NumeroSQL(fpas),
-                              U::TextoSQL(estado)));
+                                    "NU_DDD, NU_TELEFONE, IC_ESTADO_EMPRESA) VALUES (?, ?, ?, 1, 6201501, ?, "
+                                    "'RUA A 100', 'CENTRO', 70040010, 'BRASILIA', 'DF', 61, 33334444, ?)"),
+                     {Sql::Numero(tipo), Sql::Numero(inscricao), Sql::Texto(nome), Sql::Numero(fpas),
+                      Sql::Texto(estado)});
 }
 
 TChaveVinculo ChavePadrao(qint64 inscricao, qint64 pis) { return {1, inscricao, pis, 1, EncodeDate(2015, 3, 2)}; }
 
 std::unique_ptr<TTrabalhador> TrabalhadorValido(const TChaveVinculo& chave)
 {
-    auto t = std::make_unique<TTrabalhador>();
+    auto t = std::make_unique<TTrabalhador>(*IbxUtils);
     t->CarregaRelacionados = false;
     t->PIS = U::CompletarZeros(QString::number(chave.PIS), 11);
     t->Nome = QStringLiteral("JOSE DA SILVA");
@@ -62,24 +63,43 @@ TChaveVinculo InserirTrabalhador(const TChaveVinculo& chave)
 void InserirConta(TIbxUtils& banco, const TChaveVinculo& chave, qint64 conta, int situacaoPIS, const char* saldo,
                   const QString& nome)
 {
-    banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG10_CONTA_EMPREGADO_FGTS (%1, NU_EMPREGADO_VORNA, NO_EMPREGADO, "
-                                    "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_CONTA_EMPRESA, NU_SITUACAO_PIS, "
-                                    "VR_SALDO_RESCISORIO, DT_CREDITO_JUROS) VALUES (%2, %3, %4, 0, 0, %5, %6, '2024-03-10')")
-                         .arg(TChaveVinculo::Colunas(), chave.Valores(), U::NumeroSQL(conta), U::TextoSQL(nome),
-                              U::NumeroSQL(situacaoPIS), QLatin1String(saldo)));
+    banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG10_CONTA_EMPREGADO_FGTS (") + TChaveVinculo::Colunas()
+                         + QStringLiteral(", NU_EMPREGADO_VORNA, NO_EMPREGADO, NU_SITUACAO_CONTA_EMPREGADO, "
+                                          "NU_SITUACAO_CONTA_EMPRESA, NU_SITUACAO_PIS, VR_SALDO_RESCISORIO, "
+                                          "DT_CREDITO_JUROS) VALUES (")
+                         + TChaveVinculo::Marcas() + QStringLiteral(", ?, ?, 0, 0, ?, ?, '2024-03-10')"),
+                     chave.Parametros()
+                         + TParametros{Sql::Numero(conta), Sql::Texto(nome), Sql::Numero(situacaoPIS),
+                                       TParametro(*Decimal::Ler(QString::fromLatin1(saldo)))});
 }
 
 void DefinirEstado(TIbxUtils& banco, const TChaveVinculo& chave, int estado)
 {
-    banco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1 WHERE %2")
-                         .arg(U::NumeroSQL(estado), chave.Condicao()));
+    banco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
+                         + TChaveVinculo::Condicao(),
+                     TParametros{Sql::Numero(estado)} + chave.Parametros());
 }
 
-int Contar(TIbxUtils& banco, const QString& tabela, const QString& condicao)
+int Contar(TIbxUtils& banco, const QString& tabela)
 {
-    auto ds = banco.OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + tabela
-                              + (condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicao));
-    return ds->Fields(0).AsInteger();
+    return banco.OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + tabela)->Fields(0).AsInteger();
+}
+
+int Contar(TIbxUtils& banco, const QString& tabela, const TChaveVinculo& chave)
+{
+    return banco.OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + QStringLiteral(" WHERE ")
+                               + TChaveVinculo::Condicao(),
+                           chave.Parametros())
+        ->Fields(0)
+        .AsInteger();
+}
+
+QString Coluna(TIbxUtils& banco, const QString& tabela, const QString& coluna, const TChaveVinculo& chave)
+{
+    auto ds = banco.OpenQuery(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela
+                                  + QStringLiteral(" WHERE ") + TChaveVinculo::Condicao(),
+                              chave.Parametros());
+    return ds->IsEmpty() || ds->Fields(0).IsNull() ? QString() : ds->Fields(0).AsString();
 }
 
 } // namespace Cenario

@@ -26,6 +26,10 @@ TChaveVinculo InserirTrabalhador(const TChaveVinculo& chave);
 void InserirConta(TIbxUtils& banco, const TChaveVinculo& chave, qint64 conta, int situacaoPIS, const char* saldo,
                   const QString& nome = QStringLiteral("JOSE DA SILVA"));
 void DefinirEstado(TIbxUtils& banco, const TChaveVinculo& chave, int estado);
-int Contar(TIbxUtils& banco, const QString& tabela, const QString& condicao = QString());
+// Rows of a table, or of its rows with the bond's key.
+int Contar(TIbxUtils& banco, const QString& tabela);
+int Contar(TIbxUtils& banco, const QString& tabela, const TChaveVinculo& chave);
+// A column of the row with the bond's key, as text; empty when null or missing.
+QString Coluna(TIbxUtils& banco, const QString& tabela, const QString& coluna, const TChaveVinculo& chave);
 
 } // namespace Cenario

@@ -1,9 +1,8 @@
 // The module's one exported entry: runs the whole application as a sequence of
 // modal windows and returns when the user leaves it.
-#include "app/Globais.h"
-#include "app/modulo/TAplicacao.h"
+#include "ui/modulo/TAplicacao.h"
+#include "app/TContexto.h"
 #include "app/TInicializacao.h"
-#include "model/TArvore.h"
 #include "ui/TInterfaceQt.h"
 #include "ui/TfrmEntrada.h"
 #include "ui/TfrmPrincipal.h"
@@ -16,20 +15,6 @@ namespace {
 
 TInterfaceQt InterfaceQt;
 
-// Module load and unload: the process-wide utilities object and tree model.
-__attribute__((constructor)) void CarregarModulo()
-{
-    Utilitarios = new TUtilitarios;
-    Arvore = new TArvore;
-}
-__attribute__((destructor)) void DescarregarModulo()
-{
-    delete Arvore;
-    Arvore = nullptr;
-    delete Utilitarios;
-    Utilitarios = nullptr;
-}
-
 std::unique_ptr<TAplicacao> GarantirAplicacao()
 {
     if (QCoreApplication::instance())
@@ -40,23 +25,23 @@ std::unique_ptr<TAplicacao> GarantirAplicacao()
     return std::make_unique<TAplicacao>(argc, argv);
 }
 
+// One run of the application on a context of its own: everything the run
+// made is gone when it returns, so a later call starts afresh.
 void Executar()
 {
-    if (!TInicializacao::IniciarConexao())
+    TContexto contexto;
+    if (!TInicializacao::IniciarConexao(contexto))
         return;
     TInicializacao::PrepararPastaTemporaria();
-    if (!TInicializacao::ExisteEmpresa()) {
+    if (!TInicializacao::ExisteEmpresa(contexto)) {
         TfrmEntrada assistente;
         assistente.exec();
     }
-    if (!TInicializacao::ExisteEmpresa())
+    if (!TInicializacao::ExisteEmpresa(contexto))
         return;
-    std::unique_ptr<TfrmPrincipal> principal(TfrmPrincipal::Instancia());
-    if (!principal) {
-        principal = std::make_unique<TfrmPrincipal>();
-        principal->Inicializar();
-    }
-    principal->Exibir();
+    TfrmPrincipal principal(contexto);
+    principal.Inicializar();
+    principal.Exibir();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/modulo/TAplicacao.h"
+#include "ui/modulo/TAplicacao.h"
 
 #include "util/Exception.h"
 #include "util/TUtilitarios.h"
