@@ -1,7 +1,6 @@
 // Computing the collection lines of many participating bonds whose lines are
 // all late, so that every line looks its indices up.
 //   bench_calculo --benchmark_counters_tabular=true
-#include "app/Globais.h"
 #include "calc/TCalculo.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
@@ -52,8 +51,8 @@ void CalcularParticipantes(benchmark::State& state, bool umaTransacao)
         std::unique_ptr<TUnidadeTrabalho> unidade;
         if (umaTransacao)
             unidade = std::make_unique<TUnidadeTrabalho>(banco.Banco());
-        TCalculo calculo;
-        TVinculo vinculo;
+        TCalculo calculo(banco.Banco());
+        TVinculo vinculo(banco.Banco());
         vinculo.CarregarParticipantes();
         calculados = 0;
         for (vinculo.Primeiro(); !vinculo.Fim(); vinculo.Proximo())

@@ -1,11 +1,10 @@
 #include "model/TComplementoSaldo.h"
 
-#include "app/Globais.h"
-#include "calc/TCalculo.h"
 #include "db/LinhaExigida.h"
 #include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
+#include "model/TIndices.h"
 #include "model/TRescisao.h"
 #include "model/TVinculo.h"
 #include "util/ENegocio.h"
@@ -148,7 +147,7 @@ Decimal TComplementoSaldo::ConverterMoeda(Decimal valor, int anoMes)
     return valor;
 }
 
-Decimal TComplementoSaldo::CalcularDeposito(TCalculo* calculo)
+Decimal TComplementoSaldo::CalcularDeposito(TIndices* indices)
 {
     try {
         TDateTime competencia;
@@ -164,19 +163,19 @@ Decimal TComplementoSaldo::CalcularDeposito(TCalculo* calculo)
         const int anoMes = AnoCompetencia.toInt() * 100 + MesCompetencia.toInt();
         Decimal valor = ConverterMoeda(deposito, anoMes);
 
+        std::unique_ptr<TIndices> proprio;
+        if (!indices) {
+            proprio = std::make_unique<TIndices>(*Utils);
+            indices = proprio.get();
+        }
+        const TDateTime edital = indices->EditalProrata();
         const TDateTime seguinte = IncMonth(competencia, 1);
         const TDateTime vencimento = EncodeDate(YearOf(seguinte), MonthOf(seguinte), 7);
-        if (DataEditalProrata > DataMinimaFormatavel) {
-            const TDateTime mesEdital = IncMonth(EncodeDate(YearOf(DataEditalProrata), MonthOf(DataEditalProrata), 1), 1);
+        if (edital > DataMinimaFormatavel) {
+            const TDateTime mesEdital = IncMonth(EncodeDate(YearOf(edital), MonthOf(edital), 1), 1);
             const TDateTime dia10 = EncodeDate(YearOf(vencimento), MonthOf(vencimento), 10);
             if (!(dia10 > mesEdital)) {
-                std::unique_ptr<TCalculo> proprio;
-                if (!calculo) {
-                    proprio = std::make_unique<TCalculo>();
-                    calculo = proprio.get();
-                }
-                const Decimal jam =
-                    calculo->IndiceJAM(Chave.Categoria, competencia, GetVinculo()->DataOpcao, DataEditalProrata);
+                const Decimal jam = indices->IndiceJAM(Chave.Categoria, competencia, GetVinculo()->DataOpcao, edital);
                 if (jam.Sinal() > 0)
                     valor += U::Truncar(2, jam * deposito);
             }
@@ -246,9 +245,9 @@ bool TComplementoSaldo::ValidarNovaCompetencia(const QString& mes, const QString
     return Existe(ChaveCompetencia(), ParametrosCompetencia()) ? Reprovar("0292") : Aprovar();
 }
 
-bool TComplementoSaldo::Incluir(TCalculo* calculo)
+bool TComplementoSaldo::Incluir(TIndices* indices)
 {
-    Deposito = CalcularDeposito(calculo);
+    Deposito = CalcularDeposito(indices);
     if (Deposito.Sinal() < 0)
         return Reprovar("0372");
     CodigoErro.clear();
@@ -261,9 +260,9 @@ bool TComplementoSaldo::Incluir(TCalculo* calculo)
     return true;
 }
 
-bool TComplementoSaldo::AtualizarDeposito(TCalculo* calculo)
+bool TComplementoSaldo::AtualizarDeposito(TIndices* indices)
 {
-    Deposito = CalcularDeposito(calculo);
+    Deposito = CalcularDeposito(indices);
     if (Deposito.Sinal() < 0)
         return Reprovar("0372");
     CodigoErro.clear();
@@ -330,7 +329,7 @@ void TComplementoSaldo::Recalcular(int tipo, qint64 inscricao, qint64 pis, int c
                        "V.DT_ADMISSAO_VINCULO = C.DT_ADMISSAO_VINCULO WHERE COALESCE(V.IC_ESTADO_MOVIMENTO, 0) IN (0, 1)")
             + filtro,
         parametros);
-    TCalculo calculo; // one business-day table and index lookup for the whole run
+    TIndices indices(*Utils); // the index tables read once for the whole run
     for (lista->First(); !lista->Eof(); lista->Next()) {
         TComplementoSaldo item(*Utils);
         item.Chave = TChaveVinculo::Ler(*lista);
@@ -339,7 +338,7 @@ void TComplementoSaldo::Recalcular(int tipo, qint64 inscricao, qint64 pis, int c
         item.MesCompetencia = U::CompletarZeros(lista->FieldByName(QStringLiteral("MM_COMPETENCIA")).AsString(), 2);
         item.Remuneracao = lista->FieldByName(QStringLiteral("VR_REMUNERACAO")).AsDecimal();
         item.CarregaRelacionados = true;
-        item.AtualizarDeposito(&calculo);
+        item.AtualizarDeposito(&indices);
     }
 }
 

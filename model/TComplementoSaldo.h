@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class TCalculo;
+class TIndices;
 class TRescisao;
 class TVinculo;
 
@@ -43,9 +43,9 @@ public:
     void CarregarDoVinculo();
     void CarregarComplemento(); // the competences of NumeroComplemento
     bool ExisteComplemento();
-    // The deposit of the competence, or -1 when it cannot be computed. A
-    // calculator may be shared by a batch; without one a run creates its own.
-    Decimal CalcularDeposito(TCalculo* calculo = nullptr);
+    // The deposit of the competence, or -1 when it cannot be computed. The
+    // index tables may be shared by a batch; without them a run reads its own.
+    Decimal CalcularDeposito(TIndices* indices = nullptr);
 
     bool ValidarPermissao();
     bool ValidarCompetencia(bool permitirZero);
@@ -56,8 +56,8 @@ public:
     // False with "0372" when the deposit cannot be computed; storing
     // the competence's deposit otherwise. Updating a competence that is not
     // stored raises ENegocio "0144".
-    bool Incluir(TCalculo* calculo = nullptr);
-    bool AtualizarDeposito(TCalculo* calculo = nullptr);
+    bool Incluir(TIndices* indices = nullptr);
+    bool AtualizarDeposito(TIndices* indices = nullptr);
     // Deletes the competence (raising "0144" when it is not stored) or every
     // complement of the bond; atualizarTotal recomputes the rescission's total.
     void Excluir(bool todosDoVinculo, bool atualizarTotal);

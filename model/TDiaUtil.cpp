@@ -1,36 +1,35 @@
 #include "model/TDiaUtil.h"
 
-#include "app/Globais.h"
 #include "db/TIbxUtils.h"
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 
-TDiaUtil::TDiaUtil(TIbxUtils& banco, bool carregar) : TNegocio(banco)
-{
-    Inicializar();
-    if (carregar)
-        Carregar();
-}
+namespace {
+int Dia(TDateTime data) { return static_cast<int>(std::trunc(data)); }
+} // namespace
 
-void TDiaUtil::Inicializar()
+TDiaUtil::TDiaUtil(TIbxUtils& banco)
 {
-    ClausulaSelect = QStringLiteral("SELECT DT_UTIL AS DATA ");
-    ClausulaFrom = QStringLiteral("FROM VTQTBT15_DIA_UTIL ");
-}
-
-void TDiaUtil::Carregar()
-{
-    SetDataSet(Utils->OpenQuery(ClausulaSelect + ClausulaFrom));
-    FDias.clear();
-    TClientDataSet* ds = GetDataSet();
-    const int indice = ds->IndiceCampo(QStringLiteral("DATA"));
+    auto ds = banco.OpenQuery(QStringLiteral("SELECT DT_UTIL AS DATA FROM VTQTBT15_DIA_UTIL"));
+    std::vector<int> dias;
+    dias.reserve(ds->RecordCount());
     for (ds->First(); !ds->Eof(); ds->Next())
-        FDias.insert(static_cast<int>(std::trunc(ds->Fields(indice).AsDateTime())));
-    ds->First();
+        dias.push_back(Dia(ds->Fields(0).AsDateTime()));
+    if (dias.empty())
+        return;
+    const auto [menor, maior] = std::minmax_element(dias.begin(), dias.end());
+    FPrimeiro = *menor;
+    FDias.assign(static_cast<size_t>(*maior - *menor) + 1, false);
+    for (const int dia : dias)
+        FDias[static_cast<size_t>(dia - FPrimeiro)] = true;
 }
 
-bool TDiaUtil::EhDiaUtil(TDateTime data) const { return FDias.count(static_cast<int>(std::trunc(data))) > 0; }
+bool TDiaUtil::EhDiaUtil(TDateTime data) const
+{
+    const long long indice = static_cast<long long>(Dia(data)) - FPrimeiro;
+    return indice >= 0 && indice < static_cast<long long>(FDias.size()) && FDias[static_cast<size_t>(indice)];
+}
 
 TDateTime TDiaUtil::Procurar(TDateTime data, int passo) const
 {
@@ -45,21 +44,14 @@ TDateTime TDiaUtil::DiaUtilAnterior(TDateTime data) const { return Procurar(data
 
 TDateTime TDiaUtil::ProximoDiaUtil(TDateTime data) const { return Procurar(data, 1); }
 
-TDateTime DiaUtilAjustado(bool proximo, TDateTime data)
+TDateTime DiaUtilAjustado(const TDiaUtil& dias, bool proximo, TDateTime data)
 {
-    // Outside a calculation there is no process-wide table: read one for the call.
-    std::unique_ptr<TDiaUtil> temporario;
-    const TDiaUtil* dias = DiaUtil;
-    if (!dias) {
-        temporario = std::make_unique<TDiaUtil>(*IbxUtils);
-        dias = temporario.get();
-    }
-    const TDateTime ajustado = proximo ? dias->ProximoDiaUtil(data) : dias->DiaUtilAnterior(data);
+    const TDateTime ajustado = proximo ? dias.ProximoDiaUtil(data) : dias.DiaUtilAnterior(data);
     return ajustado == DataNula ? data : ajustado;
 }
 
-TDateTime VencimentoDeposito(TDateTime data)
+TDateTime VencimentoDeposito(const TDiaUtil& dias, TDateTime data)
 {
     const TDateTime seguinte = IncMonth(EncodeDate(YearOf(data), MonthOf(data), 1), 1);
-    return DiaUtilAjustado(false, EncodeDate(YearOf(seguinte), MonthOf(seguinte), 7));
+    return DiaUtilAjustado(dias, false, EncodeDate(YearOf(seguinte), MonthOf(seguinte), 7));
 }

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "db/TNegocio.h"
 #include "util/Datas.h"
 
-#include <unordered_set>
+#include <vector>
 
-// Business days in memory: every row of VTQTBT15_DIA_UTIL, loaded once.
 class TIbxUtils;
 
-class TDiaUtil : public TNegocio {
+// Business days in memory: every row of VTQTBT15_DIA_UTIL, read once when the
+// object is created.
+class TDiaUtil {
 public:
-    explicit TDiaUtil(TIbxUtils& banco, bool carregar = true);
-
-    void Inicializar() override;
-    void Limpar() override {}
-    void Carregar();
+    explicit TDiaUtil(TIbxUtils& banco);
 
     bool EhDiaUtil(TDateTime data) const;
     // The date itself when it is a business day, else the nearest one up to
@@ -24,10 +20,13 @@ public:
 
 private:
     TDateTime Procurar(TDateTime data, int passo) const;
-    std::unordered_set<int> FDias;
+    // One flag per day from the first business day of the table on.
+    int FPrimeiro = 0;
+    std::vector<bool> FDias;
 };
 
-// DiaUtil's next (proximo) or previous business day; the date itself when there is none.
-TDateTime DiaUtilAjustado(bool proximo, TDateTime data);
+// The next (proximo) or previous business day of the table; the date itself
+// when there is none within seven days.
+TDateTime DiaUtilAjustado(const TDiaUtil& dias, bool proximo, TDateTime data);
 // The 7th of the month after the date's month, moved back to a business day.
-TDateTime VencimentoDeposito(TDateTime data);
+TDateTime VencimentoDeposito(const TDiaUtil& dias, TDateTime data);

@@ -2,6 +2,7 @@
 #include "calc/TCalculo.h"
 #include "model/TContaSaldoTrabalhador.h"
 #include "model/TInconsistencia.h"
+#include "model/TIndices.h"
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TAberturaRecolhimento.h"
@@ -9,7 +10,6 @@
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/Falhas.h"
-#include "model/TDiaUtil.h"
 #include "util/TUtilitarios.h"
 
 #include <gtest/gtest.h>
@@ -218,8 +218,7 @@ TEST_F(Contas, IndiceJAMPorCategoriaEAnoDeOpcao)
         "INSERT INTO VTQTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO, "
         "IN_JAM_OPCAO_67, IN_JAM_OPCAO_68, IN_JAM_OPCAO_69, IN_JAM_OPCAO_70, IN_JAM_OPCAO_ATE_0971, "
         "IN_JAM_OPCAO_MAIOR_0971) VALUES ('2024-05-02', '2020-01-01', 0.67, 0.68, 0.69, 0.70, 0.71, 0.000000009)"));
-    TCalculo calculo;
-    EXPECT_NE(DiaUtil, nullptr);
+    TCalculo calculo(b.Banco());
     const TDateTime edital = EncodeDate(2024, 5, 2), competencia = EncodeDate(2020, 1, 1);
     const struct {
         int categoria;
@@ -238,15 +237,61 @@ TEST_F(Contas, IndiceJAMPorCategoriaEAnoDeOpcao)
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372 AND NU_ARQUIVO = 3")), 1);
 }
 
-TEST_F(Contas, CalculadoraCuidaDaTabelaDeDiasUteis)
+TEST_F(Contas, IndicesLidosColunaAColuna)
 {
-    EXPECT_EQ(DiaUtil, nullptr);
-    {
-        TCalculo calculo;
-        ASSERT_NE(DiaUtil, nullptr);
-        EXPECT_TRUE(DiaUtil->EhDiaUtil(EncodeDate(2024, 5, 2)));
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT16_INDICE_GUIA_RESCISORIA VALUES "
+                                        "('2024-05-01', '2024-05-07', '2024-05-14', 0.16, 0.161)"));
+    b.Banco().ExecuteSQL(QStringLiteral(
+        "INSERT INTO VTQTBT17_INDICE_SIMPLIFICADO VALUES ('2024-05-01', '2020-01-01', 0.01, 0.02, 0.03, 0.04, 0.05, "
+        "0.06, 0.11, 0.21, 0.12, 0.22, 0.13, 0.23, 0.14, 0.24, 0.31, 0.32, 0.41, 0.42)"));
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA VALUES "
+                                        "('2024-05-01', '2024-05-14', 0.181, 0.182, 0.183)"));
+    const TDateTime edital = EncodeDate(2024, 5, 1), pagamento = EncodeDate(2024, 5, 14);
+    TIndices indices(b.Banco());
+
+    const TIndiceGuia* guia = indices.Guia(edital, EncodeDate(2024, 5, 7), pagamento);
+    ASSERT_NE(guia, nullptr);
+    EXPECT_EQ(guia->Indice, V("0.16"));
+    EXPECT_EQ(guia->IndiceMulta, V("0.161"));
+    EXPECT_EQ(indices.Guia(edital, EncodeDate(2024, 5, 8), pagamento), nullptr);
+
+    const TIndiceSimplificado* s = indices.Simplificado(edital, EncodeDate(2020, 1, 1));
+    ASSERT_NE(s, nullptr);
+    QStringList lidos;
+    const auto ler = [&](const Decimal& d) { lidos << d.Normalizado().Texto(); };
+    for (const Decimal& d : s->JAMOpcao)
+        ler(d);
+    ler(s->JAMAte0971);
+    ler(s->JAMMaior0971);
+    for (int conjunto = 0; conjunto < 2; ++conjunto) {
+        for (const Decimal& d : s->SimplificadoOpcao[conjunto])
+            ler(d);
+        ler(s->SimplificadoAte0971[conjunto]);
+        ler(s->SimplificadoMaior0971[conjunto]);
     }
-    EXPECT_EQ(DiaUtil, nullptr);
+    EXPECT_EQ(lidos.join(u' '), QStringLiteral("0.01 0.02 0.03 0.04 0.05 0.06 0.11 0.12 0.13 0.14 0.31 0.41 "
+                                               "0.21 0.22 0.23 0.24 0.32 0.42"));
+    EXPECT_EQ(indices.Simplificado(EncodeDate(2024, 6, 1), EncodeDate(2020, 1, 1)), nullptr);
+
+    const TIndiceProrata* prorata = indices.Prorata(edital, pagamento);
+    ASSERT_NE(prorata, nullptr);
+    EXPECT_EQ(prorata->AtrasoMes, V("0.181"));
+    EXPECT_EQ(prorata->Atraso1Mes, V("0.182"));
+    EXPECT_EQ(prorata->Atraso2Meses, V("0.183"));
+    EXPECT_EQ(indices.EditalProrata(), edital);
+}
+
+TEST_F(Contas, CalculadoraLeATabelaDeIndicesUmaVez)
+{
+    const TDateTime edital = EncodeDate(2024, 5, 2), competencia = EncodeDate(2020, 1, 1), opcao = EncodeDate(1990, 1, 1);
+    TCalculo calculo(b.Banco());
+    EXPECT_EQ(calculo.IndiceJAM(1, competencia, opcao, edital), Decimal(-1));
+    b.Banco().ExecuteSQL(QStringLiteral(
+        "INSERT INTO VTQTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO, "
+        "IN_JAM_OPCAO_MAIOR_0971) VALUES ('2024-05-02', '2020-01-01', 0.5)"));
+    // The tables are read once per calculator (per run); the next run sees the import.
+    EXPECT_EQ(calculo.IndiceJAM(1, competencia, opcao, edital), Decimal(-1));
+    EXPECT_EQ(TCalculo(b.Banco()).IndiceJAM(1, competencia, opcao, edital), V("0.5"));
 }
 
 TEST_F(Contas, DataDePagamentoDaAbertura)

@@ -130,16 +130,13 @@ TEST_F(DatasBanco, DiasUteisEVencimento)
     EXPECT_EQ(dias.DiaUtilAnterior(EncodeDate(2005, 1, 9)), EncodeDate(2005, 1, 7));
     EXPECT_EQ(dias.ProximoDiaUtil(EncodeDate(2005, 1, 8)), EncodeDate(2005, 1, 10));
     EXPECT_EQ(dias.ProximoDiaUtil(EncodeDate(2041, 1, 1)), DataNula);
-    EXPECT_EQ(DiaUtilAjustado(true, EncodeDate(2041, 1, 1)), EncodeDate(2041, 1, 1));
+    EXPECT_EQ(DiaUtilAjustado(dias, true, EncodeDate(2041, 1, 1)), EncodeDate(2041, 1, 1));
 
     // 07/01/2005 is a Friday and a business day.
-    EXPECT_EQ(VencimentoDeposito(EncodeDate(2004, 12, 20)), EncodeDate(2005, 1, 7));
+    EXPECT_EQ(VencimentoDeposito(dias, EncodeDate(2004, 12, 20)), EncodeDate(2005, 1, 7));
     // 07/09/2024 is a Saturday and a holiday: the Friday before.
-    EXPECT_EQ(VencimentoDeposito(EncodeDate(2024, 8, 31)), EncodeDate(2024, 9, 6));
-    // With the process-wide table in place it is used.
-    DiaUtil = &dias;
-    EXPECT_EQ(VencimentoDeposito(EncodeDate(2025, 3, 15)), EncodeDate(2025, 4, 7));
-    DiaUtil = nullptr;
+    EXPECT_EQ(VencimentoDeposito(dias, EncodeDate(2024, 8, 31)), EncodeDate(2024, 9, 6));
+    EXPECT_EQ(VencimentoDeposito(dias, EncodeDate(2025, 3, 15)), EncodeDate(2025, 4, 7));
 }
 
 TEST_F(DatasBanco, ValidarDataDigitadaRecusaTextoAlemDaData)

@@ -1,4 +1,3 @@
-#include "app/Globais.h"
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TAlteracaoCadastral.h"
@@ -27,7 +26,6 @@ protected:
         InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
         chave = InserirTrabalhador(ChavePadrao());
     }
-    void TearDown() override { DataEditalProrata = DataNula; }
     std::unique_ptr<TComplementoSaldo> Complemento(const char* ano, const char* mes, const char* remuneracao)
     {
         auto c = std::make_unique<TComplementoSaldo>(b.Banco());
@@ -69,7 +67,8 @@ TEST_F(Rescisao, DepositoAtrasadoSomaJAMDoIndice)
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, "
                                         "DT_COMPETENCIA_SIMPLIFICADO, IN_JAM_OPCAO_MAIOR_0971) VALUES "
                                         "('2024-05-02', '2024-04-01', 0.123456789)"));
-    DataEditalProrata = EncodeDate(2024, 5, 2);
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
+                                        "DT_RECOLHIMENTO_PRORATA) VALUES ('2024-05-02', '2024-05-13')"));
     auto abril = Complemento("2024", "04", "1000.00");
     abril->CarregaRelacionados = true;
     // 80.00 + 0.123456789 * 80.00 (9.87654312 cut to 9.87)

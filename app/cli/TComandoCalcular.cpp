@@ -61,6 +61,8 @@ QString Data(TDateTime d) { return d > DataMinimaFormatavel ? U::DataParaTexto(d
 QString DescricaoFalha(int codigo)
 {
     switch (codigo) {
+    case TCalculo::ErroSemPagamento:
+        return QStringLiteral("não há data de pagamento: abra o movimento antes de calcular");
     case TCalculo::ErroIndice:
         return QStringLiteral("índice de atualização ausente ou não positivo para o edital e a data de pagamento");
     case TCalculo::ErroNegativo:
@@ -176,7 +178,7 @@ int TComandoCalcular::Executar(TIbxUtils& banco, const QStringList& argumentos, 
     // One read-only unit for the whole run, rolled back at the end: nothing
     // the computation might record (a missing coefficient) is kept.
     TUnidadeTrabalho unidade(banco);
-    TCalculo calculo;
+    TCalculo calculo(banco);
     if (!(calculo.LerDataPagamento() > 0)) {
         erros << "Não há movimento aberto: abra o movimento com a data de pagamento antes de calcular.\n";
         return FalhaUso;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "calc/IFonteCalculo.h"
+#include "model/TIndices.h"
+
+#include <memory>
+
+class TDiaUtil;
+class TIbxUtils;
+
+// The calculation's source on the database: the index tables and the business
+// days, each read whole at its first use and answered from memory afterwards.
+class TFonteCalculoBanco : public IFonteCalculo {
+public:
+    explicit TFonteCalculoBanco(TIbxUtils& banco);
+    ~TFonteCalculoBanco() override;
+
+    TIndices& Indices() { return FIndices; }
+
+    const TIndiceGuia* IndiceGuia(TDateTime edital, TDateTime vencimento, TDateTime pagamento) override;
+    const TIndiceSimplificado* IndiceSimplificado(TDateTime edital, TDateTime competencia) override;
+    const TIndiceProrata* IndiceProrata(TDateTime edital, TDateTime pagamento) override;
+    TDateTime DiaUtilAjustado(bool proximo, TDateTime data) override;
+
+private:
+    TIbxUtils& FBanco;
+    TIndices FIndices;
+    std::unique_ptr<TDiaUtil> FDias;
+};
