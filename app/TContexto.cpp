@@ -1,6 +1,5 @@
 #include "app/TContexto.h"
 
-#include "app/Globais.h"
 #include "db/TCatalogoMensagens.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TComponentePLX.h"
@@ -21,13 +20,10 @@ TContexto::TContexto()
       FArvore(std::make_unique<TArvore>(*FBanco))
 {
     DefinirCatalogoMensagens(FCatalogo.get());
-    IbxUtils = FBanco.get(); // bridge for the code not yet handed its connection
 }
 
 TContexto::~TContexto()
 {
-    if (IbxUtils == FBanco.get())
-        IbxUtils = nullptr;
     if (CatalogoMensagens() == FCatalogo.get())
         DefinirCatalogoMensagens(nullptr);
 }
@@ -42,12 +38,10 @@ TComponentePLX& TContexto::ComponentePLX() const
 void TContexto::LerDataPagamento()
 {
     DataPagamento = PrimeiraData(*FBanco, QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO"));
-    ::DataPagamento = DataPagamento; // bridge
 }
 
 void TContexto::LerDataEditalProrata()
 {
     DataEditalProrata = PrimeiraData(
         *FBanco, QStringLiteral("SELECT DISTINCT DT_EDITAL_PRORATA AS DATA_EDITAL FROM VTQTBT18_INDICE_PRORATA"));
-    ::DataEditalProrata = DataEditalProrata; // bridge
 }

@@ -1,4 +1,3 @@
-#include "app/Globais.h"
 #include "db/ConsultasBanco.h"
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
@@ -129,10 +128,6 @@ TEST_F(Arquivos, ItensDeListaEExclusaoDeInconsistencias)
                                             "VALUES (%1, %2)").arg(i).arg(i == 3 ? 2 : 1));
     ExcluirInconsistencias(b.Banco(), 1);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 1);
-    b.Desconectar();
-    b.Conectar();
-    IbxUtils->Disconnect();
-    delete IbxUtils;
-    IbxUtils = new TIbxUtils; // never connected: the statement fails
-    EXPECT_THROW(ExcluirInconsistencias(*IbxUtils, 2), EBancoDados);
+    TIbxUtils semConexao; // never connected: the statement fails
+    EXPECT_THROW(ExcluirInconsistencias(semConexao, 2), EBancoDados);
 }

@@ -1,4 +1,3 @@
-#include "app/Globais.h"
 #include "util/ENegocio.h"
 #include "db/EBancoDados.h"
 #include "db/TConstrutorBanco.h"

@@ -1,4 +1,3 @@
-#include "app/Globais.h"
 #include "db/EBancoDados.h"
 #include "util/ENegocio.h"
 #include "db/TIbxUtils.h"

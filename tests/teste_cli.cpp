@@ -24,7 +24,7 @@ protected:
     {
         InserirEstabelecimento(b.Banco(), 1, CNPJResponsavel, QStringLiteral("ESCRITORIO"), QStringLiteral("R"));
         InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
-        chave = InserirTrabalhador(ChavePadrao());
+        chave = InserirTrabalhador(b.Banco(), ChavePadrao());
         DefinirEstado(b.Banco(), chave, 1);
     }
     void AbrirMovimento(const char* data)

@@ -1,4 +1,3 @@
-#include "app/Globais.h"
 #include "calc/TCalculo.h"
 #include "model/TContaSaldoTrabalhador.h"
 #include "model/TInconsistencia.h"
@@ -25,7 +24,7 @@ protected:
     void SetUp() override
     {
         InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
-        chave = InserirTrabalhador(ChavePadrao());
+        chave = InserirTrabalhador(b.Banco(), ChavePadrao());
     }
     QString Rescisao(const char* coluna)
     {
@@ -116,7 +115,7 @@ TEST_F(Contas, RegrasDaContaCarregada)
 
 TEST_F(Contas, ExcluirGuardaContasDeVinculosFechados)
 {
-    const TChaveVinculo fechado = InserirTrabalhador(ChavePadrao(CNPJEmpresa, OutroPISValido));
+    const TChaveVinculo fechado = InserirTrabalhador(b.Banco(), ChavePadrao(CNPJEmpresa, OutroPISValido));
     InserirConta(b.Banco(), chave, 1, 1, "10.00");
     InserirConta(b.Banco(), fechado, 2, 1, "20.00");
     DefinirEstado(b.Banco(), fechado, 2);

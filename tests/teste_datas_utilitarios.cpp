@@ -1,4 +1,4 @@
-#include "app/Globais.h"
+#include "app/TContexto.h"
 #include "db/CalendarioNacional.h"
 #include "db/ConsultasBanco.h"
 #include "db/TAtualizacaoBanco.h"
@@ -188,15 +188,15 @@ TEST_F(DatasBanco, JanelaProrata)
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
                                             "DT_RECOLHIMENTO_PRORATA) VALUES ('2024-05-02', '%1')")
                                  .arg(QLatin1String(dia)));
-    LerDataEditalProrata();
-    EXPECT_EQ(DataEditalProrata, EncodeDate(2024, 5, 2));
-    EXPECT_EQ(U::PeriodoProrata(DataEditalProrata, true), QStringLiteral("10/05/2024 à 09/06/2024"));
-    EXPECT_EQ(U::PeriodoProrata(DataEditalProrata, false), QStringLiteral("(entre 10/05/2024 e 09/06/2024)"));
+    b.Contexto().LerDataEditalProrata();
+    const TDateTime edital = b.Contexto().DataEditalProrata;
+    EXPECT_EQ(edital, EncodeDate(2024, 5, 2));
+    EXPECT_EQ(U::PeriodoProrata(edital, true), QStringLiteral("10/05/2024 à 09/06/2024"));
+    EXPECT_EQ(U::PeriodoProrata(edital, false), QStringLiteral("(entre 10/05/2024 e 09/06/2024)"));
     EXPECT_FALSE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 5, 9)));
     EXPECT_TRUE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 5, 10)));
     EXPECT_TRUE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 6, 9)));
     EXPECT_FALSE(ConsultasGerais::DentroPeriodoProrata(b.Banco(), EncodeDate(2024, 6, 10)));
-    DataEditalProrata = DataNula;
 }
 
 TEST_F(DatasBanco, RelogioEVersaoDoBanco)

@@ -1,4 +1,3 @@
-#include "app/Globais.h"
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TAlteracaoCadastral.h"
@@ -147,7 +146,7 @@ TEST_F(Estabelecimentos, RegrasDeNomesEEndereco)
 TEST_F(Estabelecimentos, FpasEOpcaoDoSimples)
 {
     InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
-    InserirTrabalhador(ChavePadrao());
+    InserirTrabalhador(b.Banco(), ChavePadrao());
     const auto fpas = [&](int tipo, const char* valor) {
         TEmpresa e(b.Banco());
         e.TipoInscricao = tipo;
@@ -258,7 +257,7 @@ TEST_F(Estabelecimentos, NomeComAspasFicaComoVeio)
 TEST_F(Estabelecimentos, ExcluirEmpresaLevaTudoOuNada)
 {
     InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
-    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    const TChaveVinculo chave = InserirTrabalhador(b.Banco(), ChavePadrao());
     InserirConta(b.Banco(), chave, 77, 1, "100.00");
     TEmpresa e(b.Banco());
     ASSERT_TRUE(e.CarregarEmpresa(1, CNPJEmpresa));
@@ -421,7 +420,7 @@ TEST_F(Estabelecimentos, LinhaQueNaoExisteParaAOperacaoCom0144)
 TEST_F(Estabelecimentos, DivergenciaQueFalhaNoMeioMantemONome)
 {
     InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
-    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    const TChaveVinculo chave = InserirTrabalhador(b.Banco(), ChavePadrao());
     const auto a = AlteracaoDeNome(b.Banco(), chave, 501);
     a->Incluir();
     a->ConteudoAnterior = QStringLiteral("JOSE SILVA");

@@ -1,4 +1,4 @@
-#include "app/Globais.h"
+#include "app/TContexto.h"
 #include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
@@ -55,7 +55,7 @@ TEST_F(Mensagens, MensagemQueFaltaViraErro)
 TEST_F(Mensagens, BancoInacessivelViraErro)
 {
     b.Desconectar();
-    IbxUtils = new TIbxUtils; // not connected
+    TContexto semConexao; // its catalogue cannot be read
     U::MostrarMensagem(QStringLiteral("FE0062"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim);
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Não foi possível acessar a base de dados"));

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
-        chave = InserirTrabalhador(ChavePadrao());
+        chave = InserirTrabalhador(b.Banco(), ChavePadrao());
     }
     std::unique_ptr<TComplementoSaldo> Complemento(const char* ano, const char* mes, const char* remuneracao)
     {
@@ -241,7 +241,7 @@ TEST_F(Rescisao, LimparCalculoSoDeVinculosFechados)
     TChaveVinculo outro = ChavePadrao(CNPJEmpresa, OutroPISValido);
     outro.Categoria = 11; // two digits: still matched exactly
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT04_CATEGORIA_EMPREGADO VALUES (11, 'TESTE', 'S')"));
-    InserirTrabalhador(outro);
+    InserirTrabalhador(b.Banco(), outro);
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = 120, "
                                         "VR_JAM_SALDO_RESCISORIO = 5"));
     DefinirEstado(b.Banco(), outro, 2);

@@ -1,4 +1,3 @@
-#include "app/Globais.h"
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"

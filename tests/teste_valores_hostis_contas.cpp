@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
-        chave = InserirTrabalhador(ChavePadrao());
+        chave = InserirTrabalhador(b.Banco(), ChavePadrao());
         empresas = Contar(b.Banco(), QStringLiteral("VTQTBG02_EMPRESA"));
     }
     void TearDown() override

@@ -71,7 +71,7 @@ void PreencherAlteracao(TAlteracaoCadastral& a, const TChaveVinculo& chave, cons
 TChaveVinculo VinculoComAlteracao(TIbxUtils& banco)
 {
     InserirEstabelecimento(banco, 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
-    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    const TChaveVinculo chave = InserirTrabalhador(banco, ChavePadrao());
     TAlteracaoCadastral a(banco);
     PreencherAlteracao(a, chave, [](int) { return QStringLiteral("N"); });
     a.Incluir();

@@ -45,9 +45,9 @@ protected:
     // One worker per hostile text (the i-th of every column), each with a PIS of its own.
     static TChaveVinculo Chave(int i) { return ChavePadrao(CNPJEmpresa, PISValido + i); }
     // The worker of key i with every column holding the j-th hostile text.
-    static std::unique_ptr<TTrabalhador> Preenchido(int i, int j)
+    std::unique_ptr<TTrabalhador> Preenchido(int i, int j)
     {
-        auto t = TrabalhadorValido(Chave(i));
+        auto t = TrabalhadorValido(b.Banco(), Chave(i));
         for (const ColunaTexto& c : Colunas)
             c.preencher(*t, ValoresHostis(c.largura)[j]);
         return t;

@@ -28,7 +28,7 @@ protected:
     QString Codigo(const std::function<void(TTrabalhador&, TVinculo&)>& ajustar,
                    const std::function<bool(TTrabalhador&, TVinculo&)>& verificar)
     {
-        auto t = TrabalhadorValido(ChavePadrao());
+        auto t = TrabalhadorValido(b.Banco(), ChavePadrao());
         TVinculo* v = t->GetVinculo();
         v->GetEmpresa()->FPAS = QStringLiteral("515");
         ajustar(*t, *v);
@@ -157,7 +157,7 @@ TEST_F(Vinculos, RegrasDoVinculo)
 TEST_F(Vinculos, IncluirGravaTrabalhadorVinculoERescisaoJuntos)
 {
     const TChaveVinculo chave = ChavePadrao();
-    auto t = TrabalhadorValido(chave);
+    auto t = TrabalhadorValido(b.Banco(), chave);
     t->Nome = QStringLiteral("JOÃO D'ÁVILA");
     t->Incluir();
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG03_EMPREGADO")), 1);
@@ -174,7 +174,7 @@ TEST_F(Vinculos, IncluirGravaTrabalhadorVinculoERescisaoJuntos)
     outra.Categoria = 11; // the whole key counts
     EXPECT_FALSE(lido.CarregarPorVinculo(outra));
 
-    auto repetido = TrabalhadorValido(chave);
+    auto repetido = TrabalhadorValido(b.Banco(), chave);
     repetido->Nome = QStringLiteral("OUTRO NOME");
     EXPECT_EQ(CodigoDe([&] { repetido->Incluir(); }), QStringLiteral("0208"));
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("JOÃO D'ÁVILA"));
@@ -182,7 +182,7 @@ TEST_F(Vinculos, IncluirGravaTrabalhadorVinculoERescisaoJuntos)
 
 TEST_F(Vinculos, IncluirQueFalhaNaoDeixaNadaPelaMetade)
 {
-    auto t = TrabalhadorValido(ChavePadrao());
+    auto t = TrabalhadorValido(b.Banco(), ChavePadrao());
     t->GetVinculo()->CBO = QStringLiteral("CODIGO-LONGO-DEMAIS"); // the bond's insert fails
     EXPECT_THROW(t->Incluir(), EBancoDados);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG03_EMPREGADO")), 0);
@@ -192,9 +192,9 @@ TEST_F(Vinculos, IncluirQueFalhaNaoDeixaNadaPelaMetade)
 
 TEST_F(Vinculos, AlterarGravaOVinculoEARescisao)
 {
-    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    const TChaveVinculo chave = InserirTrabalhador(b.Banco(), ChavePadrao());
     DefinirEstado(b.Banco(), chave, 1);
-    auto t = TrabalhadorValido(chave);
+    auto t = TrabalhadorValido(b.Banco(), chave);
     t->Nome = QStringLiteral("JOSE ALTERADO");
     t->GetVinculo()->EstadoMovimento = 1;
     t->GetVinculo()->CodigoSaque = QStringLiteral("02");
@@ -219,10 +219,10 @@ TEST_F(Vinculos, AlterarGravaOVinculoEARescisao)
 
 TEST_F(Vinculos, LinhaQueSumiuParaAOperacaoSemGravarNada)
 {
-    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    const TChaveVinculo chave = InserirTrabalhador(b.Banco(), ChavePadrao());
     b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG06_INFORMACAO_RESCISAO"));
 
-    auto t = TrabalhadorValido(chave);
+    auto t = TrabalhadorValido(b.Banco(), chave);
     t->Nome = QStringLiteral("NOME NOVO");
     EXPECT_EQ(CodigoDe([&] { t->Alterar(false); }), QStringLiteral("0144")) << "sem a linha da rescisão";
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("JOSE DA SILVA"));
@@ -230,8 +230,8 @@ TEST_F(Vinculos, LinhaQueSumiuParaAOperacaoSemGravarNada)
 
     TChaveVinculo outra = chave;
     outra.PIS = OutroPISValido;
-    EXPECT_EQ(CodigoDe([&] { TrabalhadorValido(outra)->Alterar(true); }), QStringLiteral("0144")) << "trabalhador";
-    EXPECT_EQ(CodigoDe([&] { TrabalhadorValido(outra)->Excluir(false); }), QStringLiteral("0144"));
+    EXPECT_EQ(CodigoDe([&] { TrabalhadorValido(b.Banco(), outra)->Alterar(true); }), QStringLiteral("0144")) << "trabalhador";
+    EXPECT_EQ(CodigoDe([&] { TrabalhadorValido(b.Banco(), outra)->Excluir(false); }), QStringLiteral("0144"));
     TVinculo v(b.Banco());
     v.DefinirChave(outra);
     EXPECT_EQ(CodigoDe([&] { v.GravarValidacao(false, true); }), QStringLiteral("0144"));
@@ -240,33 +240,33 @@ TEST_F(Vinculos, LinhaQueSumiuParaAOperacaoSemGravarNada)
 
 TEST_F(Vinculos, ExcluirVinculoGuardaOTrabalhadorAteOUltimo)
 {
-    const TChaveVinculo primeiro = InserirTrabalhador(ChavePadrao());
+    const TChaveVinculo primeiro = InserirTrabalhador(b.Banco(), ChavePadrao());
     TChaveVinculo segundo = primeiro;
     segundo.DataAdmissao = EncodeDate(2016, 1, 4);
-    InserirTrabalhador(segundo);
+    InserirTrabalhador(b.Banco(), segundo);
     InserirConta(b.Banco(), primeiro, 1, 1, "10.00");
     InserirComplemento(b.Banco(), primeiro);
 
-    auto t = TrabalhadorValido(primeiro);
+    auto t = TrabalhadorValido(b.Banco(), primeiro);
     t->Excluir(false);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG03_EMPREGADO")), 1);
     for (const char* tabela : TabelasDoVinculo)
         EXPECT_EQ(Contar(b.Banco(), QLatin1String(tabela), primeiro), 0) << tabela;
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO")), 1);
 
-    TrabalhadorValido(segundo)->Excluir(false);
+    TrabalhadorValido(b.Banco(), segundo)->Excluir(false);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG03_EMPREGADO")), 0);
 }
 
 TEST_F(Vinculos, ExcluirQueFalhaNoFimDesfazOsOutrosApagamentos)
 {
-    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    const TChaveVinculo chave = InserirTrabalhador(b.Banco(), ChavePadrao());
     InserirConta(b.Banco(), chave, 1, 1, "10.00");
     InserirComplemento(b.Banco(), chave);
     FalharAo(b.Banco(), QStringLiteral("BEFORE DELETE"), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"));
 
     for (bool empresaToda : {false, true}) {
-        EXPECT_THROW(TrabalhadorValido(chave)->Excluir(empresaToda), EBancoDados) << empresaToda;
+        EXPECT_THROW(TrabalhadorValido(b.Banco(), chave)->Excluir(empresaToda), EBancoDados) << empresaToda;
         for (const char* tabela : TabelasDoVinculo) {
             const int esperadas = QLatin1String(tabela) == QLatin1String("VTQTBG05_ALTERACAO_CADASTRAL") ? 0 : 1;
             EXPECT_EQ(Contar(b.Banco(), QLatin1String(tabela), chave), esperadas) << tabela << empresaToda;
@@ -278,8 +278,8 @@ TEST_F(Vinculos, ExcluirQueFalhaNoFimDesfazOsOutrosApagamentos)
 
 TEST_F(Vinculos, ValidarCadastroTiraDoMovimentoQuemFalha)
 {
-    const TChaveVinculo bom = InserirTrabalhador(ChavePadrao());
-    const TChaveVinculo ruim = InserirTrabalhador(ChavePadrao(CNPJEmpresa, OutroPISValido));
+    const TChaveVinculo bom = InserirTrabalhador(b.Banco(), ChavePadrao());
+    const TChaveVinculo ruim = InserirTrabalhador(b.Banco(), ChavePadrao(CNPJEmpresa, OutroPISValido));
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_REPOSICAO_VAGAS = 'X' WHERE ")
                              + TChaveVinculo::Condicao(),
@@ -323,8 +323,8 @@ TEST_F(Vinculos, ValidarCadastroTiraDoMovimentoQuemFalha)
 
 TEST_F(Vinculos, ValidarCadastroQueFalhaNaoGuardaNada)
 {
-    const TChaveVinculo bom = InserirTrabalhador(ChavePadrao());
-    const TChaveVinculo ruim = InserirTrabalhador(ChavePadrao(CNPJEmpresa, OutroPISValido));
+    const TChaveVinculo bom = InserirTrabalhador(b.Banco(), ChavePadrao());
+    const TChaveVinculo ruim = InserirTrabalhador(b.Banco(), ChavePadrao(CNPJEmpresa, OutroPISValido));
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1, "
                                         "IC_REPOSICAO_VAGAS = 'X'"));
     // The bonds are checked in PIS order: the second one's flag cannot be stored.
@@ -345,7 +345,7 @@ TEST_F(Vinculos, ValidarCadastroQueFalhaNaoGuardaNada)
 
 TEST_F(Vinculos, FalhaDoBancoAoLerSobeComoEBancoDados)
 {
-    const TChaveVinculo chave = InserirTrabalhador(ChavePadrao());
+    const TChaveVinculo chave = InserirTrabalhador(b.Banco(), ChavePadrao());
     b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG04_VINCULO_EMPREGATICIO DROP CO_SAQUE"));
     b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG06_INFORMACAO_RESCISAO DROP VR_DISSIDIO"));
     TVinculo v(b.Banco());
@@ -357,7 +357,7 @@ TEST_F(Vinculos, FalhaDoBancoAoLerSobeComoEBancoDados)
 
     // A rule that reads a table reports the failure, never a broken rule.
     b.Banco().ExecuteSQL(QStringLiteral("DROP TABLE VTQTBT05_OCUPACAO_NIVEL_4"));
-    auto t = TrabalhadorValido(chave);
+    auto t = TrabalhadorValido(b.Banco(), chave);
     EXPECT_THROW(t->GetVinculo()->ValidarCBO(), EBancoDados);
     EXPECT_TRUE(t->GetVinculo()->CodigoErro.isEmpty());
 }

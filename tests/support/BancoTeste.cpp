@@ -1,6 +1,5 @@
 #include "support/BancoTeste.h"
 
-#include "app/Globais.h"
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"

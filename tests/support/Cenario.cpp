@@ -1,4 +1,3 @@
-#include "app/Globais.h"
 #include "support/Cenario.h"
 
 #include "db/TIbxUtils.h"
@@ -24,9 +23,9 @@ void InserirEstabelecimento(TIbxUtils& banco, int tipo, qint64 inscricao, const 
 
 TChaveVinculo ChavePadrao(qint64 inscricao, qint64 pis) { return {1, inscricao, pis, 1, EncodeDate(2015, 3, 2)}; }
 
-std::unique_ptr<TTrabalhador> TrabalhadorValido(const TChaveVinculo& chave)
+std::unique_ptr<TTrabalhador> TrabalhadorValido(TIbxUtils& banco, const TChaveVinculo& chave)
 {
-    auto t = std::make_unique<TTrabalhador>(*IbxUtils);
+    auto t = std::make_unique<TTrabalhador>(banco);
     t->CarregaRelacionados = false;
     t->PIS = U::CompletarZeros(QString::number(chave.PIS), 11);
     t->Nome = QStringLiteral("JOSE DA SILVA");
@@ -54,9 +53,9 @@ std::unique_ptr<TTrabalhador> TrabalhadorValido(const TChaveVinculo& chave)
     return t;
 }
 
-TChaveVinculo InserirTrabalhador(const TChaveVinculo& chave)
+TChaveVinculo InserirTrabalhador(TIbxUtils& banco, const TChaveVinculo& chave)
 {
-    TrabalhadorValido(chave)->Incluir();
+    TrabalhadorValido(banco, chave)->Incluir();
     return chave;
 }
 

@@ -20,9 +20,9 @@ void InserirEstabelecimento(TIbxUtils& banco, int tipo, qint64 inscricao, const 
                             int fpas = 515);
 // A bond of category 1 in the given company that passes every registration check.
 TChaveVinculo ChavePadrao(qint64 inscricao = CNPJEmpresa, qint64 pis = PISValido);
-std::unique_ptr<TTrabalhador> TrabalhadorValido(const TChaveVinculo& chave);
+std::unique_ptr<TTrabalhador> TrabalhadorValido(TIbxUtils& banco, const TChaveVinculo& chave);
 // Stores TrabalhadorValido (worker, bond and rescission row).
-TChaveVinculo InserirTrabalhador(const TChaveVinculo& chave);
+TChaveVinculo InserirTrabalhador(TIbxUtils& banco, const TChaveVinculo& chave);
 void InserirConta(TIbxUtils& banco, const TChaveVinculo& chave, qint64 conta, int situacaoPIS, const char* saldo,
                   const QString& nome = QStringLiteral("JOSE DA SILVA"));
 void DefinirEstado(TIbxUtils& banco, const TChaveVinculo& chave, int estado);
