@@ -42,18 +42,3 @@ TChaveVinculo TChaveVinculo::Ler(const TClientDataSet& linha)
     return {c("NU_TIPO_INSO_EMPRA").AsInteger(), c("NU_INSCRICAO").AsInt64(), c("NU_PIS").AsInt64(),
             c("NU_CATEGORIA").AsInteger(), c("DT_ADMISSAO_VINCULO").AsDateTime()};
 }
-
-// The literal forms write each bound value as the literal builders did.
-QString TChaveVinculo::CondicaoEmpresaLiteral(const QString& alias) const
-{
-    return ComandoComValores(CondicaoEmpresa(alias), ParametrosEmpresa());
-}
-
-QString TChaveVinculo::CondicaoLiteral(const QString& alias) const
-{
-    return ComandoComValores(Condicao(alias), Parametros());
-}
-
-QString TChaveVinculo::ValoresLiteral() const { return ComandoComValores(Marcas(), Parametros()); }
-
-

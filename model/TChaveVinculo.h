@@ -34,11 +34,6 @@ struct TChaveVinculo {
     // The key from the five columns of the current row.
     static TChaveVinculo Ler(const TClientDataSet& linha);
 
-    // The key written out as text, for the statements not yet bound (in
-    // TArvore, TAlteracaoCadastral, TComplementoSaldo, TContaSaldoTrabalhador,
-    // TCalculo and a few tests); removed once those take bound values.
-    QString CondicaoLiteral(const QString& alias = QString()) const;
-    QString CondicaoEmpresaLiteral(const QString& alias = QString()) const;
-    QString ValoresLiteral() const;
+    friend bool operator==(const TChaveVinculo&, const TChaveVinculo&) = default;
 };
 

@@ -567,7 +567,7 @@ TEST_F(CalculoBanco, EntradaLidaDoVinculoDaEmpresaEDasContas)
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = 12.5"));
     TCalculo calculo(b.Banco());
     const TEntradaCalculo e = calculo.LerEntrada(*Vinculo());
-    EXPECT_EQ(e.Chave.CondicaoLiteral(), chave.CondicaoLiteral());
+    EXPECT_EQ(e.Chave, chave);
     EXPECT_EQ(e.CodigoMovimentacao, QStringLiteral("I2"));
     EXPECT_EQ(e.DataOpcao, c.admissao);
     EXPECT_EQ(e.DataRescisao, c.rescisao);
