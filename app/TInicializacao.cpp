@@ -1,7 +1,7 @@
 #include "app/TInicializacao.h"
 
-#include "app/TContexto.h"
 #include "app/TConfiguracao.h"
+#include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
 #include "util/Credenciais.h"

@@ -8,9 +8,9 @@ class TContexto;
 // connection, the scratch folder and the company check; and the orderly exit.
 class TInicializacao {
 public:
-    static QString CaminhoConfiguracao();     // KVTA/KVTA.ini
-    static QString CaminhoBancoPadrao();      // KVTA/BD/DRAV.FDB
-    static QString PastaTemporaria();         // KVTA/TEMP
+    static QString CaminhoConfiguracao(); // KVTA/KVTA.ini
+    static QString CaminhoBancoPadrao();  // KVTA/BD/DRAV.FDB
+    static QString PastaTemporaria();     // KVTA/TEMP
 
     // Reads the configuration into the context, connects its database and reads
     // the prorata edital and payment dates. False when the run must end; the

@@ -23,11 +23,11 @@ constexpr int VinculosPorEmpresa = 100;
 constexpr qint64 PrimeiroPIS = 10000000000LL;
 constexpr int LoteSQL = 150;
 
-const char* const Nomes[] = {"ANA", "BRUNO", "CARLA", "DIEGO", "ÉRICA", "FÁBIO", "GISELE", "HUGO", "ÍRIS", "JOÃO",
-                             "KARINA", "LUCAS", "MÁRCIA", "NELSON", "OTÁVIO", "PAULA", "RENATO", "SÍLVIA", "TIAGO",
-                             "VERA"};
-const char* const Sobrenomes[] = {"ALVES", "BARBOSA", "CARDOSO", "DIAS", "FERREIRA", "GOMES", "LIMA", "MARTINS",
-                                  "NUNES", "OLIVEIRA", "PEREIRA", "RIBEIRO", "SANTOS", "SOUZA", "TEIXEIRA"};
+const char* const Nomes[] = {"ANA",    "BRUNO", "CARLA",  "DIEGO",  "ÉRICA", "FÁBIO",  "GISELE",
+                             "HUGO",   "ÍRIS",  "JOÃO",   "KARINA", "LUCAS", "MÁRCIA", "NELSON",
+                             "OTÁVIO", "PAULA", "RENATO", "SÍLVIA", "TIAGO", "VERA"};
+const char* const Sobrenomes[] = {"ALVES", "BARBOSA",  "CARDOSO", "DIAS",    "FERREIRA", "GOMES", "LIMA",    "MARTINS",
+                                  "NUNES", "OLIVEIRA", "PEREIRA", "RIBEIRO", "SANTOS",   "SOUZA", "TEIXEIRA"};
 
 QString Nome(qint64 n)
 {

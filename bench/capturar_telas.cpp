@@ -62,7 +62,7 @@ public:
     void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier)
     {
         QWidget* alvo = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                        : QApplication::focusWidget()     ? QApplication::focusWidget()
+            : QApplication::focusWidget()                 ? QApplication::focusWidget()
                                                           : &FJanela;
         QTest::keyClick(alvo, tecla, mod);
         Esperar(150);
@@ -122,7 +122,7 @@ int Capturar(const QString& saida)
     r.Capturar("04_movimento_complemento");
 
     r.Tecla(Qt::Key_R, Qt::AltModifier); // "&Relatórios"
-    r.Tecla(Qt::Key_I);                   // "&Inconsistência"
+    r.Tecla(Qt::Key_I);                  // "&Inconsistência"
     r.Capturar("05_menu_relatorios");
     r.Tecla(Qt::Key_Escape);
     r.Tecla(Qt::Key_Escape);

@@ -15,8 +15,7 @@ namespace {
 
 // The row a model object loaded: a bond whose company or rescission row is
 // missing cannot be computed (0422), never computed on zeros.
-template <typename T>
-const T& Exigir(const T* objeto)
+template <typename T> const T& Exigir(const T* objeto)
 {
     if (!objeto->GetDataSet() || objeto->QuantidadeRegistros() == 0)
         throw ENegocio::ComCodigo(QStringLiteral("0422"));
@@ -91,8 +90,9 @@ Decimal TCalculo::CalcularEGravar(TVinculo* vinculo)
         const QStringList colunas = TRescisao::ColunasLinha(static_cast<TLinhaRescisao>(i)).split(QStringLiteral(", "));
         for (const QString& coluna : colunas)
             atribuicoes << coluna + QStringLiteral(" = ?");
-        valores.insert(valores.end(), {Sql::Data(l.DataDevida), Quantia(l.Deposito), Quantia(l.JAM), Quantia(l.Multa),
-                                       Quantia(l.Contribuicao), Quantia(l.MultaContribuicao)});
+        valores.insert(valores.end(),
+                       {Sql::Data(l.DataDevida), Quantia(l.Deposito), Quantia(l.JAM), Quantia(l.Multa),
+                        Quantia(l.Contribuicao), Quantia(l.MultaContribuicao)});
     }
     const TParametros chave = vinculo->Chave().Parametros();
     valores.insert(valores.end(), chave.begin(), chave.end());

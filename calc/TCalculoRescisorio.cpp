@@ -26,22 +26,22 @@ const TDateTime InicioConjunto1 = Dia(1989, 9, 1);
 
 // Rates and factors of one line, by the case it falls in.
 struct Parametros {
-    Decimal aA, tA;                 // A: contribution due, on time
-    int nB = 0;                     // B: contribution due, late
+    Decimal aA, tA; // A: contribution due, on time
+    int nB = 0;     // B: contribution due, late
     bool sB = false;
     Decimal kB, aB, fB;
-    bool temC = true;               // C: no contribution, on time
+    bool temC = true; // C: no contribution, on time
     Decimal aC;
-    bool temD = true;               // D: no contribution, late
+    bool temD = true; // D: no contribution, late
     Decimal aD, fD;
 };
 
 const Parametros& ParametrosDeposito(bool reduzida)
 {
-    static const Parametros reduzidos{D("0.02"), D("0.025"), 5, true, D("0.025"), D("0.02"), D("0.3125"),
-                                      true, D("0.02"), true, D("0.02"), D("0.25")};
-    static const Parametros cheios{D("0.08"), D("0.085"), 17, true, D("0.085"), D("0.08"), D("1.0625"),
-                                   true, D("0.08"), true, D("0.08"), Decimal()};
+    static const Parametros reduzidos{D("0.02"),   D("0.025"), 5,         true, D("0.025"), D("0.02"),
+                                      D("0.3125"), true,       D("0.02"), true, D("0.02"),  D("0.25")};
+    static const Parametros cheios{D("0.08"),   D("0.085"), 17,        true, D("0.085"), D("0.08"),
+                                   D("1.0625"), true,       D("0.08"), true, D("0.08"),  Decimal()};
     return reduzida ? reduzidos : cheios;
 }
 
@@ -126,8 +126,8 @@ bool Execucao::BaseDaMulta()
         // there is no month to start from, and no JAM is added.
         const TDateTime credito = e.DataCreditoJuros;
         if (e.UsaContas() && credito > DataMinimaFormatavel && AnoMes(credito) < AnoMes(edital)) {
-            const Decimal c =
-                calculo.IndiceJAM(categoria, IncMonth(PrimeiroDia(credito), -1), e.DataOpcao, edital, r.IndicesAusentes);
+            const Decimal c = calculo.IndiceJAM(categoria, IncMonth(PrimeiroDia(credito), -1), e.DataOpcao, edital,
+                                                r.IndicesAusentes);
             if (c.Sinal() < 0)
                 return false;
             r.LinhaMulta.JAMSaldo = T(base * c);
@@ -202,8 +202,8 @@ void Execucao::PrepararContribuicao()
             r.Linha(i).ContribuicaoDevida = N;
     const int tipoInscricao = e.Chave.TipoInscricao;
     const bool isento604 = e.FPAS == 604
-                           && ((tipoInscricao == 2 && (e.OpcaoSimples == 1 || e.OpcaoSimples == 2))
-                               || (tipoInscricao == 1 && e.OpcaoSimples != 1 && e.OpcaoSimples != 3));
+        && ((tipoInscricao == 2 && (e.OpcaoSimples == 1 || e.OpcaoSimples == 2))
+            || (tipoInscricao == 1 && e.OpcaoSimples != 1 && e.OpcaoSimples != 3));
     if (isento604 || (e.FPAS != 604 && e.OpcaoSimples == 2))
         for (int i = 0; i < 3; ++i)
             r.Linha(i).ContribuicaoDevida = N;
@@ -279,7 +279,7 @@ bool Execucao::CalcularLinha(int indice)
         Decimal base;
         if (calcula)
             base = r.LinhaMulta.BaseMulta + r.LinhaAnterior.BaseMulta + r.LinhaRescisao.BaseMulta
-                   + r.LinhaAvisoPrevio.BaseMulta;
+                + r.LinhaAvisoPrevio.BaseMulta;
         linha.BaseMulta = base;
     }
     const Decimal V = multa ? linha.BaseMulta : linha.Base;

@@ -17,9 +17,9 @@ namespace {
 
 [[noreturn]] void Recusar(const QString& pasta, const QString& motivo)
 {
-    throw EBancoDados(QStringLiteral("Não foi possível preparar a pasta de travas do banco de dados \"%1\": %2.")
-                          .arg(pasta, motivo),
-                      0, {});
+    throw EBancoDados(
+        QStringLiteral("Não foi possível preparar a pasta de travas do banco de dados \"%1\": %2.").arg(pasta, motivo),
+        0, {});
 }
 
 QString TextoErro(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }

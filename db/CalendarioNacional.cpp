@@ -21,15 +21,15 @@ bool EhFeriado(TDateTime data)
         int mes, dia, desde;
     };
     static constexpr DiaFixo fixos[] = {
-        {1, 1, 0},    // Confraternização Universal
-        {4, 21, 0},   // Tiradentes
-        {5, 1, 0},    // Dia do Trabalho
-        {9, 7, 0},    // Independência
-        {10, 12, 0},  // Nossa Senhora Aparecida
-        {11, 2, 0},   // Finados
-        {11, 15, 0},  // Proclamação da República
+        {1, 1, 0},      // Confraternização Universal
+        {4, 21, 0},     // Tiradentes
+        {5, 1, 0},      // Dia do Trabalho
+        {9, 7, 0},      // Independência
+        {10, 12, 0},    // Nossa Senhora Aparecida
+        {11, 2, 0},     // Finados
+        {11, 15, 0},    // Proclamação da República
         {11, 20, 2024}, // Dia Nacional de Zumbi e da Consciência Negra (Lei 14.759/2023)
-        {12, 25, 0},  // Natal
+        {12, 25, 0},    // Natal
     };
     for (const auto& f : fixos)
         if (f.mes == mes && f.dia == dia && ano >= f.desde)

@@ -8,7 +8,9 @@
 class EBancoDados : public Exception {
 public:
     EBancoDados(QString message, int sqlCode, QList<long> codigos)
-        : Exception(std::move(message)), FSqlCode(sqlCode), FCodigos(std::move(codigos)) {}
+        : Exception(std::move(message)), FSqlCode(sqlCode), FCodigos(std::move(codigos))
+    {
+    }
     QString ClassName() const override { return QStringLiteral("EBancoDados"); }
 
     int SqlCode() const { return FSqlCode; }

@@ -6,8 +6,7 @@
 #include <QStringList>
 
 // "?, ?, ?" for a list of numbers (the inside of an IN), each appended to the values.
-template <typename Numero>
-QString MarcasNumeros(const QList<Numero>& numeros, TParametros& parametros)
+template <typename Numero> QString MarcasNumeros(const QList<Numero>& numeros, TParametros& parametros)
 {
     QStringList marcas;
     for (const Numero n : numeros) {

@@ -21,8 +21,8 @@ const QString ConstraintsHomologacao[] = {
                    "ON UPDATE CASCADE ON DELETE CASCADE"),
 };
 
-const QString HomologacaoChar23 =
-    QStringLiteral("ALTER TABLE VTQTBG21_EMPREGADO_HMLGO ALTER COLUMN CO_HOMOLOGACAO_VORNA TYPE CHAR(23)");
+const QString HomologacaoChar23 = QStringLiteral(
+    "ALTER TABLE VTQTBG21_EMPREGADO_HMLGO ALTER COLUMN CO_HOMOLOGACAO_VORNA TYPE CHAR(23)");
 
 struct Ocupacao {
     const char* codigo;
@@ -48,8 +48,8 @@ QString TAtualizacaoBanco::VersaoSistema(TIbxUtils& banco, bool comData)
         return {};
     QString versao = ds->FieldByName(QStringLiteral("CO_VERSAO_SISTEMA")).AsString().trimmed() + u' ';
     if (comData) {
-        const QString data =
-            TUtilitarios::DataParaTexto(ds->FieldByName(QStringLiteral("DT_VERSAO_SISTEMA")).AsDateTime());
+        const QString data = TUtilitarios::DataParaTexto(
+            ds->FieldByName(QStringLiteral("DT_VERSAO_SISTEMA")).AsDateTime());
         if (!data.isEmpty())
             versao += QStringLiteral(" - ") + data;
     }
@@ -105,7 +105,8 @@ bool TAtualizacaoBanco::Passo1()
         QStringLiteral("ALTER TABLE VTQTBG21_EMPREGADO_HMLGO DROP CONSTRAINT FK_VTQTBG21_FK_VTQTBG_VTQTBG20"),
         QStringLiteral("ALTER TABLE VTQTBG20_EMPRESA_HMLGO DROP CONSTRAINT PK_VTQTBG20_EMPRESA_HMLGO"),
         QStringLiteral("ALTER TABLE VTQTBG20_EMPRESA_HMLGO DROP CONSTRAINT FK_VTQTBG20_FK_VTQTBG_VTQTBG19"),
-        QStringLiteral("ALTER TABLE VTQTBG21_EMPREGADO_HMLGO ALTER COLUMN NU_LINHA_ARQUIVO_EMPREGADO TYPE NUMERIC(5, 0)"),
+        QStringLiteral(
+            "ALTER TABLE VTQTBG21_EMPREGADO_HMLGO ALTER COLUMN NU_LINHA_ARQUIVO_EMPREGADO TYPE NUMERIC(5, 0)"),
         QStringLiteral("ALTER TABLE VTQTBG21_EMPREGADO_HMLGO ALTER COLUMN NU_LINHA_ARQUIVO_EMPRESA TYPE NUMERIC(5, 0)"),
         QStringLiteral("ALTER TABLE VTQTBG20_EMPRESA_HMLGO ALTER COLUMN NU_LINHA_ARQUIVO_EMPRESA TYPE NUMERIC(5, 0)"),
         HomologacaoChar23,

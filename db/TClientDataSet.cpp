@@ -32,8 +32,8 @@ QString TField::AsString() const
         case TTipoCampo::Data:
             return FormatDateTime(FormatosRegionais().FormatoDataCurta, *f);
         case TTipoCampo::DataHora:
-            return FormatDateTime(FormatosRegionais().FormatoDataCurta + QLatin1Char(' ')
-                                      + FormatosRegionais().FormatoHoraLonga, *f);
+            return FormatDateTime(
+                FormatosRegionais().FormatoDataCurta + QLatin1Char(' ') + FormatosRegionais().FormatoHoraLonga, *f);
         case TTipoCampo::Hora:
             return FormatDateTime(FormatosRegionais().FormatoHoraLonga, *f);
         default:

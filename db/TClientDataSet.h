@@ -36,10 +36,10 @@ public:
     // Text as the screens show it: numbers with the regional decimal separator,
     // dates "dd/mm/yyyy" (with " hh:nn:ss" for a time stamp); null is empty.
     QString AsString() const;
-    int AsInteger() const;      // null and non-numeric text give 0
+    int AsInteger() const; // null and non-numeric text give 0
     qint64 AsInt64() const;
     double AsFloat() const;
-    Decimal AsDecimal() const;  // exact for integer and decimal columns
+    Decimal AsDecimal() const;    // exact for integer and decimal columns
     TDateTime AsDateTime() const; // null gives DataNula
 
 private:
@@ -61,7 +61,7 @@ public:
 
     int FieldCount() const { return static_cast<int>(FCampos.size()); }
     const TDefinicaoCampo& Definicao(int indice) const { return FCampos.at(indice); }
-    int IndiceCampo(const QString& nome) const; // case-insensitive; -1 when missing
+    int IndiceCampo(const QString& nome) const;       // case-insensitive; -1 when missing
     bool ExisteCampoExato(const QString& nome) const; // case-sensitive
 
     TField FieldByName(const QString& nome) const; // throws Exception when missing

@@ -62,8 +62,8 @@ int CarregarArquivo(TIbxUtils& banco, const QFileInfo& arquivo)
         const QStringList valores = linha.split(u'\t');
         if (colunas.isEmpty()) {
             colunas = valores;
-            auto estrutura = banco.OpenQuery(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0")
-                                                 .arg(colunas.join(QStringLiteral(", ")), tabela));
+            auto estrutura = banco.OpenQuery(
+                QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(colunas.join(QStringLiteral(", ")), tabela));
             for (int i = 0; i < estrutura->FieldCount(); ++i)
                 tipos.push_back(estrutura->Definicao(i));
             // Table and column names come from the file's name and header; the values are bound.
@@ -74,8 +74,8 @@ int CarregarArquivo(TIbxUtils& banco, const QFileInfo& arquivo)
         }
         const QString origem = QStringLiteral("%1:%2").arg(arquivo.fileName()).arg(numeroLinha);
         if (valores.size() != colunas.size())
-            throw Exception(QStringLiteral("%1: %2 valores para %3 colunas")
-                                .arg(origem).arg(valores.size()).arg(colunas.size()));
+            throw Exception(
+                QStringLiteral("%1: %2 valores para %3 colunas").arg(origem).arg(valores.size()).arg(colunas.size()));
         TParametros parametros;
         for (int i = 0; i < valores.size(); ++i)
             parametros.push_back(Valor(tipos[i], valores[i], origem));

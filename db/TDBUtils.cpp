@@ -5,10 +5,10 @@
 #include "util/Exception.h"
 #include "util/InterfaceUsuario.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
-#include <QCoreApplication>
 
 namespace {
 TDBUtils* InstanciaClasse = nullptr;
@@ -54,8 +54,8 @@ void TDBUtils::WriteLog(const QString& texto, const std::exception* erro)
         return;
     // The window title belongs to the user-interface thread; a background job
     // writes an empty title line.
-    const bool threadPrincipal =
-        !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool threadPrincipal = !QCoreApplication::instance()
+        || QThread::currentThread() == QCoreApplication::instance()->thread();
     QTextStream saida(&arquivo);
     saida << '\n';
     saida << (threadPrincipal ? InterfaceUsuario().TituloJanelaAtiva() : QString()) << '\n';

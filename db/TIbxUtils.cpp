@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 #include <unistd.h>
+#include <unordered_map>
 
 using namespace Firebird;
 
@@ -25,8 +25,7 @@ constexpr double UnidadesTempoPorDia = 86400.0 * ISC_TIME_SECONDS_PRECISION;
 IMaster* Master() { return fb_get_master_interface(); }
 
 // Runs `acao` with a throwing status wrapper and turns engine errors into EBancoDados.
-template <typename F>
-auto ComStatus(F&& acao)
+template <typename F> auto ComStatus(F&& acao)
 {
     ThrowStatusWrapper status(Master()->getStatus());
     struct Descartar {
@@ -101,19 +100,14 @@ struct Coluna {
     unsigned charset;
 };
 
-template <typename T>
-T Ler(const unsigned char* p)
+template <typename T> T Ler(const unsigned char* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-template <typename T>
-void Escrever(unsigned char* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
+template <typename T> void Escrever(unsigned char* p, T v) { std::memcpy(p, &v, sizeof v); }
 
 // The input message of one execution: each value is described with its own
 // type (text as UTF-8, integers and exact decimals as scaled 64-bit integers,
@@ -300,8 +294,8 @@ struct TIbxUtils::Impl {
         case SQL_LONG:
         case SQL_INT64: {
             const qint64 v = c.tipo == SQL_SHORT ? Ler<short>(p)
-                             : c.tipo == SQL_LONG ? Ler<ISC_LONG>(p)
-                                                  : Ler<ISC_INT64>(p);
+                : c.tipo == SQL_LONG             ? Ler<ISC_LONG>(p)
+                                                 : Ler<ISC_INT64>(p);
             if (c.escala < 0)
                 return Decimal::DeEscalado(v, -c.escala);
             return v;
@@ -319,8 +313,7 @@ struct TIbxUtils::Impl {
             return Ler<ISC_TIME>(p) / UnidadesTempoPorDia;
         case SQL_TIMESTAMP: {
             const auto ts = Ler<ISC_TIMESTAMP>(p);
-            return static_cast<double>(ts.timestamp_date - DiasIscAteBase)
-                   + ts.timestamp_time / UnidadesTempoPorDia;
+            return static_cast<double>(ts.timestamp_date - DiasIscAteBase) + ts.timestamp_time / UnidadesTempoPorDia;
         }
         case SQL_BLOB: {
             const auto id = Ler<ISC_QUAD>(p);
@@ -385,8 +378,7 @@ struct TIbxUtils::Impl {
 
     // Runs `acao` on the prepared statement; a statement that failed is dropped
     // from the cache, so that a broken one is prepared again next time.
-    template <typename F>
-    auto ComComando(ThrowStatusWrapper* s, const QString& sql, F&& acao)
+    template <typename F> auto ComComando(ThrowStatusWrapper* s, const QString& sql, F&& acao)
     {
         bool emCache = false;
         IStatement* stmt = Preparar(s, sql, emCache);
@@ -422,8 +414,8 @@ struct TIbxUtils::Impl {
             std::vector<TDefinicaoCampo> campos;
             std::vector<Coluna> colunas;
             for (unsigned i = 0; i < n; ++i) {
-                Coluna c{meta->getType(s, i) & ~1u, meta->getScale(s, i), meta->getLength(s, i),
-                         meta->getOffset(s, i), meta->getNullOffset(s, i), meta->getCharSet(s, i)};
+                Coluna c{meta->getType(s, i) & ~1u, meta->getScale(s, i),      meta->getLength(s, i),
+                         meta->getOffset(s, i),     meta->getNullOffset(s, i), meta->getCharSet(s, i)};
                 QString nome = QString::fromUtf8(meta->getAlias(s, i));
                 if (nome.isEmpty())
                     nome = QString::fromUtf8(meta->getField(s, i));
@@ -468,7 +460,7 @@ struct TIbxUtils::Impl {
                           buffer.empty() ? nullptr : buffer.data());
             const unsigned tipo = stmt->getType(s);
             const bool alteraLinhas = tipo == isc_info_sql_stmt_insert || tipo == isc_info_sql_stmt_update
-                                      || tipo == isc_info_sql_stmt_delete;
+                || tipo == isc_info_sql_stmt_delete;
             return alteraLinhas ? static_cast<qint64>(stmt->getAffectedRecords(s)) : qint64(0);
         });
     }
@@ -578,8 +570,7 @@ void TIbxUtils::Registrar(const std::exception& e)
 
 // Runs `acao` inside the open transaction, or inside one of its own that
 // commits at once; a failure is recorded, logged and raised again.
-template <typename F>
-auto TIbxUtils::NaTransacao(const QString& textoLog, F&& acao)
+template <typename F> auto TIbxUtils::NaTransacao(const QString& textoLog, F&& acao)
 {
     const bool iniciou = !InTransaction();
     try {
@@ -615,10 +606,7 @@ qint64 TIbxUtils::ExecuteSQL(const QString& sql, const TParametros& parametros)
     });
 }
 
-std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql)
-{
-    return OpenQuery(sql, TParametros{});
-}
+std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql) { return OpenQuery(sql, TParametros{}); }
 
 std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql, const TParametros& parametros)
 {
@@ -632,9 +620,10 @@ std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql, const T
             const TDateTime fim = Agora();
             const QString& formato = FormatosRegionais().FormatoHoraLonga;
             const TDateTime diferenca = cronometro.elapsed() / 86400000.0;
-            WriteLog(textoLog + QStringLiteral("\rTempo %1 a %2 Diferença %3")
-                                    .arg(FormatDateTime(formato, inicio), FormatDateTime(formato, fim),
-                                         FormatDateTime(formato, diferenca)),
+            WriteLog(textoLog
+                         + QStringLiteral("\rTempo %1 a %2 Diferença %3")
+                               .arg(FormatDateTime(formato, inicio), FormatDateTime(formato, fim),
+                                    FormatDateTime(formato, diferenca)),
                      nullptr);
         }
         return resultado;

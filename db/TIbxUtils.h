@@ -56,6 +56,5 @@ private:
     std::shared_ptr<const Exception> FLastError;
 
     void Registrar(const std::exception& e);
-    template <typename F>
-    auto NaTransacao(const QString& textoLog, F&& acao);
+    template <typename F> auto NaTransacao(const QString& textoLog, F&& acao);
 };

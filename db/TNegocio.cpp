@@ -1,7 +1,7 @@
 #include "db/TNegocio.h"
 
-#include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
+#include "util/ENegocio.h"
 
 TNegocio::TNegocio(TIbxUtils& banco) : Utils(&banco) {}
 

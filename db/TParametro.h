@@ -46,12 +46,12 @@ inline TParametros operator+(TParametros a, const TParametros& b)
 
 namespace Sql {
 TParametro Nulo();
-TParametro Texto(const QString& texto);         // NULL when blank
-TParametro TextoLiteral(const QString& texto);  // kept as it is, blank included
-TParametro Booleano(bool valor);                // 'S' or 'N'
-TParametro Inteiro(qint64 numero);              // NULL when zero
-TParametro Numero(qint64 numero);               // always the number, zero included
-TParametro Valor(const Decimal& valor);         // NULL when zero; exact
+TParametro Texto(const QString& texto);        // NULL when blank
+TParametro TextoLiteral(const QString& texto); // kept as it is, blank included
+TParametro Booleano(bool valor);               // 'S' or 'N'
+TParametro Inteiro(qint64 numero);             // NULL when zero
+TParametro Numero(qint64 numero);              // always the number, zero included
+TParametro Valor(const Decimal& valor);        // NULL when zero; exact
 TParametro Data(TDateTime data, bool somenteData = true, bool comMilissegundos = false); // NULL when empty
 
 // The mark of a text compared with a column. A bound value takes the type of

@@ -35,7 +35,7 @@ QString NumeroControle(const QDateTime& modificacao)
     // The operator's side computes it so: the hour's tens digit never enters,
     // and the minutes' tens drops out when the hour's units digit is 0.
     const qint64 p = Potencia(Digito(d, 2), 2) * Potencia(Digito(d, 5), 3) * Potencia(Digito(d, 6), 5)
-                     + Digito(d, 1) * Digito(d, 3) * Digito(d, 4);
+        + Digito(d, 1) * Digito(d, 3) * Digito(d, 4);
     const qint64 q = Potencia(Digito(h, 3), 2) * Potencia(Digito(h, 2), 3) * Potencia(Digito(h, 3), 5) + Digito(h, 4);
     return QString::number(p + q).rightJustified(10, u'0');
 }

@@ -72,8 +72,8 @@ void GravarLinhasTroca(const QString& caminho, const QStringList& linhas, TFinal
     // The encoder writes "?" for a character it cannot map; the operator must
     // never receive a changed field.
     if (codificador.hasError())
-        throw Exception(QStringLiteral("O arquivo %1 contém um caractere fora da página de código Windows-1252.")
-                            .arg(caminho));
+        throw Exception(
+            QStringLiteral("O arquivo %1 contém um caractere fora da página de código Windows-1252.").arg(caminho));
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));

@@ -11,8 +11,8 @@
 // How much of an unknown file a reader takes before it gives up on it. The
 // widest layout is 500 characters, the largest file a few thousand lines.
 struct TLimitesLeitura {
-    qint64 TamanhoLinha = 4096;          // bytes of one line, without its line end
-    qint64 TamanhoArquivo = 64ll << 20;  // bytes of the whole file
+    qint64 TamanhoLinha = 4096;         // bytes of one line, without its line end
+    qint64 TamanhoArquivo = 64ll << 20; // bytes of the whole file
 };
 
 // The lines of a file, read line by line. A line ends at LF, with or without

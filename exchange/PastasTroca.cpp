@@ -25,7 +25,10 @@ QString BaseArquivoRescisorio(const QString& pasta, TDateTime momento)
 
 QString BaseSolicitacaoSaldo(const QString& pasta) { return QDir::cleanPath(pasta + QStringLiteral("/SolicitacaoIS")); }
 
-QString CopiaSaldo(TDateTime momento) { return NaPastaKVTA(QStringLiteral("SALDO") + Carimbo(momento) + QStringLiteral(".txt")); }
+QString CopiaSaldo(TDateTime momento)
+{
+    return NaPastaKVTA(QStringLiteral("SALDO") + Carimbo(momento) + QStringLiteral(".txt"));
+}
 
 QString CopiaGuiaProcessada(TDateTime momento)
 {

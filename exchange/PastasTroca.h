@@ -24,15 +24,15 @@ QString BaseArquivoRescisorio(const QString& pasta, TDateTime momento);
 QString BaseSolicitacaoSaldo(const QString& pasta);
 
 // Copies of received files, kept only with GRAVA_ARQUIVO=S.
-QString CopiaSaldo(TDateTime momento);              // KVTA/SALDO`…`.txt
-QString CopiaGuiaProcessada(TDateTime momento);     // KVTA/GUIA_PROCESSADO`…`.txt
-QString CopiaReenvioRejeitado(TDateTime momento);   // KVTA/GUIA_PROCESSADO_REJEITADO`…`.txt
-QString CopiaOcorrenciaChave();                     // KVTA/TESTE_OCORRENCIA_CHAVE.txt (overwritten)
+QString CopiaSaldo(TDateTime momento);            // KVTA/SALDO`…`.txt
+QString CopiaGuiaProcessada(TDateTime momento);   // KVTA/GUIA_PROCESSADO`…`.txt
+QString CopiaReenvioRejeitado(TDateTime momento); // KVTA/GUIA_PROCESSADO_REJEITADO`…`.txt
+QString CopiaOcorrenciaChave();                   // KVTA/TESTE_OCORRENCIA_CHAVE.txt (overwritten)
 
 // Local files read instead of the operator's mailbox when
 // SELECIONA_ARQUIVO_NEXILO=N.
-QString TesteSaldo();                 // KVTA/Teste_Saldo.txt
-QString TesteOcorrenciaChave();       // KVTA/OCORRENCIA_CHAVE_IDENTIFICACAO.txt
-QString TesteGuiaProcessada();        // KVTA/KVTA20040604100403.kvt
+QString TesteSaldo();           // KVTA/Teste_Saldo.txt
+QString TesteOcorrenciaChave(); // KVTA/OCORRENCIA_CHAVE_IDENTIFICACAO.txt
+QString TesteGuiaProcessada();  // KVTA/KVTA20040604100403.kvt
 
 } // namespace PastasTroca

@@ -110,23 +110,22 @@ QString TComponentePLX::Indisponibilidade(TFuncao funcao) const
 {
     if (Disponivel(funcao))
         return {};
-    const QString consequencia =
-        QStringLiteral(": %1 está indisponível.").arg(QString::fromUtf8(Descricao(funcao).Comando));
+    const QString consequencia = QStringLiteral(": %1 está indisponível.")
+                                     .arg(QString::fromUtf8(Descricao(funcao).Comando));
     if (!FBiblioteca && FFalhaCarga.isEmpty())
         return QStringLiteral("O componente de transmissão (%1) não foi encontrado em %2")
                    .arg(NomeBiblioteca, QFileInfo(FCaminho).absolutePath())
-               + consequencia;
+            + consequencia;
     if (!FBiblioteca)
         return QStringLiteral("O componente de transmissão (%1) não pôde ser carregado (%2)")
                    .arg(NomeBiblioteca, FFalhaCarga)
-               + consequencia;
+            + consequencia;
     return QStringLiteral("O componente de transmissão (%1) não tem a função %2")
                .arg(NomeBiblioteca, QString::fromUtf8(Descricao(funcao).Simbolo))
-           + consequencia;
+        + consequencia;
 }
 
-template <typename Ponteiro>
-Ponteiro TComponentePLX::Funcao(TFuncao funcao) const
+template <typename Ponteiro> Ponteiro TComponentePLX::Funcao(TFuncao funcao) const
 {
     if (!Disponivel(funcao))
         throw ENegocio(Indisponibilidade(funcao));
@@ -140,8 +139,8 @@ TComponentePLX::TEnvio TComponentePLX::Enviar(const QString& caminhoKVT, const Q
     char* dataHora = nullptr;
     char* protocolo = nullptr;
     TEnvio envio;
-    envio.Resultado = enviar(caminhoKVT.toUtf8().constData(), &dataHora, &protocolo,
-                             tipoArquivo.toUtf8().constData(), sistema.toUtf8().constData());
+    envio.Resultado = enviar(caminhoKVT.toUtf8().constData(), &dataHora, &protocolo, tipoArquivo.toUtf8().constData(),
+                             sistema.toUtf8().constData());
     const TTextoComponente d(dataHora), p(protocolo);
     if (envio.Resultado == 0) {
         envio.DataHoraEnvio = Texto(d);

@@ -90,8 +90,7 @@ public:
     static inline const QString Caixa = QStringLiteral("INBOX");
 
 private:
-    template <typename F>
-    F Funcao(TFuncao funcao) const;
+    template <typename F> F Funcao(TFuncao funcao) const;
 
     QString FCaminho;
     void* FBiblioteca = nullptr;

@@ -12,7 +12,8 @@ namespace {
 TParametro DataEnvioSql(TDateTime data) { return Sql::Data(data, false, false); }
 
 // The columns that name one protocol in every table of the register.
-const QString CondicaoChave = QStringLiteral("CO_PROTOCOLO = ") + Sql::MarcaTexto() + QStringLiteral(" AND DT_ENVIO_PROTOCOLO = ?");
+const QString CondicaoChave = QStringLiteral("CO_PROTOCOLO = ") + Sql::MarcaTexto()
+    + QStringLiteral(" AND DT_ENVIO_PROTOCOLO = ?");
 
 } // namespace
 
@@ -63,8 +64,8 @@ void TProtocolo::Excluir()
 {
     TUnidadeTrabalho unidade(*Utils);
     // The lines, companies and workers have no reference to cascade from.
-    for (const char* tabela : {"VTQTBG14_OCORRENCIA_GUIA", "VTQTBG16_ENVIO_EMPREGADO", "VTQTBG15_ENVIO_EMPRESA",
-                               "VTQTBG13_PROTOCOLO"})
+    for (const char* tabela :
+         {"VTQTBG14_OCORRENCIA_GUIA", "VTQTBG16_ENVIO_EMPREGADO", "VTQTBG15_ENVIO_EMPRESA", "VTQTBG13_PROTOCOLO"})
         Utils->ExecuteSQL(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ")
                               + CondicaoChave,
                           Chave());
@@ -122,8 +123,8 @@ bool TProtocolo::ConfirmarProvisorio()
                        "NU_IDENTIFICADOR_ARQUIVO = ? WHERE ")
             + CondicaoChave,
         nova + TParametros{Sql::Texto(IdentificadorArquivo)} + provisoria);
-    const bool restam =
-        ExisteLinha(QStringLiteral("SELECT 1 FROM VTQTBG13_PROTOCOLO WHERE ") + CondicaoChave, provisoria);
+    const bool restam = ExisteLinha(QStringLiteral("SELECT 1 FROM VTQTBG13_PROTOCOLO WHERE ") + CondicaoChave,
+                                    provisoria);
     unidade.Confirmar();
     return movidas > 0 && !restam;
 }
@@ -139,8 +140,8 @@ bool TProtocolo::ListarPorTipos(const QList<int>& tipos)
 {
     TParametros parametros;
     const QString condicao = tipos.isEmpty()
-                                 ? QStringLiteral("1 = 0")
-                                 : QStringLiteral("PRT.NU_ARQUIVO IN (") + MarcasNumeros(tipos, parametros) + u')';
+        ? QStringLiteral("1 = 0")
+        : QStringLiteral("PRT.NU_ARQUIVO IN (") + MarcasNumeros(tipos, parametros) + u')';
     return Abrir(ClausulaSelect + ClausulaFrom + QStringLiteral("WHERE ") + condicao
                      + QStringLiteral(" ORDER BY TPA.DE_ARQUIVO, PRT.DT_ENVIO_PROTOCOLO"),
                  parametros);
@@ -205,13 +206,13 @@ void TProtocolo::AlterarEmpresaEnviada(const TEmpresaEnviada& e)
     definir("DT_RECOLHIMENTO_ENVIO_EMPRESA", Sql::Data(e.DataRecolhimento));
     if (atribuicoes.isEmpty())
         throw ENegocio(QStringLiteral("Nenhum dado da empresa enviada a alterar."));
-    ExigirLinha(Utils->ExecuteSQL(
-        QStringLiteral("UPDATE VTQTBG15_ENVIO_EMPRESA SET ") + atribuicoes.join(QStringLiteral(", "))
-            + QStringLiteral(" WHERE ") + CondicaoChave
-            + QStringLiteral(" AND NU_TIPO_INSCRICAO_ENVIO = ? AND NU_INSCRICAO_ENVIO = ?"),
-        parametros
-            + TParametros{Sql::Texto(e.Protocolo), DataEnvioSql(e.DataEnvio), Sql::Numero(e.TipoInscricao),
-                          Sql::Numero(e.Inscricao)}));
+    ExigirLinha(Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG15_ENVIO_EMPRESA SET ")
+                                      + atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+                                      + CondicaoChave
+                                      + QStringLiteral(" AND NU_TIPO_INSCRICAO_ENVIO = ? AND NU_INSCRICAO_ENVIO = ?"),
+                                  parametros
+                                      + TParametros{Sql::Texto(e.Protocolo), DataEnvioSql(e.DataEnvio),
+                                                    Sql::Numero(e.TipoInscricao), Sql::Numero(e.Inscricao)}));
 }
 
 void TProtocolo::IncluirTrabalhadorEnviado(const TTrabalhadorEnviado& t)

@@ -15,7 +15,7 @@ struct TEmpresaEnviada {
     qint64 Inscricao = 0;
     QString Nome;
     Decimal Total;
-    QString CodigoBarras;       // the typeable line of the company's guide
+    QString CodigoBarras; // the typeable line of the company's guide
     TDateTime DataRecolhimento = DataNula;
 };
 
@@ -45,14 +45,14 @@ public:
 
     explicit TProtocolo(TIbxUtils& banco);
 
-    QString CodigoProtocolo;          // digits only
-    TDateTime DataEnvio = DataNula;   // stored to the second
-    QString DescricaoArquivo;         // DE_ARQUIVO of the file type
-    int NumeroArquivo = 0;            // the file type
+    QString CodigoProtocolo;        // digits only
+    TDateTime DataEnvio = DataNula; // stored to the second
+    QString DescricaoArquivo;       // DE_ARQUIVO of the file type
+    int NumeroArquivo = 0;          // the file type
     QString IdentificadorArquivo;
-    QString Certificado;              // as the transmission component returned it
+    QString Certificado; // as the transmission component returned it
     TDateTime DataRetorno = DataNula;
-    QString ArquivoValido;            // "S", "N" or empty
+    QString ArquivoValido; // "S", "N" or empty
 
     void Inicializar() override;
     void Limpar() override;

@@ -18,10 +18,10 @@ enum class TModoTarefa { Folha = 1, Saldo = 2, Chave = 3, Guias = 4, Rescisorio 
 // bytes), a file on disk, or the fixed local file of the mode, which the loader
 // opens itself.
 struct TOrigemCarga {
-    QString Nome;         // the file's name, or its path on disk
-    QByteArray Conteudo;  // the received bytes; empty for a file on disk or the local file
-    QString DataGeracao;  // dd/mm/aaaa, as the listing gave it
-    bool Local = false;   // the fixed local file stands in for the mailbox
+    QString Nome;        // the file's name, or its path on disk
+    QByteArray Conteudo; // the received bytes; empty for a file on disk or the local file
+    QString DataGeracao; // dd/mm/aaaa, as the listing gave it
+    bool Local = false;  // the fixed local file stands in for the mailbox
 };
 
 // The file work of one job. It runs on the job's thread, inside the job's unit
@@ -41,7 +41,7 @@ public:
 struct TResultadoTarefa {
     enum class TSituacao { Sucesso, Falha, Cancelada, Excecao };
     TSituacao Situacao = TSituacao::Falha;
-    QString Codigo;            // the result code; empty on success
+    QString Codigo;             // the result code; empty on success
     std::exception_ptr Excecao; // set when the run raised
     bool Sucesso() const { return Situacao == TSituacao::Sucesso; }
     bool Cancelada() const { return Situacao == TSituacao::Cancelada; }

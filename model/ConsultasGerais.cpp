@@ -6,8 +6,9 @@ namespace ConsultasGerais {
 
 bool EhDiaUtil(TIbxUtils& banco, TDateTime data)
 {
-    return !banco.OpenQuery(QStringLiteral("SELECT DT_UTIL AS DATA FROM VTQTBT15_DIA_UTIL WHERE DT_UTIL = ?"),
-                            {Sql::Data(data, true, false)})
+    return !banco
+                .OpenQuery(QStringLiteral("SELECT DT_UTIL AS DATA FROM VTQTBT15_DIA_UTIL WHERE DT_UTIL = ?"),
+                           {Sql::Data(data, true, false)})
                 ->IsEmpty();
 }
 
@@ -15,8 +16,8 @@ bool DentroPeriodoProrata(TIbxUtils& banco, TDateTime data)
 {
     // The earliest collection date of the table opens the window, whatever the
     // order the rows come in.
-    auto ds = banco.OpenQuery(QStringLiteral(
-        "SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS DT_RECOLHIMENTO_PRORATA FROM VTQTBT18_INDICE_PRORATA "));
+    auto ds = banco.OpenQuery(
+        QStringLiteral("SELECT MIN(DT_RECOLHIMENTO_PRORATA) AS DT_RECOLHIMENTO_PRORATA FROM VTQTBT18_INDICE_PRORATA "));
     const TField campo = ds->FieldByName(QStringLiteral("DT_RECOLHIMENTO_PRORATA"));
     if (ds->IsEmpty() || campo.IsNull())
         return false;

@@ -14,8 +14,8 @@ struct TIndiceGuia {
 
 // VTQTBT17_INDICE_SIMPLIFICADO, keyed by edital and competence.
 struct TIndiceSimplificado {
-    Decimal JAMOpcao[4]; // IN_JAM_OPCAO_67 … IN_JAM_OPCAO_70
-    Decimal JAMAte0971;  // IN_JAM_OPCAO_ATE_0971
+    Decimal JAMOpcao[4];  // IN_JAM_OPCAO_67 … IN_JAM_OPCAO_70
+    Decimal JAMAte0971;   // IN_JAM_OPCAO_ATE_0971
     Decimal JAMMaior0971; // IN_JAM_OPCAO_MAIOR_0971
     // Sets 1 and 2 of the simplified factor: IN_SIMPLIFICADO_n_OPCAO_67 … _70,
     // IN_SMPLO_n_OPCAO_ATE_0971 and IN_SMPLO_n_OPCAO_MAIOR_0971.

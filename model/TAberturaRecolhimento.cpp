@@ -13,9 +13,10 @@ QString ValidarDataPagamento(TIbxUtils& banco, TDateTime dataEdital, TDateTime d
         return QStringLiteral("0063");
     if (!(data > 0))
         return QStringLiteral("0062");
-    if (!banco.OpenQuery(QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM VTQTBT18_INDICE_PRORATA WHERE "
-                                        "DT_RECOLHIMENTO_PRORATA = ?"),
-                         {Sql::Data(data, true, false)})
+    if (!banco
+             .OpenQuery(QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM VTQTBT18_INDICE_PRORATA WHERE "
+                                       "DT_RECOLHIMENTO_PRORATA = ?"),
+                        {Sql::Data(data, true, false)})
              ->IsEmpty())
         return {};
     if (!ConsultasGerais::DentroPeriodoProrata(banco, data)) {
@@ -27,4 +28,7 @@ QString ValidarDataPagamento(TIbxUtils& banco, TDateTime dataEdital, TDateTime d
     return QStringLiteral("-");
 }
 
-void EncerrarAbertura(TIbxUtils& banco) { banco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG01_ABERTURA_RECOLHIMENTO")); }
+void EncerrarAbertura(TIbxUtils& banco)
+{
+    banco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG01_ABERTURA_RECOLHIMENTO"));
+}

@@ -1,8 +1,8 @@
 #include "model/TAlteracaoCadastral.h"
 
+#include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "db/LinhaExigida.h"
 #include "model/TTrabalhador.h"
 #include "util/TUtilitarios.h"
 
@@ -60,22 +60,24 @@ void TAlteracaoCadastral::Incluir()
                           + QStringLiteral(", NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, "
                                            "NU_EMPRESA_VORNA_ALT_CADASTRAL, NU_EMPREGADO_VORNA_ALT_CDSTL) VALUES "
                                            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      Chave().Parametros() + TParametros{Sql::Numero(TipoAlteracao), Sql::Texto(ConteudoAnterior),
-                                                  Sql::Texto(Confirmacao), Sql::Numero(NumeroEmpresaVorna),
-                                                  Sql::Numero(NumeroEmpregadoVorna)});
+                      Chave().Parametros()
+                          + TParametros{Sql::Numero(TipoAlteracao), Sql::Texto(ConteudoAnterior),
+                                        Sql::Texto(Confirmacao), Sql::Numero(NumeroEmpresaVorna),
+                                        Sql::Numero(NumeroEmpregadoVorna)});
 }
 
 void TAlteracaoCadastral::Alterar()
 {
     TParametros parametros{Sql::Texto(ConteudoAnterior), Sql::Texto(Confirmacao), Sql::Numero(NumeroEmpresaVorna),
                            Sql::Numero(NumeroEmpregadoVorna)};
-    const TParametros condicao =
-        Chave().Parametros() + TParametros{Sql::Numero(TipoAlteracao), Sql::Numero(NumeroEmpregadoVorna)};
+    const TParametros condicao = Chave().Parametros()
+        + TParametros{Sql::Numero(TipoAlteracao), Sql::Numero(NumeroEmpregadoVorna)};
     parametros.insert(parametros.end(), condicao.begin(), condicao.end());
     ExigirLinha(Utils->ExecuteSQL(
         QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET DE_CONTEUDO_ANTERIOR = ?, IC_CONFIRMACAO = ?, "
                        "NU_EMPRESA_VORNA_ALT_CADASTRAL = ?, NU_EMPREGADO_VORNA_ALT_CDSTL = ? WHERE ")
-            + TChaveVinculo::Condicao() + QStringLiteral(" AND NU_TIPO_ALTERACAO = ? AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?"),
+            + TChaveVinculo::Condicao()
+            + QStringLiteral(" AND NU_TIPO_ALTERACAO = ? AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?"),
         parametros));
 }
 
@@ -111,7 +113,7 @@ bool TAlteracaoCadastral::NomeConfere(const QString& nome, qint64 pis)
 bool TAlteracaoCadastral::ExisteDivergenciaNome()
 {
     QString sql = QStringLiteral("SELECT NU_PIS FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + TChaveVinculo::Condicao()
-                  + QStringLiteral(" AND NU_TIPO_ALTERACAO = ?");
+        + QStringLiteral(" AND NU_TIPO_ALTERACAO = ?");
     TParametros parametros = Chave().Parametros() + TParametros{Sql::Numero(AlteracaoNome)};
     if (NumeroEmpregadoVorna > 0) {
         sql += QStringLiteral(" AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?");
@@ -126,9 +128,8 @@ void TAlteracaoCadastral::Confirmar(int tipo, int categoria, const QString& esco
     const TChaveVinculo chave{tipo, inscricao, pis, categoria, admissao};
     TUnidadeTrabalho unidade(*Utils);
     if (escolha == QLatin1String("N")) {
-        ExigirLinha(Utils->ExecuteSQL(
-            QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET NO_EMPREGADO = ? WHERE NU_PIS = ?"),
-            {Sql::Texto(nome), Sql::Numero(pis)}));
+        ExigirLinha(Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET NO_EMPREGADO = ? WHERE NU_PIS = ?"),
+                                      {Sql::Texto(nome), Sql::Numero(pis)}));
         Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + TChaveVinculo::Condicao(),
                           chave.Parametros());
     } else {
@@ -137,11 +138,11 @@ void TAlteracaoCadastral::Confirmar(int tipo, int categoria, const QString& esco
                                           + TChaveVinculo::Condicao() + QStringLiteral(" AND NO_EMPREGADO = ?"),
                                       chave.Parametros() + TParametros{Sql::Texto(nome)});
         if (!conta->IsEmpty())
-            Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S' WHERE ")
-                                  + TChaveVinculo::Condicao() + QStringLiteral(" AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?"),
-                              chave.Parametros() + TParametros{Sql::Numero(conta->FieldByName(
-                                                                         QStringLiteral("NU_EMPREGADO_VORNA"))
-                                                                         .AsInt64())});
+            Utils->ExecuteSQL(
+                QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S' WHERE ")
+                    + TChaveVinculo::Condicao() + QStringLiteral(" AND NU_EMPREGADO_VORNA_ALT_CDSTL = ?"),
+                chave.Parametros()
+                    + TParametros{Sql::Numero(conta->FieldByName(QStringLiteral("NU_EMPREGADO_VORNA")).AsInt64())});
         Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + TChaveVinculo::Condicao()
                               + QStringLiteral(" AND IC_CONFIRMACAO = 'N'"),
                           chave.Parametros());

@@ -42,8 +42,8 @@ public:
     // takes the given name and the bond's change rows go ("0092" when the worker
     // is gone); otherwise the change of the account that carries the given name
     // is confirmed and the bond's other pending ones go.
-    void Confirmar(int tipo, int categoria, const QString& escolha, const QString& nome, TDateTime admissao,
-                   qint64 pis, qint64 inscricao);
+    void Confirmar(int tipo, int categoria, const QString& escolha, const QString& nome, TDateTime admissao, qint64 pis,
+                   qint64 inscricao);
 
 private:
     TChaveVinculo Chave() const;

@@ -1,13 +1,13 @@
 #include "model/TArvore.h"
 
-#include "util/ENegocio.h"
 #include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
+#include "util/ENegocio.h"
 #include "util/Exception.h"
 
-#include <unordered_map>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -84,10 +84,10 @@ class TArvore::TMontagem {
 public:
     TMontagem(TArvore& arvore, TClientDataSet& ds) : A(arvore), D(ds)
     {
-        for (const char* nome : {"NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NO_RAZAO_SOCIAL", "NU_PIS", "NO_EMPREGADO",
-                                 "IC_ESTADO_MOVIMENTO", "IC_ESTADO_EMPRESA", "NU_CATEGORIA", "DT_ADMISSAO_VINCULO",
-                                 "IC_VALIDACAO_VINCULO", "NO_EMPREGADO_ALT_CAD", "NU_SITUACAO_CONTA_EMPRESA",
-                                 "NU_SITUACAO_CONTA_EMPREGADO", "IC_CONFIRMACAO"})
+        for (const char* nome :
+             {"NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NO_RAZAO_SOCIAL", "NU_PIS", "NO_EMPREGADO", "IC_ESTADO_MOVIMENTO",
+              "IC_ESTADO_EMPRESA", "NU_CATEGORIA", "DT_ADMISSAO_VINCULO", "IC_VALIDACAO_VINCULO",
+              "NO_EMPREGADO_ALT_CAD", "NU_SITUACAO_CONTA_EMPRESA", "NU_SITUACAO_CONTA_EMPREGADO", "IC_CONFIRMACAO"})
             FCol.push_back(D.IndiceCampo(QLatin1String(nome)));
     }
 
@@ -121,8 +121,20 @@ public:
 
 private:
     enum Coluna {
-        Tipo, Inscricao, RazaoSocial, PIS, NomeEmpregado, EstadoMovimento, EstadoEmpresa, Categoria, Admissao,
-        Validacao, NomeAlteracao, SituacaoEmpresa, SituacaoEmpregado, Confirmacao
+        Tipo,
+        Inscricao,
+        RazaoSocial,
+        PIS,
+        NomeEmpregado,
+        EstadoMovimento,
+        EstadoEmpresa,
+        Categoria,
+        Admissao,
+        Validacao,
+        NomeAlteracao,
+        SituacaoEmpresa,
+        SituacaoEmpregado,
+        Confirmacao
     };
     TArvore& A;
     TClientDataSet& D;
@@ -152,8 +164,8 @@ private:
             FTrabalhador = nullptr;
             const QString estado = Texto(EstadoEmpresa);
             FEmpresa = estado == TipoNo::Ambos || estado == TipoNo::Empresa
-                           ? Anexar(FRaiz, RegistroEmpresa(estado), Texto(RazaoSocial))
-                           : nullptr;
+                ? Anexar(FRaiz, RegistroEmpresa(estado), Texto(RazaoSocial))
+                : nullptr;
         } else if (FTrabalhador && MesmoVinculo(vinculo)) {
             AdicionarAlteracao();
             return;
@@ -171,7 +183,7 @@ private:
     bool MesmoVinculo(const TChaveVinculo& v) const
     {
         return v.PIS == FVinculo.PIS && v.Categoria == FVinculo.Categoria
-               && MesmoDia(v.DataAdmissao, FVinculo.DataAdmissao);
+            && MesmoDia(v.DataAdmissao, FVinculo.DataAdmissao);
     }
 
     std::unique_ptr<TRecArvore> RegistroEmpresa(const QString& tipo) const
@@ -230,10 +242,7 @@ void TArvore::Limpar()
 
 void TArvore::AdicionarObservador(TObservadorArvore* observador) { FObservadores.push_back(observador); }
 
-void TArvore::RemoverObservador(TObservadorArvore* observador)
-{
-    std::erase(FObservadores, observador);
-}
+void TArvore::RemoverObservador(TObservadorArvore* observador) { std::erase(FObservadores, observador); }
 
 void TArvore::Esvaziar()
 {
@@ -517,25 +526,25 @@ QString TArvore::NomeEmpresaAtual() const
 {
     const TChaveVinculo empresa{FAtual.TipoInscricao, FAtual.Inscricao};
     auto ds = Utils->OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE ")
-                                    + TChaveVinculo::CondicaoEmpresa(),
-                                empresa.ParametrosEmpresa());
+                                   + TChaveVinculo::CondicaoEmpresa(),
+                               empresa.ParametrosEmpresa());
     return ds->IsEmpty() ? QString() : ds->Fields(0).AsString().toUpper().trimmed();
 }
 
 QString TArvore::NomeTrabalhadorAtual() const
 {
     auto ds = Utils->OpenQuery(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
-                                {Sql::Numero(FAtual.PIS)});
+                               {Sql::Numero(FAtual.PIS)});
     return ds->IsEmpty() ? QString() : ds->Fields(0).AsString().toUpper().trimmed();
 }
 
 int TArvore::SituacaoEmpresa(int tipo, qint64 inscricao) const
 {
     auto ds = Utils->OpenQuery(QStringLiteral("SELECT COALESCE(IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO "
-                                               "FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
-                                    + TChaveVinculo::CondicaoEmpresa()
-                                    + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (0, 1, 2, 3)"),
-                                TChaveVinculo{tipo, inscricao}.ParametrosEmpresa());
+                                              "FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
+                                   + TChaveVinculo::CondicaoEmpresa()
+                                   + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (0, 1, 2, 3)"),
+                               TChaveVinculo{tipo, inscricao}.ParametrosEmpresa());
     if (ds->IsEmpty())
         return 0;
     bool aberto = false;
@@ -563,9 +572,9 @@ void TArvore::GravarEstadoEmpresa(int tipo, qint64 inscricao, int novoEstado, co
     TParametros parametros = TParametros{Sql::Numero(novoEstado)} + TChaveVinculo{tipo, inscricao}.ParametrosEmpresa();
     const QString marcas = MarcasNumeros(estados, parametros);
     Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
-                           + TChaveVinculo::CondicaoEmpresa()
-                           + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (%1)").arg(marcas),
-                       parametros);
+                          + TChaveVinculo::CondicaoEmpresa()
+                          + QStringLiteral(" AND COALESCE(IC_ESTADO_MOVIMENTO, 0) IN (%1)").arg(marcas),
+                      parametros);
 }
 
 TNoArvore* TArvore::IncluirNo(const TRecArvore& registro, const QString& tipo, const QString& texto, TNoArvore* pai)
@@ -645,7 +654,8 @@ void TArvore::RenomearNo(const QString& texto, const QString& tipo, TNoArvore* n
     if (tipo == TipoNo::Ambos) {
         if (no->Nivel == 0) {
             for (auto& empresa : no->Filhos)
-                if (empresa->Registro->TipoInscricao == r->TipoInscricao && empresa->Registro->Inscricao == r->Inscricao) {
+                if (empresa->Registro->TipoInscricao == r->TipoInscricao
+                    && empresa->Registro->Inscricao == r->Inscricao) {
                     DefinirTexto(empresa.get(), texto);
                     break;
                 }

@@ -19,8 +19,8 @@ struct TNoArvore {
     TNoArvore* Pai = nullptr;
     std::vector<std::unique_ptr<TNoArvore>> Filhos;
     QString Texto;
-    QString Chave; // Texto without case and accents: the sort key
-    int Linha = 0; // position among the siblings
+    QString Chave;  // Texto without case and accents: the sort key
+    int Linha = 0;  // position among the siblings
     int Nivel = -1; // 0 responsible, 1 company, 2 worker, 3 name divergence
 };
 
@@ -38,7 +38,7 @@ inline const QString Alteracao = QStringLiteral("C");
 // by its workers, each worker followed by its change records. The key is the
 // bond's (PIS 0 for the root and the companies).
 struct TRecArvore : TChaveVinculo {
-    int Estado = 0;        // workers: movement state; companies: summary; others 0
+    int Estado = 0; // workers: movement state; companies: summary; others 0
     TNoArvore* No = nullptr;
     int SituacaoConta = -1; // -1 when the bond or company has no balance account
     QString Tipo;
@@ -76,7 +76,7 @@ public:
     // Pictures, one per level and state.
     enum TImagem {
         ImgResponsavel = 0,
-        ImgEmpresa0 = 1, // + company state 0..2
+        ImgEmpresa0 = 1,     // + company state 0..2
         ImgTrabalhador0 = 4, // + worker state 0..3
         ImgAlteracao = 8,
         QuantidadeImagens = 9

@@ -19,7 +19,7 @@ QString TChaveVinculo::Condicao(const QString& alias)
 {
     const QString p = Prefixo(alias);
     return CondicaoEmpresa(alias) + QStringLiteral(" AND ") + p + QStringLiteral("NU_PIS = ? AND ") + p
-           + QStringLiteral("NU_CATEGORIA = ? AND ") + p + QStringLiteral("DT_ADMISSAO_VINCULO = ?");
+        + QStringLiteral("NU_CATEGORIA = ? AND ") + p + QStringLiteral("DT_ADMISSAO_VINCULO = ?");
 }
 
 QString TChaveVinculo::Colunas()
@@ -33,7 +33,8 @@ TParametros TChaveVinculo::ParametrosEmpresa() const { return {Sql::Numero(TipoI
 
 TParametros TChaveVinculo::Parametros() const
 {
-    return ParametrosEmpresa() + TParametros{Sql::Numero(PIS), Sql::Numero(Categoria), Sql::Data(DataAdmissao, true, false)};
+    return ParametrosEmpresa()
+        + TParametros{Sql::Numero(PIS), Sql::Numero(Categoria), Sql::Data(DataAdmissao, true, false)};
 }
 
 TChaveVinculo TChaveVinculo::Ler(const TClientDataSet& linha)

@@ -36,4 +36,3 @@ struct TChaveVinculo {
 
     friend bool operator==(const TChaveVinculo&, const TChaveVinculo&) = default;
 };
-

@@ -29,7 +29,8 @@ void TComplementoSaldo::Inicializar()
 {
     ClausulaSelect = QStringLiteral(
         "SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, VINC.DT_ADMISSAO_VINCULO, "
-        "CMPSAL.NU_COMPLEMENTO, CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA, CMPSAL.VR_REMUNERACAO, CMPSAL.VR_DEPOSITO ");
+        "CMPSAL.NU_COMPLEMENTO, CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA, CMPSAL.VR_REMUNERACAO, "
+        "CMPSAL.VR_DEPOSITO ");
     ClausulaFrom = QStringLiteral(
         "FROM VTQTBG04_VINCULO_EMPREGATICIO VINC LEFT JOIN VTQTBG07_COMPLEMENTO_SALDO CMPSAL ON "
         "CMPSAL.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA AND CMPSAL.NU_INSCRICAO = VINC.NU_INSCRICAO AND "
@@ -125,9 +126,10 @@ void TComplementoSaldo::CarregarComplemento()
 
 bool TComplementoSaldo::Existe(const QString& filtro, const TParametros& parametros)
 {
-    return !Utils->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
-                                 + TChaveVinculo::Condicao() + filtro,
-                             Chave.Parametros() + parametros)
+    return !Utils
+                ->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
+                                + TChaveVinculo::Condicao() + filtro,
+                            Chave.Parametros() + parametros)
                 ->IsEmpty();
 }
 
@@ -287,10 +289,10 @@ void TComplementoSaldo::AtualizarTotalRescisao()
 void TComplementoSaldo::Excluir(bool todosDoVinculo, bool atualizarTotal)
 {
     TUnidadeTrabalho unidade(*Utils);
-    const qint64 excluidas =
-        Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
-                              + TChaveVinculo::Condicao() + (todosDoVinculo ? QString() : ChaveCompetencia()),
-                          todosDoVinculo ? Chave.Parametros() : Chave.Parametros() + ParametrosCompetencia());
+    const qint64 excluidas = Utils->ExecuteSQL(
+        QStringLiteral("DELETE FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + TChaveVinculo::Condicao()
+            + (todosDoVinculo ? QString() : ChaveCompetencia()),
+        todosDoVinculo ? Chave.Parametros() : Chave.Parametros() + ParametrosCompetencia());
     // One competence is deleted because it was shown; the whole bond may have none.
     if (!todosDoVinculo)
         ExigirLinha(excluidas);
@@ -309,8 +311,8 @@ QString TComplementoSaldo::Filtro(int tipo, qint64 inscricao, qint64 pis, int ca
         parametros.push_back(Sql::Numero(inscricao));
     }
     if (pis >= 0) {
-        filtro +=
-            QStringLiteral(" AND %1.NU_PIS = ? AND %1.NU_CATEGORIA = ? AND %1.DT_ADMISSAO_VINCULO = ?").arg(alias);
+        filtro += QStringLiteral(" AND %1.NU_PIS = ? AND %1.NU_CATEGORIA = ? AND %1.DT_ADMISSAO_VINCULO = ?")
+                      .arg(alias);
         parametros.push_back(Sql::Numero(pis));
         parametros.push_back(Sql::Numero(categoria));
         parametros.push_back(Sql::Data(admissao, true, false));
@@ -323,10 +325,11 @@ void TComplementoSaldo::Recalcular(int tipo, qint64 inscricao, qint64 pis, int c
     TParametros parametros;
     const QString filtro = Filtro(tipo, inscricao, pis, categoria, admissao, QStringLiteral("V"), parametros);
     auto lista = Utils->OpenQuery(
-        QStringLiteral("SELECT C.* FROM VTQTBG07_COMPLEMENTO_SALDO C INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON "
-                       "V.NU_TIPO_INSO_EMPRA = C.NU_TIPO_INSO_EMPRA AND V.NU_INSCRICAO = C.NU_INSCRICAO AND "
-                       "V.NU_PIS = C.NU_PIS AND V.NU_CATEGORIA = C.NU_CATEGORIA AND "
-                       "V.DT_ADMISSAO_VINCULO = C.DT_ADMISSAO_VINCULO WHERE COALESCE(V.IC_ESTADO_MOVIMENTO, 0) IN (0, 1)")
+        QStringLiteral(
+            "SELECT C.* FROM VTQTBG07_COMPLEMENTO_SALDO C INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON "
+            "V.NU_TIPO_INSO_EMPRA = C.NU_TIPO_INSO_EMPRA AND V.NU_INSCRICAO = C.NU_INSCRICAO AND "
+            "V.NU_PIS = C.NU_PIS AND V.NU_CATEGORIA = C.NU_CATEGORIA AND "
+            "V.DT_ADMISSAO_VINCULO = C.DT_ADMISSAO_VINCULO WHERE COALESCE(V.IC_ESTADO_MOVIMENTO, 0) IN (0, 1)")
             + filtro,
         parametros);
     TIndices indices(*Utils); // the index tables read once for the whole run
@@ -347,13 +350,14 @@ void TComplementoSaldo::AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, 
     TParametros parametros;
     const QString filtro = Filtro(tipo, inscricao, pis, categoria, admissao, QStringLiteral("R"), parametros);
     Utils->ExecuteSQL(
-        QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET VR_DEPOSITO_CMPLO_SALDO = (SELECT NULLIF(SUM(C.VR_DEPOSITO), "
-                       "0) FROM VTQTBG07_COMPLEMENTO_SALDO C WHERE C.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND "
-                       "C.NU_INSCRICAO = R.NU_INSCRICAO AND C.NU_PIS = R.NU_PIS AND C.NU_CATEGORIA = R.NU_CATEGORIA AND "
-                       "C.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO) WHERE EXISTS (SELECT 1 FROM "
-                       "VTQTBG07_COMPLEMENTO_SALDO C WHERE C.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND "
-                       "C.NU_INSCRICAO = R.NU_INSCRICAO AND C.NU_PIS = R.NU_PIS AND C.NU_CATEGORIA = R.NU_CATEGORIA AND "
-                       "C.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO)")
+        QStringLiteral(
+            "UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET VR_DEPOSITO_CMPLO_SALDO = (SELECT NULLIF(SUM(C.VR_DEPOSITO), "
+            "0) FROM VTQTBG07_COMPLEMENTO_SALDO C WHERE C.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND "
+            "C.NU_INSCRICAO = R.NU_INSCRICAO AND C.NU_PIS = R.NU_PIS AND C.NU_CATEGORIA = R.NU_CATEGORIA AND "
+            "C.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO) WHERE EXISTS (SELECT 1 FROM "
+            "VTQTBG07_COMPLEMENTO_SALDO C WHERE C.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND "
+            "C.NU_INSCRICAO = R.NU_INSCRICAO AND C.NU_PIS = R.NU_PIS AND C.NU_CATEGORIA = R.NU_CATEGORIA AND "
+            "C.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO)")
             + filtro,
         parametros);
 }

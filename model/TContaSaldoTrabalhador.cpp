@@ -14,7 +14,10 @@ namespace {
 const QString SemSituacao3 = QStringLiteral("COALESCE(CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3");
 } // namespace
 
-TContaSaldoTrabalhador::TContaSaldoTrabalhador(TIbxUtils& banco) : TNegocio(banco) { TContaSaldoTrabalhador::Inicializar(); }
+TContaSaldoTrabalhador::TContaSaldoTrabalhador(TIbxUtils& banco) : TNegocio(banco)
+{
+    TContaSaldoTrabalhador::Inicializar();
+}
 
 TContaSaldoTrabalhador::~TContaSaldoTrabalhador() = default;
 
@@ -125,9 +128,9 @@ void TContaSaldoTrabalhador::CarregarDoVinculo(const QList<int>& situacoes)
 {
     TParametros parametros = Chave().Parametros();
     const QString filtro = situacoes.isEmpty()
-                               ? SemSituacao3
-                               : QStringLiteral("COALESCE(CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, 0) IN (%1)")
-                                     .arg(MarcasNumeros(situacoes, parametros));
+        ? SemSituacao3
+        : QStringLiteral("COALESCE(CTAEPR.NU_SITUACAO_CONTA_EMPREGADO, 0) IN (%1)")
+              .arg(MarcasNumeros(situacoes, parametros));
     Carregar(TChaveVinculo::Condicao(QStringLiteral("CTAEPR")) + QStringLiteral(" AND ") + filtro, parametros,
              QString());
 }
@@ -138,7 +141,7 @@ void TContaSaldoTrabalhador::CarregarPorEstadoMovimento(const QList<int>& estado
     TParametros parametros;
     QString condicao = QStringLiteral("COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) IN (%1) AND ")
                            .arg(MarcasNumeros(estados, parametros))
-                       + SemSituacao3;
+        + SemSituacao3;
     if (somenteEmpresa) {
         condicao += QStringLiteral(" AND ") + TChaveVinculo::CondicaoEmpresa(QStringLiteral("CTAEPR"));
         parametros = parametros + Chave().ParametrosEmpresa();
@@ -150,11 +153,11 @@ void TContaSaldoTrabalhador::CarregarPorEstadoMovimento(const QList<int>& estado
         condicao += QStringLiteral(" AND CTAEPR.NU_EMPREGADO_VORNA IN (%1)").arg(MarcasNumeros(numeros, parametros));
     }
     Consulta = ClausulaSelect + ClausulaFrom
-               + QStringLiteral("INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = "
-                                "CTAEPR.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = CTAEPR.NU_INSCRICAO AND VINC.NU_PIS "
-                                "= CTAEPR.NU_PIS AND VINC.NU_CATEGORIA = CTAEPR.NU_CATEGORIA AND "
-                                "VINC.DT_ADMISSAO_VINCULO = CTAEPR.DT_ADMISSAO_VINCULO WHERE ")
-               + condicao;
+        + QStringLiteral("INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = "
+                         "CTAEPR.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = CTAEPR.NU_INSCRICAO AND VINC.NU_PIS "
+                         "= CTAEPR.NU_PIS AND VINC.NU_CATEGORIA = CTAEPR.NU_CATEGORIA AND "
+                         "VINC.DT_ADMISSAO_VINCULO = CTAEPR.DT_ADMISSAO_VINCULO WHERE ")
+        + condicao;
     SetDataSet(Utils->OpenQuery(Consulta, parametros));
     Primeiro();
 }
@@ -180,9 +183,10 @@ bool TContaSaldoTrabalhador::LocalizarConta(int tipo, int categoria, qint64 cont
 
 bool TContaSaldoTrabalhador::Existe(const QString& condicaoExtra)
 {
-    return !Utils->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ")
-                                 + TChaveVinculo::Condicao() + condicaoExtra,
-                             Chave().Parametros())
+    return !Utils
+                ->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                                + TChaveVinculo::Condicao() + condicaoExtra,
+                            Chave().Parametros())
                 ->IsEmpty();
 }
 
@@ -251,12 +255,17 @@ bool TContaSaldoTrabalhador::ValidarDataCreditoJuros()
 void TContaSaldoTrabalhador::Incluir(bool atualizarRescisao)
 {
     TUnidadeTrabalho unidade(*Utils);
-    const TParametros valores =
-        Chave().Parametros()
-        + TParametros{Sql::Texto(NomeEmpregado), Sql::Numero(NumeroContaVorna), Sql::Numero(SituacaoConta),
-                      Sql::Numero(SituacaoPIS), Sql::Numero(AnoMaiorCompetencia), Sql::Numero(MesMaiorCompetencia),
-                      TParametro(Saldo.Normalizado()), Sql::Data(DataGravacaoArquivo, true, false),
-                      Sql::Numero(SituacaoContaEmpresa), Sql::Numero(NumeroEmpresaVorna),
+    const TParametros valores = Chave().Parametros()
+        + TParametros{Sql::Texto(NomeEmpregado),
+                      Sql::Numero(NumeroContaVorna),
+                      Sql::Numero(SituacaoConta),
+                      Sql::Numero(SituacaoPIS),
+                      Sql::Numero(AnoMaiorCompetencia),
+                      Sql::Numero(MesMaiorCompetencia),
+                      TParametro(Saldo.Normalizado()),
+                      Sql::Data(DataGravacaoArquivo, true, false),
+                      Sql::Numero(SituacaoContaEmpresa),
+                      Sql::Numero(NumeroEmpresaVorna),
                       Sql::Data(DataCreditoJuros, true, false)};
     Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG10_CONTA_EMPREGADO_FGTS (") + TChaveVinculo::Colunas()
                           + QStringLiteral(", NO_EMPREGADO, NU_EMPREGADO_VORNA, NU_SITUACAO_CONTA_EMPREGADO, "

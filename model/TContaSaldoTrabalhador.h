@@ -24,7 +24,7 @@ public:
     int Categoria = 0;
     TDateTime DataAdmissao = DataNula;
     qint64 NumeroContaVorna = 0;
-    int SituacaoConta = 0;   // 3: the operator has no account data for the bond
+    int SituacaoConta = 0; // 3: the operator has no account data for the bond
     int SituacaoPIS = 0;
     Decimal Saldo;
     int MesMaiorCompetencia = 0;
@@ -33,8 +33,8 @@ public:
     int SituacaoContaEmpresa = 0;
     qint64 NumeroEmpresaVorna = 0;
     TDateTime DataCreditoJuros = DataNula;
-    QString NomeEmpregado;   // as the operator holds it
-    QString Consulta; // the last loading statement, with its marks
+    QString NomeEmpregado; // as the operator holds it
+    QString Consulta;      // the last loading statement, with its marks
 
     void Inicializar() override;
     void Limpar() override;

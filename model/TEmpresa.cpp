@@ -1,8 +1,8 @@
 #include "model/TEmpresa.h"
 
+#include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "db/LinhaExigida.h"
 #include "model/TTrabalhador.h"
 #include "util/TUtilitarios.h"
 
@@ -11,8 +11,8 @@
 using U = TUtilitarios;
 
 const QString TEmpresa::CondicaoEmpresas = QStringLiteral("EMP.IC_ESTADO_EMPRESA IN ('E', 'A')");
-const QString TEmpresa::OrdemEmpresas =
-    QStringLiteral(" ORDER BY EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO");
+const QString TEmpresa::OrdemEmpresas = QStringLiteral(
+    " ORDER BY EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO");
 
 TEmpresa::TEmpresa(TIbxUtils& banco) : TEstabelecimento(banco) { TEmpresa::Inicializar(); }
 
@@ -64,9 +64,9 @@ void TEmpresa::PesquisarPorNome(const QString& parte)
 void TEmpresa::CarregarComSaldo(int tipo, bool todas, const QString& ordem, qint64 pis, qint64 inscricao)
 {
     QString sql = ClausulaSelect + QStringLiteral(", SUM(TRAB.VR_SALDO_RESCISORIO) AS SALDO_EMPRESA ") + ClausulaFrom
-                  + QStringLiteral("LEFT JOIN VTQTBG10_CONTA_EMPREGADO_FGTS TRAB ON TRAB.NU_TIPO_INSO_EMPRA = "
-                                   "EMP.NU_TIPO_INSO_EMPRA AND TRAB.NU_INSCRICAO = EMP.NU_INSCRICAO WHERE ")
-                  + CondicaoEmpresas + QStringLiteral(" AND COALESCE(TRAB.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3");
+        + QStringLiteral("LEFT JOIN VTQTBG10_CONTA_EMPREGADO_FGTS TRAB ON TRAB.NU_TIPO_INSO_EMPRA = "
+                         "EMP.NU_TIPO_INSO_EMPRA AND TRAB.NU_INSCRICAO = EMP.NU_INSCRICAO WHERE ")
+        + CondicaoEmpresas + QStringLiteral(" AND COALESCE(TRAB.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3");
     TParametros parametros;
     const auto filtrar = [&](const char* condicao, qint64 valor) {
         if (valor <= 0)
@@ -110,11 +110,12 @@ int TEmpresa::ContarVinculos(int tipo, int categoria, bool igual, qint64 inscric
 {
     TParametros parametros = ParametrosChave(tipo, inscricao);
     parametros.push_back(Sql::Numero(categoria));
-    auto ds = Utils->OpenQuery(QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA) AS CONTA FROM VTQTBG04_VINCULO_EMPREGATICIO "
-                                              "WHERE ")
-                                   + CondicaoChave() + QStringLiteral(" AND NU_CATEGORIA ")
-                                   + (igual ? QStringLiteral("=") : QStringLiteral("<>")) + QStringLiteral(" ?"),
-                               parametros);
+    auto ds = Utils->OpenQuery(
+        QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA) AS CONTA FROM VTQTBG04_VINCULO_EMPREGATICIO "
+                       "WHERE ")
+            + CondicaoChave() + QStringLiteral(" AND NU_CATEGORIA ")
+            + (igual ? QStringLiteral("=") : QStringLiteral("<>")) + QStringLiteral(" ?"),
+        parametros);
     return ds->FieldByName(QStringLiteral("CONTA")).AsInteger();
 }
 
@@ -131,9 +132,10 @@ bool TEmpresa::ValidarCNAE()
     // by the engine instead of found missing.
     if (!numero || codigo > std::numeric_limits<qint32>::max())
         return Reprovar("0140");
-    const bool existe = !Utils->OpenQuery(QStringLiteral("SELECT NU_IBGE FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 "
-                                                         "WHERE NU_IBGE = ?"),
-                                          {Sql::Numero(codigo)})
+    const bool existe = !Utils
+                             ->OpenQuery(QStringLiteral("SELECT NU_IBGE FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 "
+                                                        "WHERE NU_IBGE = ?"),
+                                         {Sql::Numero(codigo)})
                              ->IsEmpty();
     return existe ? Aprovar() : Reprovar("0140");
 }
@@ -151,8 +153,7 @@ bool TEmpresa::ValidarFPAS()
     // would refuse it instead of finding it missing).
     bool cabe = false;
     const int numero = fpas.toInt(&cabe);
-    const bool naTabela =
-        cabe && numero <= std::numeric_limits<qint16>::max()
+    const bool naTabela = cabe && numero <= std::numeric_limits<qint16>::max()
         && !Utils->OpenQuery(QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS = ?"), {Sql::Texto(fpas)})
                 ->IsEmpty();
     if (!naTabela)
@@ -176,8 +177,9 @@ bool TEmpresa::ValidarSimples()
         CodigoErro = QStringLiteral("0123");
     if ((fpas == QLatin1String("582") || fpas == QLatin1String("639")) && OpcaoSimples != 1 && OpcaoSimples != 5)
         CodigoErro = QStringLiteral("0124");
-    if (Utils->OpenQuery(QStringLiteral("SELECT NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = ?"),
-                         {Sql::Numero(OpcaoSimples)})
+    if (Utils
+            ->OpenQuery(QStringLiteral("SELECT NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = ?"),
+                        {Sql::Numero(OpcaoSimples)})
             ->IsEmpty())
         CodigoErro = QStringLiteral("0213");
     if (OpcaoSimples == 4 && (fpas != QLatin1String("604") || TipoInscricao != 2))
@@ -188,11 +190,16 @@ bool TEmpresa::ValidarSimples()
 void TEmpresa::Atualizar()
 {
     TEndereco* e = GetEndereco();
-    const TParametros valores{Sql::Inteiro(OpcaoSimples),        Sql::Texto(e->UF),
-                              Sql::Inteiro(U::TextoParaInt64(CNAE)), Sql::Inteiro(U::TextoParaInt64(FPAS)),
-                              Sql::Texto(RazaoSocial),               Sql::Texto(e->Logradouro),
-                              Sql::Texto(e->Bairro),                 ValorCEP(),
-                              Sql::Texto(e->Localidade),             ValorDDD(),
+    const TParametros valores{Sql::Inteiro(OpcaoSimples),
+                              Sql::Texto(e->UF),
+                              Sql::Inteiro(U::TextoParaInt64(CNAE)),
+                              Sql::Inteiro(U::TextoParaInt64(FPAS)),
+                              Sql::Texto(RazaoSocial),
+                              Sql::Texto(e->Logradouro),
+                              Sql::Texto(e->Bairro),
+                              ValorCEP(),
+                              Sql::Texto(e->Localidade),
+                              ValorDDD(),
                               ValorTelefone()};
     ExigirLinha(Utils->ExecuteSQL(
         QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NU_SIMPLES = ?, SG_UF = ?, NU_IBGE = ?, NU_INSS = ?, "
@@ -214,23 +221,26 @@ void TEmpresa::Incluir()
 {
     CodigoErro.clear();
     TUnidadeTrabalho unidade(*Utils);
-    auto atual = Utils->OpenQuery(QStringLiteral("SELECT IC_ESTADO_EMPRESA FROM VTQTBG02_EMPRESA WHERE ") + CondicaoChave(),
-                                  ParametrosChave());
-    const QString estado =
-        atual->IsEmpty() ? QString() : atual->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed();
+    auto atual = Utils->OpenQuery(
+        QStringLiteral("SELECT IC_ESTADO_EMPRESA FROM VTQTBG02_EMPRESA WHERE ") + CondicaoChave(), ParametrosChave());
+    const QString estado = atual->IsEmpty()
+        ? QString()
+        : atual->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed();
     if (estado == QLatin1String("E") || estado == QLatin1String("A"))
         throw ENegocio::ComCodigo(QStringLiteral("0207"));
     if (estado == QLatin1String("R")) {
         // The responsible party becomes a company too: one row serves both.
         Atualizar();
-        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R'"));
+        Utils->ExecuteSQL(
+            QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R'"));
     } else {
         TEndereco* e = GetEndereco();
         Utils->ExecuteSQL(
-            QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, NU_IBGE, "
-                           "NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, "
-                           "NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) VALUES "
-                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, Null, ?, 'E')"),
+            QStringLiteral(
+                "INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_SIMPLES, SG_UF, NU_IBGE, "
+                "NU_INSS, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, "
+                "NU_TELEFONE, NO_CONTATO, CO_ENDERECO_VIRTUAL_CONTATO, IC_ESTADO_EMPRESA) VALUES "
+                "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, Null, ?, 'E')"),
             {Sql::Numero(TipoInscricao), Sql::Numero(InscricaoNumero()), Sql::Inteiro(OpcaoSimples), Sql::Texto(e->UF),
              Sql::Inteiro(U::TextoParaInt64(CNAE)), Sql::Inteiro(U::TextoParaInt64(FPAS)), Sql::Texto(RazaoSocial),
              Sql::Texto(e->Logradouro), Sql::Texto(e->Bairro), ValorCEP(), Sql::Texto(e->Localidade), ValorDDD(),
@@ -247,10 +257,11 @@ void TEmpresa::Excluir()
                                           + QStringLiteral(" AND IC_ESTADO_EMPRESA = 'E'"),
                                       ParametrosChave());
     // A row that is also the responsible party goes back to responsible only.
-    linhas += Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'R', NU_SIMPLES = NULL, "
-                                               "NU_IBGE = NULL, NU_INSS = NULL WHERE IC_ESTADO_EMPRESA = 'A' AND ")
-                                    + CondicaoChave(),
-                                ParametrosChave());
+    linhas += Utils->ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'R', NU_SIMPLES = NULL, "
+                       "NU_IBGE = NULL, NU_INSS = NULL WHERE IC_ESTADO_EMPRESA = 'A' AND ")
+            + CondicaoChave(),
+        ParametrosChave());
     ExigirLinha(linhas);
     unidade.Confirmar();
 }

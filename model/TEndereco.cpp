@@ -48,8 +48,9 @@ bool TEndereco::ValidarUF()
     // would be refused by the engine instead of found missing.
     if (uf.size() > 2)
         return Reprovar("0133");
-    const bool existe = !Utils->OpenQuery(QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO WHERE SG_UF = ?"),
-                                          {Sql::Texto(uf)})
+    const bool existe = !Utils
+                             ->OpenQuery(QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO WHERE SG_UF = ?"),
+                                         {Sql::Texto(uf)})
                              ->IsEmpty();
     return existe ? Aprovar() : Reprovar("0133");
 }

@@ -138,7 +138,7 @@ bool TEstabelecimento::ValidarEmail()
     for (const QChar c : RegrasTexto::Maiusculas(Email)) {
         const char16_t u = c.unicode();
         const bool permitido = u == u'@' || u == u'.' || u == u'-' || u == u'_' || (u >= u'0' && u <= u'9')
-                               || (u >= u'A' && u <= u'Z');
+            || (u >= u'A' && u <= u'Z');
         if (!permitido)
             return Reprovar("0065");
     }

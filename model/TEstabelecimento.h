@@ -14,8 +14,8 @@ class TEstabelecimento : public TNegocio {
 public:
     explicit TEstabelecimento(TIbxUtils& banco);
 
-    int TipoInscricao = 0;   // 1 CNPJ, 2 CEI
-    QString Inscricao;       // digits; 14 with leading zeros when loaded
+    int TipoInscricao = 0; // 1 CNPJ, 2 CEI
+    QString Inscricao;     // digits; 14 with leading zeros when loaded
     QString RazaoSocial;
     QString Contato;
     QString Telefone;

@@ -18,9 +18,9 @@ void TInconsistencia::Inicializar()
 void TInconsistencia::Limpar()
 {
     NumeroInconsistencia = NumeroMensagem = NumeroArquivo = LinhaErro = 0;
-    for (QString* s : {&Registro, &ConteudoCampo, &TipoInscricaoResponsavel, &InscricaoResponsavel, &NomeResponsavel,
-                       &TipoInscricaoEmpresa, &InscricaoEmpresa, &NomeEmpresa, &PIS, &DataAdmissao, &Categoria,
-                       &NomeEmpregado})
+    for (QString* s :
+         {&Registro, &ConteudoCampo, &TipoInscricaoResponsavel, &InscricaoResponsavel, &NomeResponsavel,
+          &TipoInscricaoEmpresa, &InscricaoEmpresa, &NomeEmpresa, &PIS, &DataAdmissao, &Categoria, &NomeEmpregado})
         s->clear();
 }
 
@@ -53,8 +53,9 @@ QString TInconsistencia::ConteudoAjustado(const QString& conteudo)
 
 int TInconsistencia::Incluir()
 {
-    if (Utils->OpenQuery(QStringLiteral("SELECT NU_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ?"),
-                         {Sql::Numero(NumeroMensagem)})
+    if (Utils
+            ->OpenQuery(QStringLiteral("SELECT NU_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ?"),
+                        {Sql::Numero(NumeroMensagem)})
             ->IsEmpty())
         return MensagemInexistente;
     // The admission comes as "ddmmyyyy"; a text that is not a date is not stored.

@@ -4,10 +4,10 @@
 
 // Kinds of file an inconsistency belongs to.
 enum TTipoArquivoInconsistencia {
-    InconsistenciaFolha = 1,        // payroll import file
-    InconsistenciaSaldo = 2,        // balance load file
-    InconsistenciaMovimento = 3,    // participation, closing, calculation, collection file
-    InconsistenciaChave = 4,        // identification key occurrence file
+    InconsistenciaFolha = 1,         // payroll import file
+    InconsistenciaSaldo = 2,         // balance load file
+    InconsistenciaMovimento = 3,     // participation, closing, calculation, collection file
+    InconsistenciaChave = 4,         // identification key occurrence file
     InconsistenciaGuiaProcessada = 5 // processed guide file
 };
 
@@ -43,10 +43,9 @@ public:
     int Incluir();
     // Records a finding of the collection movement; the result of Incluir.
     int IncluirMovimento(const QString& codigo, const QString& tipoResponsavel, const QString& nomeEmpregado,
-                          const QString& dataAdmissao, const QString& categoria, const QString& pis,
-                          const QString& nomeEmpresa, const QString& inscricaoEmpresa,
-                          const QString& tipoEmpresa, const QString& nomeResponsavel,
-                          const QString& inscricaoResponsavel);
+                         const QString& dataAdmissao, const QString& categoria, const QString& pis,
+                         const QString& nomeEmpresa, const QString& inscricaoEmpresa, const QString& tipoEmpresa,
+                         const QString& nomeResponsavel, const QString& inscricaoResponsavel);
     // Deletes every finding of the file type NumeroArquivo.
     void Excluir();
     // Loads the findings of a file type ("" for all); whether there is any.

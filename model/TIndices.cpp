@@ -34,8 +34,7 @@ Tabela LerTabela(TIbxUtils& banco, const char* sql, int chaves, Preencher preenc
     return tabela;
 }
 
-template <typename Tabela>
-const typename Tabela::mapped_type* Procurar(const Tabela& tabela, int a, int b, int c = 0)
+template <typename Tabela> const typename Tabela::mapped_type* Procurar(const Tabela& tabela, int a, int b, int c = 0)
 {
     const auto achado = tabela.find({a, b, c});
     return achado == tabela.end() ? nullptr : &achado->second;

@@ -41,8 +41,7 @@ private:
     struct HashChave {
         size_t operator()(const Chave& k) const;
     };
-    template <typename Linha>
-    using Tabela = std::unordered_map<Chave, Linha, HashChave>;
+    template <typename Linha> using Tabela = std::unordered_map<Chave, Linha, HashChave>;
 
     TIbxUtils& FBanco;
     std::optional<Tabela<TIndiceGuia>> FGuia;

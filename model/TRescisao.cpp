@@ -27,8 +27,9 @@ TRescisao::~TRescisao() = default;
 QString TRescisao::ColunasLinha(TLinhaRescisao linha)
 {
     const QString s = QLatin1String(SufixosLinha[linha]);
-    return QStringList{QStringLiteral("DT_DEVIDA_") + s, QStringLiteral("VR_DEPOSITO_") + s, QStringLiteral("VR_JAM_") + s,
-                       QStringLiteral("VR_MULTA_") + s, QStringLiteral("VR_CNTRO_") + s, ColunaMultaContribuicao(linha)}
+    return QStringList{QStringLiteral("DT_DEVIDA_") + s, QStringLiteral("VR_DEPOSITO_") + s,
+                       QStringLiteral("VR_JAM_") + s,    QStringLiteral("VR_MULTA_") + s,
+                       QStringLiteral("VR_CNTRO_") + s,  ColunaMultaContribuicao(linha)}
         .join(QStringLiteral(", "));
 }
 
@@ -79,8 +80,7 @@ bool TRescisao::CarregarRescisao(const TChaveVinculo& chave)
 {
     Chave = chave;
     Inicializar();
-    Abrir(ClausulaSelect + ClausulaFrom + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(),
-                Chave.Parametros());
+    Abrir(ClausulaSelect + ClausulaFrom + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(), Chave.Parametros());
     return QuantidadeRegistros() > 0;
 }
 
@@ -142,7 +142,8 @@ bool TRescisao::ValidarTipoPensao()
     const QString t = TipoPensao.trimmed().toUpper();
     if (t.isEmpty())
         return Reprovar("0081");
-    return (t == QLatin1String("N") || t == QLatin1String("P") || t == QLatin1String("V")) ? Aprovar() : Reprovar("0082");
+    return (t == QLatin1String("N") || t == QLatin1String("P") || t == QLatin1String("V")) ? Aprovar()
+                                                                                           : Reprovar("0082");
 }
 
 bool TRescisao::ValidarPensaoPercentual()
@@ -191,7 +192,7 @@ bool TRescisao::AliquotaVigente(bool minimoRemuneracao, Decimal& minimo, Decimal
     const QString mes = FormatDateTime(QStringLiteral("yyyymm"), data);
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const QString inicio = ds->FieldByName(QStringLiteral("AA_COMPETENCIA_ALIQUOTA")).AsString()
-                               + U::CompletarZeros(ds->FieldByName(QStringLiteral("MM_COMPETENCIA_ALIQUOTA")).AsString(), 2);
+            + U::CompletarZeros(ds->FieldByName(QStringLiteral("MM_COMPETENCIA_ALIQUOTA")).AsString(), 2);
         if (QString::compare(inicio, mes) <= 0) {
             minimo = ds->FieldByName(minimoRemuneracao ? QStringLiteral("VR_REMUNERACAO_MINIMA")
                                                        : QStringLiteral("VR_SALDO_RESCISORIO_MINIMO"))
@@ -287,14 +288,16 @@ void TRescisao::LimparCalculo(const TChaveVinculo& filtro)
     }
     if (filtro.PIS >= 0) {
         condicao += QStringLiteral(" AND V.NU_PIS = ? AND V.NU_CATEGORIA = ? AND V.DT_ADMISSAO_VINCULO = ?");
-        valores = valores + TParametros{Sql::Numero(filtro.PIS), Sql::Numero(filtro.Categoria),
-                                        Sql::Data(filtro.DataAdmissao, true, false)};
+        valores = valores
+            + TParametros{Sql::Numero(filtro.PIS), Sql::Numero(filtro.Categoria),
+                          Sql::Data(filtro.DataAdmissao, true, false)};
     }
-    Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET ") + nulos.join(QStringLiteral(", "))
-                          + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE "
-                                           "V.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND V.NU_INSCRICAO = R.NU_INSCRICAO "
-                                           "AND V.NU_PIS = R.NU_PIS AND V.NU_CATEGORIA = R.NU_CATEGORIA AND "
-                                           "V.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO AND V.IC_ESTADO_MOVIMENTO IN (2, 3)")
-                          + condicao + u')',
-                      valores);
+    Utils->ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO R SET ") + nulos.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE "
+                             "V.NU_TIPO_INSO_EMPRA = R.NU_TIPO_INSO_EMPRA AND V.NU_INSCRICAO = R.NU_INSCRICAO "
+                             "AND V.NU_PIS = R.NU_PIS AND V.NU_CATEGORIA = R.NU_CATEGORIA AND "
+                             "V.DT_ADMISSAO_VINCULO = R.DT_ADMISSAO_VINCULO AND V.IC_ESTADO_MOVIMENTO IN (2, 3)")
+            + condicao + u')',
+        valores);
 }

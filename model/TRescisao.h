@@ -31,7 +31,7 @@ public:
     Decimal RemuneracaoAnterior;
     Decimal RemuneracaoRescisao;
     Decimal ValorAvisoPrevio;
-    QString TipoPensao;  // "N", "P" percentage, "V" value
+    QString TipoPensao; // "N", "P" percentage, "V" value
     Decimal ValorPensao;
     Decimal SaldoRescisorio;
     QString OrigemSaldo; // "C" accounts, "E" employer, "N" none (empty reads "N")

@@ -1,8 +1,8 @@
 #include "model/TResponsavel.h"
 
+#include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "db/LinhaExigida.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
@@ -60,8 +60,9 @@ void TResponsavel::Gravar()
     const bool haAnterior = !anterior->IsEmpty();
     const int tipoAnterior = haAnterior ? anterior->FieldByName(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger() : 0;
     const qint64 inscricaoAnterior = haAnterior ? anterior->FieldByName(QStringLiteral("NU_INSCRICAO")).AsInt64() : 0;
-    const QString estadoAnterior =
-        haAnterior ? anterior->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed() : QString();
+    const QString estadoAnterior = haAnterior
+        ? anterior->FieldByName(QStringLiteral("IC_ESTADO_EMPRESA")).AsString().trimmed()
+        : QString();
 
     const auto liberarAnterior = [&] {
         Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET NU_TIPO_INSO_EMPRA = ?, "
@@ -81,10 +82,11 @@ void TResponsavel::Gravar()
                               chaveAnterior);
     };
 
-    const bool existe =
-        !Utils->OpenQuery(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG02_EMPRESA WHERE ") + CondicaoChave(),
-                          ParametrosChave())
-             ->IsEmpty();
+    const bool existe = !Utils
+                             ->OpenQuery(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG02_EMPRESA WHERE ")
+                                             + CondicaoChave(),
+                                         ParametrosChave())
+                             ->IsEmpty();
     if (!existe) {
         InserirDados();
         liberarAnterior();
@@ -113,17 +115,17 @@ void TResponsavel::GravarDataPagamento()
 {
     CodigoErro.clear();
     TUnidadeTrabalho unidade(*Utils);
-    const bool vazia =
-        Utils->OpenQuery(QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO"))->IsEmpty();
+    const bool vazia = Utils->OpenQuery(QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO"))
+                           ->IsEmpty();
     if (vazia)
-        Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                         "DT_PAGAMENTO) VALUES (?, ?, ?)"),
-                          {Sql::Numero(TipoInscricao), Sql::Numero(InscricaoNumero()),
-                           Sql::Data(DataRecolhimento, true, false)});
+        Utils->ExecuteSQL(
+            QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                           "DT_PAGAMENTO) VALUES (?, ?, ?)"),
+            {Sql::Numero(TipoInscricao), Sql::Numero(InscricaoNumero()), Sql::Data(DataRecolhimento, true, false)});
     else
-        Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = ?, "
-                                         "NU_TIPO_INSO_EMPRA = ?, NU_INSCRICAO = ?"),
-                          {Sql::Data(DataRecolhimento, true, false), Sql::Numero(TipoInscricao),
-                           Sql::Numero(InscricaoNumero())});
+        Utils->ExecuteSQL(
+            QStringLiteral("UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = ?, "
+                           "NU_TIPO_INSO_EMPRA = ?, NU_INSCRICAO = ?"),
+            {Sql::Data(DataRecolhimento, true, false), Sql::Numero(TipoInscricao), Sql::Numero(InscricaoNumero())});
     unidade.Confirmar();
 }

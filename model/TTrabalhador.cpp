@@ -26,9 +26,8 @@ qint64 ExcluirDosVinculos(TIbxUtils& banco, const QString& condicao, const TPara
 {
     qint64 excluidas = 0;
     for (const char* tabela : TabelasDoVinculo)
-        excluidas = banco.ExecuteSQL(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ")
-                                         + condicao,
-                                     valores);
+        excluidas = banco.ExecuteSQL(
+            QStringLiteral("DELETE FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ") + condicao, valores);
     return excluidas;
 }
 
@@ -61,9 +60,10 @@ TParametros Valores(const TColunas& colunas)
 
 void InserirComChave(TIbxUtils& banco, const char* tabela, const TChaveVinculo& chave, const TColunas& colunas)
 {
-    banco.ExecuteSQL(QStringLiteral("INSERT INTO ") + QLatin1String(tabela) + QStringLiteral(" (") + TChaveVinculo::Colunas()
-                         + QStringLiteral(", ") + Nomes(colunas) + QStringLiteral(") VALUES (")
-                         + TChaveVinculo::Marcas() + QStringLiteral(", ") + Marcas(colunas) + u')',
+    banco.ExecuteSQL(QStringLiteral("INSERT INTO ") + QLatin1String(tabela) + QStringLiteral(" (")
+                         + TChaveVinculo::Colunas() + QStringLiteral(", ") + Nomes(colunas)
+                         + QStringLiteral(") VALUES (") + TChaveVinculo::Marcas() + QStringLiteral(", ")
+                         + Marcas(colunas) + u')',
                      chave.Parametros() + Valores(colunas));
 }
 
@@ -214,10 +214,9 @@ void TTrabalhador::CarregarCampos()
 
 bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
 {
-    Abrir(
-                ConsultaBase() + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(QStringLiteral("VINCULO"))
-                    + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS"),
-                chave.Parametros());
+    Abrir(ConsultaBase() + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(QStringLiteral("VINCULO"))
+              + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS"),
+          chave.Parametros());
     return QuantidadeRegistros() > 0;
 }
 
@@ -234,27 +233,24 @@ void TTrabalhador::CarregarTodos()
 
 void TTrabalhador::PesquisarPorNome(const QString& parte)
 {
-    Abrir(
-                ConsultaBase()
-                    + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ") + Sql::MarcaTexto()
-                    + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
-                                     "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"),
-                {Sql::TextoLiteral(u'%' + parte + u'%')});
+    Abrir(ConsultaBase() + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ") + Sql::MarcaTexto()
+              + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
+                               "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA"),
+          {Sql::TextoLiteral(u'%' + parte + u'%')});
 }
 
 void TTrabalhador::CarregarDaEmpresa(const QString& tipo, const QString& inscricao)
 {
     const TChaveVinculo empresa{static_cast<int>(U::TextoParaInt64(tipo)), U::TextoParaInt64(inscricao)};
-    Abrir(
-                ClausulaSelect + QStringLiteral(", EMP.NO_RAZAO_SOCIAL ") + ClausulaFrom
-                    + QStringLiteral("LEFT JOIN VTQTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
-                                     "AND EMP.NU_INSCRICAO = VINCULO.NU_INSCRICAO INNER JOIN VTQTBG06_INFORMACAO_RESCISAO "
-                                     "RESC ON RESC.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA AND RESC.NU_INSCRICAO = "
-                                     "VINCULO.NU_INSCRICAO AND RESC.NU_PIS = VINCULO.NU_PIS AND RESC.NU_CATEGORIA = "
-                                     "VINCULO.NU_CATEGORIA AND RESC.DT_ADMISSAO_VINCULO = VINCULO.DT_ADMISSAO_VINCULO WHERE ")
-                    + TChaveVinculo::CondicaoEmpresa(QStringLiteral("VINCULO"))
-                    + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO"),
-                empresa.ParametrosEmpresa());
+    Abrir(ClausulaSelect + QStringLiteral(", EMP.NO_RAZAO_SOCIAL ") + ClausulaFrom
+              + QStringLiteral("LEFT JOIN VTQTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA "
+                               "AND EMP.NU_INSCRICAO = VINCULO.NU_INSCRICAO INNER JOIN VTQTBG06_INFORMACAO_RESCISAO "
+                               "RESC ON RESC.NU_TIPO_INSO_EMPRA = VINCULO.NU_TIPO_INSO_EMPRA AND RESC.NU_INSCRICAO = "
+                               "VINCULO.NU_INSCRICAO AND RESC.NU_PIS = VINCULO.NU_PIS AND RESC.NU_CATEGORIA = "
+                               "VINCULO.NU_CATEGORIA AND RESC.DT_ADMISSAO_VINCULO = VINCULO.DT_ADMISSAO_VINCULO WHERE ")
+              + TChaveVinculo::CondicaoEmpresa(QStringLiteral("VINCULO"))
+              + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO"),
+          empresa.ParametrosEmpresa());
 }
 
 QString TTrabalhador::NomePorPIS(const QString& pis)
@@ -287,10 +283,9 @@ bool TTrabalhador::ValidarGrauInstrucao()
         return Reprovar("0071");
     if (!U::SoNumeros(grau))
         return Reprovar("0072");
-    const bool existe = ExisteLinha(
-                                QStringLiteral("SELECT NU_GRAU_INSTRUCAO FROM VTQTBT09_TIPO_GRAU_INSTRUCAO WHERE "
-                                               "NU_GRAU_INSTRUCAO = ?"),
-                                {Sql::Numero(grau.toInt())});
+    const bool existe = ExisteLinha(QStringLiteral("SELECT NU_GRAU_INSTRUCAO FROM VTQTBT09_TIPO_GRAU_INSTRUCAO WHERE "
+                                                   "NU_GRAU_INSTRUCAO = ?"),
+                                    {Sql::Numero(grau.toInt())});
     return existe ? Aprovar() : Reprovar("0072");
 }
 
@@ -357,8 +352,9 @@ bool TTrabalhador::ValidarCPF() { return U::ValidarCPF(CPF) ? Aprovar() : Reprov
 
 bool TTrabalhador::ExisteVinculo()
 {
-    if (ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ") + TChaveVinculo::Condicao(),
-                ChaveDoVinculo().Parametros()))
+    if (ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
+                        + TChaveVinculo::Condicao(),
+                    ChaveDoVinculo().Parametros()))
         return !Reprovar("0208");
     return false;
 }
@@ -368,8 +364,9 @@ void TTrabalhador::AplicarRegraCTPS()
     const int categoria = CategoriaDoVinculo();
     if (categoria <= 0)
         return;
-    auto ds = Utils->OpenQuery(QStringLiteral("SELECT IC_CTPS FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ?"),
-                               {Sql::Numero(categoria)});
+    auto ds = Utils->OpenQuery(
+        QStringLiteral("SELECT IC_CTPS FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ?"),
+        {Sql::Numero(categoria)});
     if (!ds->IsEmpty() && ds->FieldByName(QStringLiteral("IC_CTPS")).AsString().trimmed() == QLatin1String("N")) {
         CTPS.clear();
         SerieCTPS.clear();
@@ -391,7 +388,8 @@ void TTrabalhador::Incluir()
         throw ENegocio::ComCodigo(CodigoErro);
     TVinculo* v = GetVinculo();
     const TChaveVinculo chave = ChaveDoVinculo();
-    if (ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"), {Sql::Numero(chave.PIS)})) {
+    if (ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
+                    {Sql::Numero(chave.PIS)})) {
         AtualizarDadosPessoais();
     } else {
         const TColunas colunas = ColunasPessoais(*this, true);
@@ -444,7 +442,8 @@ void TTrabalhador::Excluir(bool empresaToda)
                                                          "VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ?"),
                                           {Sql::Numero(chave.PIS)});
         if (restantes->FieldByName(QStringLiteral("TOT_TRABALHADOR")).AsInteger() == 0)
-            Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"), {Sql::Numero(chave.PIS)});
+            Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
+                              {Sql::Numero(chave.PIS)});
     }
     unidade.Confirmar();
 }
@@ -455,7 +454,8 @@ bool TTrabalhador::AtualizarSaldoRescisorio(const TChaveVinculo& chave)
         || !(chave.DataAdmissao > 0))
         return false;
     auto soma = Utils->OpenQuery(QStringLiteral("SELECT SUM(VR_SALDO_RESCISORIO) AS SOMA FROM "
-                                                "VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ") + TChaveVinculo::Condicao(),
+                                                "VTQTBG10_CONTA_EMPREGADO_FGTS WHERE ")
+                                     + TChaveVinculo::Condicao(),
                                  chave.Parametros());
     const bool positivo = soma->FieldByName(QStringLiteral("SOMA")).AsDecimal().Sinal() > 0;
     // The origin follows every account; the balance only those of PIS situation 1.

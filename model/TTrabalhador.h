@@ -14,14 +14,14 @@ public:
     explicit TTrabalhador(TIbxUtils& banco);
     ~TTrabalhador() override;
 
-    QString PIS;          // 11 digits
+    QString PIS; // 11 digits
     QString GrauInstrucao;
     QString Nome;
     QString CTPS;
     QString SerieCTPS;
-    int Sexo = 0;         // 1 or 2
+    int Sexo = 0; // 1 or 2
     TDateTime DataNascimento = DataNula;
-    QString CPF;          // 11 digits or empty
+    QString CPF; // 11 digits or empty
 
     void Inicializar() override;
     void Limpar() override;

@@ -1,12 +1,12 @@
 #include "model/TVinculo.h"
 
-#include "model/TInconsistencia.h"
 #include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TEmpresa.h"
-#include "model/TResponsavel.h"
+#include "model/TInconsistencia.h"
 #include "model/TRescisao.h"
+#include "model/TResponsavel.h"
 #include "model/TTrabalhador.h"
 #include "util/TUtilitarios.h"
 
@@ -39,8 +39,9 @@ void TVinculo::Inicializar()
         "VINC.NU_INSCRICAO_TMDR, VINC.IC_AVISO_PREVIO, VINC.DT_INICIO_AVISO_PRVO, VINC.IC_REPOSICAO_VAGAS, "
         "VINC.QT_HORAS_TRBS_SMNA, VINC.IC_ESTADO_MOVIMENTO, VINC.DT_MOVIMENTACAO_VINCULO, "
         "VINC.IC_VALIDACAO_VINCULO, TIPMOV.DE_MOVIMENTACAO ");
-    ClausulaFrom = QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO VINC INNER JOIN VTQTBT07_TIPO_MOVIMENTACAO TIPMOV "
-                                  "ON TIPMOV.CO_MOVIMENTACAO = VINC.CO_MOVIMENTACAO ");
+    ClausulaFrom = QStringLiteral(
+        "FROM VTQTBG04_VINCULO_EMPREGATICIO VINC INNER JOIN VTQTBT07_TIPO_MOVIMENTACAO TIPMOV "
+        "ON TIPMOV.CO_MOVIMENTACAO = VINC.CO_MOVIMENTACAO ");
 }
 
 void TVinculo::Limpar()
@@ -119,17 +120,21 @@ TRescisao* TVinculo::GetRescisao()
 QString TVinculo::DescricaoAvisoPrevio() const
 {
     switch (AvisoPrevio) {
-    case 1: return QStringLiteral("1 - Trabalhado");
-    case 2: return QStringLiteral("2 - Indenizado");
-    case 3: return QStringLiteral("3 - Ausência/Dispensa");
-    default: return {};
+    case 1:
+        return QStringLiteral("1 - Trabalhado");
+    case 2:
+        return QStringLiteral("2 - Indenizado");
+    case 3:
+        return QStringLiteral("3 - Ausência/Dispensa");
+    default:
+        return {};
     }
 }
 
 bool TVinculo::CarregarVinculo()
 {
     Abrir(ConsultaBase() + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(QStringLiteral("VINC")) + Ordem,
-                Chave().Parametros());
+          Chave().Parametros());
     return QuantidadeRegistros() > 0;
 }
 
@@ -167,7 +172,7 @@ bool TVinculo::ValidarCategoria(bool semRegrasFpas)
         return Reprovar("0015");
     CodigoErro.clear();
     if (!ExisteLinha(QStringLiteral("SELECT NU_CATEGORIA FROM VTQTBT04_CATEGORIA_EMPREGADO WHERE NU_CATEGORIA = ?"),
-                 {Sql::Numero(Categoria)}))
+                     {Sql::Numero(Categoria)}))
         CodigoErro = QStringLiteral("0336");
     if (semRegrasFpas)
         return CodigoErro.isEmpty();
@@ -194,9 +199,9 @@ bool TVinculo::ValidarCBO()
         return Reprovar("0390");
     if (CBO.trimmed().isEmpty())
         return Reprovar("0017");
-    const bool existe =
-        ExisteLinha(QStringLiteral("SELECT CO_CBO FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ") + Sql::MarcaTexto(),
-                {Sql::Texto(CBO.trimmed())});
+    const bool existe = ExisteLinha(QStringLiteral("SELECT CO_CBO FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = ")
+                                        + Sql::MarcaTexto(),
+                                    {Sql::Texto(CBO.trimmed())});
     return existe ? Aprovar() : Reprovar("0337");
 }
 
@@ -206,10 +211,10 @@ bool TVinculo::ValidarMovimentacao()
         return Reprovar("0027");
     if (CodigoMovimentacao == QLatin1String("I3") && GetRescisao()->SaldoRescisorio.Sinal() > 0)
         return Reprovar("0483");
-    const bool existe =
-        ExisteLinha(
-                QStringLiteral("SELECT CO_MOVIMENTACAO FROM VTQTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ") + Sql::MarcaTexto(),
-                {Sql::Texto(CodigoMovimentacao)});
+    const bool existe = ExisteLinha(
+        QStringLiteral("SELECT CO_MOVIMENTACAO FROM VTQTBT07_TIPO_MOVIMENTACAO WHERE CO_MOVIMENTACAO = ")
+            + Sql::MarcaTexto(),
+        {Sql::Texto(CodigoMovimentacao)});
     return existe ? Aprovar() : Reprovar("0338");
 }
 
@@ -239,9 +244,9 @@ bool TVinculo::ValidarDataAdmissao(bool verificarTrabalhador, const QList<TRegis
                 return Reprovar("0443");
     }
     const bool anterior = ExisteLinha(
-                                  QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ? AND "
-                                                 "DT_ADMISSAO_VINCULO < ?"),
-                                  {Sql::Numero(PIS), Sql::Data(nascimento, true, false)});
+        QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ? AND "
+                       "DT_ADMISSAO_VINCULO < ?"),
+        {Sql::Numero(PIS), Sql::Data(nascimento, true, false)});
     return anterior ? Reprovar("0443") : Aprovar();
 }
 
@@ -289,11 +294,10 @@ bool TVinculo::ValidarDataMovimentacao()
         return Reprovar("0175");
     if (DataMovimentacao < Dia(1998, 2, 16))
         return Reprovar("0393");
-    const bool posterior =
-        ExisteLinha(
-                QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + TChaveVinculo::Condicao()
-                    + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > ?"),
-                Chave().Parametros() + TParametros{Sql::Numero(AnoMes(DataMovimentacao))});
+    const bool posterior = ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
+                                           + TChaveVinculo::Condicao()
+                                           + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > ?"),
+                                       Chave().Parametros() + TParametros{Sql::Numero(AnoMes(DataMovimentacao))});
     return posterior ? Reprovar("0441") : Aprovar();
 }
 
@@ -350,13 +354,14 @@ bool TVinculo::ValidarCodigoSaque()
         return Reprovar("0029");
     CodigoErro.clear();
     if (!ExisteLinha(QStringLiteral("SELECT CO_SAQUE FROM VTQTBT06_MOTIVO_SAQUE WHERE CO_SAQUE = ") + Sql::MarcaTexto(),
-                 {Sql::Texto(saque)}))
+                     {Sql::Texto(saque)}))
         CodigoErro = QStringLiteral("0030");
-    auto combinacao = Utils->OpenQuery(QStringLiteral("SELECT COUNT(*) AS COUNT_SAQUE FROM VTQTBT23_SAQUE_MVMNO_CATEGORIA "
-                                                      "WHERE CO_SAQUE = ")
-                                           + Sql::MarcaTexto() + QStringLiteral(" AND CO_MOVIMENTACAO = ") + Sql::MarcaTexto()
-                                           + QStringLiteral(" AND NU_CATEGORIA = ?"),
-                                       {Sql::Texto(saque), Sql::Texto(CodigoMovimentacao), Sql::Numero(Categoria)});
+    auto combinacao = Utils->OpenQuery(
+        QStringLiteral("SELECT COUNT(*) AS COUNT_SAQUE FROM VTQTBT23_SAQUE_MVMNO_CATEGORIA "
+                       "WHERE CO_SAQUE = ")
+            + Sql::MarcaTexto() + QStringLiteral(" AND CO_MOVIMENTACAO = ") + Sql::MarcaTexto()
+            + QStringLiteral(" AND NU_CATEGORIA = ?"),
+        {Sql::Texto(saque), Sql::Texto(CodigoMovimentacao), Sql::Numero(Categoria)});
     if (combinacao->FieldByName(QStringLiteral("COUNT_SAQUE")).AsInteger() == 0)
         CodigoErro = QStringLiteral("0480");
     return CodigoErro.isEmpty();
@@ -494,9 +499,9 @@ void TVinculo::ValidarCadastro(bool registrarInconsistencias, TEstabelecimento* 
             TInconsistencia inconsistencia(*Utils);
             inconsistencia.IncluirMovimento(codigo, QString::number(responsavel->TipoInscricao), t->Nome,
                                             FormatDateTime(QStringLiteral("ddmmyyyy"), DataAdmissao),
-                                            QString::number(Categoria), U::CompletarZeros(QString::number(PIS), 11), e->RazaoSocial,
-                                            e->Inscricao, QString::number(TipoInscricao), responsavel->RazaoSocial,
-                                            responsavel->InscricaoFormatada());
+                                            QString::number(Categoria), U::CompletarZeros(QString::number(PIS), 11),
+                                            e->RazaoSocial, e->Inscricao, QString::number(TipoInscricao),
+                                            responsavel->RazaoSocial, responsavel->InscricaoFormatada());
             retorno.Inconsistente = true;
         }
         GravarValidacao(false, falhou);

@@ -13,7 +13,7 @@ class TTrabalhador;
 
 // Result of the full registration check of bonds.
 struct TRetValidaCadastro {
-    QString Codigo;            // code of the last failed rule of the last bond checked
+    QString Codigo;             // code of the last failed rule of the last bond checked
     bool Inconsistente = false; // at least one inconsistency was recorded
 };
 

@@ -34,20 +34,11 @@ QString PastaInstalacao()
     return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
 }
 
-TConfiguracaoPLX Configuracao()
-{
-    return TConfiguracaoPLX::Ler(PastaInstalacao());
-}
+TConfiguracaoPLX Configuracao() { return TConfiguracaoPLX::Ler(PastaInstalacao()); }
 
-TCaixaPostal Caixa()
-{
-    return TCaixaPostal(Configuracao().PastaTrabalho());
-}
+TCaixaPostal Caixa() { return TCaixaPostal(Configuracao().PastaTrabalho()); }
 
-QString Texto(const char* texto)
-{
-    return texto ? QString::fromUtf8(texto) : QString();
-}
+QString Texto(const char* texto) { return texto ? QString::fromUtf8(texto) : QString(); }
 
 // A malloc'ed copy, NUL-terminated, for the caller to free.
 char* Copia(const QByteArray& dados)
@@ -60,15 +51,12 @@ char* Copia(const QByteArray& dados)
     return copia;
 }
 
-template <typename... T>
-void Anular(T**... saidas)
-{
-    ((saidas ? void(*saidas = nullptr) : void()), ...);
-}
+template <typename... T> void Anular(T**... saidas) { ((saidas ? void(*saidas = nullptr) : void()), ...); }
 
 // The files of a send, or the refusal code (1 to 7) when the arguments or the
 // files will not do.
-int PrepararEnvio(const QString& caminhoKVT, const QString& tipo, const QString& sistema, QList<TParteRegistro>& arquivos)
+int PrepararEnvio(const QString& caminhoKVT, const QString& tipo, const QString& sistema,
+                  QList<TParteRegistro>& arquivos)
 {
     static const QRegularExpression controle(QStringLiteral("^[0-9]{10}\\r?\\n?$"));
     if (sistema != Sistema)
@@ -88,7 +76,8 @@ int PrepararEnvio(const QString& caminhoKVT, const QString& tipo, const QString&
         return 5;
     // The control file shares the base name; its extension follows the case of ".KVT".
     const bool minusculas = kvt.suffix() == kvt.suffix().toLower() && !kvt.suffix().isEmpty();
-    const QString caminhoKV1 = kvt.path() + u'/' + kvt.completeBaseName() + (minusculas ? QStringLiteral(".kv1") : QStringLiteral(".KV1"));
+    const QString caminhoKV1 = kvt.path() + u'/' + kvt.completeBaseName()
+        + (minusculas ? QStringLiteral(".kv1") : QStringLiteral(".KV1"));
     QByteArray dadosControle;
     try {
         dadosControle = LerArquivo(caminhoKV1);
@@ -184,10 +173,11 @@ PLXKVTA_API int ConsultarKVTA(char** lista, const char* tipoArquivo, int16_t ver
     try {
         QByteArray linhas;
         for (const TMensagemCaixa& m : Caixa().Listar(TPastaCaixa::Entrada)) {
-            if (!m.defeito.isEmpty() || m.registro.Valor(QStringLiteral("tipo")) != tipo || m.registro.Partes().size() != 1)
+            if (!m.defeito.isEmpty() || m.registro.Valor(QStringLiteral("tipo")) != tipo
+                || m.registro.Partes().size() != 1)
                 continue;
-            linhas += QByteArray::number(m.identificador) + '\n' + m.registro.Valor(QStringLiteral("nome")).toUtf8() + '\n'
-                      + m.registro.Valor(QStringLiteral("data")).toUtf8() + '\n';
+            linhas += QByteArray::number(m.identificador) + '\n' + m.registro.Valor(QStringLiteral("nome")).toUtf8()
+                + '\n' + m.registro.Valor(QStringLiteral("data")).toUtf8() + '\n';
         }
         if (linhas.isEmpty())
             return NadaDisponivel;

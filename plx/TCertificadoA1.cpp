@@ -18,8 +18,7 @@ namespace {
 const char* const OidCNPJ = "2.16.76.1.3.3";
 const char* const OidCEI = "2.16.76.1.3.7";
 
-template <typename T, void (*Liberar)(T*)>
-struct TLiberador {
+template <typename T, void (*Liberar)(T*)> struct TLiberador {
     void operator()(T* p) const { Liberar(p); }
 };
 using PtrPKCS12 = std::unique_ptr<PKCS12, TLiberador<PKCS12, PKCS12_free>>;
@@ -27,27 +26,19 @@ using PtrX509 = std::unique_ptr<X509, TLiberador<X509, X509_free>>;
 using PtrChave = std::unique_ptr<EVP_PKEY, TLiberador<EVP_PKEY, EVP_PKEY_free>>;
 using PtrBN = std::unique_ptr<BIGNUM, TLiberador<BIGNUM, BN_free>>;
 
-void LiberarNomes(GENERAL_NAMES* nomes)
-{
-    GENERAL_NAMES_free(nomes);
-}
-void LiberarCadeia(STACK_OF(X509) * cadeia)
-{
-    sk_X509_pop_free(cadeia, X509_free);
-}
+void LiberarNomes(GENERAL_NAMES* nomes) { GENERAL_NAMES_free(nomes); }
+void LiberarCadeia(STACK_OF(X509) * cadeia) { sk_X509_pop_free(cadeia, X509_free); }
 using PtrNomes = std::unique_ptr<GENERAL_NAMES, TLiberador<GENERAL_NAMES, LiberarNomes>>;
 using PtrCadeia = std::unique_ptr<STACK_OF(X509), TLiberador<STACK_OF(X509), LiberarCadeia>>;
 
-[[noreturn]] void Falhar(TFalhaCertificado falha, const QString& mensagem)
-{
-    throw ECertificado(falha, mensagem);
-}
+[[noreturn]] void Falhar(TFalhaCertificado falha, const QString& mensagem) { throw ECertificado(falha, mensagem); }
 
 PtrPKCS12 AbrirPKCS12(const QString& arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
-        Falhar(TFalhaCertificado::ArquivoAusente, QStringLiteral("Certificado %1 inacessível: %2").arg(arquivo, f.errorString()));
+        Falhar(TFalhaCertificado::ArquivoAusente,
+               QStringLiteral("Certificado %1 inacessível: %2").arg(arquivo, f.errorString()));
     const QByteArray bytes = f.readAll();
     auto inicio = reinterpret_cast<const unsigned char*>(bytes.constData());
     PtrPKCS12 p12(d2i_PKCS12(nullptr, &inicio, static_cast<long>(bytes.size())));
@@ -86,7 +77,8 @@ PtrX509 AbrirCertificado(PKCS12* p12, const QByteArray& senha)
 
 void ExigirValidade(X509* certificado)
 {
-    if (X509_cmp_current_time(X509_get0_notBefore(certificado)) >= 0 || X509_cmp_current_time(X509_get0_notAfter(certificado)) <= 0)
+    if (X509_cmp_current_time(X509_get0_notBefore(certificado)) >= 0
+        || X509_cmp_current_time(X509_get0_notAfter(certificado)) <= 0)
         Falhar(TFalhaCertificado::ForaDaValidade, QStringLiteral("O certificado está vencido ou ainda não é válido"));
 }
 
@@ -112,7 +104,8 @@ QByteArray CampoOutroNome(X509* certificado, const char* oid)
             return QByteArray(reinterpret_cast<const char*>(ASN1_STRING_get0_data(valor->value.asn1_string)),
                               ASN1_STRING_length(valor->value.asn1_string));
         default:
-            Falhar(TFalhaCertificado::InscricaoInvalida, QStringLiteral("O campo %1 não é texto").arg(QLatin1String(oid)));
+            Falhar(TFalhaCertificado::InscricaoInvalida,
+                   QStringLiteral("O campo %1 não é texto").arg(QLatin1String(oid)));
         }
     }
     return {};
@@ -125,7 +118,8 @@ QString Inscricao(const QByteArray& campo, int digitos, const char* oid)
     if (campo.isEmpty() || texto.count(u'0') == digitos)
         return {};
     if (texto.size() != digitos || !std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); }))
-        Falhar(TFalhaCertificado::InscricaoInvalida, QStringLiteral("O campo %1 não traz %2 algarismos").arg(QLatin1String(oid)).arg(digitos));
+        Falhar(TFalhaCertificado::InscricaoInvalida,
+               QStringLiteral("O campo %1 não traz %2 algarismos").arg(QLatin1String(oid)).arg(digitos));
     return texto;
 }
 

@@ -97,7 +97,8 @@ TEST(NumeroControle, DoArquivoPelaFonteDeModificacaoOuPeloDisco)
 TEST(NumeroControle, ArquivoKV1TemSoONumeroComCRLF)
 {
     QTemporaryDir pasta;
-    const QString base = PastasTroca::BaseArquivoRescisorio(pasta.path(), EncodeDate(2004, 6, 4) + EncodeTime(10, 4, 3, 0));
+    const QString base = PastasTroca::BaseArquivoRescisorio(pasta.path(),
+                                                            EncodeDate(2004, 6, 4) + EncodeTime(10, 4, 3, 0));
     EXPECT_EQ(base, pasta.path() + QStringLiteral("/KVTA20040604100403"));
     Escrever(base + QStringLiteral(".KVT"), QByteArray(500, '0') + "\r\n");
     GravarArquivoControle(base, [](const QString&) { return Momento(4, 6, 2004, 10, 4); });
@@ -115,8 +116,9 @@ TEST(LinhasTroca, LeWindows1252ComQualquerFimDeLinha)
     Escrever(arquivo, "JO\xC3O D'\xC1VILA  \r\nA\xC7\x80 \x93X\x94\n\r\nULTIMA SEM FIM");
     const auto linhas = LerLinhasTroca(arquivo);
     ASSERT_TRUE(linhas.has_value());
-    EXPECT_EQ(*linhas, (QStringList{QStringLiteral("JOÃO D'ÁVILA  "), QStringLiteral("AÇ€ “X”"), QString(),
-                                    QStringLiteral("ULTIMA SEM FIM")}));
+    EXPECT_EQ(*linhas,
+              (QStringList{QStringLiteral("JOÃO D'ÁVILA  "), QStringLiteral("AÇ€ “X”"), QString(),
+                           QStringLiteral("ULTIMA SEM FIM")}));
     // A final line end adds no empty line.
     EXPECT_EQ(DecodificarLinhasTroca("A\r\nB\r\n"), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(DecodificarLinhasTroca(QByteArray()), QStringList());

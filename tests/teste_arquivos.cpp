@@ -1,16 +1,16 @@
 #include "db/ConsultasBanco.h"
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
+#include "model/TDiaUtil.h"
 #include "model/TInconsistencia.h"
 #include "support/BancoTeste.h"
 #include "util/Caminhos.h"
-#include "model/TDiaUtil.h"
 #include "util/TUtilitarios.h"
 
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using U = TUtilitarios;
 
@@ -91,7 +91,8 @@ TEST_F(Arquivos, RegistroDoComponenteNoArquivoDeAjustes)
              "[Ambiente]\nCaminho=" + componente.toUtf8() + "\n[Certificado]\nNome=Teste\n");
     EXPECT_EQ(U::LerRegistro(QStringLiteral("Ambiente\\"), {QStringLiteral("Caminho"), QStringLiteral("X")}),
               (QStringList{componente, QString()}));
-    EXPECT_EQ(U::LerRegistro(QStringLiteral("Certificado"), {QStringLiteral("Nome")}), QStringList{QStringLiteral("Teste")});
+    EXPECT_EQ(U::LerRegistro(QStringLiteral("Certificado"), {QStringLiteral("Nome")}),
+              QStringList{QStringLiteral("Teste")});
 
     const QString temp = U::PastaTemporariaPLX(QStringLiteral("SS"));
     EXPECT_EQ(temp, componente + QStringLiteral("/KVTA/TEMP"));
@@ -101,8 +102,7 @@ TEST_F(Arquivos, RegistroDoComponenteNoArquivoDeAjustes)
 TEST_F(Arquivos, PastaTemporariaQueNaoPodeSerCriadaAvisa)
 {
     Escrever(b.Pasta() + QStringLiteral("/arquivo"), "x");
-    Escrever(CaminhoInstalacao(QStringLiteral("PLX.ini")),
-             "[Ambiente]\nCaminho=" + b.Pasta().toUtf8() + "/arquivo\n");
+    Escrever(CaminhoInstalacao(QStringLiteral("PLX.ini")), "[Ambiente]\nCaminho=" + b.Pasta().toUtf8() + "/arquivo\n");
     TInterfaceRoteirizada roteiro;
     DefinirInterfaceUsuario(&roteiro);
     EXPECT_EQ(U::PastaTemporariaPLX(QStringLiteral("SS")), QString());
@@ -118,14 +118,17 @@ TEST_F(Arquivos, ItensDeListaEExclusaoDeInconsistencias)
         b.Banco(), QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES"), false);
     ASSERT_FALSE(itens.isEmpty());
     EXPECT_TRUE(itens[0].TemValor);
-    const auto ufs =
-        ConsultasBanco::ItensLista(b.Banco(), QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), false);
+    const auto ufs = ConsultasBanco::ItensLista(b.Banco(),
+                                                QStringLiteral("SELECT SG_UF FROM VTQTBT08_UNIDADE_FEDERACAO"), false);
     EXPECT_EQ(ufs.size(), 27);
     EXPECT_FALSE(ufs[0].TemValor);
 
     for (int i = 1; i <= 3; ++i)
-        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_ARQUIVO) "
-                                            "VALUES (%1, %2)").arg(i).arg(i == 3 ? 2 : 1));
+        b.Banco().ExecuteSQL(
+            QStringLiteral("INSERT INTO VTQTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_ARQUIVO) "
+                           "VALUES (%1, %2)")
+                .arg(i)
+                .arg(i == 3 ? 2 : 1));
     ExcluirInconsistencias(b.Banco(), 1);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 1);
     TIbxUtils semConexao; // never connected: the statement fails

@@ -1,10 +1,10 @@
-#include "util/ENegocio.h"
 #include "db/EBancoDados.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
 #include "support/BancoTeste.h"
+#include "util/ENegocio.h"
 
 #include <QAbstractItemModelTester>
 #include <QStringList>
@@ -67,7 +67,8 @@ TEST_F(ArvoreDoCenario, MontaOsQuatroNiveisEmOrdemAlfabeticaPorNivel)
     EXPECT_EQ(Raiz()->Texto, QStringLiteral("ESCRITORIO CONTABIL ALFA LTDA"));
     EXPECT_EQ(Raiz()->Registro->Tipo, TipoNo::Responsavel);
     EXPECT_EQ(Raiz()->Registro->Inscricao, Responsavel);
-    EXPECT_EQ(Textos(Raiz()), (QStringList{QStringLiteral("METALURGICA ZETA S A"), QStringLiteral("PADARIA BOM PAO LTDA")}));
+    EXPECT_EQ(Textos(Raiz()),
+              (QStringList{QStringLiteral("METALURGICA ZETA S A"), QStringLiteral("PADARIA BOM PAO LTDA")}));
     // Accents do not send a name to the end of the list.
     EXPECT_EQ(Textos(Empresa("PADARIA BOM PAO LTDA")),
               (QStringList{QStringLiteral("ÁLVARO SOUZA"), QStringLiteral("BRUNO COSTA"), QStringLiteral("CARLOS LIMA"),
@@ -234,8 +235,8 @@ TEST_F(ArvoreDoCenario, GravarEstadosEscreveZeroComoDigito)
 
     // Only the bonds in the given states move; a NULL state counts as 0.
     arvore.GravarEstadoEmpresa(1, Metalurgica, 1, {0});
-    const QString daMetalurgica =
-        QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = 98765432000198 AND ");
+    const QString daMetalurgica = QStringLiteral(
+        "FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = 98765432000198 AND ");
     EXPECT_EQ(b.Contar(daMetalurgica + QStringLiteral("IC_ESTADO_MOVIMENTO = 1")), 3);
     EXPECT_EQ(b.Contar(daMetalurgica + QStringLiteral("IC_ESTADO_MOVIMENTO = 2")), 1);
 }
@@ -268,8 +269,8 @@ TEST_F(ArvoreDoCenario, RenomearMoveUmaLinhaSemReconstruir)
     arvore.SelecionarNo(bruno);
     arvore.RenomearNo(QStringLiteral("ZULEIDE BRUNO"), TipoNo::Trabalhador, bruno);
     EXPECT_EQ(Textos(Empresa("PADARIA BOM PAO LTDA")),
-              (QStringList{QStringLiteral("ÁLVARO SOUZA"), QStringLiteral("CARLOS LIMA"), QStringLiteral("DANIELA ROCHA"),
-                           QStringLiteral("ZULEIDE BRUNO")}));
+              (QStringList{QStringLiteral("ÁLVARO SOUZA"), QStringLiteral("CARLOS LIMA"),
+                           QStringLiteral("DANIELA ROCHA"), QStringLiteral("ZULEIDE BRUNO")}));
     EXPECT_EQ(bruno->Linha, 3);
     EXPECT_EQ(arvore.Atual().No, bruno) << "the current record follows its node";
     arvore.RenomearNo(QStringLiteral("ABEL BRUNO"), TipoNo::Trabalhador, bruno);

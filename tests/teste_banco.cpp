@@ -1,10 +1,10 @@
 #include "db/EBancoDados.h"
-#include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
 #include "db/TNegocio.h"
 #include "db/TUnidadeTrabalho.h"
 #include "support/BancoTeste.h"
 #include "util/Credenciais.h"
+#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 #include <QFile>
@@ -49,7 +49,8 @@ public:
 TEST_F(Banco, TextoComAcentoEAspaVoltaIgual)
 {
     const QString nome = QStringLiteral("JOÃO D'ÁVILA; DROP TABLE T_TESTE; -- ÇÉ €");
-    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (1, %1)").arg(TUtilitarios::TextoSQL(nome)));
+    b.Banco().ExecuteSQL(
+        QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (1, %1)").arg(TUtilitarios::TextoSQL(nome)));
     EXPECT_EQ(Ler(QStringLiteral("NOME")), nome);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM T_TESTE")), 1);
 }
@@ -63,14 +64,13 @@ TEST_F(Banco, CaractereForaDaPaginaDeCodigoFalhaSemGravar)
 
 TEST_F(Banco, NumericChegaSemPerderDigitos)
 {
-    b.Banco().ExecuteSQL(QStringLiteral(
-        "INSERT INTO T_TESTE (ID, VALOR, INDICE) VALUES (1, 9999999999999.99, 999999999.999999999)"));
+    b.Banco().ExecuteSQL(
+        QStringLiteral("INSERT INTO T_TESTE (ID, VALOR, INDICE) VALUES (1, 9999999999999.99, 999999999.999999999)"));
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, VALOR, INDICE) VALUES (2, -0.07, 0.000000001)"));
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, VALOR, INDICE) VALUES (3, 19.99, 1.123456789)"));
     auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT VALOR, INDICE FROM T_TESTE ORDER BY ID"));
-    const char* esperados[][2] = {{"9999999999999.99", "999999999.999999999"},
-                                  {"-0.07", "0.000000001"},
-                                  {"19.99", "1.123456789"}};
+    const char* esperados[][2] = {
+        {"9999999999999.99", "999999999.999999999"}, {"-0.07", "0.000000001"}, {"19.99", "1.123456789"}};
     for (const auto& e : esperados) {
         EXPECT_EQ(ds->FieldByName(QStringLiteral("VALOR")).AsDecimal(), *Decimal::Ler(QString::fromLatin1(e[0])));
         EXPECT_EQ(ds->FieldByName(QStringLiteral("INDICE")).AsDecimal(), *Decimal::Ler(QString::fromLatin1(e[1])));
@@ -83,8 +83,9 @@ TEST_F(Banco, NumericChegaSemPerderDigitos)
 TEST_F(Banco, DatasViramContagemDeDias)
 {
     const TDateTime momento = EncodeDate(2017, 11, 11) + EncodeTime(13, 45, 30, 125);
-    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, DIA, MOMENTO) VALUES (1, %1, %2)")
-                             .arg(TUtilitarios::DataSQL(true, false, momento), TUtilitarios::DataSQL(false, true, momento)));
+    b.Banco().ExecuteSQL(
+        QStringLiteral("INSERT INTO T_TESTE (ID, DIA, MOMENTO) VALUES (1, %1, %2)")
+            .arg(TUtilitarios::DataSQL(true, false, momento), TUtilitarios::DataSQL(false, true, momento)));
     auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT DIA, MOMENTO, SIGLA FROM T_TESTE"));
     EXPECT_EQ(ds->FieldByName(QStringLiteral("DIA")).AsDateTime(), EncodeDate(2017, 11, 11));
     EXPECT_NEAR(ds->FieldByName(QStringLiteral("MOMENTO")).AsDateTime(), momento, 1e-8);
@@ -179,15 +180,18 @@ TEST_F(Banco, LogSQLRegistraSucessoEErroNoFormatoDoSistema)
     // Entry: empty line, window title, time stamp, text, status, empty line.
     ASSERT_GE(linhas.size(), 18);
     EXPECT_TRUE(linhas[0].isEmpty());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d -{22}$")).match(linhas[2]).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d -{22}$"))
+                    .match(linhas[2])
+                    .hasMatch())
         << linhas[2].toStdString();
     EXPECT_EQ(linhas[3], QStringLiteral("INSERT INTO T_TESTE (ID) VALUES (1)"));
     EXPECT_EQ(linhas[4], QStringLiteral("SUCESSO             ----------------------"));
     const QString consulta = linhas[9];
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^SELECT ID FROM T_TESTE\rTempo \\d\\d:\\d\\d:\\d\\d a \\d\\d:\\d\\d:\\d\\d "
-                                                  "Diferença \\d\\d:\\d\\d:\\d\\d$"))
-                    .match(consulta)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^SELECT ID FROM T_TESTE\rTempo \\d\\d:\\d\\d:\\d\\d a \\d\\d:\\d\\d:\\d\\d "
+                                          "Diferença \\d\\d:\\d\\d:\\d\\d$"))
+            .match(consulta)
+            .hasMatch())
         << consulta.toStdString();
     EXPECT_EQ(linhas[10], QStringLiteral("SUCESSO             ----------------------"));
     EXPECT_EQ(linhas[16], QStringLiteral("ERRO              ----------------------"));
@@ -230,7 +234,8 @@ TEST_F(Banco, ValoresLigadosSeguemOsConstrutoresDeLiterais)
         const QString campo = QLatin1String(c.campo);
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, %1) VALUES (?, ?)").arg(campo),
                              {Sql::Numero(id), c.valor});
-        auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT %1 FROM T_TESTE WHERE ID = ?").arg(campo), {Sql::Numero(id)});
+        auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT %1 FROM T_TESTE WHERE ID = ?").arg(campo),
+                                      {Sql::Numero(id)});
         const TField f = ds->Fields(0);
         EXPECT_EQ(f.IsNull() ? nulo : f.AsString(), c.lido) << c.campo << " #" << id;
     }
@@ -241,12 +246,17 @@ TEST_F(Banco, ValoresLigadosSeguemOsConstrutoresDeLiterais)
 
 TEST_F(Banco, TextoHostilLigadoVoltaIgualEAchaPorIgualdade)
 {
-    const QStringList valores{QStringLiteral("50%1 OFF"), QStringLiteral("%10 %2"), QStringLiteral("O'Brien ''x''"),
-                              QStringLiteral("-- fim"), QStringLiteral("'; DELETE FROM T_TESTE; --"),
-                              QStringLiteral("? ?"), QString(70, u'Ç')};
+    const QStringList valores{QStringLiteral("50%1 OFF"),
+                              QStringLiteral("%10 %2"),
+                              QStringLiteral("O'Brien ''x''"),
+                              QStringLiteral("-- fim"),
+                              QStringLiteral("'; DELETE FROM T_TESTE; --"),
+                              QStringLiteral("? ?"),
+                              QString(70, u'Ç')};
     int id = 0;
     for (const QString& v : valores)
-        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (?, ?)"), {Sql::Numero(++id), Sql::Texto(v)});
+        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (?, ?)"),
+                             {Sql::Numero(++id), Sql::Texto(v)});
     EXPECT_EQ(b.Contar(QStringLiteral("FROM T_TESTE")), valores.size());
     id = 0;
     for (const QString& v : valores) {
@@ -280,10 +290,12 @@ TEST_F(Banco, QuantidadeErradaDeValoresFalhaSemExecutar)
 TEST_F(Banco, EstruturaMudaDepoisDeComandoPreparado)
 {
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID) VALUES (?)"), {Sql::Numero(1)});
-    EXPECT_EQ(b.Banco().OpenQuery(QStringLiteral("SELECT * FROM T_TESTE WHERE ID = ?"), {Sql::Numero(1)})->FieldCount(), 7);
+    EXPECT_EQ(b.Banco().OpenQuery(QStringLiteral("SELECT * FROM T_TESTE WHERE ID = ?"), {Sql::Numero(1)})->FieldCount(),
+              7);
     b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE T_TESTE ADD EXTRA INTEGER"));
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID) VALUES (?)"), {Sql::Numero(2)});
-    EXPECT_EQ(b.Banco().OpenQuery(QStringLiteral("SELECT * FROM T_TESTE WHERE ID = ?"), {Sql::Numero(2)})->FieldCount(), 8);
+    EXPECT_EQ(b.Banco().OpenQuery(QStringLiteral("SELECT * FROM T_TESTE WHERE ID = ?"), {Sql::Numero(2)})->FieldCount(),
+              8);
 }
 
 TEST_F(Banco, LogSQLMostraOComandoComSeusValores)
@@ -298,7 +310,9 @@ TEST_F(Banco, LogSQLMostraOComandoComSeusValores)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList linhas = QString::fromUtf8(log.readAll()).split(u'\n');
     ASSERT_GE(linhas.size(), 5);
-    EXPECT_EQ(linhas[3], QStringLiteral("INSERT INTO T_TESTE (ID, NOME, VALOR, DIA) VALUES (1, 'D''Ávila ?', NULL, '2018-06-11')"));
+    EXPECT_EQ(
+        linhas[3],
+        QStringLiteral("INSERT INTO T_TESTE (ID, NOME, VALOR, DIA) VALUES (1, 'D''Ávila ?', NULL, '2018-06-11')"));
 }
 
 TEST_F(Banco, NegocioNavegaELocaliza)

@@ -9,10 +9,10 @@
 #include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
-#include <gtest/gtest.h>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 using U = TUtilitarios;
@@ -80,8 +80,7 @@ public:
 private:
     using Chave = std::array<int, 3>;
     static int Dia(TDateTime d) { return static_cast<int>(std::floor(d)); }
-    template <typename Linha>
-    static const Linha* Achar(const std::map<Chave, Linha>& tabela, const Chave& chave)
+    template <typename Linha> static const Linha* Achar(const std::map<Chave, Linha>& tabela, const Chave& chave)
     {
         const auto achado = tabela.find(chave);
         return achado == tabela.end() ? nullptr : &achado->second;
@@ -115,7 +114,8 @@ struct Caso {
 TEntradaCalculo Entrada(const Caso& c)
 {
     TEntradaCalculo e;
-    e.Chave = {c.tipoInscricao, c.tipoInscricao == 1 ? CNPJEmpresa : 157132606120LL, PISValido, c.categoria, c.admissao};
+    e.Chave = {c.tipoInscricao, c.tipoInscricao == 1 ? CNPJEmpresa : 157132606120LL, PISValido, c.categoria,
+               c.admissao};
     e.CodigoMovimentacao = c.movimento;
     e.DataOpcao = c.admissao;
     e.DataRescisao = c.rescisao;
@@ -280,8 +280,10 @@ TEST_F(Calculo, IndiceProrataPorMesesDeAtraso)
     EXPECT_EQ(calculo.IndiceProrata(Dia(2005, 3, 1), p, Dia(2005, 3, 1), opcao, e), V("0.022"));
     // Two months or more: times the simplified factor (set 1 from the 10th on).
     EXPECT_EQ(calculo.IndiceProrata(Dia(2005, 1, 1), p, Dia(2005, 2, 1), opcao, e), V("0.0495"));
-    EXPECT_EQ(calculo.IndiceProrata(Dia(2004, 12, 1), p, Dia(2005, 1, 1), opcao, e), Decimal()) << "sem linha simplificada";
-    EXPECT_EQ(calculo.IndiceProrata(Dia(2005, 5, 1), p, Dia(2005, 5, 1), opcao, e), Decimal()) << "competência após o edital";
+    EXPECT_EQ(calculo.IndiceProrata(Dia(2004, 12, 1), p, Dia(2005, 1, 1), opcao, e), Decimal())
+        << "sem linha simplificada";
+    EXPECT_EQ(calculo.IndiceProrata(Dia(2005, 5, 1), p, Dia(2005, 5, 1), opcao, e), Decimal())
+        << "competência após o edital";
     EXPECT_EQ(calculo.IndiceProrata(Dia(2005, 1, 1), p, Dia(2005, 2, 1), Dia(1966, 1, 1), e), V("0.033"));
     // Payment on the 8th or 9th: set 2.
     fonte.Prorata("2005-04-01", "2005-05-09", "0.011", "0.022", "0.033");
@@ -403,11 +405,9 @@ TEST_F(Calculo, MultaPorCodigoDeMovimentacao)
         const char* deposito;
     } casos[] = {
         {"I1", Dia(2005, 3, 15), false, "1216.00"}, // 0.4 of 3040 with the contribution
-        {"I2", Dia(2005, 3, 15), false, "608.00"},
-        {"L", Dia(2005, 3, 15), false, "1216.00"},
-        {"I3", Dia(2005, 3, 15), false, "0"},
-        {"I5", Dia(2017, 11, 10), false, "608.00"},
-        {"I5", Dia(2017, 11, 10), true, "0"},    // a late agreement fine before the reform: none
+        {"I2", Dia(2005, 3, 15), false, "608.00"},  {"L", Dia(2005, 3, 15), false, "1216.00"},
+        {"I3", Dia(2005, 3, 15), false, "0"},       {"I5", Dia(2017, 11, 10), false, "608.00"},
+        {"I5", Dia(2017, 11, 10), true, "0"}, // a late agreement fine before the reform: none
         {"I6", Dia(2017, 11, 11), true, "608.00"},
     };
     // Every line is late: the deposit lines (base 0) still look their indices up.
@@ -423,8 +423,8 @@ TEST_F(Calculo, MultaPorCodigoDeMovimentacao)
         caso.pagamento = c.atrasada ? Dia(2018, 1, 15) : Dia(2000, 1, 10);
         if (c.atrasada) {
             fonte.LimparGuias();
-            const TDateTime vencimento =
-                fonte.DiaUtilAjustado(false, c.rescisao == Dia(2017, 11, 10) ? Dia(2017, 11, 13) : Dia(2017, 11, 21));
+            const TDateTime vencimento = fonte.DiaUtilAjustado(
+                false, c.rescisao == Dia(2017, 11, 10) ? Dia(2017, 11, 13) : Dia(2017, 11, 21));
             fonte.Guia("2018-01-01", vencimento, "2018-01-15", "0.1", "2.0");
         }
         ASSERT_TRUE(Calcular(caso)) << c.movimento << " " << r.CodigoErro;
@@ -508,28 +508,32 @@ class CalculoBanco : public ::testing::Test {
 protected:
     void Preparar(const Caso& c)
     {
-        chave = {c.tipoInscricao, c.tipoInscricao == 1 ? CNPJEmpresa : 157132606120LL, PISValido, c.categoria, c.admissao};
+        chave = {c.tipoInscricao, c.tipoInscricao == 1 ? CNPJEmpresa : 157132606120LL, PISValido, c.categoria,
+                 c.admissao};
         InserirEstabelecimento(b.Banco(), chave.TipoInscricao, chave.Inscricao, QStringLiteral("EMPRESA"),
                                QStringLiteral("E"), c.fpas);
-        b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NU_SIMPLES = ?"), {Sql::Numero(c.opcaoSimples)});
+        b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NU_SIMPLES = ?"),
+                             {Sql::Numero(c.opcaoSimples)});
         const auto quantia = [](const char* valor) { return TParametro(TParametro::Valor{V(valor)}); };
         TParametros vinculo = chave.Parametros();
-        vinculo.insert(vinculo.end(), {Sql::Texto(c.movimento), Sql::Data(c.admissao), Sql::Numero(c.aviso),
-                                       Sql::Data(c.rescisao)});
+        vinculo.insert(vinculo.end(),
+                       {Sql::Texto(c.movimento), Sql::Data(c.admissao), Sql::Numero(c.aviso), Sql::Data(c.rescisao)});
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (%1, CO_MOVIMENTACAO, DT_OPCAO, "
                                             "IC_AVISO_PREVIO, DT_MOVIMENTACAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES "
                                             "(%2, ?, ?, ?, ?, 1)")
                                  .arg(TChaveVinculo::Colunas(), TChaveVinculo::Marcas()),
                              vinculo);
         TParametros rescisao = chave.Parametros();
-        rescisao.insert(rescisao.end(), {quantia(c.anterior), quantia(c.noMes), quantia(c.avisoPrevio), quantia(c.saldo),
-                                         Sql::Texto(c.origem), Sql::Data(c.dissidio), quantia(c.valorDissidio)});
-        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG06_INFORMACAO_RESCISAO (%1, VR_REMUNERACAO_ANTERIOR_RSCSO, "
-                                            "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, VR_SALDO_RESCISORIO, "
-                                            "IC_ORIGEM_SALDO_RESCISORIO, DT_DISSIDIO, VR_DISSIDIO) VALUES "
-                                            "(%2, ?, ?, ?, ?, ?, ?, ?)")
-                                 .arg(TChaveVinculo::Colunas(), TChaveVinculo::Marcas()),
-                             rescisao);
+        rescisao.insert(rescisao.end(),
+                        {quantia(c.anterior), quantia(c.noMes), quantia(c.avisoPrevio), quantia(c.saldo),
+                         Sql::Texto(c.origem), Sql::Data(c.dissidio), quantia(c.valorDissidio)});
+        b.Banco().ExecuteSQL(
+            QStringLiteral("INSERT INTO VTQTBG06_INFORMACAO_RESCISAO (%1, VR_REMUNERACAO_ANTERIOR_RSCSO, "
+                           "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, VR_SALDO_RESCISORIO, "
+                           "IC_ORIGEM_SALDO_RESCISORIO, DT_DISSIDIO, VR_DISSIDIO) VALUES "
+                           "(%2, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(TChaveVinculo::Colunas(), TChaveVinculo::Marcas()),
+            rescisao);
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, ?)"),
                              {Sql::Data(c.pagamento)});
     }
@@ -545,7 +549,8 @@ protected:
     }
     int Achados372()
     {
-        return b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372 AND NU_ARQUIVO = 3"));
+        return b.Contar(
+            QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372 AND NU_ARQUIVO = 3"));
     }
     BancoTeste b;
     TChaveVinculo chave;

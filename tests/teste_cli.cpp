@@ -37,10 +37,12 @@ protected:
     {
         b.Desconectar();
         QProcess p;
-        p.start(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"), QStringList{QStringLiteral("--pasta"), b.Pasta()} + argumentos);
+        p.start(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"),
+                QStringList{QStringLiteral("--pasta"), b.Pasta()} + argumentos);
         EXPECT_TRUE(p.waitForFinished(60000));
         b.Conectar();
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
     BancoTeste b;
     TChaveVinculo chave;
@@ -113,9 +115,9 @@ TEST_F(LinhaDeComando, ChaveQueNaoENumeroEErroDeUso)
     const struct {
         int campo;
         const char* valor;
-    } casos[] = {{0, "1' OR '1'='1"}, {0, "0x1"}, {0, "2147483648"}, {0, "3"}, {1, "11222333000181 "},
-                 {1, "-11222333000181"}, {2, "1205641254500"}, {3, "1.0"}, {4, "02/03/20150"},
-                 {4, "02/03/2015 OR 1=1"}};
+    } casos[] = {
+        {0, "1' OR '1'='1"},    {0, "0x1"},           {0, "2147483648"}, {0, "3"},           {1, "11222333000181 "},
+        {1, "-11222333000181"}, {2, "1205641254500"}, {3, "1.0"},        {4, "02/03/20150"}, {4, "02/03/2015 OR 1=1"}};
     for (const auto& c : casos) {
         QStringList argumentos = valida;
         argumentos[c.campo] = QString::fromUtf8(c.valor);
@@ -134,7 +136,8 @@ TEST_F(LinhaDeComando, PastaVaziaEErroDeUso)
 {
     b.Desconectar();
     QProcess p;
-    p.start(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"), {QStringLiteral("--pasta"), QString(), QStringLiteral("calcular")});
+    p.start(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"),
+            {QStringLiteral("--pasta"), QString(), QStringLiteral("calcular")});
     ASSERT_TRUE(p.waitForFinished(60000));
     b.Conectar();
     EXPECT_EQ(p.exitCode(), 2);
@@ -149,7 +152,8 @@ TEST_F(LinhaDeComando, FalhaDoBancoTerminaComMensagemELog)
     b.Banco().ExecuteSQL(QStringLiteral("DROP TABLE VTQTBT15_DIA_UTIL"));
     const Execucao r = Rodar({QStringLiteral("calcular")});
     EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
-    EXPECT_TRUE(r.erros.contains(QStringLiteral("Ocorreu um erro ao tentar acessar o banco de dados"))) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("Ocorreu um erro ao tentar acessar o banco de dados")))
+        << r.erros.toStdString();
     EXPECT_FALSE(r.erros.contains(QLatin1String("terminate called")));
     QFile log(b.Pasta() + QStringLiteral("/LogErro.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

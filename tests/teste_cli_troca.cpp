@@ -41,7 +41,8 @@ protected:
     }
     Saida Cli(const QStringList& argumentos)
     {
-        return Processo(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"), QStringList{QStringLiteral("--pasta"), b.Pasta()} + argumentos);
+        return Processo(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"),
+                        QStringList{QStringLiteral("--pasta"), b.Pasta()} + argumentos);
     }
     Saida Operadora(const QStringList& argumentos)
     {
@@ -61,8 +62,9 @@ TEST_F(LinhaDeComandoTroca, ArquivoDepositadoChegaPeloRecebimento)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("10GUIA\r\n");
     f.close();
-    const Saida deposito = Operadora({QStringLiteral("depositar"), QStringLiteral("QRP"), origem, QStringLiteral("--nome"),
-                                      QStringLiteral("GUIA.TXT"), QStringLiteral("--data"), QStringLiteral("05/03/2024")});
+    const Saida deposito = Operadora({QStringLiteral("depositar"), QStringLiteral("QRP"), origem,
+                                      QStringLiteral("--nome"), QStringLiteral("GUIA.TXT"), QStringLiteral("--data"),
+                                      QStringLiteral("05/03/2024")});
     ASSERT_EQ(deposito.codigo, 0) << deposito.erros.toStdString();
 
     Saida r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRP"), QStringLiteral("--json")});
@@ -87,7 +89,8 @@ TEST_F(LinhaDeComandoTroca, ArquivoDepositadoChegaPeloRecebimento)
 
     r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRP")});
     EXPECT_EQ(r.codigo, 0);
-    EXPECT_TRUE(r.saida.contains(QRegularExpression(QStringLiteral("\\b1  05/03/2024  GUIA\\.TXT\\n")))) << r.saida.toStdString();
+    EXPECT_TRUE(r.saida.contains(QRegularExpression(QStringLiteral("\\b1  05/03/2024  GUIA\\.TXT\\n"))))
+        << r.saida.toStdString();
     r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRS")});
     EXPECT_EQ(r.codigo, 0);
     EXPECT_EQ(r.saida, QStringLiteral("Nenhum arquivo disponível.\n"));
@@ -125,9 +128,11 @@ TEST_F(LinhaDeComandoTroca, SemComponenteOComandoEIndisponivel)
     EXPECT_EQ(r.codigo, 2);
     EXPECT_TRUE(r.erros.contains(QStringLiteral("O componente de transmissão (libplxkvta.so) não foi encontrado")))
         << r.erros.toStdString();
-    EXPECT_TRUE(r.erros.contains(QStringLiteral("o recebimento de arquivos está indisponível."))) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("o recebimento de arquivos está indisponível.")))
+        << r.erros.toStdString();
     r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRP"), QStringLiteral("--json")});
     EXPECT_EQ(r.codigo, 2);
     EXPECT_TRUE(r.saida.isEmpty());
-    EXPECT_TRUE(r.erros.contains(QStringLiteral("a consulta da caixa postal está indisponível."))) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("a consulta da caixa postal está indisponível.")))
+        << r.erros.toStdString();
 }

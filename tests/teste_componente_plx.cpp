@@ -59,8 +59,8 @@ protected:
         Escrever(arquivo, dados);
         QProcess p;
         p.start(instalacao + QStringLiteral("/drav-operadora"),
-                {QStringLiteral("depositar"), QLatin1String(tipo), arquivo, QStringLiteral("--nome"), QLatin1String(nome),
-                 QStringLiteral("--data"), QStringLiteral("05/03/2024")});
+                {QStringLiteral("depositar"), QLatin1String(tipo), arquivo, QStringLiteral("--nome"),
+                 QLatin1String(nome), QStringLiteral("--data"), QStringLiteral("05/03/2024")});
         ASSERT_TRUE(p.waitForFinished(30000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
@@ -126,7 +126,9 @@ TEST_F(ComponenteNoPrograma, EnviarDevolveDataEProtocolo)
     TComponentePLX plx(TComponentePLX::CaminhoPadrao());
     const TComponentePLX::TEnvio envio = plx.Enviar(kvt, QStringLiteral("QER"));
     ASSERT_EQ(envio.Resultado, 0);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")).match(envio.DataHoraEnvio).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(envio.DataHoraEnvio)
+                    .hasMatch())
         << envio.DataHoraEnvio.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}(\\.\\d{8}){3}$")).match(envio.Protocolo).hasMatch())
         << envio.Protocolo.toStdString();
@@ -164,7 +166,8 @@ TEST(CertificadoDoComponente, LeituraEConferenciaComOResponsavel)
         {"CNPJ do responsável", 0, "01112223330001810123456789", 1, 11222333000181LL, 1, 11222333000181LL, ""},
         {"CEI do responsável", 0, "02001234567890120123456789", 2, 123456789012LL, 2, 123456789012LL, ""},
         {"outro CNPJ", 0, "01112223330001810123456789", 1, 11222333000181LL, 1, 11222333000262LL, "0380"},
-        {"mesmos algarismos, outro tipo", 0, "02001234567890120123456789", 2, 123456789012LL, 1, 123456789012LL, "0380"},
+        {"mesmos algarismos, outro tipo", 0, "02001234567890120123456789", 2, 123456789012LL, 1, 123456789012LL,
+         "0380"},
         {"tipo desconhecido", 0, "03112223330001810123456789", 0, 0, 1, 11222333000181LL, "0380"},
         {"inscrição que não é número", 0, "011122233300018X0123456789", 0, 0, 1, 11222333000181LL, "0380"},
         {"senha errada", 4, "", 0, 0, 1, 11222333000181LL, "0261"},
@@ -191,15 +194,15 @@ TEST(MensagensDoComponente, CadaResultadoComSuaMensagem)
         const char* numero; // "" when nothing is shown
         TTipoMensagem tipo;
     } casos[] = {
-        {F::Enviar, 0, "", E},         {F::Enviar, 1, "0157", E},      {F::Enviar, 6, "0162", E},
-        {F::Enviar, 17, "0173", E},    {F::Enviar, 18, "0250", E},     {F::Enviar, 19, "", E},
-        {F::Receber, 0, "0006", I},    {F::Receber, 1, "0196", I},     {F::Receber, 2, "0256", E},
-        {F::Receber, 3, "0197", E},    {F::Receber, 4, "0162", E},     {F::Receber, 7, "0162", E},
-        {F::Receber, 8, "0198", E},    {F::Receber, 9, "0199", E},     {F::Receber, 10, "0162", E},
-        {F::Receber, 11, "0200", E},   {F::Receber, 12, "", E},        {F::Receber, -1, "", E},
-        {F::Consultar, 0, "", E},      {F::Consultar, 1, "0259", I},   {F::Consultar, 999, "", E},
-        {F::ObterArquivo, 0, "", E},   {F::ObterArquivo, 1, "0261", E}, {F::ObterArquivo, 999, "0262", E},
-        {F::Excluir, 999, "", E},      {F::InfoCertificado, 0, "", E}, {F::InfoCertificado, 99, "0261", E},
+        {F::Enviar, 0, "", E},       {F::Enviar, 1, "0157", E},       {F::Enviar, 6, "0162", E},
+        {F::Enviar, 17, "0173", E},  {F::Enviar, 18, "0250", E},      {F::Enviar, 19, "", E},
+        {F::Receber, 0, "0006", I},  {F::Receber, 1, "0196", I},      {F::Receber, 2, "0256", E},
+        {F::Receber, 3, "0197", E},  {F::Receber, 4, "0162", E},      {F::Receber, 7, "0162", E},
+        {F::Receber, 8, "0198", E},  {F::Receber, 9, "0199", E},      {F::Receber, 10, "0162", E},
+        {F::Receber, 11, "0200", E}, {F::Receber, 12, "", E},         {F::Receber, -1, "", E},
+        {F::Consultar, 0, "", E},    {F::Consultar, 1, "0259", I},    {F::Consultar, 999, "", E},
+        {F::ObterArquivo, 0, "", E}, {F::ObterArquivo, 1, "0261", E}, {F::ObterArquivo, 999, "0262", E},
+        {F::Excluir, 999, "", E},    {F::InfoCertificado, 0, "", E},  {F::InfoCertificado, 99, "0261", E},
     };
     for (const auto& c : casos) {
         const auto m = TComponentePLX::MensagemResultado(c.funcao, c.resultado);
@@ -219,8 +222,8 @@ TEST_F(ComponenteNoPrograma, MostrarResultadoUsaOPrefixoDaTela)
     TComponentePLX::MostrarResultado(F::Receber, 0, QStringLiteral("RA"));
     TComponentePLX::MostrarResultado(F::Receber, 12, QStringLiteral("RA")); // shows nothing
     TComponentePLX::MostrarResultado(F::ObterArquivo, 999, QStringLiteral("CT"));
-    EXPECT_EQ(Dialogos(), (QStringList{QStringLiteral("Informação|RA0006 - texto 6"),
-                                       QStringLiteral("Erro|CT0262 - texto 262")}));
+    EXPECT_EQ(Dialogos(),
+              (QStringList{QStringLiteral("Informação|RA0006 - texto 6"), QStringLiteral("Erro|CT0262 - texto 262")}));
 }
 
 // A missing library, a file that is not one, or a library without the call:
@@ -235,7 +238,8 @@ TEST_F(ComponenteNoPrograma, ComponenteAusenteDizQueComandoEstaIndisponivel)
         QString caminho;
         const char* motivo;
     } casos[] = {
-        {pasta.filePath(QStringLiteral("ausente/libplxkvta.so")), "O componente de transmissão (libplxkvta.so) não foi encontrado em "},
+        {pasta.filePath(QStringLiteral("ausente/libplxkvta.so")),
+         "O componente de transmissão (libplxkvta.so) não foi encontrado em "},
         {naoBiblioteca, "O componente de transmissão (libplxkvta.so) não pôde ser carregado ("},
         {QFile::decodeName(qt.dli_fname), "O componente de transmissão (libplxkvta.so) não tem a função ReceberKVTA"},
     };
@@ -255,10 +259,12 @@ TEST_F(ComponenteNoPrograma, ComponenteAusenteDizQueComandoEstaIndisponivel)
         roteiro.Mostrados.clear();
         EXPECT_FALSE(plx.ValidarCertificado(QStringLiteral("FE"), 1, 11222333000181LL));
         EXPECT_EQ(Dialogos(), QStringList{QStringLiteral("Erro|") + plx.Indisponibilidade(F::InfoCertificado)});
-        EXPECT_TRUE(plx.Indisponibilidade(F::InfoCertificado).endsWith(
-            QStringLiteral("a verificação do certificado digital está indisponível.")));
+        EXPECT_TRUE(plx.Indisponibilidade(F::InfoCertificado)
+                        .endsWith(QStringLiteral("a verificação do certificado digital está indisponível.")));
     }
-    EXPECT_TRUE(TComponentePLX(QFile::decodeName(qt.dli_fname)).Indisponibilidade(F::Enviar).contains(QLatin1String("EnviarKVTA")));
+    EXPECT_TRUE(TComponentePLX(QFile::decodeName(qt.dli_fname))
+                    .Indisponibilidade(F::Enviar)
+                    .contains(QLatin1String("EnviarKVTA")));
     EXPECT_TRUE(TComponentePLX(TComponentePLX::CaminhoPadrao()).Indisponibilidade(F::Receber).isEmpty());
 }
 

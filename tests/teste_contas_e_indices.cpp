@@ -1,10 +1,10 @@
 #include "calc/TCalculo.h"
-#include "model/TContaSaldoTrabalhador.h"
-#include "model/TInconsistencia.h"
-#include "model/TIndices.h"
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TAberturaRecolhimento.h"
+#include "model/TContaSaldoTrabalhador.h"
+#include "model/TInconsistencia.h"
+#include "model/TIndices.h"
 #include "model/TTrabalhador.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
@@ -28,10 +28,10 @@ protected:
     }
     QString Rescisao(const char* coluna)
     {
-        auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT %1 FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
-                                              .arg(QLatin1String(coluna))
-                                          + TChaveVinculo::Condicao(),
-                                      chave.Parametros());
+        auto ds = b.Banco().OpenQuery(
+            QStringLiteral("SELECT %1 FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ").arg(QLatin1String(coluna))
+                + TChaveVinculo::Condicao(),
+            chave.Parametros());
         return ds->Fields(0).AsString();
     }
     int ContasDo(const TChaveVinculo& vinculo)
@@ -82,12 +82,9 @@ TEST_F(Contas, RegrasDaContaCarregada)
         const char* saldo;
         const char* codigos; // of the six checks, in order
     } casos[] = {
-        {0, 1, 5, 2020, 0, 9, "10.00", ",,,,,"},
-        {3, 0, 0, 0, 0, 9, "0", ",0282,,,,"},
-        {3, 0, 5, 0, 0, 0, "0", ",,,,0286,"},
-        {0, 1, 0, 1950, 0, 9, "0", ",,,,0102,"},
-        {4, 1, 0, 0, 0, 9, "0", "0216,,,,,"},
-        {1, 3, 13, 0, 2, 9, "5", ",,0379,0285,0034,0346"},
+        {0, 1, 5, 2020, 0, 9, "10.00", ",,,,,"}, {3, 0, 0, 0, 0, 9, "0", ",0282,,,,"},
+        {3, 0, 5, 0, 0, 0, "0", ",,,,0286,"},    {0, 1, 0, 1950, 0, 9, "0", ",,,,0102,"},
+        {4, 1, 0, 0, 0, 9, "0", "0216,,,,,"},    {1, 3, 13, 0, 2, 9, "5", ",,0379,0285,0034,0346"},
     };
     for (const auto& c : casos) {
         TContaSaldoTrabalhador conta(b.Banco());
@@ -100,10 +97,10 @@ TEST_F(Contas, RegrasDaContaCarregada)
         conta.Saldo = V(c.saldo);
         conta.DataCreditoJuros = EncodeDate(2024, 1, 1);
         QStringList obtidos;
-        for (auto verificar : {&TContaSaldoTrabalhador::ValidarSituacaoConta, &TContaSaldoTrabalhador::ValidarNumeroConta,
-                               &TContaSaldoTrabalhador::ValidarSaldoSituacao, &TContaSaldoTrabalhador::ValidarSituacaoPIS,
-                               &TContaSaldoTrabalhador::ValidarMaiorCompetencia,
-                               &TContaSaldoTrabalhador::ValidarDataCreditoJuros})
+        for (auto verificar :
+             {&TContaSaldoTrabalhador::ValidarSituacaoConta, &TContaSaldoTrabalhador::ValidarNumeroConta,
+              &TContaSaldoTrabalhador::ValidarSaldoSituacao, &TContaSaldoTrabalhador::ValidarSituacaoPIS,
+              &TContaSaldoTrabalhador::ValidarMaiorCompetencia, &TContaSaldoTrabalhador::ValidarDataCreditoJuros})
             obtidos << ((conta.*verificar)() ? QString() : conta.CodigoErro);
         EXPECT_EQ(obtidos.join(u','), QLatin1String(c.codigos)) << c.situacao << "/" << c.situacaoPIS;
     }
@@ -138,9 +135,11 @@ TEST_F(Contas, IncluirContaGuardaONomeDoOperador)
     conta.Saldo = V("321.09");
     conta.NomeEmpregado = QStringLiteral("J DA SILVA");
     conta.Incluir(true);
-    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS")), QStringLiteral("J DA SILVA"));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS")),
+              QStringLiteral("J DA SILVA"));
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_SITUACAO_CONTA_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS")),
-              QStringLiteral("0")) << "a situação normal é gravada como 0, não Null";
+              QStringLiteral("0"))
+        << "a situação normal é gravada como 0, não Null";
     EXPECT_EQ(Rescisao("VR_SALDO_RESCISORIO"), QStringLiteral("321,09"));
 }
 
@@ -224,16 +223,18 @@ TEST_F(Contas, IndiceJAMPorCategoriaEAnoDeOpcao)
         TDateTime opcao;
         const char* indice;
     } casos[] = {
-        {2, EncodeDate(1967, 5, 1), "0.000000009"}, {1, EncodeDate(1967, 5, 1), "0.67"},
-        {1, EncodeDate(1970, 12, 31), "0.70"},      {1, EncodeDate(1971, 9, 22), "0.71"},
+        {2, EncodeDate(1967, 5, 1), "0.000000009"},  {1, EncodeDate(1967, 5, 1), "0.67"},
+        {1, EncodeDate(1970, 12, 31), "0.70"},       {1, EncodeDate(1971, 9, 22), "0.71"},
         {1, EncodeDate(1971, 9, 23), "0.000000009"}, {1, EncodeDate(1966, 12, 31), "-1"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(calculo.IndiceJAM(c.categoria, competencia, c.opcao, edital), V(c.indice)) << c.categoria;
-    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 0) << "opção antes de 1967 não registra";
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 0)
+        << "opção antes de 1967 não registra";
 
     EXPECT_EQ(calculo.IndiceJAM(1, EncodeDate(2020, 2, 1), EncodeDate(1990, 1, 1), edital), Decimal(-1));
-    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372 AND NU_ARQUIVO = 3")), 1);
+    EXPECT_EQ(
+        b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 372 AND NU_ARQUIVO = 3")), 1);
 }
 
 TEST_F(Contas, IndicesLidosColunaAColuna)
@@ -268,8 +269,9 @@ TEST_F(Contas, IndicesLidosColunaAColuna)
         ler(s->SimplificadoAte0971[conjunto]);
         ler(s->SimplificadoMaior0971[conjunto]);
     }
-    EXPECT_EQ(lidos.join(u' '), QStringLiteral("0.01 0.02 0.03 0.04 0.05 0.06 0.11 0.12 0.13 0.14 0.31 0.41 "
-                                               "0.21 0.22 0.23 0.24 0.32 0.42"));
+    EXPECT_EQ(lidos.join(u' '),
+              QStringLiteral("0.01 0.02 0.03 0.04 0.05 0.06 0.11 0.12 0.13 0.14 0.31 0.41 "
+                             "0.21 0.22 0.23 0.24 0.32 0.42"));
     EXPECT_EQ(indices.Simplificado(EncodeDate(2024, 6, 1), EncodeDate(2020, 1, 1)), nullptr);
 
     const TIndiceProrata* prorata = indices.Prorata(edital, pagamento);
@@ -282,12 +284,13 @@ TEST_F(Contas, IndicesLidosColunaAColuna)
 
 TEST_F(Contas, CalculadoraLeATabelaDeIndicesUmaVez)
 {
-    const TDateTime edital = EncodeDate(2024, 5, 2), competencia = EncodeDate(2020, 1, 1), opcao = EncodeDate(1990, 1, 1);
+    const TDateTime edital = EncodeDate(2024, 5, 2), competencia = EncodeDate(2020, 1, 1),
+                    opcao = EncodeDate(1990, 1, 1);
     TCalculo calculo(b.Banco());
     EXPECT_EQ(calculo.IndiceJAM(1, competencia, opcao, edital), Decimal(-1));
-    b.Banco().ExecuteSQL(QStringLiteral(
-        "INSERT INTO VTQTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO, "
-        "IN_JAM_OPCAO_MAIOR_0971) VALUES ('2024-05-02', '2020-01-01', 0.5)"));
+    b.Banco().ExecuteSQL(
+        QStringLiteral("INSERT INTO VTQTBT17_INDICE_SIMPLIFICADO (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO, "
+                       "IN_JAM_OPCAO_MAIOR_0971) VALUES ('2024-05-02', '2020-01-01', 0.5)"));
     // The tables are read once per calculator (per run); the next run sees the import.
     EXPECT_EQ(calculo.IndiceJAM(1, competencia, opcao, edital), Decimal(-1));
     EXPECT_EQ(TCalculo(b.Banco()).IndiceJAM(1, competencia, opcao, edital), V("0.5"));
@@ -301,7 +304,8 @@ TEST_F(Contas, DataDePagamentoDaAbertura)
     EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, DataInvalida, parametro), QStringLiteral("0063"));
     for (const char* dia : {"2024-05-13", "2024-05-14"})
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
-                                            "DT_RECOLHIMENTO_PRORATA) VALUES ('2024-05-02', '%1')").arg(QLatin1String(dia)));
+                                            "DT_RECOLHIMENTO_PRORATA) VALUES ('2024-05-02', '%1')")
+                                 .arg(QLatin1String(dia)));
     edital = EncodeDate(2024, 5, 2);
     EXPECT_EQ(ValidarDataPagamento(b.Banco(), edital, EncodeDate(2024, 5, 14), parametro), QString());
     // 09/06/2024 is a Sunday inside the window; 10/06 falls outside.

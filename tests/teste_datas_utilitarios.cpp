@@ -3,9 +3,9 @@
 #include "db/ConsultasBanco.h"
 #include "db/TAtualizacaoBanco.h"
 #include "db/TIbxUtils.h"
-#include "support/BancoTeste.h"
 #include "model/ConsultasGerais.h"
 #include "model/TDiaUtil.h"
+#include "support/BancoTeste.h"
 #include "util/TUtilitarios.h"
 
 #include <gtest/gtest.h>

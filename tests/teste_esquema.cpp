@@ -71,7 +71,8 @@ TEST_F(Esquema, De204RecebeSoOPasso3)
 {
     Envelhecer(QStringLiteral("2.0.4"));
     // Without the constraints, steps 1 and 2 would fail if they ran.
-    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG21_EMPREGADO_HMLGO DROP CONSTRAINT FK_VTQTBG21_FK_VTQTBG_VTQTBG20"));
+    b.Banco().ExecuteSQL(
+        QStringLiteral("ALTER TABLE VTQTBG21_EMPREGADO_HMLGO DROP CONSTRAINT FK_VTQTBG21_FK_VTQTBG_VTQTBG20"));
     TAtualizacaoBanco a(b.Banco());
     EXPECT_FALSE(a.Passo1());
     EXPECT_FALSE(a.Passo2());
@@ -113,7 +114,8 @@ TEST_F(Esquema, PassoQueFalhaEAbandonadoEmSilencioSemDesfazerAVersao)
 {
     Envelhecer(QStringLiteral("2.0.0"));
     // A missing constraint makes step 1 fail after it committed its version.
-    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG21_EMPREGADO_HMLGO DROP CONSTRAINT PK_VTQTBG21_EMPREGADO_HMLGO"));
+    b.Banco().ExecuteSQL(
+        QStringLiteral("ALTER TABLE VTQTBG21_EMPREGADO_HMLGO DROP CONSTRAINT PK_VTQTBG21_EMPREGADO_HMLGO"));
     TAtualizacaoBanco(b.Banco()).Aplicar();
     EXPECT_FALSE(b.Banco().InTransaction());
     EXPECT_EQ(Versao(), QStringLiteral("2.0.5")) << "passos 2 e 3 seguem depois da falha do passo 1";
@@ -132,16 +134,19 @@ TEST_F(Esquema, PassoQueFalhaEAbandonadoEmSilencioSemDesfazerAVersao)
 
 TEST_F(Esquema, ExcluirResponsavelDaOcorrenciaApagaEmCascata)
 {
-    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG19_RESPONSAVEL_HMLGO (NU_IDENTIFICADOR_ARQUIVO) VALUES ('1')"));
-    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG19_RESPONSAVEL_HMLGO (NU_IDENTIFICADOR_ARQUIVO) VALUES ('2')"));
+    b.Banco().ExecuteSQL(
+        QStringLiteral("INSERT INTO VTQTBG19_RESPONSAVEL_HMLGO (NU_IDENTIFICADOR_ARQUIVO) VALUES ('1')"));
+    b.Banco().ExecuteSQL(
+        QStringLiteral("INSERT INTO VTQTBG19_RESPONSAVEL_HMLGO (NU_IDENTIFICADOR_ARQUIVO) VALUES ('2')"));
     for (const char* id : {"1", "2"}) {
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, "
                                             "NU_LINHA_ARQUIVO_EMPRESA) VALUES (?, 2)"),
                              {Sql::Texto(QLatin1String(id))});
-        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG21_EMPREGADO_HMLGO (NU_IDENTIFICADOR_ARQUIVO, "
-                                            "NU_LINHA_ARQUIVO_EMPRESA, NU_LINHA_ARQUIVO_EMPREGADO, CO_HOMOLOGACAO_VORNA) "
-                                            "VALUES (?, 2, 3, 'ABCDEFGHIJKLMNOPQRSTUVW')"),
-                             {Sql::Texto(QLatin1String(id))});
+        b.Banco().ExecuteSQL(
+            QStringLiteral("INSERT INTO VTQTBG21_EMPREGADO_HMLGO (NU_IDENTIFICADOR_ARQUIVO, "
+                           "NU_LINHA_ARQUIVO_EMPRESA, NU_LINHA_ARQUIVO_EMPREGADO, CO_HOMOLOGACAO_VORNA) "
+                           "VALUES (?, 2, 3, 'ABCDEFGHIJKLMNOPQRSTUVW')"),
+            {Sql::Texto(QLatin1String(id))});
     }
     b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG19_RESPONSAVEL_HMLGO WHERE NU_IDENTIFICADOR_ARQUIVO = '1'"));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG20_EMPRESA_HMLGO")), 1);
@@ -151,7 +156,8 @@ TEST_F(Esquema, ExcluirResponsavelDaOcorrenciaApagaEmCascata)
 
 TEST_F(Esquema, GeradoresExistem)
 {
-    EXPECT_EQ(b.Valor(QStringLiteral("SELECT GEN_ID(GEN_VTQTBG18_ARQUIVO_ID, 1) FROM RDB$DATABASE")), QStringLiteral("1"));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT GEN_ID(GEN_VTQTBG18_ARQUIVO_ID, 1) FROM RDB$DATABASE")),
+              QStringLiteral("1"));
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NEXT VALUE FOR S_VTQTBG19_RESPONSAVEL_HMLGO FROM RDB$DATABASE")),
               QStringLiteral("1"));
 }
@@ -167,14 +173,14 @@ TEST_F(Esquema, CatalogoTemTodaMensagem)
         if (numero.isEmpty() || numero.startsWith(u'#'))
             continue;
         ++total;
-        const QString texto =
-            Valor(QStringLiteral("SELECT DE_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ?"),
-                  Sql::Numero(numero.toInt()));
+        const QString texto = Valor(
+            QStringLiteral("SELECT DE_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ?"),
+            Sql::Numero(numero.toInt()));
         if (texto.trimmed().isEmpty())
             faltam << numero;
         // "&" is a placeholder; only the messages that take parameters carry it.
         const bool temParametro = numero == QLatin1String("0201") || numero == QLatin1String("0260")
-                                  || numero == QLatin1String("0372");
+            || numero == QLatin1String("0372");
         EXPECT_EQ(texto.contains(u'&'), temParametro) << numero.toStdString();
     }
     EXPECT_EQ(total, 356);
@@ -200,13 +206,15 @@ TEST_F(Esquema, LinhasDeReferenciaConcordamComOsValoresFixos)
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO = '005121'")), 1);
     EXPECT_GE(b.Contar(QStringLiteral("FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5")), 1300);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_SITUACAO_CONTA_EMPRESA FROM VTQTBT19_TPO_STCO_CONTA_EMPRESA "
-                                     "WHERE NU_SITUACAO_CONTA_EMPRESA = 0")), QStringLiteral("0"));
+                                     "WHERE NU_SITUACAO_CONTA_EMPRESA = 0")),
+              QStringLiteral("0"));
     // Every allowed combination names codes that exist.
     EXPECT_EQ(b.Contar(QStringLiteral(
                   "FROM VTQTBT23_SAQUE_MVMNO_CATEGORIA C WHERE NOT EXISTS (SELECT 1 FROM VTQTBT06_MOTIVO_SAQUE S "
                   "WHERE S.CO_SAQUE = C.CO_SAQUE) OR NOT EXISTS (SELECT 1 FROM VTQTBT07_TIPO_MOVIMENTACAO M "
                   "WHERE M.CO_MOVIMENTACAO = C.CO_MOVIMENTACAO) OR NOT EXISTS (SELECT 1 FROM "
-                  "VTQTBT04_CATEGORIA_EMPREGADO K WHERE K.NU_CATEGORIA = C.NU_CATEGORIA)")), 0);
+                  "VTQTBT04_CATEGORIA_EMPREGADO K WHERE K.NU_CATEGORIA = C.NU_CATEGORIA)")),
+              0);
     // Index tables arrive with the index import.
     for (const char* t : {"VTQTBT16_INDICE_GUIA_RESCISORIA", "VTQTBT17_INDICE_SIMPLIFICADO", "VTQTBT18_INDICE_PRORATA"})
         EXPECT_EQ(b.Contar(QStringLiteral("FROM %1").arg(QLatin1String(t))), 0) << t;
@@ -234,7 +242,8 @@ TEST(ConstrutorBanco, NuncaSobrescreveUmBancoExistente)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray antes = f.readAll();
     f.close();
-    EXPECT_ANY_THROW(TConstrutorBanco::Criar(b.Arquivo(), QStringLiteral("nao-importa"), QStringLiteral("nao-importa")));
+    EXPECT_ANY_THROW(
+        TConstrutorBanco::Criar(b.Arquivo(), QStringLiteral("nao-importa"), QStringLiteral("nao-importa")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
 }

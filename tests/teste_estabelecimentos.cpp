@@ -3,9 +3,9 @@
 #include "model/TAlteracaoCadastral.h"
 #include "model/TEmpresa.h"
 #include "model/TResponsavel.h"
-#include "util/ENegocio.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 #include <functional>
@@ -54,7 +54,8 @@ protected:
     }
     QString Estado(qint64 inscricao)
     {
-        return b.Valor(QStringLiteral("SELECT IC_ESTADO_EMPRESA FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(inscricao));
+        return b.Valor(
+            QStringLiteral("SELECT IC_ESTADO_EMPRESA FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(inscricao));
     }
     BancoTeste b;
 };
@@ -79,9 +80,9 @@ TEST_F(Estabelecimentos, RegrasDeTelefoneDDDEmailECEP)
     const struct {
         const char* telefone;
         bool valido;
-    } telefones[] = {{"3333444", true},     {"0333444", false}, {"33334444", true},  {"0000123456", false},
-                     {"33000000", false},   {"333444", false},  {"3333-444", false}, {"9999999999", false},
-                     {" 33334444 ", true}};
+    } telefones[] = {{"3333444", true},     {"0333444", false},    {"33334444", true},
+                     {"0000123456", false}, {"33000000", false},   {"333444", false},
+                     {"3333-444", false},   {"9999999999", false}, {" 33334444 ", true}};
     for (const auto& c : telefones) {
         TEmpresa e(b.Banco());
         e.Telefone = QLatin1String(c.telefone);
@@ -90,8 +91,14 @@ TEST_F(Estabelecimentos, RegrasDeTelefoneDDDEmailECEP)
     const struct {
         const char* email;
         bool valido;
-    } emails[] = {{"", true},          {"  ", true},          {"ana@empresa.com.br", true}, {"ana@empresa", false},
-                  {"a na@x.com", false}, {"a@b@c.com", false}, {"ana+1@x.com", false},       {"ana_1-x@x.com", true}};
+    } emails[] = {{"", true},
+                  {"  ", true},
+                  {"ana@empresa.com.br", true},
+                  {"ana@empresa", false},
+                  {"a na@x.com", false},
+                  {"a@b@c.com", false},
+                  {"ana+1@x.com", false},
+                  {"ana_1-x@x.com", true}};
     for (const auto& c : emails) {
         TResponsavel r(b.Banco());
         r.Email = QLatin1String(c.email);
@@ -115,9 +122,9 @@ TEST_F(Estabelecimentos, RegrasDeNomesEEndereco)
         const char* nome;
         bool espacos;
         bool valido;
-    } nomes[] = {{"PADARIA 100 LTDA", true, true},  {"PADARIA  LTDA", true, false}, {"PADARIA  LTDA", false, true},
-                 {"AAA COMERCIO", true, false},     {" PADARIA", true, false},      {"PADARIA SÃO JOAO", true, false},
-                 {"padaria ltda", true, true},      {"D'AVILA LTDA", true, false},  {"", true, false}};
+    } nomes[] = {{"PADARIA 100 LTDA", true, true}, {"PADARIA  LTDA", true, false}, {"PADARIA  LTDA", false, true},
+                 {"AAA COMERCIO", true, false},    {" PADARIA", true, false},      {"PADARIA SÃO JOAO", true, false},
+                 {"padaria ltda", true, true},     {"D'AVILA LTDA", true, false},  {"", true, false}};
     for (const auto& c : nomes) {
         TEmpresa e(b.Banco());
         e.RazaoSocial = QString::fromUtf8(c.nome);
@@ -208,7 +215,8 @@ TEST_F(Estabelecimentos, CodigoMaiorQueAColunaNaoEstaNaTabela)
                 codigo = e.CodigoErro;
             else if (!e.GetEndereco()->ValidarUF())
                 codigo = e.GetEndereco()->CodigoErro;
-        }) << c.cnae << " " << c.fpas << " " << c.uf;
+        }) << c.cnae
+           << " " << c.fpas << " " << c.uf;
         EXPECT_EQ(codigo, QLatin1String(c.esperado)) << c.cnae << " " << c.fpas << " " << c.uf;
     }
 }
@@ -266,14 +274,14 @@ TEST_F(Estabelecimentos, ExcluirEmpresaLevaTudoOuNada)
     Falhar("VTQTBG04_VINCULO_EMPREGATICIO", "BEFORE DELETE");
     EXPECT_THROW(e.Excluir(), EBancoDados);
     EXPECT_FALSE(b.Banco().InTransaction());
-    for (const char* t : {"VTQTBG10_CONTA_EMPREGADO_FGTS", "VTQTBG06_INFORMACAO_RESCISAO", "VTQTBG04_VINCULO_EMPREGATICIO",
-                          "VTQTBG03_EMPREGADO", "VTQTBG02_EMPRESA"})
+    for (const char* t : {"VTQTBG10_CONTA_EMPREGADO_FGTS", "VTQTBG06_INFORMACAO_RESCISAO",
+                          "VTQTBG04_VINCULO_EMPREGATICIO", "VTQTBG03_EMPREGADO", "VTQTBG02_EMPRESA"})
         EXPECT_EQ(Contar(b.Banco(), QLatin1String(t)), 1) << t;
 
     b.Banco().ExecuteSQL(QStringLiteral("DROP TRIGGER T_TESTE"));
     ASSERT_NO_THROW(e.Excluir());
-    for (const char* t : {"VTQTBG10_CONTA_EMPREGADO_FGTS", "VTQTBG06_INFORMACAO_RESCISAO", "VTQTBG04_VINCULO_EMPREGATICIO",
-                          "VTQTBG03_EMPREGADO", "VTQTBG02_EMPRESA"})
+    for (const char* t : {"VTQTBG10_CONTA_EMPREGADO_FGTS", "VTQTBG06_INFORMACAO_RESCISAO",
+                          "VTQTBG04_VINCULO_EMPREGATICIO", "VTQTBG03_EMPREGADO", "VTQTBG02_EMPRESA"})
         EXPECT_EQ(Contar(b.Banco(), QLatin1String(t)), 0) << t;
 }
 
@@ -318,7 +326,8 @@ TEST_F(Estabelecimentos, DataDePagamentoInsereDepoisAtualiza)
     r.DataRecolhimento = EncodeDate(2024, 5, 21);
     ASSERT_NO_THROW(r.GravarDataPagamento());
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG01_ABERTURA_RECOLHIMENTO")), 1);
-    EXPECT_EQ(b.Valor(QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO")), QStringLiteral("21/05/2024"));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO")),
+              QStringLiteral("21/05/2024"));
 }
 
 TEST_F(Estabelecimentos, BancoIndisponivelLancaEBancoDados)
@@ -363,9 +372,10 @@ TEST_F(Estabelecimentos, BancoIndisponivelLancaEBancoDados)
         {"TAlteracaoCadastral::Excluir", [&] { alteracao()->Excluir(false); }},
         {"NomeConfere", [&] { alteracao()->NomeConfere(QStringLiteral("JOSE"), PISValido); }},
         {"ExisteDivergenciaNome", [&] { alteracao()->ExisteDivergenciaNome(); }},
-        {"Confirmar", [&] {
-             alteracao()->Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE"), EncodeDate(2015, 3, 2), PISValido,
-                                    CNPJEmpresa);
+        {"Confirmar",
+         [&] {
+             alteracao()->Confirmar(1, 1, QStringLiteral("N"), QStringLiteral("JOSE"), EncodeDate(2015, 3, 2),
+                                    PISValido, CNPJEmpresa);
          }},
     };
     for (const auto& [nome, operacao] : operacoes)
@@ -386,7 +396,8 @@ TEST_F(Estabelecimentos, NovoResponsavelQueFalhaNoMeioNaoMudaNada)
     EXPECT_FALSE(b.Banco().InTransaction());
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA")), 1);
     EXPECT_EQ(Estado(CNPJResponsavel), QStringLiteral("A"));
-    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG01_ABERTURA_RECOLHIMENTO")), QStringLiteral("191"));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG01_ABERTURA_RECOLHIMENTO")),
+              QStringLiteral("191"));
 }
 
 TEST_F(Estabelecimentos, LinhaQueNaoExisteParaAOperacaoCom0144)

@@ -1,8 +1,8 @@
-#include "app/TContexto.h"
-#include "model/TArvore.h"
 #include "app/TConfiguracao.h"
+#include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "db/TIbxUtils.h"
+#include "model/TArvore.h"
 #include "support/BancoTeste.h"
 #include "util/TUtilitarios.h"
 
@@ -33,9 +33,9 @@ TEST(Configuracao, ChavesComoOSistemaLe)
     } casos[] = {
         {{}, "S", "N", false},
         {{"[KVTA]", "OUTRA=1"}, "S", "N", false},
-        {{"GRAVA_ARQUIVO = S"}, "S", "N", false},   // the value " S" is not "S"
+        {{"GRAVA_ARQUIVO = S"}, "S", "N", false}, // the value " S" is not "S"
         {{"GRAVA_ARQUIVO=S"}, "S", "S", false},
-        {{"LOGSQL=s"}, "S", "N", true},             // compared upper-cased
+        {{"LOGSQL=s"}, "S", "N", true},                     // compared upper-cased
         {{";SELECIONA_ARQUIVO_NEXILO=N"}, "N", "N", false}, // the key counts anywhere in a line
         {{"SELECIONA_ARQUIVO_NEXILO=N", "SELECIONA_ARQUIVO_NEXILO=S"}, "N", "N", false},
         {{"SELECIONA_ARQUIVO_NEXILO=S", "SELECIONA_ARQUIVO_NEXILO=n"}, "N", "N", false},
@@ -123,7 +123,8 @@ TEST_F(Inicio, BancoAusenteOuCorrompidoVaiAoLogDeErros)
         TContexto contexto;
         EXPECT_FALSE(TInicializacao::IniciarConexao(contexto));
         ASSERT_EQ(roteiro.Mostrados.size(), 1);
-        EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QLatin1String("Ocorreu um erro ao tentar acessar o banco de dados.")));
+        EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(
+            QLatin1String("Ocorreu um erro ao tentar acessar o banco de dados.")));
         EXPECT_EQ(roteiro.Mostrados[0].Titulo, QStringLiteral("DRAV Eletrônica"));
     }
     EXPECT_EQ(LogErro().count(QStringLiteral("Erro Técnico: ")), 2);

@@ -1,8 +1,8 @@
 #include "app/TContexto.h"
-#include "util/ENegocio.h"
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
 #include "util/Caminhos.h"
+#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 #include <QFile>
@@ -132,7 +132,9 @@ TEST_F(Mensagens, TratarExcecaoRegistraCadaErroEntreTracos)
     ASSERT_GE(l.size(), 16);
     EXPECT_EQ(l[0], QString());
     EXPECT_EQ(l[1], tracos);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Data e Hora: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")).match(l[2]).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Data e Hora: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(l[2])
+                    .hasMatch());
     EXPECT_EQ(l[3], QStringLiteral("Erro: Ocorreu um erro ao tentar acessar o banco de dados."));
     EXPECT_EQ(l[4], QStringLiteral("Erro Técnico: primeira falha"));
     EXPECT_EQ(l[5], QStringLiteral("Tipo de Erro: ENegocio"));
@@ -160,7 +162,8 @@ TEST_F(Mensagens, ExcecaoComCodigoMostraSuaMensagemEVaiAoLog)
 {
     QFile::remove(U::CaminhoLogErro());
     EXPECT_EQ(Texto(QStringLiteral("0062")), QStringLiteral("Texto 62"));
-    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBT13_MENSAGEM_SISTEMA SET DE_MENSAGEM = 'outro' WHERE NU_MENSAGEM = 62"));
+    b.Banco().ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBT13_MENSAGEM_SISTEMA SET DE_MENSAGEM = 'outro' WHERE NU_MENSAGEM = 62"));
     U::TratarExcecao(QString(), ENegocio::ComCodigo(QStringLiteral("0062")));
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Texto 62"));

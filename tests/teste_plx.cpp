@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <functional>
 #include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
@@ -75,9 +75,11 @@ protected:
         trabalho = pasta.filePath(QStringLiteral("trabalho"));
         ASSERT_TRUE(QDir().mkpath(instalacao) && QDir().mkpath(trabalho));
         for (const char* nome : {"libplxkvta.so", "drav-operadora"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(DRAV_PASTA_BIN "/") + QLatin1String(nome), instalacao + u'/' + QLatin1String(nome)));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(DRAV_PASTA_BIN "/") + QLatin1String(nome),
+                                    instalacao + u'/' + QLatin1String(nome)));
         Configurar(QStringLiteral("[Ambiente]\nCaminho=%1\n").arg(trabalho));
-        biblioteca = dlopen(QFile::encodeName(instalacao + QStringLiteral("/libplxkvta.so")).constData(), RTLD_NOW | RTLD_LOCAL);
+        biblioteca = dlopen(QFile::encodeName(instalacao + QStringLiteral("/libplxkvta.so")).constData(),
+                            RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(biblioteca, nullptr) << dlerror();
         Enviar = Funcao<PlxEnviarKVTA>("EnviarKVTA");
         Receber = Funcao<PlxReceberKVTA>("ReceberKVTA");
@@ -91,15 +93,17 @@ protected:
         if (biblioteca)
             dlclose(biblioteca);
     }
-    template <typename F>
-    F Funcao(const char* nome)
+    template <typename F> F Funcao(const char* nome)
     {
         auto f = reinterpret_cast<F>(dlsym(biblioteca, nome));
         EXPECT_NE(f, nullptr) << nome;
         return f;
     }
     void Configurar(const QString& ini) { Escrever(instalacao + QStringLiteral("/PLX.ini"), ini.toUtf8()); }
-    QString Caixa(const char* subpasta = "") const { return trabalho + QStringLiteral("/PLX/") + QLatin1String(subpasta); }
+    QString Caixa(const char* subpasta = "") const
+    {
+        return trabalho + QStringLiteral("/PLX/") + QLatin1String(subpasta);
+    }
 
     Execucao Operadora(const QStringList& argumentos, rlim_t limite = RLIM_INFINITY)
     {
@@ -112,15 +116,16 @@ protected:
         });
         p.start(instalacao + QStringLiteral("/drav-operadora"), argumentos);
         EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
     // One message left by the operator; the file is made beside the installation.
     void Depositar(const char* tipo, const QString& nome, const QByteArray& dados, const char* data = "05/03/2024")
     {
         const QString arquivo = pasta.filePath(QStringLiteral("origem.txt"));
         Escrever(arquivo, dados);
-        const Execucao r = Operadora({QStringLiteral("depositar"), QLatin1String(tipo), arquivo, QStringLiteral("--nome"), nome,
-                                      QStringLiteral("--data"), QLatin1String(data)});
+        const Execucao r = Operadora({QStringLiteral("depositar"), QLatin1String(tipo), arquivo,
+                                      QStringLiteral("--nome"), nome, QStringLiteral("--data"), QLatin1String(data)});
         ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
     }
     // The listing as lines, or empty with the result code.
@@ -169,8 +174,8 @@ protected:
             Escrever(base + QStringLiteral(".KV1"), controle);
         return base + QStringLiteral(".KVT");
     }
-    int EnviarArquivo(const QString& kvt, QString* protocolo = nullptr, QString* dataHora = nullptr, const char* tipo = "QER",
-                      const char* sistema = "KVTA")
+    int EnviarArquivo(const QString& kvt, QString* protocolo = nullptr, QString* dataHora = nullptr,
+                      const char* tipo = "QER", const char* sistema = "KVTA")
     {
         char* data = nullptr;
         char* prot = nullptr;
@@ -216,7 +221,8 @@ TEST_F(ComponentePLX, RecebeOsDepositosEListaTriplasPorTipo)
     EXPECT_EQ(guias.mid(1, 2), (QStringList{QStringLiteral("GUIA_A.TXT"), QStringLiteral("01/02/2024")}));
     EXPECT_EQ(guias.mid(4, 2), (QStringList{QStringLiteral("GUIA B.TXT"), QStringLiteral("03/02/2024")}));
     EXPECT_LT(guias[0].toLongLong(), guias[3].toLongLong());
-    EXPECT_EQ(Listar("QRS", resultado).mid(1), (QStringList{QStringLiteral("SALDO.TXT"), QStringLiteral("05/03/2024")}));
+    EXPECT_EQ(Listar("QRS", resultado).mid(1),
+              (QStringList{QStringLiteral("SALDO.TXT"), QStringLiteral("05/03/2024")}));
     EXPECT_EQ(resultado, 0);
     EXPECT_TRUE(Listar("QRR", resultado).isEmpty());
     EXPECT_EQ(resultado, 999);
@@ -264,7 +270,11 @@ TEST_F(ComponentePLX, MensagemDanificadaFicaForaDaListaEObterFalha)
         {"cortada no conteúdo", [](QByteArray b) { return b.left(b.size() - 5); }},
         {"cortada no cabeçalho", [](QByteArray b) { return b.left(12); }},
         {"vazia", [](QByteArray) { return QByteArray(); }},
-        {"um byte trocado", [](QByteArray b) { b[b.size() - 3] = 'X'; return b; }},
+        {"um byte trocado",
+         [](QByteArray b) {
+             b[b.size() - 3] = 'X';
+             return b;
+         }},
         {"bytes a mais", [](QByteArray b) { return b + "lixo"; }},
     };
     for (const auto& caso : casos) {
@@ -278,7 +288,8 @@ TEST_F(ComponentePLX, MensagemDanificadaFicaForaDaListaEObterFalha)
         Escrever(arquivo, caso.aplicar(Ler(arquivo)));
 
         int resultado = -1;
-        EXPECT_EQ(Listar("QRP", resultado), (QStringList{QString::number(ids[1]), QStringLiteral("BOA.TXT"), QStringLiteral("05/03/2024")}));
+        EXPECT_EQ(Listar("QRP", resultado),
+                  (QStringList{QString::number(ids[1]), QStringLiteral("BOA.TXT"), QStringLiteral("05/03/2024")}));
         Buscar(ids[0], resultado);
         EXPECT_EQ(resultado, 1);
         const Execucao caixa = Operadora({QStringLiteral("caixa")});
@@ -397,8 +408,11 @@ TEST_F(ComponentePLX, EnviarGuardaOArquivoEOControleNaSaida)
     const QByteArray linha = QByteArray(498, 'A') + "\r\n";
     QString protocolo, dataHora;
     ASSERT_EQ(EnviarArquivo(ArquivoEnvio(linha + linha), &protocolo, &dataHora), 0);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")).match(dataHora).hasMatch()) << dataHora.toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}\\.\\d{8}\\.\\d{8}\\.\\d{8}$")).match(protocolo).hasMatch()) << protocolo.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")).match(dataHora).hasMatch())
+        << dataHora.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}\\.\\d{8}\\.\\d{8}\\.\\d{8}$")).match(protocolo).hasMatch())
+        << protocolo.toStdString();
 
     QString outro;
     ASSERT_EQ(EnviarArquivo(ArquivoEnvio("QES\r\n"), &outro, nullptr, "QES"), 0);
@@ -407,9 +421,10 @@ TEST_F(ComponentePLX, EnviarGuardaOArquivoEOControleNaSaida)
 
     const Execucao caixa = Operadora({QStringLiteral("caixa")});
     ASSERT_EQ(caixa.codigo, 0) << caixa.erros.toStdString();
-    EXPECT_TRUE(caixa.saida.contains(QStringLiteral("1  QER  protocolo %1  enviado em %2  KVTA20240305143010.KVT (1000 bytes), "
-                                                    "KVTA20240305143010.KV1 (12 bytes)")
-                                         .arg(protocolo, dataHora)))
+    EXPECT_TRUE(
+        caixa.saida.contains(QStringLiteral("1  QER  protocolo %1  enviado em %2  KVTA20240305143010.KVT (1000 bytes), "
+                                            "KVTA20240305143010.KV1 (12 bytes)")
+                                 .arg(protocolo, dataHora)))
         << caixa.saida.toStdString();
 }
 
@@ -430,7 +445,8 @@ TEST_F(ComponentePLX, EnviarRecusaArgumentosEArquivos)
     };
     for (const auto& caso : casos) {
         QFile::remove(pasta.filePath(QStringLiteral("KVTA20240305143010.KV1")));
-        EXPECT_EQ(EnviarArquivo(ArquivoEnvio(caso.conteudo, caso.controle), nullptr, nullptr, caso.tipo, caso.sistema), caso.esperado)
+        EXPECT_EQ(EnviarArquivo(ArquivoEnvio(caso.conteudo, caso.controle), nullptr, nullptr, caso.tipo, caso.sistema),
+                  caso.esperado)
             << caso.caso;
     }
     EXPECT_EQ(EnviarArquivo(pasta.filePath(QStringLiteral("ausente.KVT"))), 3);
@@ -467,7 +483,8 @@ TEST_F(ComponentePLX, OperadoraRecusaUsoInvalido)
         {QStringLiteral("depositar"), QStringLiteral("QRP")},
         {QStringLiteral("depositar"), QStringLiteral("QER"), arquivo},
         {QStringLiteral("depositar"), QStringLiteral("QRP"), pasta.filePath(QStringLiteral("ausente.txt"))},
-        {QStringLiteral("depositar"), QStringLiteral("QRP"), arquivo, QStringLiteral("--data"), QStringLiteral("31/02/2024")},
+        {QStringLiteral("depositar"), QStringLiteral("QRP"), arquivo, QStringLiteral("--data"),
+         QStringLiteral("31/02/2024")},
         {QStringLiteral("depositar"), QStringLiteral("QRP"), arquivo, QStringLiteral("--nome")},
         {QStringLiteral("depositar"), QStringLiteral("QRP"), arquivo, QStringLiteral("--nome"), QStringLiteral("a/b")},
         {QStringLiteral("caixa"), QStringLiteral("demais")},
@@ -503,7 +520,8 @@ void CriarCertificado(const QString& arquivo, const char* senha, const TCertific
     X509_gmtime_adj(X509_getm_notAfter(x), c.vencido ? -dia : 30 * dia);
     X509_set_pubkey(x, chave);
     X509_NAME* nome = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("EMPRESA DE TESTE"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("EMPRESA DE TESTE"), -1,
+                               -1, 0);
     X509_set_issuer_name(x, nome);
     QByteArrayList campos;
     if (!c.cnpj.isNull())
@@ -513,7 +531,8 @@ void CriarCertificado(const QString& arquivo, const char* senha, const TCertific
     campos << "email:contato@empresa.com.br";
     X509V3_CTX contexto;
     X509V3_set_ctx(&contexto, x, x, nullptr, nullptr, 0);
-    X509_EXTENSION* extensao = X509V3_EXT_conf_nid(nullptr, &contexto, NID_subject_alt_name, campos.join(',').constData());
+    X509_EXTENSION* extensao = X509V3_EXT_conf_nid(nullptr, &contexto, NID_subject_alt_name,
+                                                   campos.join(',').constData());
     ASSERT_NE(extensao, nullptr);
     X509_add_ext(x, extensao, -1);
     X509_EXTENSION_free(extensao);
@@ -543,9 +562,15 @@ TEST_F(ComponentePLX, CertificadoA1)
     } casos[] = {
         {"CNPJ", {"11222333000181", {}}, QStringLiteral("S3nh@, forte"), 0, QStringLiteral("0111222333000181") + serie},
         {"CEI", {{}, "123456789012"}, QStringLiteral("S3nh@, forte"), 0, QStringLiteral("0200123456789012") + serie},
-        {"CNPJ e CEI zerado", {"11222333000181", "000000000000"}, QStringLiteral("S3nh@, forte"), 0,
+        {"CNPJ e CEI zerado",
+         {"11222333000181", "000000000000"},
+         QStringLiteral("S3nh@, forte"),
+         0,
          QStringLiteral("0111222333000181") + serie},
-        {"CNPJ zerado e CEI", {"00000000000000", "123456789012"}, QStringLiteral("S3nh@, forte"), 0,
+        {"CNPJ zerado e CEI",
+         {"00000000000000", "123456789012"},
+         QStringLiteral("S3nh@, forte"),
+         0,
          QStringLiteral("0200123456789012") + serie},
         {"sem campo", {}, QStringLiteral("S3nh@, forte"), 7, {}},
         {"campo sem algarismos", {"11.222.333/0001", {}}, QStringLiteral("S3nh@, forte"), 8, {}},

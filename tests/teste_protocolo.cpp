@@ -36,15 +36,26 @@ protected:
     }
     TEmpresaEnviada Empresa(const QString& protocolo, TDateTime envio, qint64 inscricao, const QString& barras = {})
     {
-        return {.Protocolo = protocolo, .DataEnvio = envio, .TipoInscricao = 1, .Inscricao = inscricao,
-                .Nome = QStringLiteral("EMPRESA"), .CodigoBarras = barras};
+        return {.Protocolo = protocolo,
+                .DataEnvio = envio,
+                .TipoInscricao = 1,
+                .Inscricao = inscricao,
+                .Nome = QStringLiteral("EMPRESA"),
+                .CodigoBarras = barras};
     }
     TTrabalhadorEnviado Trabalhador(const QString& protocolo, TDateTime envio, qint64 inscricao, qint64 pis,
                                     const char* total)
     {
-        return {.Protocolo = protocolo, .DataEnvio = envio, .TipoInscricao = 1, .Inscricao = inscricao, .PIS = pis,
-                .Categoria = 1, .DataAdmissao = EncodeDate(2001, 2, 3), .Nome = QStringLiteral("MARIA"),
-                .Total = Decimal::Ler(QString::fromLatin1(total), u'.').value(), .Movimentacao = QStringLiteral("I1"),
+        return {.Protocolo = protocolo,
+                .DataEnvio = envio,
+                .TipoInscricao = 1,
+                .Inscricao = inscricao,
+                .PIS = pis,
+                .Categoria = 1,
+                .DataAdmissao = EncodeDate(2001, 2, 3),
+                .Nome = QStringLiteral("MARIA"),
+                .Total = Decimal::Ler(QString::fromLatin1(total), u'.').value(),
+                .Movimentacao = QStringLiteral("I1"),
                 .DataMovimentacao = EncodeDate(2008, 3, 4)};
     }
     int Contar(const QString& tabela, const QString& codigo)
@@ -112,8 +123,11 @@ TEST_F(Protocolo, ProvisorioLevaLinhasEmpresasETrabalhadoresParaAChaveDoOperador
     p.IncluirTrabalhadorEnviado(Trabalhador(xx, provisoria, 11222333000181, 12345678901, "100.10"));
     p.IncluirTrabalhadorEnviado(Trabalhador(xx, provisoria, 11222333000181, 10987654321, "0.05"));
     p.AtualizarTotaisEmpresas();
-    p.AlterarEmpresaEnviada({.Protocolo = xx, .DataEnvio = provisoria, .TipoInscricao = 1,
-                             .Inscricao = 11222333000181, .CodigoBarras = Linha1,
+    p.AlterarEmpresaEnviada({.Protocolo = xx,
+                             .DataEnvio = provisoria,
+                             .TipoInscricao = 1,
+                             .Inscricao = 11222333000181,
+                             .CodigoBarras = Linha1,
                              .DataRecolhimento = EncodeDate(2004, 6, 10)});
 
     p.CodigoProtocolo = QStringLiteral("11112222333344445555666677778888");
@@ -122,8 +136,8 @@ TEST_F(Protocolo, ProvisorioLevaLinhasEmpresasETrabalhadoresParaAChaveDoOperador
     ASSERT_TRUE(p.ConfirmarProvisorio());
     unidade.Confirmar();
 
-    for (const char* tabela : {"VTQTBG13_PROTOCOLO", "VTQTBG14_OCORRENCIA_GUIA", "VTQTBG15_ENVIO_EMPRESA",
-                               "VTQTBG16_ENVIO_EMPREGADO"})
+    for (const char* tabela :
+         {"VTQTBG13_PROTOCOLO", "VTQTBG14_OCORRENCIA_GUIA", "VTQTBG15_ENVIO_EMPRESA", "VTQTBG16_ENVIO_EMPREGADO"})
         EXPECT_EQ(Contar(QLatin1String(tabela), xx), 0) << tabela;
     EXPECT_EQ(Contar(QStringLiteral("VTQTBG14_OCORRENCIA_GUIA"), p.CodigoProtocolo), 2);
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT DE_LINHA_ARQUIVO FROM VTQTBG14_OCORRENCIA_GUIA WHERE NU_LINHA = 1")),
@@ -232,8 +246,8 @@ TEST_F(Protocolo, ListaPorTiposEmOrdemDeDescricaoEEnvio)
     for (; !p.Fim(); p.Proximo())
         codigos << p.CodigoProtocolo;
     // "Arquivo de Recolhimento…" < "Nova Transmissão…" < "Solicitação de Saldo…"
-    EXPECT_EQ(codigos, (QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C"),
-                                    QStringLiteral("D")}));
+    EXPECT_EQ(codigos,
+              (QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("D")}));
     EXPECT_FALSE(p.ListarPorTipos({1, 2}));
     EXPECT_EQ(p.QuantidadeRegistros(), 0);
     EXPECT_FALSE(p.ListarPorTipos({}));
@@ -255,8 +269,8 @@ TEST_F(Protocolo, ExcluirLevaOQueOProtocoloCarregou)
     p.CodigoProtocolo = QStringLiteral("1");
     p.DataEnvio = envio;
     p.Excluir();
-    for (const char* tabela : {"VTQTBG13_PROTOCOLO", "VTQTBG14_OCORRENCIA_GUIA", "VTQTBG15_ENVIO_EMPRESA",
-                               "VTQTBG16_ENVIO_EMPREGADO"}) {
+    for (const char* tabela :
+         {"VTQTBG13_PROTOCOLO", "VTQTBG14_OCORRENCIA_GUIA", "VTQTBG15_ENVIO_EMPRESA", "VTQTBG16_ENVIO_EMPREGADO"}) {
         EXPECT_EQ(Contar(QLatin1String(tabela), QStringLiteral("1")), 0) << tabela;
         EXPECT_EQ(Contar(QLatin1String(tabela), QStringLiteral("2")), 1) << tabela;
     }
@@ -277,8 +291,8 @@ TEST_F(Protocolo, TextosHostisGuardadosComoVieram)
         p.Certificado = v + v;
         p.Incluir();
         p.IncluirLinhaArquivo(1, v);
-        p.IncluirEmpresaEnviada({.Protocolo = v, .DataEnvio = quando, .TipoInscricao = 1, .Inscricao = n,
-                                 .Nome = v, .CodigoBarras = v});
+        p.IncluirEmpresaEnviada(
+            {.Protocolo = v, .DataEnvio = quando, .TipoInscricao = 1, .Inscricao = n, .Nome = v, .CodigoBarras = v});
         TTrabalhadorEnviado t = Trabalhador(v, quando, n, 1, "1.00");
         t.Nome = v;
         p.IncluirTrabalhadorEnviado(t);

@@ -47,10 +47,9 @@ TEST_F(Rescisao, DepositoDoComplementoTruncaEConverteMoeda)
     const struct {
         const char *ano, *mes, *remuneracao, *deposito;
     } casos[] = {
-        {"2020", "01", "1000.00", "80.00"},
-        {"2020", "01", "1234.57", "98.76"},     // 98.7656 cut, not rounded
-        {"1994", "07", "1000.00", "80.00"},     // after the last currency change
-        {"1994", "06", "27500.00", "0.80"},     // 2200.00 / 2750
+        {"2020", "01", "1000.00", "80.00"},         {"2020", "01", "1234.57", "98.76"}, // 98.7656 cut, not rounded
+        {"1994", "07", "1000.00", "80.00"},         // after the last currency change
+        {"1994", "06", "27500.00", "0.80"},         // 2200.00 / 2750
         {"1985", "06", "1000000000000.00", "0.02"}, // 80000000000 / 1000 / 1000 / 1000 / 2750 = 0.029
     };
     for (const auto& c : casos) {
@@ -145,8 +144,8 @@ TEST_F(Rescisao, RegrasDaCompetenciaDoComplemento)
         const char *ano, *mes;
         const char* codigo;
     } casos[] = {
-        {"1966", "12", "0102"}, {"2024", "04", ""},      {"2024", "05", "0411"}, {"2015", "02", "0395"},
-        {"2024", "13", "0034"}, {"24", "01", "0034"},    {"0", "0", ""},         {"", "05", ""},
+        {"1966", "12", "0102"}, {"2024", "04", ""},   {"2024", "05", "0411"}, {"2015", "02", "0395"},
+        {"2024", "13", "0034"}, {"24", "01", "0034"}, {"0", "0", ""},         {"", "05", ""},
     };
     for (const auto& c : casos) {
         auto complemento = Complemento(c.ano, c.mes, "1.00");
@@ -246,7 +245,8 @@ TEST_F(Rescisao, LimparCalculoSoDeVinculosFechados)
                                         "VR_JAM_SALDO_RESCISORIO = 5"));
     DefinirEstado(b.Banco(), outro, 2);
     const auto deposito = [&](const TChaveVinculo& k) {
-        return Coluna(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), QStringLiteral("VR_DEPOSITO_RESCISAO"), k);
+        return Coluna(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), QStringLiteral("VR_DEPOSITO_RESCISAO"),
+                      k);
     };
     TRescisao r(b.Banco());
     r.LimparCalculo({-1, -1, -1, 0, DataNula});

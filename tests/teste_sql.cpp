@@ -41,8 +41,9 @@ TEST(LiteraisSQL, ValorHostilFicaGuardadoComoVeio)
         b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
                                             "NO_RAZAO_SOCIAL) VALUES (1, %1, %2)")
                                  .arg(U::Int64SQL(id), U::TextoSQL(nome)));
-        EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(id)),
-                  nome);
+        EXPECT_EQ(
+            b.Valor(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(id)),
+            nome);
         ++id;
     }
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT01_FPAS")), 26);

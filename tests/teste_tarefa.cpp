@@ -40,8 +40,8 @@ TEST_F(Tarefa, ConcluidaGravaTudoEInformaAsEtapas)
     EXPECT_TRUE(r.Codigo.isEmpty());
     EXPECT_EQ(Linhas(), 4);
     EXPECT_FALSE(b.Banco().InTransaction());
-    EXPECT_EQ(etapas, QStringList({QStringLiteral("Validando Informações"),
-                                   QStringLiteral("Incluindo informações na base")}));
+    EXPECT_EQ(etapas,
+              QStringList({QStringLiteral("Validando Informações"), QStringLiteral("Incluindo informações na base")}));
     EXPECT_EQ(ultimo, 4);
     EXPECT_EQ(maximo, 4);
 }

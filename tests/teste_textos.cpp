@@ -29,10 +29,17 @@ TEST(Textos, Nomes)
         const char* nome;
         bool valido, comSobrenome;
     } casos[] = {
-        {"JOSE DA SILVA", true, true},   {"Jose Silva 2", true, false}, {" JOSE SILVA", false, false},
-        {"JOSE  SILVA", false, false},   {"JOSEEE SILVA", false, true}, {"JOSÉ SILVA", false, true},
-        {"", false, false},              {"JOSE", true, false},         {"J SILVA", true, false},
-        {"JOSE E SILVA", true, false},   {"JOSE SILVA ", true, true},
+        {"JOSE DA SILVA", true, true},
+        {"Jose Silva 2", true, false},
+        {" JOSE SILVA", false, false},
+        {"JOSE  SILVA", false, false},
+        {"JOSEEE SILVA", false, true},
+        {"JOSÉ SILVA", false, true},
+        {"", false, false},
+        {"JOSE", true, false},
+        {"J SILVA", true, false},
+        {"JOSE E SILVA", true, false},
+        {"JOSE SILVA ", true, true},
     };
     for (const auto& c : casos) {
         const QString nome = QString::fromUtf8(c.nome);

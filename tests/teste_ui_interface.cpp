@@ -13,8 +13,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
@@ -53,8 +53,8 @@ TEST(DialogoMensagem, ConfirmacaoComNaoPadraoDevolveNaoAoTeclarEnter)
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(w, &enter);
     });
-    const int r = qt.MostrarDialogo({TTipoMensagem::Confirmacao, QStringLiteral("Confirma"), QStringLiteral("Texto?"),
-                                     BotoesSimNao, mbNao});
+    const int r = qt.MostrarDialogo(
+        {TTipoMensagem::Confirmacao, QStringLiteral("Confirma"), QStringLiteral("Texto?"), BotoesSimNao, mbNao});
     EXPECT_EQ(r, mrNao);
     EXPECT_EQ(titulo, QStringLiteral("Confirma"));
     EXPECT_EQ(focado, QStringLiteral("&Não"));
@@ -69,15 +69,15 @@ TEST(DialogoMensagem, SimPadraoEOK)
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(w, &enter);
     });
-    EXPECT_EQ(qt.MostrarDialogo({TTipoMensagem::Confirmacao, QStringLiteral("Confirma"), QStringLiteral("?"),
-                                 BotoesSimNao, mbSim}),
+    EXPECT_EQ(qt.MostrarDialogo(
+                  {TTipoMensagem::Confirmacao, QStringLiteral("Confirma"), QStringLiteral("?"), BotoesSimNao, mbSim}),
               mrSim);
     QuandoAbrirDialogo([](QWidget* w) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(w, &esc);
     });
-    EXPECT_EQ(qt.MostrarDialogo({TTipoMensagem::Informacao, QStringLiteral("Informação"), QStringLiteral("."),
-                                 BotoesOK, mbOK}),
+    EXPECT_EQ(qt.MostrarDialogo(
+                  {TTipoMensagem::Informacao, QStringLiteral("Informação"), QStringLiteral("."), BotoesOK, mbOK}),
               mrOK);
 }
 
@@ -130,7 +130,8 @@ TEST_F(Janelas, CriarJanelaPrincipalAplicaAtualizacoes)
         EXPECT_EQ(principal.Abas()->tabText(1), QStringLiteral("&Movimento"));
     }
     EXPECT_EQ(TfrmPrincipal::Instancia(), nullptr);
-    EXPECT_EQ(b.Valor(QStringLiteral("SELECT CO_VERSAO_SISTEMA FROM VTQTBT22_PARAMETRO_SISTEMA")), QStringLiteral("2.0.5"));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT CO_VERSAO_SISTEMA FROM VTQTBT22_PARAMETRO_SISTEMA")),
+              QStringLiteral("2.0.5"));
     EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 20));
 }
 
@@ -146,8 +147,10 @@ TEST_F(Janelas, PreencherComboSegueAsRegras)
     EXPECT_EQ(uf.currentIndex(), -1);
 
     QComboBox simples;
-    PreencherCombo(b.Banco(), &simples, QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES "
-                                            "WHERE NU_SIMPLES = 1"), false, true);
+    PreencherCombo(b.Banco(), &simples,
+                   QStringLiteral("SELECT DE_SIMPLES, NU_SIMPLES FROM VTQTBT02_TIPO_OPCAO_SIMPLES "
+                                  "WHERE NU_SIMPLES = 1"),
+                   false, true);
     ASSERT_EQ(simples.count(), 1) << "um item só não recebe \"Todos\"";
     EXPECT_EQ(simples.currentIndex(), 0);
     EXPECT_EQ(simples.itemData(0).toInt(), 1);
@@ -163,7 +166,8 @@ TEST_F(Janelas, PreencherComboSegueAsRegras)
     EXPECT_EQ(outra.itemText(0), QStringLiteral("EMPRESA"));
 
     QComboBox fpas;
-    PreencherComboComZeros(b.Banco(), &fpas, QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS < 600"), 4);
+    PreencherComboComZeros(b.Banco(), &fpas, QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS WHERE NU_INSS < 600"),
+                           4);
     ASSERT_GT(fpas.count(), 1);
     EXPECT_EQ(fpas.itemText(0), QStringLiteral("0507"));
 }

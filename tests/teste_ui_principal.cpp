@@ -1,13 +1,10 @@
+#include "app/TContexto.h"
 #include "db/EBancoDados.h"
 #include "db/TConstrutorBanco.h"
-#include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
 #include "support/BancoTeste.h"
-#include "util/Credenciais.h"
-#include "util/InterfaceUsuario.h"
-#include "util/TUtilitarios.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/RegrasComandos.h"
 #include "ui/TComandosPrincipal.h"
@@ -18,6 +15,9 @@
 #include "ui/TfrmEmpresas.h"
 #include "ui/TfrmFuncionarios.h"
 #include "ui/TfrmPrincipal.h"
+#include "util/Credenciais.h"
+#include "util/InterfaceUsuario.h"
+#include "util/TUtilitarios.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,7 +115,7 @@ protected:
         for (QAction* m : janela->menuBar()->actions())
             menus = menus && m->isEnabled();
         return janela->Abas()->isEnabled() && janela->VistaArvore()->isEnabled() && menus
-               && janela->BarraFerramentas()->isEnabled();
+            && janela->BarraFerramentas()->isEnabled();
     }
     bool JanelaDesabilitada() const
     {
@@ -123,7 +123,7 @@ protected:
         for (QAction* m : janela->menuBar()->actions())
             menus = menus || m->isEnabled();
         return !janela->Abas()->isEnabled() && !janela->VistaArvore()->isEnabled() && !menus
-               && !janela->BarraFerramentas()->isEnabled();
+            && !janela->BarraFerramentas()->isEnabled();
     }
     QString Nome(qint64 pis) const
     {
@@ -145,8 +145,8 @@ TEST_F(JanelaPrincipal, AbasMenusEBarraComAsLegendasDoSistema)
     QStringList menus;
     for (QAction* m : janela->menuBar()->actions())
         menus << m->text();
-    EXPECT_EQ(menus, L({"&Arquivo", "&Editar", "E&xibir", "&Relatórios", "&Ferramentas", "Rece&ber Arquivos",
-                        "A&juda"}));
+    EXPECT_EQ(menus,
+              L({"&Arquivo", "&Editar", "E&xibir", "&Relatórios", "&Ferramentas", "Rece&ber Arquivos", "A&juda"}));
 
     const struct {
         const char* menu;
@@ -156,24 +156,28 @@ TEST_F(JanelaPrincipal, AbasMenusEBarraComAsLegendasDoSistema)
         {"mnuNovo", {"&Empresa", "&Trabalhador"}},
         {"mnuEditar", {"Marcar Participação", "Desmarcar Participação", "&Retirar Fechamento", "-", "&Localizar"}},
         {"mnuExibir", {"Arquivos &Enviados à VORNA", "&Saldo Rescisório", "Arquivo &Reenvio Rejeitado"}},
-        {"mnuRelatorios", {"&Cadastro", "&Inconsistência", "&Ocorrência Arquivo Saldo Rescisório",
-                           "Oco&rrência Chave Identificação", "&Guias"}},
+        {"mnuRelatorios",
+         {"&Cadastro", "&Inconsistência", "&Ocorrência Arquivo Saldo Rescisório", "Oco&rrência Chave Identificação",
+          "&Guias"}},
         {"mnuRelCadastro", {"&Empresa", "&Trabalhador", "&Alteração Cadastral"}},
-        {"mnuRelInconsistencia", {"&Folha de Pagamento", "Fe&chamento", "&Arquivo de Saldo &Rescisório",
-                                  "Arquivo Guias &Processadas na VORNA"}},
-        {"mnuFerramentas", {"&Carga", "&Solicitar", "&Fazer Backup", "&Restaurar Backup",
-                            "Restaurar Backup versão 1.3.3"}},
-        {"mnuCarga", {"Guias &Processadas na VORNA", "&Saldo Rescisório", "Ocorrência Chave Identificação", "-",
-                      "&Índices do FGTS"}},
+        {"mnuRelInconsistencia",
+         {"&Folha de Pagamento", "Fe&chamento", "&Arquivo de Saldo &Rescisório",
+          "Arquivo Guias &Processadas na VORNA"}},
+        {"mnuFerramentas",
+         {"&Carga", "&Solicitar", "&Fazer Backup", "&Restaurar Backup", "Restaurar Backup versão 1.3.3"}},
+        {"mnuCarga",
+         {"Guias &Processadas na VORNA", "&Saldo Rescisório", "Ocorrência Chave Identificação", "-",
+          "&Índices do FGTS"}},
         {"mnuSolicitar", {"&Arquivo de Saldo &Rescisório", "&Reenvio de Guias &Processadas na VORNA"}},
         {"mnuAjuda", {"&Ajuda", "Site da &VORNA", "-", "&Sobre ..."}},
         {"pmResponsavel", {"Novo", "Al&terar", "Excl&uir", "&Localizar"}},
         {"pmEmpresa", {"Novo", "Al&terar", "Excl&uir", "&Localizar"}},
         {"pmTrabalhador", {"Novo", "Al&terar", "Excl&uir", "Imprimir Guia Processada", "&Localizar"}},
-        {"pmDesmarcar", {"Desmarcar Participação", "Desmarcar Participação", "Retirar Fechamento", "Simulação",
-                         "&Localizar"}},
-        {"pmMarcar", {"Marcar Participação", "Marcar Participação", "Desmarcar Participação", "Retirar Fechamento",
-                      "Simulação", "&Localizar"}},
+        {"pmDesmarcar",
+         {"Desmarcar Participação", "Desmarcar Participação", "Retirar Fechamento", "Simulação", "&Localizar"}},
+        {"pmMarcar",
+         {"Marcar Participação", "Marcar Participação", "Desmarcar Participação", "Retirar Fechamento", "Simulação",
+          "&Localizar"}},
     };
     for (const auto& e : esperados) {
         const auto* menu = janela->findChild<QMenu*>(QString::fromLatin1(e.menu));
@@ -186,8 +190,9 @@ TEST_F(JanelaPrincipal, AbasMenusEBarraComAsLegendasDoSistema)
         auto* botao = qobject_cast<QToolButton*>(janela->BarraFerramentas()->widgetForAction(a));
         barra << (a->isSeparator() ? QStringLiteral("-") : a->text().isEmpty() && botao ? botao->text() : a->text());
     }
-    EXPECT_EQ(barra, L({"Novo", "Al&terar", "Excl&uir", "-", "Importar Folha", "Relatórios", "-", "&Localizar", "-",
-                        "Ajuda", "-", "Sair"}));
+    EXPECT_EQ(barra,
+              L({"Novo", "Al&terar", "Excl&uir", "-", "Importar Folha", "Relatórios", "-", "&Localizar", "-", "Ajuda",
+                 "-", "Sair"}));
     const QStringList relatorios = Itens(janela->findChild<QMenu*>(QStringLiteral("pmRelatorios")));
     EXPECT_TRUE(relatorios.contains(QStringLiteral("Arquivos Enviados à Vorna")));
     EXPECT_TRUE(relatorios.contains(QStringLiteral("Saldo Rescisório")));
@@ -301,16 +306,16 @@ TEST_F(JanelaPrincipal, EstadoDosComandosPorNoEAba)
         {false, Padaria, QStringLiteral("CARLOS LIMA"), false, false, false, true, false, "pmTrabalhador"},
         {false, Padaria, QStringLiteral("ÁLVARO SOUZA"), false, false, true, true, false, "pmTrabalhador"},
         {true, {}, {}, false, false, false, false, true, "pmMarcar"},
-        {true, Padaria, {}, false, false, false, false, true, "pmDesmarcar"},       // participating, with closed
+        {true, Padaria, {}, false, false, false, false, true, "pmDesmarcar"}, // participating, with closed
         {true, Padaria, QStringLiteral("BRUNO COSTA"), false, false, false, false, false, "pmDesmarcar"},
         {true, Padaria, QStringLiteral("DANIELA ROCHA"), false, false, false, false, true, "pmMarcar"},
         {true, Metalurgica, QStringLiteral("ÁLVARO SOUZA"), false, false, false, false, false, "pmMarcar"},
     };
     for (const Caso& c : casos) {
         Selecionar(c.movimento, No(c.empresa, c.trabalhador));
-        const std::string caso =
-            ((c.movimento ? QStringLiteral("Movimento ") : QStringLiteral("Cadastro ")) + c.empresa + u' ' + c.trabalhador)
-                .toStdString();
+        const std::string caso = ((c.movimento ? QStringLiteral("Movimento ") : QStringLiteral("Cadastro ")) + c.empresa
+                                  + u' ' + c.trabalhador)
+                                     .toStdString();
         EXPECT_EQ(C().actIncluirEmpresa->isEnabled(), c.incluirEmpresa) << caso;
         EXPECT_EQ(C().actIncluirTrabalhador->isEnabled(), c.incluirTrabalhador) << caso;
         EXPECT_EQ(C().actAlterar->isEnabled(), c.alterar) << caso;
@@ -396,7 +401,8 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
         a->trigger();
         ASSERT_EQ(roteiro.Mostrados.size(), 1) << a->objectName().toStdString();
         EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Informacao);
-        EXPECT_TRUE(roteiro.Mostrados[0].Texto.endsWith(QStringLiteral(" ainda não está disponível nesta versão do sistema.")))
+        EXPECT_TRUE(
+            roteiro.Mostrados[0].Texto.endsWith(QStringLiteral(" ainda não está disponível nesta versão do sistema.")))
             << roteiro.Mostrados[0].Texto.toStdString();
         EXPECT_TRUE(JanelaHabilitada()) << a->objectName().toStdString();
         ++avisos;
@@ -497,7 +503,10 @@ protected:
         Selecionar(true, arvore.Raiz());
         painel = janela->PainelAbertura();
     }
-    QString Gravada() const { return b.Valor(QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO")); }
+    QString Gravada() const
+    {
+        return b.Valor(QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO"));
+    }
     void Digitar(const QString& texto)
     {
         painel->DataRecolhimento()->clear();
@@ -519,11 +528,11 @@ TEST_F(Abertura, DatasRecusadasNaoGravamNada)
         const char* digitado;
         const char* mensagem;
     } casos[] = {
-        {"31022024", "FE0063"},   // not a date
-        {"", "FE0062"},           // empty
-        {"10062024", "FE0201"},   // outside the window 10/05 to 09/06/2024
-        {"26052024", "FE0397"},   // a Sunday inside the window
-        {"22052024", nullptr},    // a business day missing from the table: refused without a message
+        {"31022024", "FE0063"}, // not a date
+        {"", "FE0062"},         // empty
+        {"10062024", "FE0201"}, // outside the window 10/05 to 09/06/2024
+        {"26052024", "FE0397"}, // a Sunday inside the window
+        {"22052024", nullptr},  // a business day missing from the table: refused without a message
     };
     for (const auto& c : casos) {
         roteiro.Mostrados.clear();

@@ -38,10 +38,13 @@ protected:
         janela.ConfigurarTarefa(TModoTarefa::Guias, QStringLiteral("Importação de Arquivo Processado"),
                                 {QStringLiteral("Validando arquivo"), QStringLiteral("Validando Informações"),
                                  QStringLiteral("Incluindo informações na base")});
-        QObject::connect(janela.Barra(), &QProgressBar::valueChanged, &janela, [this] {
-            ++atualizacoes;
-            foraDaPrincipal += !NaThreadPrincipal();
-        }, Qt::DirectConnection);
+        QObject::connect(
+            janela.Barra(), &QProgressBar::valueChanged, &janela,
+            [this] {
+                ++atualizacoes;
+                foraDaPrincipal += !NaThreadPrincipal();
+            },
+            Qt::DirectConnection);
         auto tarefa = std::make_unique<TTarefa>(b.Banco(), TModoTarefa::Guias, std::move(carregador));
         return janela.Executar(std::move(tarefa), [&](const TResultadoTarefa& r) {
             conclusoes << r;
@@ -142,9 +145,8 @@ TEST_F(Tarefas, ExcecaoDaTarefaChegaNaConclusao)
 TEST(ModeloArquivosDisponiveis, SeisLinhasDaoDuasLinhas)
 {
     TModeloArquivosDisponiveis m;
-    m.Definir({QStringLiteral("101"), QStringLiteral("KVTA1.kvt"), QStringLiteral("01/03/2024"),
-               QStringLiteral("202"), QStringLiteral("KVTA2.kvt"), QStringLiteral("02/03/2024"),
-               QStringLiteral("303")});
+    m.Definir({QStringLiteral("101"), QStringLiteral("KVTA1.kvt"), QStringLiteral("01/03/2024"), QStringLiteral("202"),
+               QStringLiteral("KVTA2.kvt"), QStringLiteral("02/03/2024"), QStringLiteral("303")});
     ASSERT_EQ(m.rowCount(), 2);
     EXPECT_EQ(m.Linha(1).Identificador, QStringLiteral("202"));
     EXPECT_EQ(m.data(m.index(1, 0)).toString(), QStringLiteral("KVTA2.kvt"));

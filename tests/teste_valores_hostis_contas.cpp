@@ -73,8 +73,9 @@ TEST_F(ValoresHostisContas, InconsistenciaGuardaCadaTextoComoVeio)
         ASSERT_EQ(i.Incluir(), TInconsistencia::Gravada) << valor.toStdString();
         for (const auto& c : colunas) {
             const QString gravado = valor.left(c.largura);
-            const QString esperado =
-                c.campo == &TInconsistencia::ConteudoCampo ? TInconsistencia::ConteudoAjustado(gravado) : gravado;
+            const QString esperado = c.campo == &TInconsistencia::ConteudoCampo
+                ? TInconsistencia::ConteudoAjustado(gravado)
+                : gravado;
             EXPECT_EQ(Ler(QStringLiteral("SELECT %1 FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_INCONSISTENCIA = "
                                          "(SELECT MAX(NU_INCONSISTENCIA) FROM VTQTBG18_INCONSISTENCIA_ARQUIVO)")
                               .arg(QLatin1String(c.coluna)),
@@ -97,10 +98,10 @@ TEST_F(ValoresHostisContas, ContaGuardaONomeDoOperadorComoVeio)
         conta.NumeroContaVorna = n + 1;
         conta.NomeEmpregado = nomes[n];
         conta.Incluir(false);
-        EXPECT_EQ(Ler(QStringLiteral(
-                          "SELECT NO_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE NU_EMPREGADO_VORNA = ?"),
-                      {Sql::Numero(n + 1)}),
-                  nomes[n]);
+        EXPECT_EQ(
+            Ler(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG10_CONTA_EMPREGADO_FGTS WHERE NU_EMPREGADO_VORNA = ?"),
+                {Sql::Numero(n + 1)}),
+            nomes[n]);
     }
 }
 

@@ -31,8 +31,8 @@ struct Gravacao {
     std::function<void(TIbxUtils&, const Hostil&)> gravar;
 };
 
-const std::vector<ColunaTexto> ColunasEndereco{{"NO_RAZAO_SOCIAL", 40}, {"DE_LOGRADOURO", 50}, {"NO_BAIRRO", 20},
-                                          {"NO_LOCALIDADE", 20},   {"SG_UF", 2, true}};
+const std::vector<ColunaTexto> ColunasEndereco{
+    {"NO_RAZAO_SOCIAL", 40}, {"DE_LOGRADOURO", 50}, {"NO_BAIRRO", 20}, {"NO_LOCALIDADE", 20}, {"SG_UF", 2, true}};
 
 std::vector<ColunaTexto> Mais(std::vector<ColunaTexto> colunas, std::initializer_list<ColunaTexto> outras)
 {
@@ -115,14 +115,18 @@ const std::vector<Gravacao> Gravacoes{
          Preencher(r, CNPJResponsavel, v);
          r.Gravar(); // an update of the registered party
      }},
-    {"TAlteracaoCadastral::Incluir", LinhaAlteracao, {{"DE_CONTEUDO_ANTERIOR", 70}, {"IC_CONFIRMACAO", 1, true}},
+    {"TAlteracaoCadastral::Incluir",
+     LinhaAlteracao,
+     {{"DE_CONTEUDO_ANTERIOR", 70}, {"IC_CONFIRMACAO", 1, true}},
      [](TIbxUtils& banco, const Hostil& v) {
          banco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG05_ALTERACAO_CADASTRAL"));
          TAlteracaoCadastral a(banco);
          PreencherAlteracao(a, ChavePadrao(), v);
          a.Incluir();
      }},
-    {"TAlteracaoCadastral::Alterar", LinhaAlteracao, {{"DE_CONTEUDO_ANTERIOR", 70}, {"IC_CONFIRMACAO", 1, true}},
+    {"TAlteracaoCadastral::Alterar",
+     LinhaAlteracao,
+     {{"DE_CONTEUDO_ANTERIOR", 70}, {"IC_CONFIRMACAO", 1, true}},
      [](TIbxUtils& banco, const Hostil& v) {
          if (Contar(banco, QStringLiteral("VTQTBG05_ALTERACAO_CADASTRAL")) == 0)
              VinculoComAlteracao(banco);
@@ -130,13 +134,15 @@ const std::vector<Gravacao> Gravacoes{
          PreencherAlteracao(a, ChavePadrao(), v);
          a.Alterar();
      }},
-    {"TAlteracaoCadastral::Confirmar", "FROM VTQTBG03_EMPREGADO", {{"NO_EMPREGADO", 70}},
+    {"TAlteracaoCadastral::Confirmar",
+     "FROM VTQTBG03_EMPREGADO",
+     {{"NO_EMPREGADO", 70}},
      [](TIbxUtils& banco, const Hostil& v) {
          if (Contar(banco, QStringLiteral("VTQTBG03_EMPREGADO")) == 0)
              VinculoComAlteracao(banco);
          const TChaveVinculo c = ChavePadrao();
-         TAlteracaoCadastral(banco).Confirmar(c.TipoInscricao, c.Categoria, QStringLiteral("N"), v(70),
-                                              c.DataAdmissao, c.PIS, c.Inscricao);
+         TAlteracaoCadastral(banco).Confirmar(c.TipoInscricao, c.Categoria, QStringLiteral("N"), v(70), c.DataAdmissao,
+                                              c.PIS, c.Inscricao);
      }},
 };
 
@@ -193,7 +199,8 @@ TEST(ValoresHostisEstabelecimentos, TextoHostilNumaCondicaoAchaSoOQueDeveAchar)
         InserirConta(b.Banco(), chave, 502, 1, "10.00", QStringLiteral("OUTRO NOME"));
         TAlteracaoCadastral(b.Banco()).Confirmar(chave.TipoInscricao, chave.Categoria, QStringLiteral("S"), v,
                                                  chave.DataAdmissao, chave.PIS, chave.Inscricao);
-        EXPECT_EQ(b.Valor(QStringLiteral("SELECT IC_CONFIRMACAO FROM VTQTBG05_ALTERACAO_CADASTRAL")), QStringLiteral("S"))
+        EXPECT_EQ(b.Valor(QStringLiteral("SELECT IC_CONFIRMACAO FROM VTQTBG05_ALTERACAO_CADASTRAL")),
+                  QStringLiteral("S"))
             << v.toStdString();
     }
 }

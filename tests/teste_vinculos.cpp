@@ -1,7 +1,7 @@
-#include "model/TInconsistencia.h"
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TEmpresa.h"
+#include "model/TInconsistencia.h"
 #include "model/TRescisao.h"
 #include "model/TTrabalhador.h"
 #include "model/TVinculo.h"
@@ -76,11 +76,13 @@ void InserirComplemento(TIbxUtils& banco, const TChaveVinculo& chave)
 }
 
 // Makes every statement of the event on the table fail (where the condition holds).
-void FalharAo(TIbxUtils& banco, const QString& evento, const QString& tabela, const QString& condicao = QStringLiteral("1 = 1"))
+void FalharAo(TIbxUtils& banco, const QString& evento, const QString& tabela,
+              const QString& condicao = QStringLiteral("1 = 1"))
 {
     banco.ExecuteSQL(QStringLiteral("CREATE EXCEPTION E_FALHA_TESTE 'falha de teste'"));
     banco.ExecuteSQL(QStringLiteral("CREATE TRIGGER T_FALHA_TESTE FOR ") + tabela + u' ' + evento
-                     + QStringLiteral(" AS BEGIN IF (") + condicao + QStringLiteral(") THEN EXCEPTION E_FALHA_TESTE; END"));
+                     + QStringLiteral(" AS BEGIN IF (") + condicao
+                     + QStringLiteral(") THEN EXCEPTION E_FALHA_TESTE; END"));
 }
 
 } // namespace
@@ -88,23 +90,40 @@ void FalharAo(TIbxUtils& banco, const QString& evento, const QString& tabela, co
 TEST_F(Vinculos, RegrasDoTrabalhador)
 {
     const CasoRegra casos[] = {
-        {"PIS dummy", [](T& t, V&) { t.PIS = QStringLiteral("12345678900"); }, [](T& t, V&) { return t.ValidarPIS(); }, "0109"},
-        {"PIS 1000000000", [](T& t, V&) { t.PIS = QStringLiteral("10000000000"); }, [](T& t, V&) { return t.ValidarPIS(); }, "0109"},
-        {"nome com dígito", [](T& t, V&) { t.Nome = QStringLiteral("JOSE 2 SILVA"); }, [](T& t, V&) { return t.ValidarNome(); }, "0093"},
-        {"nome acentuado", [](T& t, V&) { t.Nome = QStringLiteral("JOSÉ SILVA"); }, [](T& t, V&) { return t.ValidarNome(); }, "0093"},
+        {"PIS dummy", [](T& t, V&) { t.PIS = QStringLiteral("12345678900"); }, [](T& t, V&) { return t.ValidarPIS(); },
+         "0109"},
+        {"PIS 1000000000", [](T& t, V&) { t.PIS = QStringLiteral("10000000000"); },
+         [](T& t, V&) { return t.ValidarPIS(); }, "0109"},
+        {"nome com dígito", [](T& t, V&) { t.Nome = QStringLiteral("JOSE 2 SILVA"); },
+         [](T& t, V&) { return t.ValidarNome(); }, "0093"},
+        {"nome acentuado", [](T& t, V&) { t.Nome = QStringLiteral("JOSÉ SILVA"); },
+         [](T& t, V&) { return t.ValidarNome(); }, "0093"},
         {"CTPS vazia cat 1", [](T& t, V&) { t.CTPS.clear(); }, [](T& t, V&) { return t.ValidarCTPS(true); }, "0098"},
-        {"CTPS cat 5 com número", [](T& t, V& v) { v.Categoria = 5; }, [](T& t, V&) { return t.ValidarCTPS(true); }, "0100"},
-        {"CTPS cat 5 vazia", [](T& t, V& v) { v.Categoria = 5; t.CTPS.clear(); }, [](T& t, V&) { return t.ValidarCTPS(true); }, ""},
-        {"CTPS repetida", [](T& t, V&) { t.CTPS = QStringLiteral("1111111"); }, [](T& t, V&) { return t.ValidarCTPS(true); }, "0099"},
-        {"CTPS zero", [](T& t, V&) { t.CTPS = QStringLiteral("0000000"); }, [](T& t, V&) { return t.ValidarCTPS(true); }, "0099"},
+        {"CTPS cat 5 com número", [](T& t, V& v) { v.Categoria = 5; }, [](T& t, V&) { return t.ValidarCTPS(true); },
+         "0100"},
+        {"CTPS cat 5 vazia",
+         [](T& t, V& v) {
+             v.Categoria = 5;
+             t.CTPS.clear();
+         },
+         [](T& t, V&) { return t.ValidarCTPS(true); }, ""},
+        {"CTPS repetida", [](T& t, V&) { t.CTPS = QStringLiteral("1111111"); },
+         [](T& t, V&) { return t.ValidarCTPS(true); }, "0099"},
+        {"CTPS zero", [](T& t, V&) { t.CTPS = QStringLiteral("0000000"); },
+         [](T& t, V&) { return t.ValidarCTPS(true); }, "0099"},
         {"série cat 5", [](T& t, V& v) { v.Categoria = 5; }, [](T& t, V&) { return t.ValidarSerieCTPS(true); }, "0120"},
-        {"série zero", [](T& t, V&) { t.SerieCTPS = QStringLiteral("00000"); }, [](T& t, V&) { return t.ValidarSerieCTPS(true); }, "0118"},
+        {"série zero", [](T& t, V&) { t.SerieCTPS = QStringLiteral("00000"); },
+         [](T& t, V&) { return t.ValidarSerieCTPS(true); }, "0118"},
         {"sexo 0", [](T& t, V&) { t.Sexo = 0; }, [](T& t, V&) { return t.ValidarSexo(); }, "0121"},
         {"sexo 3", [](T& t, V&) { t.Sexo = 3; }, [](T& t, V&) { return t.ValidarSexo(); }, "0122"},
-        {"nascimento vazio", [](T& t, V&) { t.DataNascimento = DataNula; }, [](T& t, V&) { return t.ValidarDataNascimento(); }, "0329"},
-        {"nascimento 1899", [](T& t, V&) { t.DataNascimento = D(1899, 5, 1); }, [](T& t, V&) { return t.ValidarDataNascimento(); }, "0053"},
-        {"grau inexistente", [](T& t, V&) { t.GrauInstrucao = QStringLiteral("99"); }, [](T& t, V&) { return t.ValidarGrauInstrucao(); }, "0072"},
-        {"CPF errado", [](T& t, V&) { t.CPF = QStringLiteral("52998224724"); }, [](T& t, V&) { return t.ValidarCPF(); }, "0038"},
+        {"nascimento vazio", [](T& t, V&) { t.DataNascimento = DataNula; },
+         [](T& t, V&) { return t.ValidarDataNascimento(); }, "0329"},
+        {"nascimento 1899", [](T& t, V&) { t.DataNascimento = D(1899, 5, 1); },
+         [](T& t, V&) { return t.ValidarDataNascimento(); }, "0053"},
+        {"grau inexistente", [](T& t, V&) { t.GrauInstrucao = QStringLiteral("99"); },
+         [](T& t, V&) { return t.ValidarGrauInstrucao(); }, "0072"},
+        {"CPF errado", [](T& t, V&) { t.CPF = QStringLiteral("52998224724"); }, [](T& t, V&) { return t.ValidarCPF(); },
+         "0038"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Codigo(c.ajustar, c.verificar), QLatin1String(c.codigo)) << c.nome;
@@ -113,42 +132,138 @@ TEST_F(Vinculos, RegrasDoTrabalhador)
 TEST_F(Vinculos, RegrasDoVinculo)
 {
     const CasoRegra casos[] = {
-        {"categoria -1", [](T&, V& v) { v.Categoria = -1; }, [](T&, V& v) { return v.ValidarCategoria(false); }, "0014"},
-        {"categoria inexistente", [](T&, V& v) { v.Categoria = 9; }, [](T&, V& v) { return v.ValidarCategoria(false); }, "0336"},
-        {"doméstico com CNPJ", [](T&, V& v) { v.Categoria = 6; }, [](T&, V& v) { return v.ValidarCategoria(false); }, "0412"},
-        {"I4 fora do doméstico", [](T&, V& v) { v.CodigoMovimentacao = QStringLiteral("I4"); }, [](T&, V& v) { return v.ValidarCategoria(false); }, "0406"},
-        {"doméstico sem FPAS 868", [](T&, V& v) { v.Categoria = 6; v.TipoInscricao = 2; }, [](T&, V& v) { return v.ValidarCategoria(false); }, "0424"},
-        {"FPAS 868 sem doméstico", [](T&, V& v) { v.GetEmpresa()->FPAS = QStringLiteral("868"); }, [](T&, V& v) { return v.ValidarCategoria(false); }, "0431"},
-        {"sem regras de FPAS", [](T&, V& v) { v.Categoria = 6; }, [](T&, V& v) { return v.ValidarCategoria(true); }, ""},
+        {"categoria -1", [](T&, V& v) { v.Categoria = -1; }, [](T&, V& v) { return v.ValidarCategoria(false); },
+         "0014"},
+        {"categoria inexistente", [](T&, V& v) { v.Categoria = 9; }, [](T&, V& v) { return v.ValidarCategoria(false); },
+         "0336"},
+        {"doméstico com CNPJ", [](T&, V& v) { v.Categoria = 6; }, [](T&, V& v) { return v.ValidarCategoria(false); },
+         "0412"},
+        {"I4 fora do doméstico", [](T&, V& v) { v.CodigoMovimentacao = QStringLiteral("I4"); },
+         [](T&, V& v) { return v.ValidarCategoria(false); }, "0406"},
+        {"doméstico sem FPAS 868",
+         [](T&, V& v) {
+             v.Categoria = 6;
+             v.TipoInscricao = 2;
+         },
+         [](T&, V& v) { return v.ValidarCategoria(false); }, "0424"},
+        {"FPAS 868 sem doméstico", [](T&, V& v) { v.GetEmpresa()->FPAS = QStringLiteral("868"); },
+         [](T&, V& v) { return v.ValidarCategoria(false); }, "0431"},
+        {"sem regras de FPAS", [](T&, V& v) { v.Categoria = 6; }, [](T&, V& v) { return v.ValidarCategoria(true); },
+         ""},
         {"doméstico sem CBO 5121", [](T&, V& v) { v.Categoria = 6; }, [](T&, V& v) { return v.ValidarCBO(); }, "0016"},
-        {"CBO 5121 em cat 1", [](T&, V& v) { v.CBO = QStringLiteral("005121"); }, [](T&, V& v) { return v.ValidarCBO(); }, "0390"},
-        {"CBO inexistente", [](T&, V& v) { v.CBO = QStringLiteral("009999"); }, [](T&, V& v) { return v.ValidarCBO(); }, "0337"},
-        {"CBO longo demais", [](T&, V& v) { v.CBO = QStringLiteral("0025210"); }, [](T&, V& v) { return v.ValidarCBO(); }, "0337"},
-        {"movimentação longa demais", [](T&, V& v) { v.CodigoMovimentacao = QStringLiteral("I11"); }, [](T&, V& v) { return v.ValidarMovimentacao(); }, "0338"},
-        {"opção vazia cat 2", [](T&, V& v) { v.Categoria = 2; v.DataOpcao = DataNula; }, [](T&, V& v) { return v.ValidarDataOpcao(); }, "0059"},
-        {"opção depois de 5/10/88", [](T&, V& v) { v.DataAdmissao = D(1988, 10, 4); v.DataOpcao = D(1988, 10, 6); }, [](T&, V& v) { return v.ValidarDataOpcao(); }, "0058"},
-        {"opção diferente da admissão", [](T&, V& v) { v.DataAdmissao = D(1988, 10, 10); v.DataOpcao = D(1988, 10, 11); }, [](T&, V& v) { return v.ValidarDataOpcao(); }, "0056"},
-        {"cat 4 antes de 1998", [](T&, V& v) { v.Categoria = 4; v.DataAdmissao = D(1998, 1, 21); }, [](T&, V& v) { return v.ValidarDataAdmissao(false); }, "0041"},
-        {"nascido depois da admissão", [](T& t, V&) { t.DataNascimento = D(2016, 1, 1); }, [](T&, V& v) { return v.ValidarDataAdmissao(true); }, "0044"},
-        {"rescisão antes da admissão", [](T&, V& v) { v.DataMovimentacao = D(2015, 3, 1); v.DataOpcao = D(2015, 3, 1); }, [](T&, V& v) { return v.ValidarDataMovimentacao(); }, "0175"},
-        {"rescisão vazia", [](T&, V& v) { v.DataMovimentacao = DataNula; }, [](T&, V& v) { return v.ValidarDataMovimentacao(); }, "0050"},
-        {"acordo antes da reforma", [](T&, V& v) { v.CodigoMovimentacao = QStringLiteral("I5"); v.CodigoSaque = QStringLiteral("07"); v.DataMovimentacao = D(2017, 11, 10); }, [](T&, V& v) { return v.ValidarMovimentacaoAcordo(); }, "0509"},
-        {"acordo sem saque 07", [](T&, V& v) { v.CodigoMovimentacao = QStringLiteral("I5"); v.DataMovimentacao = D(2017, 11, 11); }, [](T&, V& v) { return v.ValidarMovimentacaoAcordo(); }, "0511"},
-        {"I6 fora da cat 4", [](T&, V& v) { v.CodigoMovimentacao = QStringLiteral("I6"); v.CodigoSaque = QStringLiteral("07"); }, [](T&, V& v) { return v.ValidarMovimentacaoAcordo(); }, "0510"},
-        {"I3 com aviso indenizado", [](T&, V& v) { v.CodigoMovimentacao = QStringLiteral("I3"); v.AvisoPrevio = 2; }, [](T&, V& v) { return v.ValidarAvisoPrevio(); }, "0423"},
-        {"início do aviso indenizado", [](T&, V& v) { v.AvisoPrevio = 2; }, [](T&, V& v) { return v.ValidarDataInicioAviso(); }, "0145"},
-        {"início do aviso após a rescisão", [](T&, V& v) { v.DataInicioAviso = D(2024, 5, 1); }, [](T&, V& v) { return v.ValidarDataInicioAviso(); }, "0399"},
-        {"reposição inválida", [](T&, V& v) { v.ReposicaoVagas = QStringLiteral("X"); }, [](T&, V& v) { return v.ValidarReposicaoVagas(); }, "0115"},
-        {"saque inexistente", [](T&, V& v) { v.CodigoSaque = QStringLiteral("99"); }, [](T&, V& v) { return v.ValidarCodigoSaque(); }, "0480"},
-        {"saque sem combinação", [](T&, V& v) { v.CodigoSaque = QStringLiteral("02"); }, [](T&, V& v) { return v.ValidarCodigoSaque(); }, "0480"},
-        {"saque longo demais", [](T&, V& v) { v.CodigoSaque = QStringLiteral("0101"); }, [](T&, V& v) { return v.ValidarCodigoSaque(); }, "0480"},
-        {"tomador tipo 3", [](T&, V& v) { v.TipoInscricaoTomador = 3; }, [](T&, V& v) { return v.ValidarTipoTomador(); }, "0148"},
-        {"tomador CEI errado", [](T&, V& v) { v.TipoInscricaoTomador = 2; v.InscricaoTomador = 157132606121LL; }, [](T&, V& v) { return v.ValidarInscricaoTomador(); }, "0054"},
-        {"conta sem banco", [](T&, V& v) { v.Agencia = QStringLiteral("1234"); v.Conta = QStringLiteral("555"); }, [](T&, V& v) { return v.ValidarBanco(); }, "0031"},
-        {"banco de 2 dígitos", [](T&, V& v) { v.Banco = QStringLiteral("01"); }, [](T&, V& v) { return v.ValidarBanco(); }, "0032"},
-        {"agência zero", [](T&, V& v) { v.Banco = QStringLiteral("001"); v.Agencia = QStringLiteral("0"); }, [](T&, V& v) { return v.ValidarAgencia(); }, "0023"},
-        {"conta sem agência", [](T&, V& v) { v.Banco = QStringLiteral("001"); v.Conta = QStringLiteral("555"); }, [](T&, V& v) { return v.ValidarConta(); }, "0023"},
-        {"banco sem conta", [](T&, V& v) { v.Banco = QStringLiteral("001"); v.Agencia = QStringLiteral("12"); }, [](T&, V& v) { return v.ValidarConta(); }, "0150"},
+        {"CBO 5121 em cat 1", [](T&, V& v) { v.CBO = QStringLiteral("005121"); },
+         [](T&, V& v) { return v.ValidarCBO(); }, "0390"},
+        {"CBO inexistente", [](T&, V& v) { v.CBO = QStringLiteral("009999"); }, [](T&, V& v) { return v.ValidarCBO(); },
+         "0337"},
+        {"CBO longo demais", [](T&, V& v) { v.CBO = QStringLiteral("0025210"); },
+         [](T&, V& v) { return v.ValidarCBO(); }, "0337"},
+        {"movimentação longa demais", [](T&, V& v) { v.CodigoMovimentacao = QStringLiteral("I11"); },
+         [](T&, V& v) { return v.ValidarMovimentacao(); }, "0338"},
+        {"opção vazia cat 2",
+         [](T&, V& v) {
+             v.Categoria = 2;
+             v.DataOpcao = DataNula;
+         },
+         [](T&, V& v) { return v.ValidarDataOpcao(); }, "0059"},
+        {"opção depois de 5/10/88",
+         [](T&, V& v) {
+             v.DataAdmissao = D(1988, 10, 4);
+             v.DataOpcao = D(1988, 10, 6);
+         },
+         [](T&, V& v) { return v.ValidarDataOpcao(); }, "0058"},
+        {"opção diferente da admissão",
+         [](T&, V& v) {
+             v.DataAdmissao = D(1988, 10, 10);
+             v.DataOpcao = D(1988, 10, 11);
+         },
+         [](T&, V& v) { return v.ValidarDataOpcao(); }, "0056"},
+        {"cat 4 antes de 1998",
+         [](T&, V& v) {
+             v.Categoria = 4;
+             v.DataAdmissao = D(1998, 1, 21);
+         },
+         [](T&, V& v) { return v.ValidarDataAdmissao(false); }, "0041"},
+        {"nascido depois da admissão", [](T& t, V&) { t.DataNascimento = D(2016, 1, 1); },
+         [](T&, V& v) { return v.ValidarDataAdmissao(true); }, "0044"},
+        {"rescisão antes da admissão",
+         [](T&, V& v) {
+             v.DataMovimentacao = D(2015, 3, 1);
+             v.DataOpcao = D(2015, 3, 1);
+         },
+         [](T&, V& v) { return v.ValidarDataMovimentacao(); }, "0175"},
+        {"rescisão vazia", [](T&, V& v) { v.DataMovimentacao = DataNula; },
+         [](T&, V& v) { return v.ValidarDataMovimentacao(); }, "0050"},
+        {"acordo antes da reforma",
+         [](T&, V& v) {
+             v.CodigoMovimentacao = QStringLiteral("I5");
+             v.CodigoSaque = QStringLiteral("07");
+             v.DataMovimentacao = D(2017, 11, 10);
+         },
+         [](T&, V& v) { return v.ValidarMovimentacaoAcordo(); }, "0509"},
+        {"acordo sem saque 07",
+         [](T&, V& v) {
+             v.CodigoMovimentacao = QStringLiteral("I5");
+             v.DataMovimentacao = D(2017, 11, 11);
+         },
+         [](T&, V& v) { return v.ValidarMovimentacaoAcordo(); }, "0511"},
+        {"I6 fora da cat 4",
+         [](T&, V& v) {
+             v.CodigoMovimentacao = QStringLiteral("I6");
+             v.CodigoSaque = QStringLiteral("07");
+         },
+         [](T&, V& v) { return v.ValidarMovimentacaoAcordo(); }, "0510"},
+        {"I3 com aviso indenizado",
+         [](T&, V& v) {
+             v.CodigoMovimentacao = QStringLiteral("I3");
+             v.AvisoPrevio = 2;
+         },
+         [](T&, V& v) { return v.ValidarAvisoPrevio(); }, "0423"},
+        {"início do aviso indenizado", [](T&, V& v) { v.AvisoPrevio = 2; },
+         [](T&, V& v) { return v.ValidarDataInicioAviso(); }, "0145"},
+        {"início do aviso após a rescisão", [](T&, V& v) { v.DataInicioAviso = D(2024, 5, 1); },
+         [](T&, V& v) { return v.ValidarDataInicioAviso(); }, "0399"},
+        {"reposição inválida", [](T&, V& v) { v.ReposicaoVagas = QStringLiteral("X"); },
+         [](T&, V& v) { return v.ValidarReposicaoVagas(); }, "0115"},
+        {"saque inexistente", [](T&, V& v) { v.CodigoSaque = QStringLiteral("99"); },
+         [](T&, V& v) { return v.ValidarCodigoSaque(); }, "0480"},
+        {"saque sem combinação", [](T&, V& v) { v.CodigoSaque = QStringLiteral("02"); },
+         [](T&, V& v) { return v.ValidarCodigoSaque(); }, "0480"},
+        {"saque longo demais", [](T&, V& v) { v.CodigoSaque = QStringLiteral("0101"); },
+         [](T&, V& v) { return v.ValidarCodigoSaque(); }, "0480"},
+        {"tomador tipo 3", [](T&, V& v) { v.TipoInscricaoTomador = 3; },
+         [](T&, V& v) { return v.ValidarTipoTomador(); }, "0148"},
+        {"tomador CEI errado",
+         [](T&, V& v) {
+             v.TipoInscricaoTomador = 2;
+             v.InscricaoTomador = 157132606121LL;
+         },
+         [](T&, V& v) { return v.ValidarInscricaoTomador(); }, "0054"},
+        {"conta sem banco",
+         [](T&, V& v) {
+             v.Agencia = QStringLiteral("1234");
+             v.Conta = QStringLiteral("555");
+         },
+         [](T&, V& v) { return v.ValidarBanco(); }, "0031"},
+        {"banco de 2 dígitos", [](T&, V& v) { v.Banco = QStringLiteral("01"); },
+         [](T&, V& v) { return v.ValidarBanco(); }, "0032"},
+        {"agência zero",
+         [](T&, V& v) {
+             v.Banco = QStringLiteral("001");
+             v.Agencia = QStringLiteral("0");
+         },
+         [](T&, V& v) { return v.ValidarAgencia(); }, "0023"},
+        {"conta sem agência",
+         [](T&, V& v) {
+             v.Banco = QStringLiteral("001");
+             v.Conta = QStringLiteral("555");
+         },
+         [](T&, V& v) { return v.ValidarConta(); }, "0023"},
+        {"banco sem conta",
+         [](T&, V& v) {
+             v.Banco = QStringLiteral("001");
+             v.Agencia = QStringLiteral("12");
+         },
+         [](T&, V& v) { return v.ValidarConta(); }, "0150"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Codigo(c.ajustar, c.verificar), QLatin1String(c.codigo)) << c.nome;
@@ -163,7 +278,8 @@ TEST_F(Vinculos, IncluirGravaTrabalhadorVinculoERescisaoJuntos)
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG03_EMPREGADO")), 1);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), chave), 1);
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), chave), 1);
-    EXPECT_EQ(b.Valor(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM VTQTBG04_VINCULO_EMPREGATICIO")), QStringLiteral("0"));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM VTQTBG04_VINCULO_EMPREGATICIO")),
+              QStringLiteral("0"));
 
     TTrabalhador lido(b.Banco());
     ASSERT_TRUE(lido.CarregarPorVinculo(chave));
@@ -203,7 +319,8 @@ TEST_F(Vinculos, AlterarGravaOVinculoEARescisao)
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("JOSE ALTERADO"));
     EXPECT_EQ(Coluna(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("CO_SAQUE"), chave),
               QStringLiteral("02"));
-    EXPECT_EQ(Coluna(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("IC_ESTADO_MOVIMENTO"), chave),
+    EXPECT_EQ(Coluna(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("IC_ESTADO_MOVIMENTO"),
+                     chave),
               QStringLiteral("1"));
     TRescisao r(b.Banco());
     ASSERT_TRUE(r.CarregarRescisao(chave));
@@ -230,7 +347,8 @@ TEST_F(Vinculos, LinhaQueSumiuParaAOperacaoSemGravarNada)
 
     TChaveVinculo outra = chave;
     outra.PIS = OutroPISValido;
-    EXPECT_EQ(CodigoDe([&] { TrabalhadorValido(b.Banco(), outra)->Alterar(true); }), QStringLiteral("0144")) << "trabalhador";
+    EXPECT_EQ(CodigoDe([&] { TrabalhadorValido(b.Banco(), outra)->Alterar(true); }), QStringLiteral("0144"))
+        << "trabalhador";
     EXPECT_EQ(CodigoDe([&] { TrabalhadorValido(b.Banco(), outra)->Excluir(false); }), QStringLiteral("0144"));
     TVinculo v(b.Banco());
     v.DefinirChave(outra);

@@ -5,9 +5,9 @@
 // a window.
 
 struct TSituacaoSelecao {
-    bool Movimento = false; // the movement tab is shown
-    int Nivel = -1;         // -1: nothing selected; 0 responsible ... 3 name divergence
-    int Estado = 0;         // state of the selected record
+    bool Movimento = false;               // the movement tab is shown
+    int Nivel = -1;                       // -1: nothing selected; 0 responsible ... 3 name divergence
+    int Estado = 0;                       // state of the selected record
     bool EmpresaComTrabalhadores = false; // a selected company has worker records
     bool EmpresaComFechados = false;      // ... some of them in state 2 or 3
     bool AlgumNaoParticipante = false;    // a worker of the tree is in state 0

@@ -1,13 +1,13 @@
 #include "ui/TComandosPrincipal.h"
 
+#include "app/TContexto.h"
+#include "exchange/TComponentePLX.h"
 #include "ui/AvisoIndisponivel.h"
 #include "ui/TDialogoImportacao.h"
 #include "ui/TfrmArquivosDisponiveis.h"
-#include "exchange/TComponentePLX.h"
-#include "util/TUtilitarios.h"
 #include "ui/TfrmPrincipal.h"
-#include "app/TContexto.h"
 #include "ui/TfrmSobre.h"
+#include "util/TUtilitarios.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,9 +59,9 @@ TComandosPrincipal::TComandosPrincipal(TfrmPrincipal& janela) : QObject(&janela)
                                     QStringLiteral("A localização de empresas e trabalhadores"));
     actLocalizar->setToolTip(QStringLiteral("Localizar"));
     actLocalizar->setIcon(Icone(QStyle::SP_FileDialogContentsView));
-    actRetirarParticipaodeMovimento =
-        AcaoIndisponivel(QStringLiteral("actRetirarParticipaodeMovimento"), QStringLiteral("Retirar Fechamento"),
-                         QStringLiteral("A retirada da participação de movimento"));
+    actRetirarParticipaodeMovimento = AcaoIndisponivel(QStringLiteral("actRetirarParticipaodeMovimento"),
+                                                       QStringLiteral("Retirar Fechamento"),
+                                                       QStringLiteral("A retirada da participação de movimento"));
     actRetirarParticipaodeMovimento->setToolTip(QStringLiteral("Retirar Participação de Movimento"));
     actRetirarParticipaodeMovimento->setEnabled(false);
     for (QAction* a : {actIncluirEmpresa, actIncluirTrabalhador, actAlterar, actExcluir, actLocalizar,
@@ -173,11 +173,11 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     connect(FMenuEditar, &QMenu::aboutToShow, this, &TComandosPrincipal::AtualizarEditar);
 
     QMenu* exibir = menu(QStringLiteral("mnuExibir"), QStringLiteral("E&xibir"));
-    const QList<QAction*> consultas =
-        Indisponiveis(exibir, {{"actArquivosEnviados", "Arquivos &Enviados à VORNA", "A consulta de arquivos enviados"},
-                               {"actSaldoRescisorio", "&Saldo Rescisório", "A consulta de saldos rescisórios carregados"},
-                               {"actReenvioRejeitado", "Arquivo &Reenvio Rejeitado",
-                                "A consulta de arquivos de reenvio rejeitado"}});
+    const QList<QAction*> consultas = Indisponiveis(
+        exibir,
+        {{"actArquivosEnviados", "Arquivos &Enviados à VORNA", "A consulta de arquivos enviados"},
+         {"actSaldoRescisorio", "&Saldo Rescisório", "A consulta de saldos rescisórios carregados"},
+         {"actReenvioRejeitado", "Arquivo &Reenvio Rejeitado", "A consulta de arquivos de reenvio rejeitado"}});
     FConsultaEnviados = consultas[0];
     FConsultaSaldos = consultas[1];
 
@@ -201,22 +201,24 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
 
     QMenu* ferramentas = menu(QStringLiteral("mnuFerramentas"), QStringLiteral("&Ferramentas"));
     QMenu* carga = Submenu(ferramentas, QStringLiteral("mnuCarga"), QStringLiteral("&Carga"));
-    carga->addAction(AcaoCarga(QStringLiteral("actCargaGuias"), QStringLiteral("Guias &Processadas na VORNA"),
-                               TModoTarefa::Guias));
-    carga->addAction(AcaoCarga(QStringLiteral("actCargaSaldo"), QStringLiteral("&Saldo Rescisório"),
-                               TModoTarefa::Saldo));
+    carga->addAction(
+        AcaoCarga(QStringLiteral("actCargaGuias"), QStringLiteral("Guias &Processadas na VORNA"), TModoTarefa::Guias));
+    carga->addAction(
+        AcaoCarga(QStringLiteral("actCargaSaldo"), QStringLiteral("&Saldo Rescisório"), TModoTarefa::Saldo));
     carga->addAction(AcaoCarga(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"),
                                TModoTarefa::Chave));
     carga->addSeparator();
     Indisponiveis(carga, {{"actImportarIndices", "&Índices do FGTS", "A importação dos índices do FGTS"}});
-    Indisponiveis(Submenu(ferramentas, QStringLiteral("mnuSolicitar"), QStringLiteral("&Solicitar")),
-                  {{"actSolicitarSaldo", "&Arquivo de Saldo &Rescisório", "A solicitação de arquivo de saldo rescisório"},
-                   {"actSolicitarReenvio", "&Reenvio de Guias &Processadas na VORNA",
-                    "A solicitação de reenvio de guias processadas"}});
+    Indisponiveis(
+        Submenu(ferramentas, QStringLiteral("mnuSolicitar"), QStringLiteral("&Solicitar")),
+        {{"actSolicitarSaldo", "&Arquivo de Saldo &Rescisório", "A solicitação de arquivo de saldo rescisório"},
+         {"actSolicitarReenvio", "&Reenvio de Guias &Processadas na VORNA",
+          "A solicitação de reenvio de guias processadas"}});
     const char* const restauracao = "A restauração de backup";
-    Indisponiveis(ferramentas, {{"actFazerBackup", "&Fazer Backup", "O backup da base de dados"},
-                                {"actRestaurarBackup", "&Restaurar Backup", restauracao},
-                                {"actRestaurarBackup133", "Restaurar Backup versão 1.3.3", restauracao}});
+    Indisponiveis(ferramentas,
+                  {{"actFazerBackup", "&Fazer Backup", "O backup da base de dados"},
+                   {"actRestaurarBackup", "&Restaurar Backup", restauracao},
+                   {"actRestaurarBackup133", "Restaurar Backup versão 1.3.3", restauracao}});
 
     QAction* receber = Acao(QStringLiteral("mnuReceberArquivos"), QStringLiteral("Rece&ber Arquivos"),
                             [this] { Executar([this] { ReceberArquivos(); }); });
@@ -316,8 +318,8 @@ void TComandosPrincipal::CriarPopups()
                                                 LegendaComando::DesmarcarParticipacao, participacao);
     FSimulacaoDesmarcar = AcaoIndisponivel(QStringLiteral("actSimulacao_pmDesmarcar"), LegendaComando::Simulacao,
                                            simulacao);
-    FPopupDesmarcar->addActions({FDesmarcarNo, FDesmarcarTodosDesmarcar, actRetirarParticipaodeMovimento,
-                                 FSimulacaoDesmarcar, actLocalizar});
+    FPopupDesmarcar->addActions(
+        {FDesmarcarNo, FDesmarcarTodosDesmarcar, actRetirarParticipaodeMovimento, FSimulacaoDesmarcar, actLocalizar});
 
     FPopupMarcar = NovoMenu(QStringLiteral("pmMarcar"));
     FMarcarNo = AcaoIndisponivel(QStringLiteral("actMarcarNo"), LegendaComando::MarcarParticipacao, participacao);
@@ -384,9 +386,9 @@ void TComandosPrincipal::AtualizarEditar()
 
 void TComandosPrincipal::ImportarFolha()
 {
-    const QString arquivo =
-        EscolherArquivoImportacao(&FJanela, QStringLiteral("Selecione o arquivo de DRAV para importação"),
-                                  QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
+    const QString arquivo = EscolherArquivoImportacao(&FJanela,
+                                                      QStringLiteral("Selecione o arquivo de DRAV para importação"),
+                                                      QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
     if (!arquivo.isEmpty())
         AvisarIndisponivel(QStringLiteral("A importação da folha de pagamento"));
 }

@@ -5,8 +5,8 @@
 
 #include <QList>
 #include <QObject>
-#include <QStyle>
 #include <QString>
+#include <QStyle>
 #include <functional>
 
 class QAction;

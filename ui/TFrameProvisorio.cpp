@@ -29,7 +29,8 @@ TFrameProvisorio::TFrameProvisorio(TIbxUtils& banco, const QString& titulo, cons
                             this);
     nota->setObjectName(QStringLiteral("lblNota"));
     nota->setWordWrap(true);
-    nota->setStyleSheet(QStringLiteral("color: #7a5a00; background: #fff6d5; border: 1px solid #e6cf7a; padding: 6px;"));
+    nota->setStyleSheet(
+        QStringLiteral("color: #7a5a00; background: #fff6d5; border: 1px solid #e6cf7a; padding: 6px;"));
     Corpo()->addLayout(campos);
     Corpo()->addWidget(nota);
     Corpo()->addStretch();

@@ -11,10 +11,14 @@ namespace {
 QMessageBox::Icon Icone(TTipoMensagem tipo)
 {
     switch (tipo) {
-    case TTipoMensagem::Aviso: return QMessageBox::Warning;
-    case TTipoMensagem::Erro: return QMessageBox::Critical;
-    case TTipoMensagem::Informacao: return QMessageBox::Information;
-    case TTipoMensagem::Confirmacao: return QMessageBox::Question;
+    case TTipoMensagem::Aviso:
+        return QMessageBox::Warning;
+    case TTipoMensagem::Erro:
+        return QMessageBox::Critical;
+    case TTipoMensagem::Informacao:
+        return QMessageBox::Information;
+    case TTipoMensagem::Confirmacao:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }

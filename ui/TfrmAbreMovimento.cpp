@@ -124,7 +124,8 @@ void TfrmAbreMovimento::Salvar()
     const QString codigo = ValidarDataPagamento(FContexto.Banco(), FContexto.DataEditalProrata, data, parametro);
     if (!codigo.isEmpty()) {
         if (!RecusadaSemMensagem(codigo))
-            TUtilitarios::MostrarMensagem(QStringLiteral("FE") + codigo, TTipoMensagem::Erro, BotoesOK, mbOK, parametro);
+            TUtilitarios::MostrarMensagem(QStringLiteral("FE") + codigo, TTipoMensagem::Erro, BotoesOK, mbOK,
+                                          parametro);
         FData->setFocus();
         return;
     }

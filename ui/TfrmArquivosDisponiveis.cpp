@@ -31,8 +31,11 @@ TDadosModo DadosModo(TModoTarefa modo)
                              QStringLiteral("Incluindo informações na base")};
     switch (modo) {
     case TModoTarefa::Saldo:
-        return {"Arquivos de Saldo Rescisório", "Importação de Arquivo de Saldo Rescisório",
-                {QStringLiteral("Acessando Nexilo"), etapas[1], etapas[2]}, "CT0260", "Saldo"};
+        return {"Arquivos de Saldo Rescisório",
+                "Importação de Arquivo de Saldo Rescisório",
+                {QStringLiteral("Acessando Nexilo"), etapas[1], etapas[2]},
+                "CT0260",
+                "Saldo"};
     case TModoTarefa::Chave:
         return {"Arquivo de Ocorrência Chave de Identificação", "Importação de Arquivo Chave Identificação", etapas,
                 "CT0484", ""};
@@ -145,18 +148,15 @@ void TfrmArquivosDisponiveis::Abrir(TContexto& contexto, TModoTarefa modo, QWidg
     Informar(QString::fromLatin1(dados.SemArquivos), QString::fromUtf8(dados.Parametro));
 }
 
-bool TfrmArquivosDisponiveis::Local() const
-{
-    return FContexto.Configuracao.SelecionaArquivo == QLatin1String("N");
-}
+bool TfrmArquivosDisponiveis::Local() const { return FContexto.Configuracao.SelecionaArquivo == QLatin1String("N"); }
 
 bool TfrmArquivosDisponiveis::ListarArquivos()
 {
     Ampulheta ampulheta;
     if (Local()) {
         const QString id = FModo == TModoTarefa::Saldo ? QStringLiteral("não") : QStringLiteral("nao");
-        FModelo->Definir({id, QFileInfo(CarregadoresTarefa::ArquivoLocal(FModo)).fileName(),
-                          QStringLiteral("02/02/2004")});
+        FModelo->Definir(
+            {id, QFileInfo(CarregadoresTarefa::ArquivoLocal(FModo)).fileName(), QStringLiteral("02/02/2004")});
     } else {
         FExcluir->setVisible(FModo == TModoTarefa::Saldo);
         QStringList lista;
@@ -238,8 +238,8 @@ void TfrmArquivosDisponiveis::Carregar(const TModeloArquivosDisponiveis::TLinha&
     auto tarefa = std::make_unique<TTarefa>(FContexto.Banco(), FModo,
                                             CarregadoresTarefa::Criar(FModo, FContexto.Banco(), origem));
     const TModoTarefa modo = FModo;
-    const TResultadoTarefa resultado =
-        progresso.Executar(std::move(tarefa), [modo](const TResultadoTarefa& r) { ConcluirTarefa(modo, r); });
+    const TResultadoTarefa resultado = progresso.Executar(
+        std::move(tarefa), [modo](const TResultadoTarefa& r) { ConcluirTarefa(modo, r); });
     if (!origem.Local && CarregadoresTarefa::RemoverDaCaixa(FModo, resultado))
         FContexto.ComponentePLX().Excluir(identificador);
     Atualizar();

@@ -1,5 +1,5 @@
-#include "db/TIbxUtils.h"
 #include "ui/TfrmEmpresas.h"
+#include "db/TIbxUtils.h"
 
 #include "model/TArvore.h"
 #include "model/TEmpresa.h"

@@ -15,8 +15,7 @@ namespace {
 QString SemCR(const char* texto) { return QString::fromUtf8(texto).remove(u'\r'); }
 } // namespace
 
-TfrmEntrada::TfrmEntrada(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TfrmEntrada::TfrmEntrada(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmEntrada"));
     setWindowTitle(QStringLiteral("DRAV Eletrônica"));
@@ -33,8 +32,8 @@ TfrmEntrada::TfrmEntrada(QWidget* parent)
     auto* layoutGrupo = new QVBoxLayout(grupo);
     const QString legendas[] = {QStringLiteral("Importar Folha de Pagamento"), QStringLiteral("Cadastrar Responsável"),
                                 QStringLiteral("Restaurar Backup"), QStringLiteral("Restaurar Backup versão 1.3.3")};
-    const QString nomes[] = {QStringLiteral("rbImportar"), QStringLiteral("rbCadastrar"),
-                             QStringLiteral("rbRestaurar"), QStringLiteral("rbRestaurar133")};
+    const QString nomes[] = {QStringLiteral("rbImportar"), QStringLiteral("rbCadastrar"), QStringLiteral("rbRestaurar"),
+                             QStringLiteral("rbRestaurar133")};
     for (int i = 0; i < 4; ++i) {
         FOpcoes[i] = new QRadioButton(legendas[i], grupo);
         FOpcoes[i]->setObjectName(nomes[i]);

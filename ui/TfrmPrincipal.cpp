@@ -90,8 +90,7 @@ void TfrmPrincipal::CriarArvore()
     FAbas->widget(0)->layout()->addWidget(FArvore);
     FModelo = new TModeloArvoreImagens(FContexto.Arvore(), this);
     FArvore->setModel(FModelo);
-    connect(FArvore->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TfrmPrincipal::ExibirNoSelecionado);
+    connect(FArvore->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmPrincipal::ExibirNoSelecionado);
     connect(FArvore, &QTreeView::customContextMenuRequested, this, &TfrmPrincipal::MostrarPopup);
 }
 
@@ -106,10 +105,11 @@ void TfrmPrincipal::CriarPainel()
     FFuncionarios = new TfrmFuncionarios(banco, FPainel);
     FComplementos = new TfrmDadosComplementares(banco, FPainel);
     FAbertura = new TfrmAbreMovimento(FContexto, FPainel);
-    for (QWidget* w : std::initializer_list<QWidget*>{FVazio, FResponsavel, FEmpresas, FFuncionarios, FComplementos,
-                                                      FAbertura})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{FVazio, FResponsavel, FEmpresas, FFuncionarios, FComplementos, FAbertura})
         FPainel->addWidget(w);
-    for (TFramePadrao* form : std::initializer_list<TFramePadrao*>{FResponsavel, FEmpresas, FFuncionarios, FComplementos})
+    for (TFramePadrao* form :
+         std::initializer_list<TFramePadrao*>{FResponsavel, FEmpresas, FFuncionarios, FComplementos})
         LigarForm(form);
     connect(FAbertura, &TfrmAbreMovimento::EdicaoAlterada, this, &TfrmPrincipal::EdicaoAlterada);
     connect(FAbertura, &TfrmAbreMovimento::IncluirComplemento, this, &TfrmPrincipal::IncluirComplemento);
@@ -273,7 +273,8 @@ void TfrmPrincipal::ExibirEmpresa(const TNoArvore* no)
 void TfrmPrincipal::ExibirTrabalhador(const TNoArvore* no)
 {
     const TRecArvore& r = *no->Registro;
-    const QString empresa = TextoInscricao(r.TipoInscricao, r.Inscricao) + QStringLiteral(" - ") + FContexto.Arvore().NomeEmpresaAtual();
+    const QString empresa = TextoInscricao(r.TipoInscricao, r.Inscricao) + QStringLiteral(" - ")
+        + FContexto.Arvore().NomeEmpresaAtual();
     if (NaAbaMovimento()) {
         FComplementos->Carregar(r, empresa, FContexto.Arvore().NomeTrabalhadorAtual());
         MostrarForm(FComplementos);

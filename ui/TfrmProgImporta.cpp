@@ -13,10 +13,7 @@
 
 namespace {
 
-QPixmap Imagem(QStyle::StandardPixmap padrao)
-{
-    return QApplication::style()->standardIcon(padrao).pixmap(16, 16);
-}
+QPixmap Imagem(QStyle::StandardPixmap padrao) { return QApplication::style()->standardIcon(padrao).pixmap(16, 16); }
 
 } // namespace
 
@@ -61,8 +58,7 @@ TfrmProgImporta::TfrmProgImporta(QWidget* pai) : QDialog(pai)
     layout->addWidget(FBarra);
     layout->addLayout(botoes);
 
-    connect(this, &TfrmProgImporta::ProgressoTarefa, this, &TfrmProgImporta::MostrarProgresso,
-            Qt::QueuedConnection);
+    connect(this, &TfrmProgImporta::ProgressoTarefa, this, &TfrmProgImporta::MostrarProgresso, Qt::QueuedConnection);
     ConfigurarTarefa(FModo, windowTitle(), {});
 }
 

@@ -1,5 +1,5 @@
-#include "db/TIbxUtils.h"
 #include "ui/TfrmResponsavel.h"
+#include "db/TIbxUtils.h"
 
 #include "model/TResponsavel.h"
 
@@ -32,8 +32,8 @@ void TfrmResponsavel::Exibir()
         MostrarValores({}); // no party registered or loaded
         return;
     }
-    MostrarValores({r->TipoInscricao == 1 ? QStringLiteral("CNPJ") : r->TipoInscricao == 2 ? QStringLiteral("CEI")
-                                                                                           : QString(),
-                    TextoInscricao(r->TipoInscricao, r->InscricaoNumero()), r->RazaoSocial,
-                    r->GetEndereco()->UF});
+    MostrarValores({r->TipoInscricao == 1       ? QStringLiteral("CNPJ")
+                        : r->TipoInscricao == 2 ? QStringLiteral("CEI")
+                                                : QString(),
+                    TextoInscricao(r->TipoInscricao, r->InscricaoNumero()), r->RazaoSocial, r->GetEndereco()->UF});
 }

@@ -42,8 +42,7 @@ void PreencherCombo(TIbxUtils& banco, QComboBox* lista, const QString& sql, bool
 
 void PreencherComboComZeros(TIbxUtils& banco, QComboBox* lista, const QString& sql, int largura)
 {
-    QList<TItemLista> itens =
-        ConsultasBanco::ItensLista(banco, sql, lista->objectName() == QLatin1String("cmbCBO"));
+    QList<TItemLista> itens = ConsultasBanco::ItensLista(banco, sql, lista->objectName() == QLatin1String("cmbCBO"));
     for (TItemLista& item : itens)
         item.Texto = TUtilitarios::CompletarZeros(item.Texto, largura);
     Preencher(lista, itens, false, false);

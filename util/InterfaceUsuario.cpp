@@ -12,17 +12,28 @@ TInterfaceUsuario* Atual = nullptr;
 int ResultadoDoBotao(TBotaoMensagem botao)
 {
     switch (botao) {
-    case mbSim: return mrSim;
-    case mbNao: return mrNao;
-    case mbOK: return mrOK;
-    case mbCancelar: return mrCancelar;
-    case mbAbortar: return mrAbortar;
-    case mbRepetir: return mrRepetir;
-    case mbIgnorar: return mrIgnorar;
-    case mbTodos: return mrTodos;
-    case mbNaoParaTodos: return mrNaoParaTodos;
-    case mbSimParaTodos: return mrSimParaTodos;
-    case mbAjuda: return mrNenhum;
+    case mbSim:
+        return mrSim;
+    case mbNao:
+        return mrNao;
+    case mbOK:
+        return mrOK;
+    case mbCancelar:
+        return mrCancelar;
+    case mbAbortar:
+        return mrAbortar;
+    case mbRepetir:
+        return mrRepetir;
+    case mbIgnorar:
+        return mrIgnorar;
+    case mbTodos:
+        return mrTodos;
+    case mbNaoParaTodos:
+        return mrNaoParaTodos;
+    case mbSimParaTodos:
+        return mrSimParaTodos;
+    case mbAjuda:
+        return mrNenhum;
     }
     return mrNenhum;
 }
@@ -30,17 +41,28 @@ int ResultadoDoBotao(TBotaoMensagem botao)
 QString LegendaDoBotao(TBotaoMensagem botao)
 {
     switch (botao) {
-    case mbSim: return QStringLiteral("&Sim");
-    case mbNao: return QStringLiteral("&Não");
-    case mbOK: return QStringLiteral("OK");
-    case mbCancelar: return QStringLiteral("Cancelar");
-    case mbAbortar: return QStringLiteral("&Abortar");
-    case mbRepetir: return QStringLiteral("&Repetir");
-    case mbIgnorar: return QStringLiteral("&Ignorar");
-    case mbTodos: return QStringLiteral("&Todos");
-    case mbNaoParaTodos: return QStringLiteral("Nã&o para Todos");
-    case mbSimParaTodos: return QStringLiteral("&Sim para Todos");
-    case mbAjuda: return QStringLiteral("&Help");
+    case mbSim:
+        return QStringLiteral("&Sim");
+    case mbNao:
+        return QStringLiteral("&Não");
+    case mbOK:
+        return QStringLiteral("OK");
+    case mbCancelar:
+        return QStringLiteral("Cancelar");
+    case mbAbortar:
+        return QStringLiteral("&Abortar");
+    case mbRepetir:
+        return QStringLiteral("&Repetir");
+    case mbIgnorar:
+        return QStringLiteral("&Ignorar");
+    case mbTodos:
+        return QStringLiteral("&Todos");
+    case mbNaoParaTodos:
+        return QStringLiteral("Nã&o para Todos");
+    case mbSimParaTodos:
+        return QStringLiteral("&Sim para Todos");
+    case mbAjuda:
+        return QStringLiteral("&Help");
     }
     return {};
 }
@@ -48,10 +70,14 @@ QString LegendaDoBotao(TBotaoMensagem botao)
 QString TituloDoTipo(TTipoMensagem tipo)
 {
     switch (tipo) {
-    case TTipoMensagem::Aviso: return QStringLiteral("Atenção");
-    case TTipoMensagem::Erro: return QStringLiteral("Erro");
-    case TTipoMensagem::Informacao: return QStringLiteral("Informação");
-    case TTipoMensagem::Confirmacao: return QStringLiteral("Confirma");
+    case TTipoMensagem::Aviso:
+        return QStringLiteral("Atenção");
+    case TTipoMensagem::Erro:
+        return QStringLiteral("Erro");
+    case TTipoMensagem::Informacao:
+        return QStringLiteral("Informação");
+    case TTipoMensagem::Confirmacao:
+        return QStringLiteral("Confirma");
     }
     return {};
 }

@@ -1,16 +1,25 @@
 #pragma once
 
 #include <QList>
-#include <initializer_list>
 #include <QString>
+#include <initializer_list>
 
 // Message dialog kinds (value = the kind number callers pass).
 enum class TTipoMensagem { Aviso = 0, Erro = 1, Informacao = 2, Confirmacao = 3 };
 
 // Button indexes; a set of buttons is a bit mask of (1 << index).
 enum TBotaoMensagem {
-    mbSim = 0, mbNao = 1, mbOK = 2, mbCancelar = 3, mbAbortar = 4, mbRepetir = 5,
-    mbIgnorar = 6, mbTodos = 7, mbNaoParaTodos = 8, mbSimParaTodos = 9, mbAjuda = 10
+    mbSim = 0,
+    mbNao = 1,
+    mbOK = 2,
+    mbCancelar = 3,
+    mbAbortar = 4,
+    mbRepetir = 5,
+    mbIgnorar = 6,
+    mbTodos = 7,
+    mbNaoParaTodos = 8,
+    mbSimParaTodos = 9,
+    mbAjuda = 10
 };
 using TBotoesMensagem = unsigned;
 constexpr TBotoesMensagem Botoes(std::initializer_list<TBotaoMensagem> lista)
@@ -25,8 +34,17 @@ inline constexpr TBotoesMensagem BotoesSimNao = (1u << mbSim) | (1u << mbNao);
 
 // Results of the buttons.
 enum TResultadoMensagem {
-    mrNenhum = 0, mrOK = 1, mrCancelar = 2, mrAbortar = 3, mrRepetir = 4, mrIgnorar = 5,
-    mrSim = 6, mrNao = 7, mrTodos = 8, mrNaoParaTodos = 9, mrSimParaTodos = 10
+    mrNenhum = 0,
+    mrOK = 1,
+    mrCancelar = 2,
+    mrAbortar = 3,
+    mrRepetir = 4,
+    mrIgnorar = 5,
+    mrSim = 6,
+    mrNao = 7,
+    mrTodos = 8,
+    mrNaoParaTodos = 9,
+    mrSimParaTodos = 10
 };
 int ResultadoDoBotao(TBotaoMensagem botao);
 QString LegendaDoBotao(TBotaoMensagem botao);
@@ -64,8 +82,8 @@ public:
     QString NomeJanelaAtiva() const override { return {}; }
     QString NomeControleFocado() const override { return {}; }
 
-    QList<int> Respostas;               // consumed front first
-    QList<TDialogoMensagem> Mostrados;  // every dialog and error box, in order
+    QList<int> Respostas;              // consumed front first
+    QList<TDialogoMensagem> Mostrados; // every dialog and error box, in order
 };
 
 TInterfaceUsuario& InterfaceUsuario();

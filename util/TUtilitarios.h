@@ -65,8 +65,7 @@ public:
     static Decimal Truncar(int casas, const Decimal& valor);
     static QString ValorComPonto(const Decimal& valor);
     static QString FormatarMoeda(const Decimal& valor);
-    static QString SubstituirTextos(const QString& texto, const QString& valor, bool reverso,
-                                    const QStringList& lista);
+    static QString SubstituirTextos(const QString& texto, const QString& valor, bool reverso, const QStringList& lista);
 
     // Dates
     // Fields of the file layouts: only the digits count (ordem 1: "yyyymmdd").
@@ -120,11 +119,10 @@ public:
     static QString PastaTemporariaPLX(const QString& prefixoMensagem);
 
     // Message catalogue and error handler
-    static int MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
-                               int botaoPadrao, const QString& parametro = QString(), int contextoAjuda = 0);
-    static int MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
-                               int botaoPadrao, const QStringList& parametros, const QString& textoLiteral,
-                               int contextoAjuda = 0);
+    static int MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao,
+                               const QString& parametro = QString(), int contextoAjuda = 0);
+    static int MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao,
+                               const QStringList& parametros, const QString& textoLiteral, int contextoAjuda = 0);
     // Text and kind a code resolves to (the lookup of MostrarMensagem).
     static QString TextoMensagem(const QString& codigo, const QStringList& parametros, const QString& textoLiteral,
                                  TTipoMensagem& tipo);

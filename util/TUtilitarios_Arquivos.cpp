@@ -18,7 +18,7 @@ int DigitoEm(const QString& s, int posicao) { return s[posicao - 1].unicode() - 
 QString TUtilitarios::IdentificadorArquivo(TDateTime momento, const QString& texto)
 {
     return FormatDateTime(QStringLiteral("yyyymmddhhnnsszzz"), momento)
-           + CompletarZeros(QString::number(SomaCodigos(texto)), 13);
+        + CompletarZeros(QString::number(SomaCodigos(texto)), 13);
 }
 
 bool TUtilitarios::ValidarArquivoIndice(const QString& arquivoDados, const QString& arquivoControle)
@@ -30,9 +30,9 @@ bool TUtilitarios::ValidarArquivoIndice(const QString& arquivoDados, const QStri
     const QString d = FormatDateTime(QStringLiteral("ddmmyy"), modificado);
     const QString t = FormatDateTime(QStringLiteral("hhnn"), modificado);
     const double x = std::pow(DigitoEm(d, 2), 2) * std::pow(DigitoEm(d, 5), 3) * std::pow(DigitoEm(d, 6), 5)
-                     + DigitoEm(d, 1) * DigitoEm(d, 3) * DigitoEm(d, 4);
+        + DigitoEm(d, 1) * DigitoEm(d, 3) * DigitoEm(d, 4);
     const double y = std::pow(DigitoEm(t, 3), 2) * std::pow(DigitoEm(t, 2), 3) * std::pow(DigitoEm(t, 3), 5)
-                     + DigitoEm(t, 4);
+        + DigitoEm(t, 4);
     const qint64 esperado = std::llround(x + y);
 
     QFile controle(arquivoControle);

@@ -28,8 +28,7 @@ QString TUtilitarios::CampoLivreCodigoBarras(const QString& inscricao, TRelogio&
     const QDateTime agora = relogio.AgoraEmNovoSegundo();
     const QString inscricao14 = CompletarZeros(SomenteDigitos(inscricao), 14);
     return CompletarZeros(QString::number(agora.date().dayOfYear()), 3) + QString::number(agora.date().year() % 10)
-           + CompletarZeros(QString::number(SegundosDoDia(agora.time())), 5) + inscricao14.mid(1, 7)
-           + QLatin1Char('1');
+        + CompletarZeros(QString::number(SegundosDoDia(agora.time())), 5) + inscricao14.mid(1, 7) + QLatin1Char('1');
 }
 
 QString TUtilitarios::CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor,
@@ -37,8 +36,7 @@ QString TUtilitarios::CodigoBarras(int tipo, const QString& inscricao, TDateTime
 {
     Q_UNUSED(tipo);
     const QString resto = CompletarZeros(QString::number(valor.EmCentavos()), 11) + QStringLiteral("0239")
-                          + FormatDateTime(QStringLiteral("yyyymmdd"), data)
-                          + CampoLivreCodigoBarras(inscricao, relogio);
+        + FormatDateTime(QStringLiteral("yyyymmdd"), data) + CampoLivreCodigoBarras(inscricao, relogio);
     const QString semDigito = QStringLiteral("858") + resto;
     return QStringLiteral("858") + QString::number(DigitoModulo11(semDigito)) + resto;
 }

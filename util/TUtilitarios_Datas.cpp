@@ -155,8 +155,8 @@ QString TUtilitarios::ValidarDataTexto(const QString& texto, int ordem)
     return FormatDateTime(FormatosRegionais().FormatoDataCurta, data);
 }
 
-bool TUtilitarios::ValidarDataDigitada(const QString& texto, const QString& prefixo,
-                                       const QString& codigoObrigatorio, const QString& codigoInvalido)
+bool TUtilitarios::ValidarDataDigitada(const QString& texto, const QString& prefixo, const QString& codigoObrigatorio,
+                                       const QString& codigoInvalido)
 {
     LimparErro();
     if (DataDigitada(texto) == DataInvalida) {

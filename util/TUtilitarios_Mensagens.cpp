@@ -35,7 +35,7 @@ bool BancoEmUso(const std::exception& e)
 {
     const QString m = MensagemExcecao(e);
     return m.contains(QLatin1String("Database already opened with engine instance"))
-           || m.contains(QLatin1String("lock time-out")) || m.contains(QLatin1String("database is in use"));
+        || m.contains(QLatin1String("lock time-out")) || m.contains(QLatin1String("database is in use"));
 }
 
 } // namespace
@@ -44,8 +44,8 @@ void DefinirCatalogoMensagens(const ICatalogoMensagens* catalogo) { CatalogoAtua
 
 const ICatalogoMensagens* CatalogoMensagens() { return CatalogoAtual; }
 
-QString TUtilitarios::TextoMensagem(const QString& codigo, const QStringList& parametros,
-                                    const QString& textoLiteral, TTipoMensagem& tipo)
+QString TUtilitarios::TextoMensagem(const QString& codigo, const QStringList& parametros, const QString& textoLiteral,
+                                    TTipoMensagem& tipo)
 {
     if (codigo.trimmed().isEmpty())
         throw ENegocio(QStringLiteral("Código de mensagem inválida: ''"));
@@ -73,15 +73,14 @@ QString TUtilitarios::TextoMensagem(const QString& codigo, const QStringList& pa
     return PreencherParametros(texto, parametros);
 }
 
-int TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
-                                  int botaoPadrao, const QString& parametro, int contextoAjuda)
+int TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao,
+                                  const QString& parametro, int contextoAjuda)
 {
     return MostrarMensagem(codigo, tipo, botoes, botaoPadrao, QStringList{parametro}, QString(), contextoAjuda);
 }
 
-int TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
-                                  int botaoPadrao, const QStringList& parametros, const QString& textoLiteral,
-                                  int contextoAjuda)
+int TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao,
+                                  const QStringList& parametros, const QString& textoLiteral, int contextoAjuda)
 {
     Q_UNUSED(contextoAjuda);
     TDialogoMensagem dialogo;

@@ -3,10 +3,7 @@
 #include "util/TUtilitarios.h"
 
 namespace {
-QString Aspas(const QString& texto)
-{
-    return u'\'' + QString(texto).replace(u'\'', QLatin1String("''")) + u'\'';
-}
+QString Aspas(const QString& texto) { return u'\'' + QString(texto).replace(u'\'', QLatin1String("''")) + u'\''; }
 } // namespace
 
 QString TUtilitarios::TextoSQL(const QString& texto)
@@ -20,7 +17,10 @@ QString TUtilitarios::TextoLiteralSQL(const QString& texto) { return Aspas(texto
 
 QString TUtilitarios::BooleanoSQL(bool valor) { return valor ? QStringLiteral("'S'") : QStringLiteral("'N'"); }
 
-QString TUtilitarios::InteiroSQL(qint64 numero) { return numero == 0 ? QStringLiteral("Null") : QString::number(numero); }
+QString TUtilitarios::InteiroSQL(qint64 numero)
+{
+    return numero == 0 ? QStringLiteral("Null") : QString::number(numero);
+}
 
 QString TUtilitarios::Int64SQL(qint64 numero) { return InteiroSQL(numero); }
 

@@ -31,10 +31,7 @@ void MarcarErro(const QString& codigo, const QString& texto)
 
 } // namespace
 
-bool TUtilitarios::SoNumeros(const QString& texto)
-{
-    return std::all_of(texto.begin(), texto.end(), EhDigito);
-}
+bool TUtilitarios::SoNumeros(const QString& texto) { return std::all_of(texto.begin(), texto.end(), EhDigito); }
 
 bool TUtilitarios::SoLetras(const QString& texto)
 {

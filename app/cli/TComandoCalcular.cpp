@@ -39,10 +39,10 @@ std::optional<TChaveVinculo> LerChave(const QStringList& a, QTextStream& erros)
     const auto pis = Numero(a[2], 11, 99999999999LL);
     const auto categoria = Numero(a[3], 2, 99);
     const char* invalido = !tipo ? "TIPO (1 = CNPJ, 2 = CEI)"
-                           : !inscricao ? "INSCRICAO (até 14 dígitos)"
-                           : !pis ? "PIS (até 11 dígitos)"
-                           : !categoria ? "CATEGORIA (até 2 dígitos)"
-                                        : nullptr;
+        : !inscricao             ? "INSCRICAO (até 14 dígitos)"
+        : !pis                   ? "PIS (até 11 dígitos)"
+        : !categoria             ? "CATEGORIA (até 2 dígitos)"
+                                 : nullptr;
     if (invalido) {
         erros << "Argumento inválido: " << invalido << ".\n";
         return std::nullopt;
@@ -100,7 +100,8 @@ QString ComoJson(const QList<Resultado>& resultados)
                         .arg(Json(U::CompletarZeros(QString::number(r.chave.Inscricao), 14)),
                              Json(U::CompletarZeros(QString::number(r.chave.PIS), 11)))
                         .arg(r.chave.Categoria)
-                        .arg(Json(Data(r.chave.DataAdmissao)), r.calculado ? QStringLiteral("true") : QStringLiteral("false"))
+                        .arg(Json(Data(r.chave.DataAdmissao)),
+                             r.calculado ? QStringLiteral("true") : QStringLiteral("false"))
                         .arg(r.codigoErro);
         if (r.calculado) {
             QStringList linhas;
@@ -152,16 +153,17 @@ QString ComoTabela(const QList<Resultado>& resultados)
                      .arg(U::FormatarMoeda(l.MultaContribuicao), 14)
                      .arg(U::FormatarMoeda(l.Multa), 14);
         }
-        t << "  Base da multa: " << U::FormatarMoeda(r.linhas[3].BaseMulta) << "   JAM sobre o saldo: "
-          << U::FormatarMoeda(r.linhas[3].JAMSaldo) << "   Total: " << U::FormatarMoeda(r.total) << "\n\n";
+        t << "  Base da multa: " << U::FormatarMoeda(r.linhas[3].BaseMulta)
+          << "   JAM sobre o saldo: " << U::FormatarMoeda(r.linhas[3].JAMSaldo)
+          << "   Total: " << U::FormatarMoeda(r.total) << "\n\n";
     }
     return s;
 }
 
 } // namespace
 
-int TComandoCalcular::Executar(TIbxUtils& banco, const QStringList& argumentos, QTextStream& saida,
-                               QTextStream& erros, const std::function<void()>& verificar)
+int TComandoCalcular::Executar(TIbxUtils& banco, const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
+                               const std::function<void()>& verificar)
 {
     QStringList chave = argumentos;
     const bool json = chave.removeAll(QStringLiteral("--json")) > 0;

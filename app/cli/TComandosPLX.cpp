@@ -78,8 +78,8 @@ int TComandoArquivos::Executar(TComponentePLX& componente, const QStringList& ar
     } else if (arquivos.isEmpty()) {
         saida << "Nenhum arquivo disponível.\n";
     } else {
-        saida << QStringLiteral("%1  %2  %3\n").arg(QStringLiteral("Identificador"), QStringLiteral("Data      "),
-                                                    QStringLiteral("Arquivo"));
+        saida << QStringLiteral("%1  %2  %3\n")
+                     .arg(QStringLiteral("Identificador"), QStringLiteral("Data      "), QStringLiteral("Arquivo"));
         for (const TArquivoDisponivel& d : arquivos)
             saida << QStringLiteral("%1  %2  %3\n")
                          .arg(QString::number(d.Identificador).rightJustified(13), d.Data.leftJustified(10), d.Nome);

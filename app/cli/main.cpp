@@ -6,10 +6,10 @@
 //   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO]
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
+#include "app/TInterrupcao.h"
 #include "app/cli/TComandoCalcular.h"
 #include "app/cli/TComandoCarregar.h"
 #include "app/cli/TComandosPLX.h"
-#include "app/TInterrupcao.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
 #include "util/FormatosRegionais.h"

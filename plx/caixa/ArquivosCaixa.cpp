@@ -18,10 +18,7 @@ namespace plx {
 
 namespace {
 
-QString Erro(int numero)
-{
-    return QString::fromLocal8Bit(std::strerror(numero));
-}
+QString Erro(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
 
 } // namespace
 
@@ -34,7 +31,8 @@ QByteArray LerArquivo(const QString& caminho)
     }
     QByteArray dados = arquivo.readAll();
     if (arquivo.error() != QFileDevice::NoError)
-        throw EFalhaCaixa(TFalhaCaixa::Leitura, QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
+        throw EFalhaCaixa(TFalhaCaixa::Leitura,
+                          QStringLiteral("Não foi possível ler %1: %2").arg(caminho, arquivo.errorString()));
     return dados;
 }
 
@@ -42,7 +40,8 @@ void GravarAtomico(const QString& caminho, const QByteArray& dados)
 {
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
-        throw EFalhaCaixa(TFalhaCaixa::Gravacao, QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+        throw EFalhaCaixa(TFalhaCaixa::Gravacao,
+                          QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
 }
 
 void MoverSemSubstituir(const QString& origem, const QString& destino)
@@ -54,7 +53,8 @@ void MoverSemSubstituir(const QString& origem, const QString& destino)
     if (r != 0 && errno == EINVAL && !QFileInfo::exists(destino))
         r = ::rename(de.constData(), para.constData());
     if (r != 0)
-        throw EFalhaCaixa(TFalhaCaixa::Gravacao, QStringLiteral("Não foi possível mover %1 para %2: %3").arg(origem, destino, Erro(errno)));
+        throw EFalhaCaixa(TFalhaCaixa::Gravacao,
+                          QStringLiteral("Não foi possível mover %1 para %2: %3").arg(origem, destino, Erro(errno)));
 }
 
 void GarantirPasta(const QString& pasta)
@@ -67,7 +67,8 @@ TTravaCaixa::TTravaCaixa(const QString& arquivo)
 {
     descritor_ = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (descritor_ < 0)
-        throw EFalhaCaixa(TFalhaCaixa::PastaTrabalho, QStringLiteral("Não foi possível abrir %1: %2").arg(arquivo, Erro(errno)));
+        throw EFalhaCaixa(TFalhaCaixa::PastaTrabalho,
+                          QStringLiteral("Não foi possível abrir %1: %2").arg(arquivo, Erro(errno)));
     // A stuck holder must not hang the program: give up after ten seconds.
     for (int tentativa = 0; tentativa < 200; ++tentativa) {
         if (::flock(descritor_, LOCK_EX | LOCK_NB) == 0)
@@ -78,12 +79,10 @@ TTravaCaixa::TTravaCaixa(const QString& arquivo)
     }
     const int erro = errno;
     ::close(descritor_);
-    throw EFalhaCaixa(TFalhaCaixa::PastaTrabalho, QStringLiteral("A caixa postal está ocupada ou inacessível (%1): %2").arg(arquivo, Erro(erro)));
+    throw EFalhaCaixa(TFalhaCaixa::PastaTrabalho,
+                      QStringLiteral("A caixa postal está ocupada ou inacessível (%1): %2").arg(arquivo, Erro(erro)));
 }
 
-TTravaCaixa::~TTravaCaixa()
-{
-    ::close(descritor_);
-}
+TTravaCaixa::~TTravaCaixa() { ::close(descritor_); }
 
 } // namespace plx

@@ -19,7 +19,10 @@ enum class TFalhaCaixa {
 
 class EFalhaCaixa : public std::exception {
 public:
-    EFalhaCaixa(TFalhaCaixa tipo, QString mensagem) : tipo_(tipo), mensagem_(std::move(mensagem)), texto_(mensagem_.toUtf8()) {}
+    EFalhaCaixa(TFalhaCaixa tipo, QString mensagem)
+        : tipo_(tipo), mensagem_(std::move(mensagem)), texto_(mensagem_.toUtf8())
+    {
+    }
     TFalhaCaixa Tipo() const { return tipo_; }
     const QString& Mensagem() const { return mensagem_; }
     const char* what() const noexcept override { return texto_.constData(); }

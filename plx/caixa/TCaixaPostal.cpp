@@ -19,10 +19,7 @@ namespace {
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 const QString FormatoDataHora = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
-bool NomeComIdentificador(TPastaCaixa pasta)
-{
-    return pasta == TPastaCaixa::Entrada || pasta == TPastaCaixa::Saida;
-}
+bool NomeComIdentificador(TPastaCaixa pasta) { return pasta == TPastaCaixa::Entrada || pasta == TPastaCaixa::Saida; }
 
 // "<identifier>.msg"; 0 for any other name.
 qint64 IdentificadorDoNome(const QString& nome)
@@ -46,7 +43,8 @@ QStringList NomesMensagens(const QString& pasta, TPastaCaixa tipo)
             nomes << nome;
     }
     if (NomeComIdentificador(tipo))
-        std::sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) { return IdentificadorDoNome(a) < IdentificadorDoNome(b); });
+        std::sort(nomes.begin(), nomes.end(),
+                  [](const QString& a, const QString& b) { return IdentificadorDoNome(a) < IdentificadorDoNome(b); });
     return nomes;
 }
 
@@ -67,10 +65,7 @@ TCaixaPostal TCaixaPostal::DaInstalacao(const QString& pastaInstalacao)
     return TCaixaPostal(TConfiguracaoPLX::Ler(pastaInstalacao).PastaTrabalho());
 }
 
-QString TCaixaPostal::Raiz() const
-{
-    return QDir(pastaTrabalho_).filePath(QStringLiteral("PLX"));
-}
+QString TCaixaPostal::Raiz() const { return QDir(pastaTrabalho_).filePath(QStringLiteral("PLX")); }
 
 QString TCaixaPostal::Pasta(TPastaCaixa pasta) const
 {
@@ -101,7 +96,8 @@ void TCaixaPostal::ExigirPastaTrabalho() const
 {
     // The working folder is configured, never invented: a missing one is a setting to fix.
     if (!QFileInfo(pastaTrabalho_).isDir())
-        throw EFalhaCaixa(TFalhaCaixa::PastaTrabalho, QStringLiteral("A pasta de trabalho %1 não existe").arg(pastaTrabalho_));
+        throw EFalhaCaixa(TFalhaCaixa::PastaTrabalho,
+                          QStringLiteral("A pasta de trabalho %1 não existe").arg(pastaTrabalho_));
 }
 
 void TCaixaPostal::GarantirPastas(std::initializer_list<TPastaCaixa> pastas) const
@@ -136,17 +132,23 @@ qint64 TCaixaPostal::ProximoIdentificador() const
         } catch (const EFalhaCaixa&) {
         }
         if (!numero || ultimo < 0)
-            throw EFalhaCaixa(TFalhaCaixa::Contador, QStringLiteral("O contador de identificadores %1 está danificado ou ilegível").arg(arquivo));
+            throw EFalhaCaixa(
+                TFalhaCaixa::Contador,
+                QStringLiteral("O contador de identificadores %1 está danificado ou ilegível").arg(arquivo));
     }
-    const qint64 proximo = std::max({ultimo, MaiorIdentificador(TPastaCaixa::Entrada), MaiorIdentificador(TPastaCaixa::Saida)}) + 1;
+    const qint64 proximo = std::max({ultimo, MaiorIdentificador(TPastaCaixa::Entrada),
+                                     MaiorIdentificador(TPastaCaixa::Saida)})
+        + 1;
     GravarAtomico(arquivo, QByteArray::number(proximo) + '\n');
     return proximo;
 }
 
-QString TCaixaPostal::Depositar(const QString& tipo, const QString& nome, const QDate& geracao, const QByteArray& dados) const
+QString TCaixaPostal::Depositar(const QString& tipo, const QString& nome, const QDate& geracao,
+                                const QByteArray& dados) const
 {
     if (!TipoRecebido(tipo))
-        throw EFalhaCaixa(TFalhaCaixa::Argumento, QStringLiteral("Tipo de arquivo desconhecido: %1 (use QRP, QRS ou QRR)").arg(tipo));
+        throw EFalhaCaixa(TFalhaCaixa::Argumento,
+                          QStringLiteral("Tipo de arquivo desconhecido: %1 (use QRP, QRS ou QRR)").arg(tipo));
     if (nome.trimmed().isEmpty() || nome.contains(u'/'))
         throw EFalhaCaixa(TFalhaCaixa::Argumento, QStringLiteral("Nome de arquivo inválido: %1").arg(nome));
     if (!geracao.isValid())
@@ -160,10 +162,11 @@ QString TCaixaPostal::Depositar(const QString& tipo, const QString& nome, const 
     r.Definir(QStringLiteral("depositado"), agora.toString(FormatoDataHora));
     r.AdicionarParte(nome, dados);
     // The time first, so that the drop folder's name order is the deposit order.
-    const QString arquivo = Pasta(TPastaCaixa::Deposito) + QStringLiteral("/%1-%2-%3.msg")
-                                .arg(agora.toString(QStringLiteral("yyyyMMddHHmmsszzz")))
-                                .arg(QCoreApplication::applicationPid())
-                                .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
+    const QString arquivo = Pasta(TPastaCaixa::Deposito)
+        + QStringLiteral("/%1-%2-%3.msg")
+              .arg(agora.toString(QStringLiteral("yyyyMMddHHmmsszzz")))
+              .arg(QCoreApplication::applicationPid())
+              .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
     r.Gravar(arquivo);
     return arquivo;
 }
@@ -220,7 +223,8 @@ TRegistroCaixa TCaixaPostal::Obter(qint64 identificador) const
         throw EFalhaCaixa(TFalhaCaixa::Inexistente, QStringLiteral("Mensagem %1 inexistente").arg(identificador));
     TRegistroCaixa r = TRegistroCaixa::Ler(ArquivoMensagem(TPastaCaixa::Entrada, identificador));
     if (r.Partes().size() != 1)
-        throw EFalhaCaixa(TFalhaCaixa::Danificado, QStringLiteral("A mensagem %1 não tem um arquivo").arg(identificador));
+        throw EFalhaCaixa(TFalhaCaixa::Danificado,
+                          QStringLiteral("A mensagem %1 não tem um arquivo").arg(identificador));
     return r;
 }
 
@@ -232,7 +236,8 @@ void TCaixaPostal::Excluir(qint64 identificador) const
         throw EFalhaCaixa(TFalhaCaixa::Inexistente, QStringLiteral("Mensagem %1 inexistente").arg(identificador));
     QFile f(arquivo);
     if (!f.remove())
-        throw EFalhaCaixa(TFalhaCaixa::Gravacao, QStringLiteral("Não foi possível excluir %1: %2").arg(arquivo, f.errorString()));
+        throw EFalhaCaixa(TFalhaCaixa::Gravacao,
+                          QStringLiteral("Não foi possível excluir %1: %2").arg(arquivo, f.errorString()));
 }
 
 TEnvio TCaixaPostal::Enviar(const QList<TParteRegistro>& arquivos, const QString& tipo, const QString& sistema,
@@ -246,8 +251,9 @@ TEnvio TCaixaPostal::Enviar(const QList<TParteRegistro>& arquivos, const QString
     // Four groups of eight digits: the day, the time, and the identifier.
     const QString numero = QStringLiteral("%1").arg(envio.identificador, 16, 10, QChar(u'0'));
     envio.protocolo = QStringLiteral("%1.%2.%3.%4")
-                          .arg(momento.toString(QStringLiteral("yyyyMMdd")), momento.toString(QStringLiteral("HHmmss")) + QStringLiteral("00"),
-                               numero.left(8), numero.mid(8));
+                          .arg(momento.toString(QStringLiteral("yyyyMMdd")),
+                               momento.toString(QStringLiteral("HHmmss")) + QStringLiteral("00"), numero.left(8),
+                               numero.mid(8));
     TRegistroCaixa r;
     r.Definir(QStringLiteral("tipo"), tipo);
     r.Definir(QStringLiteral("sistema"), sistema);

@@ -16,15 +16,9 @@ QByteArray Resumo(const QByteArray& dados)
     return QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex();
 }
 
-bool TemQuebra(const QString& texto)
-{
-    return texto.contains(u'\n') || texto.contains(u'\r');
-}
+bool TemQuebra(const QString& texto) { return texto.contains(u'\n') || texto.contains(u'\r'); }
 
-[[noreturn]] void Danificado(const QString& motivo)
-{
-    throw EFalhaCaixa(TFalhaCaixa::Danificado, motivo);
-}
+[[noreturn]] void Danificado(const QString& motivo) { throw EFalhaCaixa(TFalhaCaixa::Danificado, motivo); }
 
 struct TDescricaoParte {
     qint64 tamanho = 0;
@@ -53,7 +47,8 @@ TDescricaoParte DescreverParte(const QString& valor)
 void TRegistroCaixa::Definir(const QString& chave, const QString& valor)
 {
     if (chave.isEmpty() || chave.contains(u'=') || TemQuebra(chave) || TemQuebra(valor))
-        throw EFalhaCaixa(TFalhaCaixa::Argumento, QStringLiteral("Texto com quebra de linha não é aceito: %1").arg(valor));
+        throw EFalhaCaixa(TFalhaCaixa::Argumento,
+                          QStringLiteral("Texto com quebra de linha não é aceito: %1").arg(valor));
     for (auto& campo : campos_) {
         if (campo.first == chave) {
             campo.second = valor;
@@ -85,7 +80,8 @@ QByteArray TRegistroCaixa::Serializar() const
     for (const auto& campo : campos_)
         saida += campo.first.toUtf8() + '=' + campo.second.toUtf8() + '\n';
     for (const auto& parte : partes_)
-        saida += ChaveParte.toUtf8() + '=' + QByteArray::number(parte.dados.size()) + ' ' + Resumo(parte.dados) + ' ' + parte.nome.toUtf8() + '\n';
+        saida += ChaveParte.toUtf8() + '=' + QByteArray::number(parte.dados.size()) + ' ' + Resumo(parte.dados) + ' '
+            + parte.nome.toUtf8() + '\n';
     saida += '\n';
     for (const auto& parte : partes_)
         saida += parte.dados;
@@ -113,7 +109,10 @@ TRegistroCaixa TRegistroCaixa::Interpretar(const QByteArray& bytes)
     qint64 posicao = fim + 2;
     for (const auto& d : descricoes) {
         if (bytes.size() - posicao < d.tamanho)
-            Danificado(QStringLiteral("conteúdo cortado: %1 de %2 bytes de %3").arg(bytes.size() - posicao).arg(d.tamanho).arg(d.nome));
+            Danificado(QStringLiteral("conteúdo cortado: %1 de %2 bytes de %3")
+                           .arg(bytes.size() - posicao)
+                           .arg(d.tamanho)
+                           .arg(d.nome));
         QByteArray dados = bytes.mid(posicao, d.tamanho);
         if (Resumo(dados) != d.resumo)
             Danificado(QStringLiteral("o conteúdo de %1 não confere com sua soma de verificação").arg(d.nome));
@@ -135,9 +134,6 @@ TRegistroCaixa TRegistroCaixa::Ler(const QString& arquivo)
     }
 }
 
-void TRegistroCaixa::Gravar(const QString& arquivo) const
-{
-    GravarAtomico(arquivo, Serializar());
-}
+void TRegistroCaixa::Gravar(const QString& arquivo) const { GravarAtomico(arquivo, Serializar()); }
 
 } // namespace plx

@@ -20,9 +20,10 @@ constexpr int Falha = 2;
 
 int Uso()
 {
-    QTextStream(stderr) << "uso: drav-operadora [--pasta DIR] depositar TIPO ARQUIVO [--nome NOME] [--data dd/mm/aaaa]\n"
-                           "     drav-operadora [--pasta DIR] caixa\n"
-                           "TIPO: QRP (guias processadas), QRS (saldo rescisório), QRR (ocorrência de chave de identificação)\n";
+    QTextStream(stderr)
+        << "uso: drav-operadora [--pasta DIR] depositar TIPO ARQUIVO [--nome NOME] [--data dd/mm/aaaa]\n"
+           "     drav-operadora [--pasta DIR] caixa\n"
+           "TIPO: QRP (guias processadas), QRS (saldo rescisório), QRR (ocorrência de chave de identificação)\n";
     return Falha;
 }
 
@@ -42,8 +43,8 @@ bool RetirarOpcao(QStringList& argumentos, const QString& opcao, QString& valor)
 int Depositar(const TCaixaPostal& caixa, QStringList argumentos)
 {
     QString nome, data;
-    if (!RetirarOpcao(argumentos, QStringLiteral("--nome"), nome) || !RetirarOpcao(argumentos, QStringLiteral("--data"), data)
-        || argumentos.size() != 2)
+    if (!RetirarOpcao(argumentos, QStringLiteral("--nome"), nome)
+        || !RetirarOpcao(argumentos, QStringLiteral("--data"), data) || argumentos.size() != 2)
         return Uso();
     const QString tipo = argumentos[0].toUpper();
     const QString arquivo = argumentos[1];
@@ -55,8 +56,8 @@ int Depositar(const TCaixaPostal& caixa, QStringList argumentos)
     if (nome.isEmpty())
         nome = QFileInfo(arquivo).fileName();
     const QString destino = caixa.Depositar(tipo, nome, geracao, LerArquivo(arquivo));
-    QTextStream(stdout) << "Depositado " << tipo << ' ' << nome << " de " << geracao.toString(QStringLiteral("dd/MM/yyyy"))
-                        << ": " << destino << '\n';
+    QTextStream(stdout) << "Depositado " << tipo << ' ' << nome << " de "
+                        << geracao.toString(QStringLiteral("dd/MM/yyyy")) << ": " << destino << '\n';
     return 0;
 }
 
@@ -80,11 +81,12 @@ void ListarPasta(QTextStream& saida, const TCaixaPostal& caixa, TPastaCaixa past
         if (!m.defeito.isEmpty())
             saida << "  " << id << "  DANIFICADA: " << m.defeito << '\n';
         else if (enviados)
-            saida << "  " << id << "  " << r.Valor(QStringLiteral("tipo")) << "  protocolo " << r.Valor(QStringLiteral("protocolo"))
-                  << "  enviado em " << r.Valor(QStringLiteral("envio")) << "  " << Tamanho(r) << '\n';
-        else
-            saida << "  " << id << "  " << r.Valor(QStringLiteral("tipo")) << "  gerado em " << r.Valor(QStringLiteral("data")) << "  "
+            saida << "  " << id << "  " << r.Valor(QStringLiteral("tipo")) << "  protocolo "
+                  << r.Valor(QStringLiteral("protocolo")) << "  enviado em " << r.Valor(QStringLiteral("envio")) << "  "
                   << Tamanho(r) << '\n';
+        else
+            saida << "  " << id << "  " << r.Valor(QStringLiteral("tipo")) << "  gerado em "
+                  << r.Valor(QStringLiteral("data")) << "  " << Tamanho(r) << '\n';
     }
 }
 

@@ -45,10 +45,7 @@ void BancoTeste::Conectar()
     banco.Connect();
 }
 
-void BancoTeste::Desconectar()
-{
-    FContexto.reset();
-}
+void BancoTeste::Desconectar() { FContexto.reset(); }
 
 TContexto& BancoTeste::Contexto() const
 {

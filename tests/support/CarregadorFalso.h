@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/TParametro.h"
 #include "db/TIbxUtils.h"
+#include "db/TParametro.h"
 #include "exchange/TTarefa.h"
 #include "util/ENegocio.h"
 

@@ -13,12 +13,12 @@ namespace Cenario {
 void InserirEstabelecimento(TIbxUtils& banco, int tipo, qint64 inscricao, const QString& nome, const QString& estado,
                             int fpas)
 {
-    banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
-                                    "NU_SIMPLES, NU_IBGE, NU_INSS, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, SG_UF, "
-                                    "NU_DDD, NU_TELEFONE, IC_ESTADO_EMPRESA) VALUES (?, ?, ?, 1, 6201501, ?, "
-                                    "'RUA A 100', 'CENTRO', 70040010, 'BRASILIA', 'DF', 61, 33334444, ?)"),
-                     {Sql::Numero(tipo), Sql::Numero(inscricao), Sql::Texto(nome), Sql::Numero(fpas),
-                      Sql::Texto(estado)});
+    banco.ExecuteSQL(
+        QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, "
+                       "NU_SIMPLES, NU_IBGE, NU_INSS, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, SG_UF, "
+                       "NU_DDD, NU_TELEFONE, IC_ESTADO_EMPRESA) VALUES (?, ?, ?, 1, 6201501, ?, "
+                       "'RUA A 100', 'CENTRO', 70040010, 'BRASILIA', 'DF', 61, 33334444, ?)"),
+        {Sql::Numero(tipo), Sql::Numero(inscricao), Sql::Texto(nome), Sql::Numero(fpas), Sql::Texto(estado)});
 }
 
 TChaveVinculo ChavePadrao(qint64 inscricao, qint64 pis) { return {1, inscricao, pis, 1, EncodeDate(2015, 3, 2)}; }
@@ -86,9 +86,10 @@ int Contar(TIbxUtils& banco, const QString& tabela)
 
 int Contar(TIbxUtils& banco, const QString& tabela, const TChaveVinculo& chave)
 {
-    return banco.OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + QStringLiteral(" WHERE ")
-                               + TChaveVinculo::Condicao(),
-                           chave.Parametros())
+    return banco
+        .OpenQuery(QStringLiteral("SELECT COUNT(*) FROM ") + tabela + QStringLiteral(" WHERE ")
+                       + TChaveVinculo::Condicao(),
+                   chave.Parametros())
         ->Fields(0)
         .AsInteger();
 }

@@ -11,8 +11,8 @@ class TTrabalhador;
 // Small registration fixtures built on a test database.
 namespace Cenario {
 
-inline constexpr qint64 CNPJResponsavel = 191;            // 00.000.000/0001-91
-inline constexpr qint64 CNPJEmpresa = 11222333000181LL;   // 11.222.333/0001-81
+inline constexpr qint64 CNPJResponsavel = 191;          // 00.000.000/0001-91
+inline constexpr qint64 CNPJEmpresa = 11222333000181LL; // 11.222.333/0001-81
 inline constexpr qint64 PISValido = 12056412545LL;
 inline constexpr qint64 OutroPISValido = 10000000016LL;
 

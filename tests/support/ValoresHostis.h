@@ -8,14 +8,10 @@
 // a long text and accents. Every store must keep them verbatim.
 inline QStringList ValoresHostis(int tamanhoMaximo = 255)
 {
-    QStringList valores{QStringLiteral("50%1 OFF"),
-                        QStringLiteral("%10"),
-                        QStringLiteral("%1%2%3"),
-                        QStringLiteral("D'ÁVILA ''X''"),
-                        QStringLiteral("A -- B"),
-                        QStringLiteral("'; DELETE FROM VTQTBG02_EMPRESA; --"),
-                        QStringLiteral("? ?"),
-                        QStringLiteral("JOÃO ÇÉ ÜÑ €")};
+    QStringList valores{QStringLiteral("50%1 OFF"), QStringLiteral("%10"),
+                        QStringLiteral("%1%2%3"),   QStringLiteral("D'ÁVILA ''X''"),
+                        QStringLiteral("A -- B"),   QStringLiteral("'; DELETE FROM VTQTBG02_EMPRESA; --"),
+                        QStringLiteral("? ?"),      QStringLiteral("JOÃO ÇÉ ÜÑ €")};
     valores << QString(tamanhoMaximo, u'Ã');
     for (QString& v : valores)
         v.truncate(tamanhoMaximo);

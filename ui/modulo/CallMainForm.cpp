@@ -1,11 +1,11 @@
 // The module's one exported entry: runs the whole application as a sequence of
 // modal windows and returns when the user leaves it.
-#include "ui/modulo/TAplicacao.h"
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "ui/TInterfaceQt.h"
 #include "ui/TfrmEntrada.h"
 #include "ui/TfrmPrincipal.h"
+#include "ui/modulo/TAplicacao.h"
 #include "util/FormatosRegionais.h"
 #include "util/TUtilitarios.h"
 
