@@ -8,11 +8,14 @@
 #include "app/TContexto.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
+#include "exchange/TTarefa.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
 #include "support/BancoTeste.h"
+#include "support/CarregadorFalso.h"
 #include "ui/TComandosPrincipal.h"
 #include "ui/TInterfaceQt.h"
+#include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmPrincipal.h"
 #include "util/FormatosRegionais.h"
 
@@ -23,6 +26,8 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QTreeView>
 #include <cstdio>
 
@@ -157,6 +162,25 @@ int Capturar(const QString& saida)
     r.Tecla(Qt::Key_N, Qt::AltModifier); // "&Nova Abertura": only the panel stays usable
     r.Capturar("10_nova_abertura");
     r.Tecla(Qt::Key_C, Qt::AltModifier); // "&Cancelar", not the disabled tab "&Cadastro"
+
+    // The available-files dialog in the local mode, then the progress window of
+    // a load (a stand-in loader that takes its time), caught mid-job.
+    banco.Contexto().Configuracao.SelecionaArquivo = QStringLiteral("N");
+    TfrmArquivosDisponiveis dialogo(banco.Contexto(), TModoTarefa::Guias, &janela);
+    dialogo.ListarArquivos();
+    dialogo.show();
+    r.Capturar("11_arquivos_disponiveis");
+    CarregadoresTarefa::Registrar(TModoTarefa::Guias, [](TIbxUtils& b, const TOrigemCarga&) {
+        auto carregador = std::make_unique<CarregadorFalso>(b, 8);
+        carregador->AntesDaLinha = [](TTarefa&, int) { QThread::msleep(300); };
+        return carregador;
+    });
+    TInterfaceRoteirizada respostas; // the completion message answers itself
+    DefinirInterfaceUsuario(&respostas);
+    QTimer::singleShot(1300, [&r] { r.Capturar("12_progresso_carga"); });
+    dialogo.Importar();
+    CarregadoresTarefa::Registrar(TModoTarefa::Guias, {});
+    dialogo.close();
 
     DefinirInterfaceUsuario(nullptr);
     janela.close();

@@ -106,6 +106,7 @@ TfrmArquivosDisponiveis::TfrmArquivosDisponiveis(TContexto& contexto, TModoTaref
     FGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrade->verticalHeader()->hide();
     FGrade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    FGrade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     FGrade->setMinimumSize(440, 180);
     connect(FGrade, &QTableView::doubleClicked, this, &TfrmArquivosDisponiveis::Importar);
 
