@@ -6,7 +6,9 @@
 #include "exchange/TTarefa.h"
 
 #include <QFile>
+#include <algorithm>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +45,15 @@ bool LerPedido(const QStringList& a, TPedido& pedido)
 }
 
 // The file's origin; false, with the reason told, when it cannot be had.
+// "[##########          ]  50%": the progress of a load on a terminal.
+QString BarraProgresso(int posicao, int maximo)
+{
+    constexpr int largura = 30;
+    const int feito = static_cast<int>(qint64(std::clamp(posicao, 0, maximo)) * largura / maximo);
+    return u'[' + QString(feito, u'#') + QString(largura - feito, u' ')
+        + QStringLiteral("] %1%").arg(qint64(std::clamp(posicao, 0, maximo)) * 100 / maximo, 3);
+}
+
 bool Origem(TContexto& contexto, TModoTarefa modo, const TPedido& pedido, TOrigemCarga& origem, QTextStream& erros)
 {
     if (!pedido.Arquivo.isEmpty()) {
@@ -100,13 +111,18 @@ int TComandoCarregar::Executar(TContexto& contexto, const QStringList& argumento
 
     TTarefa tarefa(contexto.Banco(), *modo, CarregadoresTarefa::Criar(*modo, contexto.Banco(), origem));
     QString etapa;
-    tarefa.AoProgredir = [&](const QString& texto, int, int) {
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    tarefa.AoProgredir = [&](const QString& texto, int posicao, int maximo) {
         if (TInterrupcao::Sinal())
             tarefa.Cancelar(); // the job rolls back at its next check
         if (texto != etapa && !texto.isEmpty())
-            erros << (etapa = texto) << "...\n" << Qt::flush;
+            erros << (terminal && !etapa.isEmpty() ? "\n" : "") << (etapa = texto) << "...\n" << Qt::flush;
+        if (terminal && maximo > 0)
+            erros << '\r' << BarraProgresso(posicao, maximo) << Qt::flush;
     };
     const TResultadoTarefa resultado = tarefa.Executar();
+    if (terminal && !etapa.isEmpty())
+        erros << '\n';
     if (resultado.Excecao && !resultado.Cancelada())
         std::rethrow_exception(resultado.Excecao);
     if (pedido.Identificador && CarregadoresTarefa::RemoverDaCaixa(*modo, resultado))
