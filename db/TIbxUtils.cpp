@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -158,10 +159,22 @@ private:
     IMessageMetadata* FMeta = nullptr;
     std::vector<unsigned char> FDados;
 
-    static bool CabeEm64Bits(const Decimal& d)
+    // The decimal as a scaled 64-bit integer (at most 18 decimals), rounded to
+    // fewer decimals where it has more than that holds, as the engine rounds a
+    // long literal; empty when even its integer part does not fit.
+    static std::optional<Decimal> DecimalLigavel(Decimal d)
     {
-        const Decimal::Mantissa m = d.ValorEscalado();
-        return m >= std::numeric_limits<qint64>::min() && m <= std::numeric_limits<qint64>::max();
+        const auto cabe = [](const Decimal& x) {
+            const Decimal::Mantissa m = x.ValorEscalado();
+            return m >= std::numeric_limits<qint64>::min() && m <= std::numeric_limits<qint64>::max();
+        };
+        if (d.Escala() > 18)
+            d = d.Arredondado(18);
+        while (!cabe(d) && d.Escala() > 0)
+            d = d.Arredondado(d.Escala() - 1);
+        if (!cabe(d))
+            return std::nullopt;
+        return d;
     }
 
     static void Descrever(ThrowStatusWrapper* s, IMetadataBuilder* b, unsigned i, const TParametro& p,
@@ -170,11 +183,13 @@ private:
         const TParametro::Valor& v = p.Conteudo();
         if (std::holds_alternative<std::monostate>(v))
             return; // the parameter's own type, marked null
-        if (const auto* d = std::get_if<Decimal>(&v); d && CabeEm64Bits(*d)) {
-            b->setType(s, i, SQL_INT64 + 1);
-            b->setLength(s, i, sizeof(ISC_INT64));
-            b->setScale(s, i, -d->Escala());
-            return;
+        if (const auto* d = std::get_if<Decimal>(&v)) {
+            if (const auto ligavel = DecimalLigavel(*d)) {
+                b->setType(s, i, SQL_INT64 + 1);
+                b->setLength(s, i, sizeof(ISC_INT64));
+                b->setScale(s, i, -ligavel->Escala());
+                return;
+            }
         }
         if (std::holds_alternative<qint64>(v)) {
             b->setType(s, i, SQL_INT64 + 1);
@@ -212,7 +227,7 @@ private:
         } else if (const auto* n = std::get_if<qint64>(&v)) {
             Escrever<ISC_INT64>(campo, *n);
         } else if (const auto* d = std::get_if<Decimal>(&v)) {
-            Escrever<ISC_INT64>(campo, static_cast<ISC_INT64>(d->ValorEscalado()));
+            Escrever<ISC_INT64>(campo, static_cast<ISC_INT64>(DecimalLigavel(*d)->ValorEscalado()));
         } else if (const auto* data = std::get_if<TDataSQL>(&v)) {
             const auto dia = static_cast<ISC_DATE>(DateOf(data->Valor)) + DiasIscAteBase;
             if (data->SomenteData) {

@@ -223,6 +223,8 @@ TEST_F(Banco, ValoresLigadosSeguemOsConstrutoresDeLiterais)
         {"VALOR", Sql::Valor(*Decimal::Ler(u"-0.07")), QStringLiteral("-0,07")},
         {"INDICE", Sql::Valor(*Decimal::Ler(u"123456789.123456789")), QStringLiteral("123456789,123456789")},
         {"INDICE", Sql::Valor(*Decimal::Ler(u"0.000000001")), QStringLiteral("0,000000001")},
+        {"INDICE", Sql::Valor(*Decimal::Ler(u"7.12345678912345678912")), QStringLiteral("7,123456789")},
+        {"VALOR", Sql::Valor(*Decimal::Ler(u"123456789012345678.5")), QStringLiteral("<falha>")},
         {"DIA", Sql::Data(DataNula), nulo},
         {"DIA", Sql::Data(momento), QStringLiteral("11/11/2017")},
         {"MOMENTO", Sql::Data(momento, false, false), QStringLiteral("11/11/2017 13:45:07")},
@@ -232,8 +234,12 @@ TEST_F(Banco, ValoresLigadosSeguemOsConstrutoresDeLiterais)
     for (const Caso& c : casos) {
         ++id;
         const QString campo = QLatin1String(c.campo);
-        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, %1) VALUES (?, ?)").arg(campo),
-                             {Sql::Numero(id), c.valor});
+        const QString insercao = QStringLiteral("INSERT INTO T_TESTE (ID, %1) VALUES (?, ?)").arg(campo);
+        if (c.lido == QLatin1String("<falha>")) { // too large for the column: refused, as a literal is
+            EXPECT_THROW(b.Banco().ExecuteSQL(insercao, {Sql::Numero(id), c.valor}), EBancoDados) << c.campo;
+            continue;
+        }
+        b.Banco().ExecuteSQL(insercao, {Sql::Numero(id), c.valor});
         auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT %1 FROM T_TESTE WHERE ID = ?").arg(campo),
                                       {Sql::Numero(id)});
         const TField f = ds->Fields(0);
