@@ -7,6 +7,7 @@
 #include "exchange/PastasTroca.h"
 #include "exchange/TArquivo.h"
 #include "model/TInconsistencia.h"
+#include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "util/Caminhos.h"
 #include "util/ENegocio.h"
@@ -17,13 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Escrever(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
 
 QByteArray Bytes(const QString& caminho)
 {

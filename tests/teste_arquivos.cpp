@@ -3,6 +3,7 @@
 #include "db/TIbxUtils.h"
 #include "model/TDiaUtil.h"
 #include "model/TInconsistencia.h"
+#include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "util/Caminhos.h"
 #include "util/TUtilitarios.h"
@@ -15,13 +16,6 @@
 using U = TUtilitarios;
 
 namespace {
-
-void Escrever(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
 
 // The control number of a data file modified at the given day and time.
 qint64 NumeroControle(const QDateTime& momento)
