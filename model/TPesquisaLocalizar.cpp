@@ -12,6 +12,10 @@ using U = TUtilitarios;
 // and "_" as the characters they are.
 const QString CondicaoNome = QStringLiteral("POSITION(") + Sql::MarcaTexto() + QStringLiteral(" IN %1) > 0");
 
+// Names in the order of the language, accents aside ("ÁLVARO" before
+// "BRUNO"); the key columns after it make every page's place certain.
+const QString OrdemNome = QStringLiteral("%1 COLLATE WIN_PTBR, %1");
+
 // A number typed in a digits-only field; anything else (a pasted text, more
 // digits than a 64-bit value holds) finds nothing.
 qint64 NumeroDigitado(const QString& texto)
@@ -70,7 +74,8 @@ std::vector<TLinhaLocalizar> TPesquisaLocalizar::Empresas(int inicio, int quanti
         sql += QStringLiteral("EMP.NU_TIPO_INSO_EMPRA = ? AND EMP.NU_INSCRICAO = ?");
         parametros = {Sql::Numero(FChave == TChaveLocalizar::CNPJ ? 1 : 2), Sql::Numero(NumeroDigitado(FConteudo))};
     }
-    sql += QStringLiteral(" ORDER BY EMP.NO_RAZAO_SOCIAL, EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO ROWS ? TO ?");
+    sql += QStringLiteral(" ORDER BY ") + OrdemNome.arg(QStringLiteral("EMP.NO_RAZAO_SOCIAL"))
+        + QStringLiteral(", EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO ROWS ? TO ?");
     auto ds = FBanco.OpenQuery(sql, parametros + Pagina(inicio, quantidade));
     std::vector<TLinhaLocalizar> linhas;
     for (ds->First(); !ds->Eof(); ds->Next()) {
@@ -99,8 +104,9 @@ std::vector<TLinhaLocalizar> TPesquisaLocalizar::Trabalhadores(int inicio, int q
         sql += QStringLiteral("TRAB.NU_PIS = ?");
         parametros = {Sql::Numero(NumeroDigitado(FConteudo))};
     }
-    sql += QStringLiteral(" ORDER BY TRAB.NO_EMPREGADO, TRAB.NU_PIS, VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, "
-                          "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA ROWS ? TO ?");
+    sql += QStringLiteral(" ORDER BY ") + OrdemNome.arg(QStringLiteral("TRAB.NO_EMPREGADO"))
+        + QStringLiteral(", TRAB.NU_PIS, VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.DT_ADMISSAO_VINCULO, "
+                         "VINC.NU_CATEGORIA ROWS ? TO ?");
     auto ds = FBanco.OpenQuery(sql, parametros + Pagina(inicio, quantidade));
     std::vector<TLinhaLocalizar> linhas;
     for (ds->First(); !ds->Eof(); ds->Next()) {

@@ -89,6 +89,11 @@ TEST_F(Localizar, PorNomeEPorChaveExata)
         EXPECT_EQ(Pesquisar(c.alvo, c.chave, QString::fromUtf8(c.conteudo)), esperados) << c.conteudo;
     }
 
+    // Names in the language's order, accents aside.
+    EXPECT_EQ(
+        Pesquisar(A::Trabalhador, C::Nome, QStringLiteral("o")).mid(0, 3),
+        (QStringList{QStringLiteral("ÁLVARO SOUZA"), QStringLiteral("ÁLVARO SOUZA"), QStringLiteral("BRUNO COSTA")}));
+
     Pesquisar(A::Trabalhador, C::Nome, QStringLiteral("ÁLVARO"));
     EXPECT_EQ(modelo.headerData(1, Qt::Horizontal).toString(), QStringLiteral("PIS/PASEP"));
     EXPECT_EQ(Coluna(modelo, 1), QStringList(2, QStringLiteral("120.34567.89-9")));

@@ -23,6 +23,12 @@ QString PrimeiroPreenchido(std::initializer_list<std::pair<const QString&, QStri
 
 QString Visivel(const QLineEdit* campo) { return campo->isHidden() ? QString() : campo->text(); }
 
+// Wide enough to show `modelo` whole.
+void Largura(QLineEdit* campo, const QString& modelo)
+{
+    campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(modelo) + 16);
+}
+
 } // namespace
 
 TfrmLocalizaPadrao::TfrmLocalizaPadrao(const QString& titulo, QWidget* parent) : QDialog(parent)
@@ -33,6 +39,7 @@ TfrmLocalizaPadrao::TfrmLocalizaPadrao(const QString& titulo, QWidget* parent) :
     FNome = new QLineEdit(this);
     FNome->setObjectName(QStringLiteral("edtNome"));
     FNome->setMaxLength(70);
+    Largura(FNome, QString(40, u'N'));
     EsvaziaInscricao(FNome);
     FCampos << FNome;
 
@@ -66,6 +73,7 @@ QLineEdit* TfrmLocalizaPadrao::CampoNumerico(const QString& nome, int tamanho)
     auto* campo = new QLineEdit(this);
     campo->setObjectName(nome);
     campo->setMaxLength(tamanho);
+    Largura(campo, QString(tamanho, u'0'));
     // Digits only, also when pasted: a pasted text with anything else is refused whole.
     campo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), campo));
     connect(campo, &QLineEdit::textEdited, this, [this](const QString& texto) {
@@ -145,6 +153,7 @@ TfrmLocalizaProtocolo::TfrmLocalizaProtocolo(int modo, QWidget* parent)
     FProtocolo = new QLineEdit(this);
     FProtocolo->setObjectName(QStringLiteral("edtProtocolo"));
     FProtocolo->setInputMask(QStringLiteral(">nnnnnnnn.nnnnnnnn.nnnnnnnn.nnnnnnnn; "));
+    Largura(FProtocolo, QStringLiteral("WWWWWWWW.WWWWWWWW.WWWWWWWW.WWWWWWWW"));
     EsvaziaInscricao(FProtocolo);
     FCampos << FProtocolo;
     FPIS = CampoNumerico(QStringLiteral("edtPIS"), 11);

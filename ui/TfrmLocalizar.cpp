@@ -75,8 +75,10 @@ TfrmLocalizar::TfrmLocalizar(TIbxUtils& banco, QWidget* parent) : QDialog(parent
     FGrade->setAlternatingRowColors(true);
     FGrade->verticalHeader()->hide();
     FGrade->verticalHeader()->setDefaultSectionSize(FGrade->fontMetrics().height() + 6);
-    FGrade->horizontalHeader()->setStretchLastSection(false);
+    // The name takes the room the numbers leave.
     FGrade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(FModelo, &QAbstractItemModel::modelReset, this,
+            [this] { FGrade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch); });
     FGrade->horizontalHeader()->setHighlightSections(false);
     FGrade->setMinimumSize(620, 260);
 

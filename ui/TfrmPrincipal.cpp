@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -157,7 +158,13 @@ void TfrmPrincipal::Inicializar()
     RecarregarArvore(FContexto, 0);
 }
 
-void TfrmPrincipal::Mostrar() { showMaximized(); }
+// Where no window manager maximises, the window still fills the screen.
+void TfrmPrincipal::Mostrar()
+{
+    if (QScreen* tela = screen())
+        setGeometry(tela->availableGeometry());
+    showMaximized();
+}
 
 void TfrmPrincipal::Exibir()
 {
