@@ -31,6 +31,20 @@ void Largura(QLineEdit* campo, const QString& modelo)
 
 } // namespace
 
+QHBoxLayout* CriarBotoesLocalizar(QWidget* dono, QPushButton*& localizar, QPushButton*& fechar)
+{
+    localizar = new QPushButton(QStringLiteral("&Localizar"), dono);
+    localizar->setObjectName(QStringLiteral("btnLocalizar"));
+    localizar->setEnabled(false);
+    fechar = new QPushButton(QStringLiteral("&Fechar"), dono);
+    fechar->setObjectName(QStringLiteral("btnFechar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(localizar);
+    botoes->addWidget(fechar);
+    return botoes;
+}
+
 TfrmLocalizaPadrao::TfrmLocalizaPadrao(const QString& titulo, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(titulo);
@@ -43,16 +57,8 @@ TfrmLocalizaPadrao::TfrmLocalizaPadrao(const QString& titulo, QWidget* parent) :
     EsvaziaInscricao(FNome);
     FCampos << FNome;
 
-    FLocalizar = new QPushButton(QStringLiteral("&Localizar"), this);
-    FLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
+    QHBoxLayout* botoes = CriarBotoesLocalizar(this, FLocalizar, FFechar);
     FLocalizar->setDefault(true);
-    FLocalizar->setEnabled(false);
-    FFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    FFechar->setObjectName(QStringLiteral("btnFechar"));
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(FLocalizar);
-    botoes->addWidget(FFechar);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(FFormulario);
     layout->addLayout(botoes);

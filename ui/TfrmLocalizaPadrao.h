@@ -4,6 +4,7 @@
 #include <QList>
 
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -104,3 +105,7 @@ struct TRegLocalizar {
     QString Valor;
 };
 TRegLocalizar LocalizarEmpresaTrabalhador(QWidget* parent = nullptr);
+
+// The button row of the search dialogs: "&Localizar" (disabled until there is
+// something to search) and "&Fechar", on the right.
+QHBoxLayout* CriarBotoesLocalizar(QWidget* dono, QPushButton*& localizar, QPushButton*& fechar);

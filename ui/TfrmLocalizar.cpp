@@ -1,6 +1,7 @@
 #include "ui/TfrmLocalizar.h"
 
 #include "model/TModeloLocalizar.h"
+#include "ui/TfrmLocalizaPadrao.h"
 #include "util/TUtilitarios.h"
 
 #include <QApplication>
@@ -82,15 +83,7 @@ TfrmLocalizar::TfrmLocalizar(TIbxUtils& banco, QWidget* parent) : QDialog(parent
     FGrade->horizontalHeader()->setHighlightSections(false);
     FGrade->setMinimumSize(620, 260);
 
-    FLocalizar = new QPushButton(QStringLiteral("&Localizar"), this);
-    FLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
-    FLocalizar->setEnabled(false);
-    FFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    FFechar->setObjectName(QStringLiteral("btnFechar"));
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(FLocalizar);
-    botoes->addWidget(FFechar);
+    QHBoxLayout* botoes = CriarBotoesLocalizar(this, FLocalizar, FFechar);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grupoChave);
