@@ -11,31 +11,90 @@
 #include "exchange/TTarefa.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
+#include "model/TModeloLocalizar.h"
 #include "support/BancoTeste.h"
 #include "support/CarregadorFalso.h"
+#include "ui/ImagensArvore.h"
 #include "ui/TComandosPrincipal.h"
+#include "ui/TEditData.h"
 #include "ui/TInterfaceQt.h"
+#include "ui/TfrmAbreMovimento.h"
 #include "ui/TfrmArquivosDisponiveis.h"
+#include "ui/TfrmLocalizaPadrao.h"
+#include "ui/TfrmLocalizar.h"
 #include "ui/TfrmPrincipal.h"
+#include "ui/TraducoesQt.h"
 #include "util/FormatosRegionais.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 void PrepararFixture(TIbxUtils& banco)
 {
     TConstrutorBanco::ExecutarScripts(banco, QStringLiteral(DRAV_DADOS_TESTE "/arvore"));
+}
+
+// Corporate names of 40 characters that differ only at their end, and a
+// company whose workers are all closed (the third company state).
+void NomesLongos(TIbxUtils& banco)
+{
+    const char* const nomes[] = {"COMERCIO DE MATERIAIS DE CONSTRUCAO ALFA", "COMERCIO DE MATERIAIS DE CONSTRUCAO BETA",
+                                 "COMERCIO DE MATERIAIS DE CONSTRUCAO GAMA"};
+    qint64 inscricao = 111111111110;
+    for (const char* nome : nomes)
+        banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                        "NO_RAZAO_SOCIAL, SG_UF, IC_ESTADO_EMPRESA) VALUES (2, ?, ?, 'SP', 'E')"),
+                         {Sql::Numero(inscricao++), Sql::TextoLiteral(QString::fromLatin1(nome))});
+    banco.ExecuteSQL(QStringLiteral(
+        "INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, IC_ESTADO_MOVIMENTO, IC_VALIDACAO_VINCULO) "
+        "VALUES (2, 111111111112, 12034567953, 1, '2017-01-02', 'I2', '2024-03-31', 2, 'N')"));
+}
+
+// Every picture of the tree, enlarged, with the state it stands for.
+void SalvarLegenda(const QString& arquivo)
+{
+    const char* const legendas[] = {"Responsável",
+                                    "Empresa: nenhum participando",
+                                    "Empresa: com participantes",
+                                    "Empresa: todos fechados",
+                                    "Trabalhador: não participa",
+                                    "Trabalhador: participa",
+                                    "Trabalhador: fechado",
+                                    "Trabalhador: guia processada",
+                                    "Divergência de nome"};
+    QImage imagem(560, 9 * 72 + 16, QImage::Format_ARGB32);
+    imagem.fill(Qt::white);
+    QPainter p(&imagem);
+    QFont fonte = p.font();
+    fonte.setPixelSize(18);
+    p.setFont(fonte);
+    for (int i = 0; i < TArvore::QuantidadeImagens; ++i) {
+        const int y = 8 + i * 72;
+        p.drawPixmap(QRect(12, y, 64, 64), ImagemArvore(i).pixmap(16).scaled(64, 64));
+        p.drawPixmap(QRect(92, y + 24, 16, 16), ImagemArvore(i).pixmap(16));
+        p.drawText(QRect(124, y, 430, 64), Qt::AlignVCenter, QString::fromUtf8(legendas[i]));
+    }
+    p.end();
+    imagem.save(arquivo);
+    std::printf("%s\n", qPrintable(arquivo));
 }
 
 int CriarInstalacao(const QString& pasta)
@@ -56,6 +115,20 @@ int CriarInstalacao(const QString& pasta)
 class TRoteiro {
 public:
     TRoteiro(TfrmPrincipal& janela, const QString& saida) : FJanela(janela), FSaida(saida) {}
+
+    QString Arquivo(const char* nome) const
+    {
+        return FSaida + u'/' + QString::fromLatin1(nome) + QStringLiteral(".png");
+    }
+    // A modal window: `abrir` shows it; the shot is taken while it is up, then `fechar` closes it.
+    void CapturarModal(const char* nome, const std::function<void()>& abrir, const std::function<void()>& fechar)
+    {
+        QTimer::singleShot(600, [this, nome, fechar] {
+            Capturar(nome);
+            fechar();
+        });
+        abrir();
+    }
 
     void Capturar(const char* nome)
     {
@@ -93,11 +166,82 @@ const TNoArvore* Filho(const TNoArvore* pai, const char* texto)
     return pai;
 }
 
+// The search dialogs with results, a standard file dialog and the calendar.
+void CapturarNovas(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
+{
+    SalvarLegenda(r.Arquivo("13_imagens_arvore"));
+    janela.Abas()->setCurrentIndex(0);
+    janela.VistaArvore()->setFocus();
+    r.Selecionar(janela.Contexto().Arvore().Raiz());
+    r.Capturar("14_nomes_longos_1366x768");
+
+    auto localizar = [&](TAlvoLocalizar alvo, TChaveLocalizar chave, const QString& conteudo) {
+        auto* d = new TfrmLocalizar(banco.Banco(), &janela);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->EscolherChave(chave);
+        d->EscolherAlvo(alvo);
+        d->Conteudo()->setText(conteudo);
+        d->show();
+        d->Localizar();
+        return d;
+    };
+    TfrmLocalizar* empresas = localizar(TAlvoLocalizar::Empresa, TChaveLocalizar::Nome, QStringLiteral("a"));
+    r.Capturar("15_localizar_empresas");
+    empresas->close();
+    TfrmLocalizar* trabalhadores = localizar(TAlvoLocalizar::Trabalhador, TChaveLocalizar::Nome, QStringLiteral("o"));
+    r.Capturar("16_localizar_trabalhadores");
+    trabalhadores->close();
+    TfrmLocalizar* pis = localizar(TAlvoLocalizar::Trabalhador, TChaveLocalizar::PIS, QStringLiteral("12034567899"));
+    r.Capturar("17_localizar_pis");
+    pis->close();
+
+    TfrmLocalizaEmpresa empresa(3, &janela);
+    empresa.Nome()->setText(QStringLiteral("ZETA"));
+    empresa.show();
+    r.Capturar("18_localiza_empresa");
+    empresa.close();
+    TfrmLocalizaTrabalhador trabalhador(&janela);
+    trabalhador.Inscricao()->setText(QStringLiteral("12034567937"));
+    trabalhador.show();
+    r.Capturar("19_localiza_trabalhador");
+    trabalhador.close();
+    TfrmLocalizaProtocolo protocolo(2, &janela);
+    protocolo.Protocolo()->setText(QStringLiteral("AB12CD34EF56GH78"));
+    protocolo.show();
+    r.Capturar("20_localiza_protocolo");
+    protocolo.close();
+
+    QFileDialog arquivo(&janela, QStringLiteral("Selecione o arquivo de DRAV para importação"), QDir::tempPath(),
+                        QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
+    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    arquivo.selectFile(QStringLiteral("DRAV.re"));
+    arquivo.show();
+    r.Capturar("21_dialogo_arquivo");
+    arquivo.close();
+
+    janela.Abas()->setCurrentIndex(1);
+    r.Selecionar(janela.Contexto().Arvore().Raiz());
+    TEditData* data = janela.PainelAbertura()->DataRecolhimento();
+    const bool ligado = data->isEnabled();
+    const bool somenteLeitura = data->isReadOnly();
+    data->setEnabled(true);
+    data->setReadOnly(false);
+    r.CapturarModal(
+        "22_calendario", [data] { data->EscolherNoCalendario(); },
+        [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+    data->setEnabled(ligado);
+    data->setReadOnly(somenteLeitura);
+}
+
 int Capturar(const QString& saida)
 {
     QDir().mkpath(saida);
     BancoTeste banco;
     PrepararFixture(banco.Banco());
+    NomesLongos(banco.Banco());
     banco.Contexto().LerDataEditalProrata();
     TInterfaceQt interface;
     DefinirInterfaceUsuario(&interface);
@@ -105,7 +249,7 @@ int Capturar(const QString& saida)
 
     TfrmPrincipal janela(banco.Contexto());
     janela.Inicializar();
-    janela.show();
+    janela.Mostrar();
     QApplication::setActiveWindow(&janela);
     TRoteiro r(janela, saida);
     const TNoArvore* padaria = Filho(arvore.Raiz(), "PADARIA BOM PAO LTDA");
@@ -181,6 +325,9 @@ int Capturar(const QString& saida)
     dialogo.Importar();
     CarregadoresTarefa::Registrar(TModoTarefa::Guias, {});
     dialogo.close();
+    DefinirInterfaceUsuario(&interface);
+
+    CapturarNovas(r, janela, banco);
 
     DefinirInterfaceUsuario(nullptr);
     janela.close();
@@ -193,6 +340,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     AplicarFormatosRegionais();
+    CarregarTraducoesQt();
     if (argc == 3 && QByteArray(argv[1]) == "--instalacao")
         return CriarInstalacao(QString::fromLocal8Bit(argv[2]));
     if (argc != 2) {

@@ -159,3 +159,40 @@ TEST_F(LinhaDeComando, FalhaDoBancoTerminaComMensagemELog)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Tipo de Erro: EBancoDados"));
 }
+
+// The window's search on the command line: the rows and the key the tree selects.
+TEST_F(LinhaDeComando, LocalizaEmpresasETrabalhadores)
+{
+    const Execucao empresa = Rodar(
+        {QStringLiteral("localizar"), QStringLiteral("empresa"), QStringLiteral("nome"), QStringLiteral("empr")});
+    ASSERT_EQ(empresa.codigo, 0) << empresa.erros.toStdString();
+    const QStringList linhas = empresa.saida.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 2) << empresa.saida.toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("Razão Social\tInscrição\tChave"));
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("EMPRESA\t"))) << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[1].endsWith(QStringLiteral("\t1 %1").arg(CNPJEmpresa))) << linhas[1].toStdString();
+
+    const Execucao trabalhador = Rodar({QStringLiteral("localizar"), QStringLiteral("trabalhador"),
+                                        QStringLiteral("pis"), QStringLiteral("0") + QString::number(chave.PIS)});
+    ASSERT_EQ(trabalhador.codigo, 0) << trabalhador.erros.toStdString();
+    EXPECT_TRUE(trabalhador.saida.contains(QStringLiteral("\t1 %1 %2 %3 %4\n")
+                                               .arg(chave.Inscricao)
+                                               .arg(chave.PIS)
+                                               .arg(chave.Categoria)
+                                               .arg(TUtilitarios::DataParaTexto(chave.DataAdmissao))))
+        << trabalhador.saida.toStdString();
+
+    // A wildcard is a plain character; an empty content and a wrong key are usage errors.
+    EXPECT_EQ(
+        Rodar({QStringLiteral("localizar"), QStringLiteral("empresa"), QStringLiteral("nome"), QStringLiteral("%")})
+            .codigo,
+        1);
+    EXPECT_EQ(
+        Rodar({QStringLiteral("localizar"), QStringLiteral("empresa"), QStringLiteral("nome"), QStringLiteral(" ")})
+            .codigo,
+        2);
+    EXPECT_EQ(
+        Rodar({QStringLiteral("localizar"), QStringLiteral("empresa"), QStringLiteral("cpf"), QStringLiteral("1")})
+            .codigo,
+        2);
+}

@@ -1,13 +1,19 @@
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
+#include "model/TArvore.h"
 #include "support/BancoTeste.h"
+#include "ui/ImagensArvore.h"
 #include "ui/TInterfaceQt.h"
 #include "ui/TfrmEntrada.h"
 #include "ui/TfrmPrincipal.h"
+#include "ui/TfrmResponsavel.h"
+#include "ui/TraducoesQt.h"
 #include "ui/UtilitariosInterface.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
@@ -91,7 +98,7 @@ protected:
 
 TEST_F(Janelas, AssistenteComecaPelaImportacao)
 {
-    TfrmEntrada assistente;
+    TfrmEntrada assistente(b.Contexto());
     assistente.show();
     EXPECT_EQ(assistente.windowTitle(), QStringLiteral("DRAV Eletrônica"));
     EXPECT_EQ(assistente.OpcaoEscolhida(), TfrmEntrada::ImportarFolha);
@@ -101,17 +108,80 @@ TEST_F(Janelas, AssistenteComecaPelaImportacao)
     const auto opcoes = assistente.findChildren<QRadioButton*>();
     ASSERT_EQ(opcoes.size(), 4);
 
-    for (auto opcao : {TfrmEntrada::ImportarFolha, TfrmEntrada::CadastrarResponsavel, TfrmEntrada::RestaurarBackup,
-                       TfrmEntrada::RestaurarBackup133}) {
+    // Import and restore are not in this version yet: they say so.
+    for (auto opcao : {TfrmEntrada::ImportarFolha, TfrmEntrada::RestaurarBackup, TfrmEntrada::RestaurarBackup133}) {
         assistente.EscolherOpcao(opcao);
         assistente.Avancar();
         EXPECT_TRUE(assistente.BotaoAvancar()->isEnabled());
     }
-    ASSERT_EQ(roteiro.Mostrados.size(), 4);
+    ASSERT_EQ(roteiro.Mostrados.size(), 3);
     for (const auto& m : roteiro.Mostrados)
         EXPECT_EQ(m.Tipo, TTipoMensagem::Informacao);
     assistente.BotaoCancelar()->click();
     EXPECT_EQ(assistente.result(), QDialog::Rejected);
+}
+
+// "Cadastrar Responsável" opens the embedded form; a later press confirms
+// (000035) and saves, and once a party is stored the wizard is done.
+TEST_F(Janelas, AssistenteCadastraOResponsavel)
+{
+    TfrmEntrada assistente(b.Contexto());
+    assistente.show();
+    assistente.EscolherOpcao(TfrmEntrada::CadastrarResponsavel);
+    assistente.Avancar();
+    ASSERT_NE(assistente.FormResponsavel(), nullptr);
+    EXPECT_TRUE(assistente.FormResponsavel()->isVisible());
+    EXPECT_TRUE(assistente.BotaoVoltar()->isVisible());
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty());
+
+    roteiro.Respostas = {mrNao};
+    assistente.Avancar();
+    ASSERT_EQ(roteiro.Mostrados.size(), 1);
+    EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QStringLiteral("000035")));
+    EXPECT_EQ(roteiro.Mostrados[0].BotaoPadrao, mbSim);
+    EXPECT_TRUE(assistente.isVisible()) << "\"Não\" keeps the wizard";
+
+    // The form's save stored the party: the wizard closes for the main window.
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                        "NO_RAZAO_SOCIAL, SG_UF, IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, "
+                                        "'ESCRITORIO', 'SP', 'R')"));
+    roteiro.Respostas = {mrSim, mrOK};
+    assistente.Avancar();
+    EXPECT_EQ(assistente.result(), QDialog::Accepted);
+
+    assistente.BotaoVoltar()->click();
+    EXPECT_FALSE(assistente.FormResponsavel()->isVisible());
+}
+
+// Qt's own dialogs speak Portuguese once the program starts.
+TEST(TraducoesQt, BotoesPadraoEmPortugues)
+{
+    ASSERT_TRUE(CarregarTraducoesQt());
+    EXPECT_TRUE(CarregarTraducoesQt()) << "a second call changes nothing";
+    QDialogButtonBox botoes(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
+    EXPECT_EQ(botoes.button(QDialogButtonBox::Open)->text().remove(u'&'), QStringLiteral("Abrir"));
+    QFileDialog arquivo;
+    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(arquivo.labelText(QFileDialog::FileType), QStringLiteral("Arquivos do tipo:"));
+    delete QCoreApplication::instance()->findChild<QTranslator*>(QStringLiteral("dravTraducoesQt"));
+}
+
+// Each state of a company or worker has its own shape, not only its own colour.
+TEST(ImagensArvore, CadaEstadoTemFormaPropria)
+{
+    auto forma = [](int indice) {
+        const QImage imagem = ImagemArvore(indice).pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage mascara(imagem.size(), QImage::Format_Mono);
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                mascara.setPixel(x, y, qAlpha(imagem.pixel(x, y)) > 128 ? 1 : 0);
+        return mascara;
+    };
+    for (auto [primeiro, quantos] : {std::pair{TArvore::ImgEmpresa0, 3}, std::pair{TArvore::ImgTrabalhador0, 4}})
+        for (int a = primeiro; a < primeiro + quantos; ++a)
+            for (int b = a + 1; b < primeiro + quantos; ++b)
+                EXPECT_NE(forma(a), forma(b)) << a << " " << b;
 }
 
 TEST_F(Janelas, CriarJanelaPrincipalAplicaAtualizacoes)

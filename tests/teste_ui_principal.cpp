@@ -27,7 +27,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,6 +338,80 @@ TEST_F(JanelaPrincipal, EstadoDosComandosPorNoEAba)
     EXPECT_FALSE(janela->FormEmpresas()->EmEdicao());
 }
 
+// "Novo" opens only a drop-down of the two inclusions: it is enabled exactly
+// when one of them is, and out of the Tab order like "Relatórios".
+TEST_F(JanelaPrincipal, NovoSegueOsItensDoSeuMenu)
+{
+    auto* novo = janela->findChild<QToolButton*>(QStringLiteral("tbNovo"));
+    auto* menuNovo = janela->findChild<QMenu*>(QStringLiteral("mnuNovo"));
+    const struct {
+        bool movimento;
+        QString empresa, trabalhador;
+        bool habilitado;
+    } casos[] = {
+        {false, {}, {}, true},
+        {false, Padaria, {}, true},
+        {false, Padaria, QStringLiteral("ÁLVARO SOUZA"), false},
+        {false, Padaria, QStringLiteral("DANIELA ROCHA"), false},
+        {true, {}, {}, false},
+        {true, Padaria, {}, false},
+        {true, Padaria, QStringLiteral("BRUNO COSTA"), false},
+    };
+    for (const auto& c : casos) {
+        Selecionar(c.movimento, No(c.empresa, c.trabalhador));
+        const std::string caso = (c.empresa + u' ' + c.trabalhador).toStdString() + (c.movimento ? " M" : " C");
+        EXPECT_EQ(novo->isEnabled(), c.habilitado) << caso;
+        EXPECT_EQ(menuNovo->isEnabled(), c.habilitado) << caso;
+        bool algumItem = false;
+        for (QAction* a : novo->menu()->actions())
+            algumItem = algumItem || a->isEnabled();
+        EXPECT_EQ(algumItem, c.habilitado) << caso;
+    }
+
+    // Disabled, the picture is plainly faded, not the style's slight change.
+    auto alfaMedio = [](const QImage& imagem) {
+        qint64 soma = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                soma += qAlpha(imagem.pixel(x, y));
+        return soma / std::max(1, imagem.width() * imagem.height());
+    };
+    const QIcon icone = novo->icon();
+    EXPECT_LT(alfaMedio(icone.pixmap(24, QIcon::Disabled).toImage()) * 2,
+              alfaMedio(icone.pixmap(24, QIcon::Normal).toImage()));
+
+    for (const char* nome : {"tbNovo", "tbRelatorios"})
+        EXPECT_EQ(janela->findChild<QToolButton*>(QString::fromLatin1(nome))->focusPolicy(), Qt::NoFocus) << nome;
+}
+
+// Long corporate names that differ only at their end stay whole: the column
+// is as wide as the longest, the pane scrolls and the tooltip has the name.
+TEST_F(JanelaPrincipal, NomesLongosNaoSaoCortados)
+{
+    const QString alfa = QStringLiteral("COMERCIO DE MATERIAIS DE CONSTRUCAO ALFA");
+    const QString beta = QStringLiteral("COMERCIO DE MATERIAIS DE CONSTRUCAO BETA");
+    ASSERT_EQ(alfa.size(), 40);
+    int n = 0;
+    for (const QString& nome : {alfa, beta})
+        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                            "NO_RAZAO_SOCIAL, SG_UF, IC_ESTADO_EMPRESA) VALUES (2, ?, ?, 'SP', 'E')"),
+                             {Sql::Numero(111111111110 + n++), Sql::TextoLiteral(nome)});
+    RecarregarArvore(b.Contexto(), 0);
+    janela->Mostrar();
+    EXPECT_TRUE(janela->isMaximized());
+
+    QTreeView* vista = janela->VistaArvore();
+    auto* divisor = janela->findChild<QSplitter*>();
+    divisor->setSizes({160, divisor->width() - 160}); // a pane narrower than the names
+    QApplication::processEvents();
+    ASSERT_LT(vista->viewport()->width(), vista->fontMetrics().horizontalAdvance(alfa));
+    const QModelIndex indice = janela->Modelo()->IndiceDoNo(No(alfa));
+    EXPECT_EQ(indice.data(Qt::ToolTipRole).toString(), alfa);
+    EXPECT_GE(vista->visualRect(indice).right() - vista->visualRect(indice).left(),
+              vista->fontMetrics().horizontalAdvance(alfa));
+    EXPECT_GT(vista->horizontalScrollBar()->maximum(), 0);
+}
+
 TEST_F(JanelaPrincipal, EditarDesabilitaTudoForaDoFormAteSalvarOuCancelar)
 {
     Selecionar(false, No(Padaria));
@@ -381,7 +457,7 @@ TEST_F(JanelaPrincipal, EditarDesabilitaTudoForaDoFormAteSalvarOuCancelar)
     } espia;
     espia.aoMostrar = [&] { desabilitada = JanelaDesabilitada(); };
     DefinirInterfaceUsuario(&espia);
-    C().actLocalizar->trigger();
+    janela->findChild<QAction*>(QStringLiteral("actArquivosEnviados"))->trigger();
     EXPECT_TRUE(desabilitada);
     EXPECT_TRUE(JanelaHabilitada());
 }
@@ -390,7 +466,8 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
 {
     const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
                                  "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
-                                 "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo", "actCargaOcorrencia"});
+                                 "actLocalizar", "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo",
+                                 "actCargaOcorrencia"});
     int avisos = 0;
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()
@@ -447,6 +524,7 @@ protected:
     {
         roteiro.Respostas = {resposta};
         Selecionar(false, Eduardo()->Filhos.front().get());
+        QTest::qWait(20); // the question comes once the selection is over
     }
 };
 
@@ -493,6 +571,27 @@ TEST_F(Divergencia, CancelarOuNomeInvalidoNaoMudaNada)
     EXPECT_EQ(Pendentes(), 1);
     EXPECT_EQ(Nome(PIS), QStringLiteral("EDUARDO PIRES"));
     EXPECT_EQ(janela->NoSelecionado(), Eduardo());
+}
+
+// Cancelled after a click on the change node, the highlight is on the worker,
+// not only the current row.
+TEST_F(Divergencia, CancelarComOMouseDestacaOTrabalhador)
+{
+    QTreeView* vista = janela->VistaArvore();
+    vista->expand(janela->Modelo()->IndiceDoNo(No(Metalurgica)));
+    vista->expand(janela->Modelo()->IndiceDoNo(Eduardo()));
+    const QModelIndex alteracao = janela->Modelo()->IndiceDoNo(Eduardo()->Filhos.front().get());
+    const QModelIndex trabalhador = janela->Modelo()->IndiceDoNo(Eduardo());
+    vista->scrollTo(alteracao);
+    roteiro.Respostas = {mrCancelar};
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, vista->visualRect(alteracao).center());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !roteiro.Mostrados.isEmpty(); }));
+    QTest::qWait(20);
+    EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QStringLiteral("990301 - ")));
+    EXPECT_EQ(vista->currentIndex(), trabalhador);
+    EXPECT_EQ(vista->selectionModel()->selectedIndexes(), QModelIndexList{trabalhador});
+    EXPECT_EQ(janela->FormAtual()->objectName(), QStringLiteral("frmFuncionarios"));
+    EXPECT_EQ(Pendentes(), 1);
 }
 
 class Abertura : public JanelaPrincipal {

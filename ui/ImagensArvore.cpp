@@ -34,16 +34,35 @@ void Predio(QPainter& p, const QColor& cor)
             p.drawRect(x, y, 2, 2);
 }
 
+// The state badge in the lower right corner. Each state has its own shape as
+// well as its own colour, so no state is told only by colour: participating
+// a round badge with a plus, closed a square with a bar (locked), processed a
+// diamond with a tick.
 void Marca(QPainter& p, int estado)
 {
-    p.setPen(QPen(Qt::white, 1.6));
-    p.setBrush(CoresEstado[estado]);
-    p.drawEllipse(QRectF(8.5, 8.5, 7, 7));
-    if (estado == 1) {
-        p.drawLine(QPointF(12, 10), QPointF(12, 14));
-        p.drawLine(QPointF(10, 12), QPointF(14, 12));
-    } else if (estado >= 2) {
-        p.drawPolyline(QPolygonF({QPointF(10, 12), QPointF(11.5, 13.5), QPointF(14, 10.5)}));
+    const QColor cor = CoresEstado[estado];
+    p.setPen(QPen(cor.darker(170), 1));
+    p.setBrush(cor);
+    QPen traco(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    switch (estado) {
+    case 1:
+        p.drawEllipse(QRectF(7.5, 7.5, 8, 8));
+        p.setPen(traco);
+        p.drawLine(QPointF(11.5, 9.5), QPointF(11.5, 13.5));
+        p.drawLine(QPointF(9.5, 11.5), QPointF(13.5, 11.5));
+        break;
+    case 2:
+        p.drawRect(QRectF(7.5, 8.5, 8, 7));
+        p.setPen(traco);
+        p.drawLine(QPointF(9.5, 12), QPointF(13.5, 12));
+        break;
+    case 3:
+        p.drawPolygon(QPolygonF({QPointF(11.5, 6.5), QPointF(16, 11), QPointF(11.5, 15.5), QPointF(7, 11)}));
+        p.setPen(traco);
+        p.drawPolyline(QPolygonF({QPointF(9.5, 11), QPointF(11, 12.5), QPointF(13.5, 9.5)}));
+        break;
+    default:
+        break;
     }
 }
 
@@ -65,8 +84,7 @@ QPixmap Empresa(int estado)
     QPainter p(&px);
     p.setRenderHint(QPainter::Antialiasing);
     Predio(p, QColor(0x6d, 0x7f, 0x95));
-    if (estado > 0)
-        Marca(p, estado);
+    Marca(p, estado);
     return px;
 }
 
@@ -75,17 +93,17 @@ QPixmap Trabalhador(int estado)
     QPixmap px = Tela();
     QPainter p(&px);
     p.setRenderHint(QPainter::Antialiasing);
+    // Not taking part: an outline only; the other states a filled figure and their badge.
     const QColor cor = CoresEstado[estado];
-    p.setPen(cor.darker(150));
-    p.setBrush(cor);
-    p.drawEllipse(QRectF(4.5, 1, 6, 6));
+    p.setPen(QPen(cor.darker(150), estado == 0 ? 1.4 : 1));
+    p.setBrush(estado == 0 ? QBrush(Qt::white) : QBrush(cor));
+    p.drawEllipse(QRectF(3.5, 1, 6, 6));
     QPainterPath corpo;
-    corpo.moveTo(1.5, 15);
-    corpo.cubicTo(1.5, 8, 13.5, 8, 13.5, 15);
+    corpo.moveTo(0.8, 15);
+    corpo.cubicTo(0.8, 8, 12.2, 8, 12.2, 15);
     corpo.closeSubpath();
     p.drawPath(corpo);
-    if (estado >= 2)
-        Marca(p, estado);
+    Marca(p, estado);
     return px;
 }
 

@@ -65,14 +65,12 @@ TEstadoComandos CalcularEstadoComandos(const TSituacaoSelecao& s)
 {
     TEstadoComandos e;
     const bool cadastro = !s.Movimento;
-    e.BotoesCadastro = cadastro;
     e.Localizar = true;
-    if (s.Nivel < 0) {
-        e.Localizar = true;
+    if (s.Nivel < 0)
         return e;
-    }
     e.IncluirEmpresa = cadastro && s.Nivel == 0;
     e.IncluirTrabalhador = cadastro && s.Nivel == 1;
+    e.Novo = e.IncluirEmpresa || e.IncluirTrabalhador;
     e.Alterar = cadastro && s.Nivel <= 2 && !Travado(s);
     e.Excluir = cadastro ? (s.Nivel == 1 || s.Nivel == 2)
                          : s.Nivel == 2 && (s.Estado == 0 || s.Estado == 1) && s.ComplementoSelecionado;

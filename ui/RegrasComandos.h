@@ -30,7 +30,9 @@ struct TEstadoComandos {
     bool Excluir = false;
     bool Localizar = false;
     bool RetirarFechamento = false; // actRetirarParticipaodeMovimento
-    bool BotoesCadastro = false;    // the tool bar's "Novo", and the menu's "&Novo"
+    // The tool bar's "Novo" and the menu's "&Novo": enabled only when one of
+    // their inclusion items is.
+    bool Novo = false;
 
     TPopup Popup = TPopup::Nenhum;
     TItemComando MarcarNo, MarcarTodos, DesmarcarNo, DesmarcarTodos, Simulacao, ImprimirGuia;

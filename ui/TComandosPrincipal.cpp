@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -29,7 +30,24 @@ void AplicarItem(QAction* acao, const TItemComando& item)
     acao->setEnabled(item.Habilitado);
 }
 
-QIcon Icone(QStyle::StandardPixmap padrao) { return QApplication::style()->standardIcon(padrao); }
+// A disabled command must look disabled at a glance: its picture turns to a
+// pale grey instead of the style's slight fading.
+QIcon Icone(QStyle::StandardPixmap padrao)
+{
+    QIcon icone = QApplication::style()->standardIcon(padrao);
+    for (const int lado : {16, 24, 32}) {
+        QImage imagem = icone.pixmap(lado).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < imagem.height(); ++y) {
+            auto* linha = reinterpret_cast<QRgb*>(imagem.scanLine(y));
+            for (int x = 0; x < imagem.width(); ++x) {
+                const int cinza = 170 + qGray(linha[x]) / 4;
+                linha[x] = qRgba(cinza, cinza, cinza, qAlpha(linha[x]) * 2 / 5);
+            }
+        }
+        icone.addPixmap(QPixmap::fromImage(imagem), QIcon::Disabled);
+    }
+    return icone;
+}
 
 } // namespace
 
@@ -55,8 +73,8 @@ TComandosPrincipal::TComandosPrincipal(TfrmPrincipal& janela) : QObject(&janela)
     actExcluir->setToolTip(QStringLiteral("Excluir"));
     actExcluir->setShortcut(QKeySequence(Qt::Key_F9));
     actExcluir->setIcon(Icone(QStyle::SP_TrashIcon));
-    actLocalizar = AcaoIndisponivel(QStringLiteral("actLocalizar"), QStringLiteral("&Localizar"),
-                                    QStringLiteral("A localização de empresas e trabalhadores"));
+    actLocalizar = Acao(QStringLiteral("actLocalizar"), QStringLiteral("&Localizar"),
+                        [this] { Executar([this] { FJanela.Localizar(); }); });
     actLocalizar->setToolTip(QStringLiteral("Localizar"));
     actLocalizar->setIcon(Icone(QStyle::SP_FileDialogContentsView));
     actRetirarParticipaodeMovimento = AcaoIndisponivel(QStringLiteral("actRetirarParticipaodeMovimento"),
@@ -253,6 +271,9 @@ QToolButton* TComandosPrincipal::BotaoComMenu(QToolBar* barra, const QString& no
     botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     botao->setMenu(menu);
     botao->setPopupMode(QToolButton::InstantPopup);
+    // Like the tool bar's other buttons, out of the Tab order: the keyboard
+    // reaches these commands through the main menu.
+    botao->setFocusPolicy(Qt::NoFocus);
     barra->addWidget(botao);
     return botao;
 }
@@ -361,9 +382,9 @@ void TComandosPrincipal::Aplicar(const TEstadoComandos& estado)
     actLocalizar->setEnabled(estado.Localizar);
     actRetirarParticipaodeMovimento->setEnabled(estado.RetirarFechamento);
     if (FMenuNovo)
-        FMenuNovo->setEnabled(estado.BotoesCadastro);
+        FMenuNovo->setEnabled(estado.Novo);
     if (FBotaoNovo)
-        FBotaoNovo->setEnabled(estado.BotoesCadastro);
+        FBotaoNovo->setEnabled(estado.Novo);
     FImprimirGuia->setEnabled(estado.ImprimirGuia.Habilitado);
     AplicarItem(FMarcarNo, estado.MarcarNo);
     AplicarItem(FMarcarTodos, estado.MarcarTodos);

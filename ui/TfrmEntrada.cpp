@@ -1,5 +1,9 @@
 #include "ui/TfrmEntrada.h"
 
+#include "app/TContexto.h"
+#include "app/TInicializacao.h"
+#include "ui/TFramePadrao.h"
+#include "ui/TfrmResponsavel.h"
 #include "util/TUtilitarios.h"
 
 #include <QGroupBox>
@@ -15,7 +19,8 @@ namespace {
 QString SemCR(const char* texto) { return QString::fromUtf8(texto).remove(u'\r'); }
 } // namespace
 
-TfrmEntrada::TfrmEntrada(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TfrmEntrada::TfrmEntrada(TContexto& contexto, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FContexto(contexto)
 {
     setObjectName(QStringLiteral("frmEntrada"));
     setWindowTitle(QStringLiteral("DRAV Eletrônica"));
@@ -44,6 +49,7 @@ TfrmEntrada::TfrmEntrada(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     // The responsible-party form is embedded here and shown by "Cadastrar Responsável".
     FPainelResponsavel = new QWidget(this);
     FPainelResponsavel->setObjectName(QStringLiteral("pnlResponsavel"));
+    new QVBoxLayout(FPainelResponsavel);
     FPainelResponsavel->hide();
 
     FVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
@@ -120,7 +126,7 @@ void TfrmEntrada::Avancar()
         AvisarIndisponivel(QStringLiteral("A importação da folha de pagamento"));
         break;
     case CadastrarResponsavel:
-        AvisarIndisponivel(QStringLiteral("O cadastro do responsável"));
+        PassoResponsavel();
         break;
     case RestaurarBackup:
     case RestaurarBackup133:
@@ -128,6 +134,40 @@ void TfrmEntrada::Avancar()
         break;
     }
     HabilitarControles(true);
+}
+
+void TfrmEntrada::PassoResponsavel()
+{
+    if (FPainelResponsavel->isHidden())
+        AbrirFormResponsavel();
+    else
+        GravarResponsavel();
+}
+
+void TfrmEntrada::AbrirFormResponsavel()
+{
+    if (!FResponsavel) {
+        FResponsavel = new TfrmResponsavel(FContexto.Banco(), FPainelResponsavel);
+        FPainelResponsavel->layout()->addWidget(FResponsavel);
+    }
+    FPainelResponsavel->show();
+    FVoltar->show();
+    ModoCadastro = mcInclusao;
+    FResponsavel->LimparCampos();
+    Centralizar();
+}
+
+// With the party stored the wizard is done and the main window follows.
+void TfrmEntrada::GravarResponsavel()
+{
+    if (!FResponsavel->Validar())
+        return;
+    if (TUtilitarios::MostrarMensagem(QStringLiteral("000035"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim)
+        != mrSim)
+        return;
+    FResponsavel->Salvar();
+    if (TInicializacao::ExisteEmpresa(FContexto))
+        accept();
 }
 
 void TfrmEntrada::Voltar()

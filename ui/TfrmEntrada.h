@@ -5,6 +5,8 @@
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class TContexto;
+class TfrmResponsavel;
 
 // First-run wizard, shown while no company is registered: import a payroll
 // file, register the responsible party, or restore a backup.
@@ -13,13 +15,15 @@ class TfrmEntrada : public QDialog {
 public:
     enum Opcao { ImportarFolha = 0, CadastrarResponsavel, RestaurarBackup, RestaurarBackup133 };
 
-    explicit TfrmEntrada(QWidget* parent = nullptr);
+    explicit TfrmEntrada(TContexto& contexto, QWidget* parent = nullptr);
 
     Opcao OpcaoEscolhida() const;
     void EscolherOpcao(Opcao opcao);
     QPushButton* BotaoAvancar() const { return FAvancar; }
     QPushButton* BotaoVoltar() const { return FVoltar; }
     QPushButton* BotaoCancelar() const { return FCancelar; }
+    // The embedded responsible-party form, once "Cadastrar Responsável" opened it.
+    TfrmResponsavel* FormResponsavel() const { return FResponsavel; }
 
     void Avancar();
     void Voltar();
@@ -29,6 +33,14 @@ private:
     void Centralizar();
     // A choice whose screens are not in this version yet.
     void AvisarIndisponivel(const QString& funcao);
+    // "Cadastrar Responsável": the first press opens the form for a new
+    // responsible party, a later one checks and saves it.
+    void PassoResponsavel();
+    void AbrirFormResponsavel();
+    void GravarResponsavel();
+
+    TContexto& FContexto;
+    TfrmResponsavel* FResponsavel = nullptr;
 
     QRadioButton* FOpcoes[4];
     QPushButton* FVoltar;

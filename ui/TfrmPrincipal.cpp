@@ -14,6 +14,7 @@
 #include "ui/TfrmDadosComplementares.h"
 #include "ui/TfrmEmpresas.h"
 #include "ui/TfrmFuncionarios.h"
+#include "ui/TfrmLocalizar.h"
 #include "ui/TfrmResponsavel.h"
 #include "ui/TfrmSplash.h"
 #include "util/TUtilitarios.h"
@@ -21,11 +22,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -39,7 +43,7 @@ TfrmPrincipal::TfrmPrincipal(TContexto& contexto, QWidget* parent) : QMainWindow
     Atual = this;
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("DRAV Eletrônica"));
-    resize(1100, 700);
+    resize(1100, 700); // the size when it leaves the maximised state
 
     FComandos = new TComandosPrincipal(*this);
     CriarArvore();
@@ -48,7 +52,10 @@ TfrmPrincipal::TfrmPrincipal(TContexto& contexto, QWidget* parent) : QMainWindow
     divisor->addWidget(FAbas);
     divisor->addWidget(FPainel);
     divisor->setStretchFactor(1, 1);
-    divisor->setSizes({360, 740});
+    // Room for a 40-character corporate name under the root, with its picture.
+    const int arvore = FArvore->fontMetrics().horizontalAdvance(QString(40, u'M')) * 3 / 4 + 3 * FArvore->indentation()
+        + 40;
+    divisor->setSizes({arvore, 1100 - arvore});
     divisor->setChildrenCollapsible(false);
     setCentralWidget(divisor);
 
@@ -87,6 +94,12 @@ void TfrmPrincipal::CriarArvore()
     FArvore->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FArvore->setSelectionMode(QAbstractItemView::SingleSelection);
     FArvore->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The column is as wide as the longest name shown: the pane scrolls
+    // sideways instead of cutting names that differ only at their end.
+    FArvore->header()->setStretchLastSection(false);
+    FArvore->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    FArvore->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FArvore->setTextElideMode(Qt::ElideNone);
     FAbas->widget(0)->layout()->addWidget(FArvore);
     FModelo = new TModeloArvoreImagens(FContexto.Arvore(), this);
     FArvore->setModel(FModelo);
@@ -145,9 +158,17 @@ void TfrmPrincipal::Inicializar()
     RecarregarArvore(FContexto, 0);
 }
 
+// Where no window manager maximises, the window still fills the screen.
+void TfrmPrincipal::Mostrar()
+{
+    if (QScreen* tela = screen())
+        setGeometry(tela->availableGeometry());
+    showMaximized();
+}
+
 void TfrmPrincipal::Exibir()
 {
-    show();
+    Mostrar();
     QEventLoop laco;
     FLaco = &laco;
     laco.exec();
@@ -233,7 +254,7 @@ void TfrmPrincipal::ExibirNoSelecionado()
         break;
     default:
         if (!NaAbaMovimento()) {
-            ResolverDivergencia(no);
+            AgendarDivergencia(no);
             return;
         }
         // On the movement tab a divergence shows its worker's complements.
@@ -299,6 +320,18 @@ void TfrmPrincipal::ResolverDivergencia(TNoArvore* no)
         SelecionarNo(trabalhador);
     }
     ExibirNoSelecionado();
+}
+
+void TfrmPrincipal::AgendarDivergencia(TNoArvore* no)
+{
+    AtualizarComandos();
+    const QPersistentModelIndex indice(FModelo->IndiceDoNo(no));
+    QTimer::singleShot(0, this, [this, indice] {
+        // Only if the change node is still the one selected on the registration tab.
+        if (!indice.isValid() || FArvore->currentIndex() != indice || NaAbaMovimento() || FResolvendoDivergencia)
+            return;
+        ResolverDivergencia(TModeloArvore::NoDoIndice(indice));
+    });
 }
 
 void TfrmPrincipal::IncluirComplemento(TNoArvore* trabalhador)
@@ -384,6 +417,24 @@ void TfrmPrincipal::Excluir()
         FComplementos->Excluir();
     else
         FFuncionarios->Excluir();
+}
+
+void TfrmPrincipal::Localizar() { IrParaResultado(AbrirLocalizar(FContexto.Banco(), this)); }
+
+bool TfrmPrincipal::IrParaResultado(const TRecInscricao& r)
+{
+    if (!r.Escolhido())
+        return false;
+    TArvore& arvore = FContexto.Arvore();
+    const bool achado = r.Tipo == 0 ? arvore.LocalizarNoEmpresa(r.Inscricao)
+                                    : arvore.LocalizarNoTrabalhador(r.TipoInscricao, r.Categoria, TipoNo::Trabalhador,
+                                                                    r.Admissao, r.PIS, r.Inscricao);
+    if (!achado || !arvore.Atual().No)
+        return false;
+    const TNoArvore* no = arvore.Atual().No;
+    SelecionarNo(no);
+    FArvore->expand(FModelo->IndiceDoNo(no));
+    return true;
 }
 
 void TfrmPrincipal::IncluirEmpresa()

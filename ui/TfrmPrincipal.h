@@ -19,6 +19,7 @@ class TfrmDadosComplementares;
 class TfrmEmpresas;
 class TfrmFuncionarios;
 class TfrmResponsavel;
+struct TRecInscricao;
 
 // The main window: the tabs "&Cadastro" and "&Movimento" over the navigation
 // tree, the form of the selected node on the right, the menus and the tool
@@ -35,6 +36,8 @@ public:
     TContexto& Contexto() const { return FContexto; }
 
     void Inicializar();
+    // Shows the window maximised: the tree then has room for long names.
+    void Mostrar();
     void Exibir();
     // "&Sair": the orderly exit of the application.
     void Sair();
@@ -78,6 +81,10 @@ public:
     void Excluir();
     void IncluirEmpresa();
     void IncluirTrabalhador();
+    // "&Localizar": the general search; its result is selected in the tree.
+    void Localizar();
+    // Selects and expands the node of a search result; false when the tree has none.
+    bool IrParaResultado(const TRecInscricao& resultado);
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -114,6 +121,9 @@ private:
     void ExibirEmpresa(const TNoArvore* no);
     void ExibirTrabalhador(const TNoArvore* no);
     void ResolverDivergencia(TNoArvore* no);
+    // The question waits until the click or key that selected the change node
+    // is over; otherwise the view would select that node again afterwards.
+    void AgendarDivergencia(TNoArvore* no);
     void LerResponsavel();
     void MostrarPopup(const QPoint& posicao);
     void IncluirComplemento(TNoArvore* trabalhador);

@@ -9,6 +9,7 @@
 #include "app/TInterrupcao.h"
 #include "app/cli/TComandoCalcular.h"
 #include "app/cli/TComandoCarregar.h"
+#include "app/cli/TComandoLocalizar.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -63,6 +64,10 @@ const TComando Comandos[] = {
     {"carregar", "guias|saldo|chave [ID | --arquivo CAMINHO]",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoCarregar().Executar(c, a, saida, erros);
+     }},
+    {"localizar", "empresa|trabalhador nome|cnpj|cei|pis CONTEUDO",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoLocalizar().Executar(c.Banco(), a, saida, erros);
      }},
 };
 

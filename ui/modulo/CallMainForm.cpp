@@ -5,6 +5,7 @@
 #include "ui/TInterfaceQt.h"
 #include "ui/TfrmEntrada.h"
 #include "ui/TfrmPrincipal.h"
+#include "ui/TraducoesQt.h"
 #include "ui/modulo/TAplicacao.h"
 #include "util/FormatosRegionais.h"
 #include "util/TUtilitarios.h"
@@ -34,7 +35,7 @@ void Executar()
         return;
     TInicializacao::PrepararPastaTemporaria();
     if (!TInicializacao::ExisteEmpresa(contexto)) {
-        TfrmEntrada assistente;
+        TfrmEntrada assistente(contexto);
         assistente.exec();
     }
     if (!TInicializacao::ExisteEmpresa(contexto))
@@ -50,6 +51,7 @@ extern "C" __attribute__((visibility("default"))) void CallMainForm()
 {
     auto aplicacao = GarantirAplicacao();
     AplicarFormatosRegionais();
+    CarregarTraducoesQt();
     DefinirInterfaceUsuario(&InterfaceQt);
     try {
         Executar();
