@@ -10,7 +10,9 @@
 #include "util/FormatosRegionais.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <map>
 
 namespace {
 
@@ -32,17 +34,32 @@ void CarregarGuiasProcessadas(benchmark::State& estado)
     BancoTeste b;
     const auto cenario = GuiasTeste::Preparar(b.Banco(), empresas, vinculos);
     const QByteArray arquivo = GuiasTeste::Bytes(GuiasTeste::ArquivoProcessado(cenario));
+    // Wall time of each step of the job, as its progress reports the steps.
+    std::map<QString, double> etapas;
     for (auto _ : estado) {
         estado.PauseTiming();
         Desfazer(b.Banco());
         estado.ResumeTiming();
         TTarefa tarefa(b.Banco(), TModoTarefa::Guias,
                        std::make_unique<TCarregadorGuias>(b.Banco(), TOrigemCarga{QStringLiteral("GUIAS"), arquivo}));
+        QElapsedTimer relogio;
+        QString atual;
+        tarefa.AoProgredir = [&](const QString& etapa, int, int) {
+            if (etapa == atual)
+                return;
+            if (!atual.isEmpty())
+                etapas[atual] += relogio.restart() / 1000.0;
+            atual = etapa;
+            relogio.start();
+        };
         if (!tarefa.Executar().Sucesso())
             estado.SkipWithError("a carga falhou");
+        etapas[atual] += relogio.elapsed() / 1000.0;
     }
-    const int processados =
-        b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"));
+    for (const auto& [etapa, segundos] : etapas)
+        estado.counters[QString(etapa).replace(u' ', u'_').toStdString() + "_s"] = segundos;
+    const int processados = b.Contar(
+        QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3"));
     if (processados != empresas * vinculos)
         estado.SkipWithError("nem todos os vínculos ficaram processados");
     estado.counters["vinculos"] = processados;

@@ -69,6 +69,12 @@ QString ChaveTexto(const QString& pis, const QString& admissao, const QString& c
     return pis + u'|' + admissao + u'|' + categoria;
 }
 
+QString ChaveEnviada(const QString& tipo, const QString& inscricao, const QString& pis, const QString& admissao,
+                     const QString& categoria)
+{
+    return tipo + u'|' + inscricao + u'|' + ChaveTexto(pis, admissao, categoria);
+}
+
 // 44 digits whose fourth is the modulus-11 check digit of the other 43.
 bool CodigoBarrasValido(const QString& codigo)
 {
@@ -197,6 +203,15 @@ bool TArqGuia::Regra(const TRegistroGuia& r, bool aprovado, const QString& codig
     if (!aprovado)
         Registrar(Contexto(r.Indice), conteudo, codigo.toInt(), r.Indice);
     return aprovado;
+}
+
+bool TArqGuia::Tabelada(const QString& chave, const std::function<bool()>& regra, TNegocio& dono)
+{
+    auto achado = FTabeladas.constFind(chave);
+    if (achado == FTabeladas.constEnd())
+        achado = FTabeladas.insert(chave, regra() ? QString() : dono.CodigoErro);
+    dono.CodigoErro = *achado;
+    return achado->isEmpty();
 }
 
 void TArqGuia::Sequencia(const TRegistroGuia& r, int indiceContexto)
@@ -465,6 +480,7 @@ bool TArqGuia::ValidarConteudo()
     FOrdemEmpresa = 0;
     FCodigoBarras.clear();
     FCodigosArquivo.clear();
+    FVinculosEnviados.clear();
     FTemTrabalhador = false;
     FArquivo = TTotais();
     FEmpresa = TTotais();
@@ -557,27 +573,46 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
     LerResponsavel(r);
 }
 
-// The sent bonds of the current company's guide, read once per company.
-void TArqGuia::CarregarVinculosEnviados()
+// The protocols that sent the current company's guide. The bonds of each
+// protocol are read once for the whole file (its index is the protocol):
+// "type|inscription|PIS|admission|category".
+bool TArqGuia::CarregarVinculosEnviados()
 {
-    FVinculosEnviados.clear();
-    const auto ds = Utils->OpenQuery(
-        QStringLiteral("SELECT T.NU_PIS_ENVIO, T.DT_ADMISSAO_ENVIO, T.NU_CATEGORIA_ENVIO FROM VTQTBG15_ENVIO_EMPRESA E "
-                       "JOIN VTQTBG16_ENVIO_EMPREGADO T ON T.CO_PROTOCOLO = E.CO_PROTOCOLO "
-                       "AND T.DT_ENVIO_PROTOCOLO = E.DT_ENVIO_PROTOCOLO "
-                       "AND T.NU_TIPO_INSCRICAO_ENVIO = E.NU_TIPO_INSCRICAO_ENVIO "
-                       "AND T.NU_INSCRICAO_ENVIO = E.NU_INSCRICAO_ENVIO "
-                       "WHERE E.CO_BARRAS_ENVIO_EMPRESA = ? AND E.NU_TIPO_INSCRICAO_ENVIO = ? "
-                       "AND E.NU_INSCRICAO_ENVIO = ?"),
+    FProtocolosEmpresa.clear();
+    const auto empresas = Utils->OpenQuery(
+        QStringLiteral("SELECT CO_PROTOCOLO, DT_ENVIO_PROTOCOLO FROM VTQTBG15_ENVIO_EMPRESA "
+                       "WHERE CO_BARRAS_ENVIO_EMPRESA = ? AND NU_TIPO_INSCRICAO_ENVIO = ? AND NU_INSCRICAO_ENVIO = ?"),
         {Sql::TextoLiteral(U::LinhaDigitavel(FCodigoBarras)), Sql::Numero(FTipoEmpresa.toInt()),
          Sql::Numero(FInscricaoEmpresa.toLongLong())});
-    for (ds->First(); !ds->Eof(); ds->Next())
-        FVinculosEnviados.insert(ChaveTexto(
-            QString::number(ds->FieldByName(QStringLiteral("NU_PIS_ENVIO")).AsInt64()).rightJustified(11, u'0'),
-            FormatDateTime(QStringLiteral("ddmmyyyy"),
-                           ds->FieldByName(QStringLiteral("DT_ADMISSAO_ENVIO")).AsDateTime()),
-            QString::number(ds->FieldByName(QStringLiteral("NU_CATEGORIA_ENVIO")).AsInteger())
-                .rightJustified(2, u'0')));
+    for (empresas->First(); !empresas->Eof(); empresas->Next()) {
+        const QString protocolo = empresas->Fields(0).AsString();
+        const TDateTime envio = empresas->Fields(1).AsDateTime();
+        const QString chave = protocolo + u'|' + QString::number(envio, 'f', 8);
+        FProtocolosEmpresa << chave;
+        if (FVinculosEnviados.contains(chave))
+            continue;
+        QSet<QString>& vinculos = FVinculosEnviados[chave];
+        const auto ds = Utils->OpenQuery(
+            QStringLiteral("SELECT NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, DT_ADMISSAO_ENVIO, "
+                           "NU_CATEGORIA_ENVIO FROM VTQTBG16_ENVIO_EMPREGADO "
+                           "WHERE CO_PROTOCOLO = ? AND DT_ENVIO_PROTOCOLO = ?"),
+            {Sql::TextoLiteral(protocolo), Sql::Data(envio, false, true)});
+        for (ds->First(); !ds->Eof(); ds->Next())
+            vinculos.insert(ChaveEnviada(QString::number(ds->Fields(0).AsInteger()),
+                                         QString::number(ds->Fields(1).AsInt64()).rightJustified(14, u'0'),
+                                         QString::number(ds->Fields(2).AsInt64()).rightJustified(11, u'0'),
+                                         FormatDateTime(QStringLiteral("ddmmyyyy"), ds->Fields(3).AsDateTime()),
+                                         QString::number(ds->Fields(4).AsInteger()).rightJustified(2, u'0')));
+    }
+    return !FProtocolosEmpresa.isEmpty();
+}
+
+bool TArqGuia::VinculoEnviado(const TRegistroGuia& r) const
+{
+    const QString chave = ChaveEnviada(r.Campo("TipoInscricao"), r.Campo("Inscricao"), r.Campo("Pis"),
+                                       r.Campo("DataAdmissao"), r.Campo("Categoria"));
+    return std::any_of(FProtocolosEmpresa.begin(), FProtocolosEmpresa.end(),
+                       [&](const QString& p) { return FVinculosEnviados.value(p).contains(chave); });
 }
 
 void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
@@ -632,21 +667,8 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
     Regra(r, resto.trimmed().isEmpty(), QStringLiteral("0009"), resto);
     Sequencia(r, r.Indice);
     // The guide must be a well-formed bar code of a company that was sent.
-    const QString linha = U::LinhaDigitavel(FCodigoBarras);
-    FEmpresaEnviada = false;
-    if (Regra(r, CodigoBarrasValido(FCodigoBarras), QStringLiteral("0242"), FCodigoBarras)) {
-        CarregarVinculosEnviados();
-        FEmpresaEnviada = Regra(
-            r,
-            !FVinculosEnviados.isEmpty()
-                || ExisteLinha(QStringLiteral("SELECT 1 FROM VTQTBG15_ENVIO_EMPRESA WHERE CO_BARRAS_ENVIO_EMPRESA = ? "
-                                              "AND NU_TIPO_INSCRICAO_ENVIO = ? AND NU_INSCRICAO_ENVIO = ?"),
-                               {Sql::TextoLiteral(linha), Sql::Numero(FTipoEmpresa.toInt()),
-                                Sql::Numero(FInscricaoEmpresa.toLongLong())}),
-            QStringLiteral("0348"), FCodigoBarras);
-    } else {
-        FVinculosEnviados.clear();
-    }
+    FEmpresaEnviada = Regra(r, CodigoBarrasValido(FCodigoBarras), QStringLiteral("0242"), FCodigoBarras)
+        && Regra(r, CarregarVinculosEnviados(), QStringLiteral("0348"), FCodigoBarras);
 }
 
 namespace {
@@ -711,74 +733,82 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     TTrabalhador& t = *FModelo;
     TVinculo& v = Vinculo();
     TRescisao& res = *v.GetRescisao();
-    // A digits-only (or date) check of the field first, then the model's rule.
-    const auto numero = [&](const char* campo, const char* rotulo, auto&& regra, TNegocio& dono) {
-        if (Digitos(r, campo, QString::fromUtf8(rotulo)))
-            return Regra(r, regra(), dono.CodigoErro, r.Campo(campo));
-        return false;
+    // A digits-only (or date) check first; the model's rule only on a field that passed it.
+    const auto digitos = [&](const char* campo, const char* rotulo) {
+        return Digitos(r, campo, QString::fromUtf8(rotulo));
     };
-    const auto data = [&](const char* campo, const char* rotulo, auto&& regra, TNegocio& dono) {
-        if (Data(r, campo, QString::fromUtf8(rotulo)))
-            return Regra(r, regra(), dono.CodigoErro, r.Campo(campo));
-        return false;
+    const auto data = [&](const char* campo, const char* rotulo) { return Data(r, campo, QString::fromUtf8(rotulo)); };
+    const auto regra = [&](bool aprovado, const TNegocio& dono, const char* campo) {
+        return Regra(r, aprovado, dono.CodigoErro, r.Campo(campo));
     };
-    const auto aprovar = [] { return true; };
+    const QString categoria = QString::number(v.Categoria);
 
-    numero(
-        "TipoInscricaoTomador", "Tipo Inscrição Tomador: ", [&] { return v.ValidarTipoTomador(); }, v);
-    numero(
-        "InscricaoTomador", "Inscrição Tomador: ", [&] { return v.ValidarInscricaoTomador(); }, v);
+    digitos("TipoInscricaoTomador", "Tipo Inscrição Tomador: ")
+        && regra(v.ValidarTipoTomador(), v, "TipoInscricaoTomador");
+    digitos("InscricaoTomador", "Inscrição Tomador: ") && regra(v.ValidarInscricaoTomador(), v, "InscricaoTomador");
     if (!v.ValidarDataAdmissao(false))
-        Regra(r, false, v.CodigoErro,
-              v.CodigoErro == QLatin1String("0443") ? r.Campo("DataNascimento") : r.Campo("DataAdmissao"));
-    Regra(r, v.ValidarCategoria(false), v.CodigoErro, r.Campo("Categoria"));
-    Regra(r, t.ValidarNome(), t.CodigoErro, r.Campo("Nome"));
-    numero(
-        "Cpf", "CPF: ", [&] { return t.ValidarCPF(); }, t);
-    numero(
-        "NumeroCtps", "Número CTPS: ", [&] { return t.ValidarCTPS(false); }, t);
-    numero(
-        "SerieCtps", "Serie CTPS: ", [&] { return t.ValidarSerieCTPS(false); }, t);
-    numero(
-        "Sexo", "Sexo: ", [&] { return t.ValidarSexo(); }, t);
-    numero(
-        "GrauInstrucao", "Grau Instrução: ", [&] { return t.ValidarGrauInstrucao(); }, t);
-    data(
-        "DataNascimento", "Data Nascimento: ", [&] { return t.ValidarDataNascimento(); }, t);
-    Regra(r, v.ValidarCBO(), v.CodigoErro, r.Campo("Cbo"));
-    numero(
-        "HorasSemanais", "Horas Trabalhadas: ", [&] { return v.ValidarHorasSemanais(); }, v);
-    Regra(r, v.ValidarReposicaoVagas(), v.CodigoErro, r.Campo("ReposicaoVagas"));
-    Regra(r, v.ValidarCodigoSaque(), v.CodigoErro, r.Campo("CodigoSaque"));
-    numero(
-        "Banco", "Banco: ", [&] { return v.ValidarBanco(); }, v)
-        && numero(
-            "Agencia", "Agência: ", [&] { return v.ValidarAgencia(); }, v)
-        && numero(
-            "Conta", "Conta Corrente: ", [&] { return v.ValidarConta(); }, v);
-    data(
-        "DataOpcao", "Data Opção: ", [&] { return v.ValidarDataOpcao(); }, v);
-    Regra(r, v.ValidarMovimentacao(), v.CodigoErro, r.Campo("CodigoMovimentacao"));
-    data(
-        "DataMovimentacao", "Data Movimento: ", [&] { return v.ValidarDataMovimentacao(); }, v);
-    numero(
-        "AvisoPrevio", "Aviso: ", [&] { return v.ValidarAvisoPrevio(); }, v)
-        && data(
-            "DataInicioAviso", "Data Aviso: ", [&] { return v.ValidarDataInicioAviso(); }, v);
-    data(
-        "DataDissidio", "Data Dissídio: ", [&] { return res.ValidarDataDissidio(); }, res)
-        && numero(
-            "ValorDissidio", "Valor Dissídio: ", [&] { return res.ValidarValorDissidio(); }, res);
-    data("DataDevidaAnterior", "Data Recolhimento Mês Anterior: ", aprovar, res);
-    numero(
-        "RemuneracaoAnterior", "Valor Remuneração do Mês Anterior: ", [&] { return res.ValidarRemuneracaoAnterior(); },
-        res);
-    numero(
-        "RemuneracaoRescisao",
-        "Valor Remuneração do Mês Rescisório: ", [&] { return res.ValidarRemuneracaoRescisao(); }, res);
-    data("DataDevidaAviso", "Data Devida Aviso Prévio Indenizado: ", aprovar, res);
-    numero(
-        "ValorAvisoPrevio", "Valor Aviso Indenizado: ", [&] { return res.ValidarValorAvisoPrevio(); }, res);
+        regra(false, v, v.CodigoErro == QLatin1String("0443") ? "DataNascimento" : "DataAdmissao");
+    const QString chaveCategoria = categoria + u'|' + QString::number(v.TipoInscricao) + u'|' + v.GetEmpresa()->FPAS
+        + u'|' + v.CodigoMovimentacao;
+    regra(Tabelada(
+              QStringLiteral("categoria|") + chaveCategoria, [&] { return v.ValidarCategoria(false); }, v),
+          v, "Categoria");
+    regra(t.ValidarNome(), t, "Nome");
+    digitos("Cpf", "CPF: ") && regra(t.ValidarCPF(), t, "Cpf");
+    digitos("NumeroCtps", "Número CTPS: ") && regra(t.ValidarCTPS(false), t, "NumeroCtps");
+    digitos("SerieCtps", "Serie CTPS: ") && regra(t.ValidarSerieCTPS(false), t, "SerieCtps");
+    digitos("Sexo", "Sexo: ") && regra(t.ValidarSexo(), t, "Sexo");
+    digitos("GrauInstrucao", "Grau Instrução: ")
+        && regra(Tabelada(
+                     QStringLiteral("grau|") + t.GrauInstrucao, [&] { return t.ValidarGrauInstrucao(); }, t),
+                 t, "GrauInstrucao");
+    data("DataNascimento", "Data Nascimento: ") && regra(t.ValidarDataNascimento(), t, "DataNascimento");
+    regra(Tabelada(
+              QStringLiteral("cbo|") + categoria + u'|' + v.CBO, [&] { return v.ValidarCBO(); }, v),
+          v, "Cbo");
+    digitos("HorasSemanais", "Horas Trabalhadas: ") && regra(v.ValidarHorasSemanais(), v, "HorasSemanais");
+    regra(v.ValidarReposicaoVagas(), v, "ReposicaoVagas");
+    regra(Tabelada(
+              QStringLiteral("saque|") + v.CodigoSaque + u'|' + v.CodigoMovimentacao + u'|' + categoria,
+              [&] { return v.ValidarCodigoSaque(); }, v),
+          v, "CodigoSaque");
+    // The first of bank, agency and account that fails ends the group.
+    digitos("Banco", "Banco: ") && regra(v.ValidarBanco(), v, "Banco") && digitos("Agencia", "Agência: ")
+        && regra(v.ValidarAgencia(), v, "Agencia") && digitos("Conta", "Conta Corrente: ")
+        && regra(v.ValidarConta(), v, "Conta");
+    data("DataOpcao", "Data Opção: ") && regra(v.ValidarDataOpcao(), v, "DataOpcao");
+    regra(Tabelada(
+              QStringLiteral("movimentacao|") + v.CodigoMovimentacao + u'|'
+                  + QString::number(res.SaldoRescisorio.Sinal()),
+              [&] { return v.ValidarMovimentacao(); }, v),
+          v, "CodigoMovimentacao");
+    data("DataMovimentacao", "Data Movimento: ") && regra(v.ValidarDataMovimentacao(), v, "DataMovimentacao");
+    digitos("AvisoPrevio", "Aviso: ") && regra(v.ValidarAvisoPrevio(), v, "AvisoPrevio")
+        && data("DataInicioAviso", "Data Aviso: ") && regra(v.ValidarDataInicioAviso(), v, "DataInicioAviso");
+    data("DataDissidio", "Data Dissídio: ") && regra(res.ValidarDataDissidio(), res, "DataDissidio")
+        && digitos("ValorDissidio", "Valor Dissídio: ") && regra(res.ValidarValorDissidio(), res, "ValorDissidio");
+    data("DataDevidaAnterior", "Data Recolhimento Mês Anterior: ");
+    // The minimum remunerations come from the rate table: the same inputs, the same answer.
+    const QString chaveValores = categoria + u'|' + QString::number(res.DataDissidio != DataNula) + u'|'
+        + QString::number(v.DataMovimentacao, 'f', 0) + u'|'
+        + QString::number(YearOf(v.DataAdmissao) * 100 + MonthOf(v.DataAdmissao)) + u'|'
+        + QString::number(v.AvisoPrevio) + u'|' + v.CodigoMovimentacao + u'|';
+    digitos("RemuneracaoAnterior", "Valor Remuneração do Mês Anterior: ")
+        && regra(Tabelada(
+                     QStringLiteral("anterior|") + chaveValores + r.Campo("RemuneracaoAnterior"),
+                     [&] { return res.ValidarRemuneracaoAnterior(); }, res),
+                 res, "RemuneracaoAnterior");
+    digitos("RemuneracaoRescisao", "Valor Remuneração do Mês Rescisório: ")
+        && regra(Tabelada(
+                     QStringLiteral("rescisao|") + chaveValores + r.Campo("RemuneracaoRescisao"),
+                     [&] { return res.ValidarRemuneracaoRescisao(); }, res),
+                 res, "RemuneracaoRescisao");
+    data("DataDevidaAviso", "Data Devida Aviso Prévio Indenizado: ");
+    digitos("ValorAvisoPrevio", "Valor Aviso Indenizado: ")
+        && regra(Tabelada(
+                     QStringLiteral("aviso|") + chaveValores + r.Campo("ValorAvisoPrevio"),
+                     [&] { return res.ValidarValorAvisoPrevio(); }, res),
+                 res, "ValorAvisoPrevio");
     CamposPensao(r);
     Branco(r, "Brancos");
     Sequencia(r, r.Indice);
@@ -786,8 +816,7 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     FEmpresa.Valores[6] += res.SaldoRescisorio;
     // Only the bonds that were sent with this guide can come back in it.
     if (FEmpresaEnviada)
-        Regra(r, FVinculosEnviados.contains(ChaveTexto(r.Campo("Pis"), r.Campo("DataAdmissao"), r.Campo("Categoria"))),
-              QStringLiteral("0348"), VinculoDe(r));
+        Regra(r, VinculoEnviado(r), QStringLiteral("0348"), VinculoDe(r));
 }
 
 void TArqGuia::CamposPensao(const TRegistroGuia& r)

@@ -5,8 +5,10 @@
 #include "model/TChaveVinculo.h"
 #include "util/Decimal.h"
 
+#include <QHash>
 #include <QSet>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,10 +100,14 @@ private:
     qint64 FOrdemEmpresa = 0;
     TChaveVinculo FTrabalhador;
     bool FTemTrabalhador = false;
-    QSet<QString> FVinculosEmpresa;  // bond keys seen in the current company
-    QSet<QString> FCodigosArquivo;   // typeable lines seen in the file
-    QSet<QString> FVinculosEnviados; // bond keys sent with the current company
+    QSet<QString> FVinculosEmpresa; // bond keys seen in the current company
+    QSet<QString> FCodigosArquivo;  // typeable lines seen in the file
+    // The bonds sent by each protocol ("code|send time"), read once per file,
+    // and the protocols that sent the current company.
+    QHash<QString, QSet<QString>> FVinculosEnviados;
+    QStringList FProtocolosEmpresa;
     bool FEmpresaEnviada = false;
+    QHash<QString, QString> FTabeladas; // the reference-table rules' codes by their inputs
     TTotais FEmpresa, FArquivo;
 
     void MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistro* empresa,
@@ -132,5 +138,9 @@ private:
     bool Branco(const TRegistroGuia& r, std::string_view campo);
     bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const QString& conteudo);
     void Sequencia(const TRegistroGuia& r, int indiceContexto);
-    void CarregarVinculosEnviados();
+    // A rule that only looks its inputs up in reference tables answers the
+    // same for the same inputs (`chave`): it runs once per file.
+    bool Tabelada(const QString& chave, const std::function<bool()>& regra, TNegocio& dono);
+    bool CarregarVinculosEnviados();
+    bool VinculoEnviado(const TRegistroGuia& r) const;
 };
