@@ -523,30 +523,20 @@ bool TArqGuia::ValidarConteudo()
     return FPassoOk;
 }
 
-void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
+// The name, telephone and address rules that the responsible party and the
+// companies share.
+void TArqGuia::CamposTelefone(const TRegistroGuia& r, TEstabelecimento& e)
 {
-    TResponsavel& e = *FResponsavel;
-    TEndereco& end = *e.GetEndereco();
-    const QString autenticacao = r.Campo("IdentificadorArquivo");
-    if (autenticacao.trimmed().isEmpty() || U::TodosZeros(autenticacao, 30))
-        Registrar(Contexto(r.Indice), autenticacao, 451, r.Indice);
-    if (Digitos(r, "TipoRemessa", QStringLiteral("Tipo Remessa: ")))
-        Regra(r, r.Campo("TipoRemessa") == QLatin1String("1"), QStringLiteral("0131"), r.Campo("TipoRemessa"));
-    if (Digitos(r, "CodigoServico", QStringLiteral("Código de Serviço: ")))
-        Regra(r, r.Campo("CodigoServico").toInt() == 2, QStringLiteral("0246"), r.Campo("CodigoServico"));
-    Regra(r, r.Campo("Fgts").toUpper() == QLatin1String("FGTS"), QStringLiteral("0247"), r.Campo("Fgts"));
-    e.RazaoSocial = r.Campo("Nome").trimmed();
-    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo("Nome"));
     if (Digitos(r, "Telefone", QStringLiteral("Telefone: "))) {
         e.Telefone = r.Campo("Telefone");
         Regra(r, e.ValidarTelefone(), e.CodigoErro, r.Campo("Telefone"));
     }
     e.DDD = r.Campo("Ddd");
     Regra(r, e.ValidarDDD(), e.CodigoErro, r.Campo("Ddd"));
-    e.Contato = r.Campo("Contato").trimmed();
-    Regra(r, e.ValidarContato(), e.CodigoErro, r.Campo("Contato"));
-    e.Email = r.Campo("Email").trimmed();
-    Regra(r, e.ValidarEmail(), e.CodigoErro, r.Campo("Email"));
+}
+
+void TArqGuia::CamposEndereco(const TRegistroGuia& r, TEndereco& end)
+{
     end.Logradouro = r.Campo("Logradouro").trimmed();
     Regra(r, end.ValidarLogradouro(), end.CodigoErro, r.Campo("Logradouro"));
     end.Bairro = r.Campo("Bairro").trimmed();
@@ -559,6 +549,27 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
     Regra(r, end.ValidarLocalidade(), end.CodigoErro, r.Campo("Localidade"));
     end.UF = r.Campo("Uf").trimmed();
     Regra(r, end.ValidarUF(), end.CodigoErro, r.Campo("Uf"));
+}
+
+void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
+{
+    TResponsavel& e = *FResponsavel;
+    const QString autenticacao = r.Campo("IdentificadorArquivo");
+    if (autenticacao.trimmed().isEmpty() || U::TodosZeros(autenticacao, 30))
+        Registrar(Contexto(r.Indice), autenticacao, 451, r.Indice);
+    if (Digitos(r, "TipoRemessa", QStringLiteral("Tipo Remessa: ")))
+        Regra(r, r.Campo("TipoRemessa") == QLatin1String("1"), QStringLiteral("0131"), r.Campo("TipoRemessa"));
+    if (Digitos(r, "CodigoServico", QStringLiteral("Código de Serviço: ")))
+        Regra(r, r.Campo("CodigoServico").toInt() == 2, QStringLiteral("0246"), r.Campo("CodigoServico"));
+    Regra(r, r.Campo("Fgts").toUpper() == QLatin1String("FGTS"), QStringLiteral("0247"), r.Campo("Fgts"));
+    e.RazaoSocial = r.Campo("Nome").trimmed();
+    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo("Nome"));
+    CamposTelefone(r, e);
+    e.Contato = r.Campo("Contato").trimmed();
+    Regra(r, e.ValidarContato(), e.CodigoErro, r.Campo("Contato"));
+    e.Email = r.Campo("Email").trimmed();
+    Regra(r, e.ValidarEmail(), e.CodigoErro, r.Campo("Email"));
+    CamposEndereco(r, *e.GetEndereco());
     const QString recolhimento = r.Campo("DataRecolhimento");
     const TDateTime data = U::TextoParaData(recolhimento, 0);
     const QString rotulo = QStringLiteral("Data Recolhimento: ") + recolhimento;
@@ -620,13 +631,9 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
     LerEmpresa(r);
     FEmpresa = TTotais();
     TEmpresa& e = *Vinculo().GetEmpresa();
-    TEndereco& end = *e.GetEndereco();
     e.RazaoSocial = r.Campo("RazaoSocial").trimmed();
     Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo("RazaoSocial"));
-    if (Digitos(r, "Telefone", QStringLiteral("Telefone: "))) {
-        e.Telefone = r.Campo("Telefone");
-        Regra(r, e.ValidarTelefone(), e.CodigoErro, r.Campo("Telefone"));
-    }
+    CamposTelefone(r, e);
     if (Digitos(r, "Cnae", QStringLiteral("CNAE: "))) {
         e.CNAE = r.Campo("Cnae");
         Regra(r, e.ValidarCNAE(), e.CodigoErro, r.Campo("Cnae"));
@@ -641,20 +648,7 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
         e.FPAS = r.Campo("Fpas");
         Regra(r, e.ValidarFPAS(), e.CodigoErro, r.Campo("Fpas"));
     }
-    e.DDD = r.Campo("Ddd");
-    Regra(r, e.ValidarDDD(), e.CodigoErro, r.Campo("Ddd"));
-    end.Logradouro = r.Campo("Logradouro").trimmed();
-    Regra(r, end.ValidarLogradouro(), end.CodigoErro, r.Campo("Logradouro"));
-    end.Bairro = r.Campo("Bairro").trimmed();
-    Regra(r, end.ValidarBairro(), end.CodigoErro, r.Campo("Bairro"));
-    if (Digitos(r, "Cep", QStringLiteral("CEP: "))) {
-        end.CEP = r.Campo("Cep");
-        Regra(r, end.ValidarCEP(), end.CodigoErro, r.Campo("Cep"));
-    }
-    end.Localidade = r.Campo("Localidade").trimmed();
-    Regra(r, end.ValidarLocalidade(), end.CodigoErro, r.Campo("Localidade"));
-    end.UF = r.Campo("Uf").trimmed();
-    Regra(r, end.ValidarUF(), end.CodigoErro, r.Campo("Uf"));
+    CamposEndereco(r, *e.GetEndereco());
     // The operator's dates must be there: the guide was processed.
     for (const auto& [campo, rotulo] :
          {std::pair{"DataQuitacao", "Data Recolhimento: "}, std::pair{"DataProcessamento", "Data Processamento: "}})

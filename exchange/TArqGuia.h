@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class TEndereco;
+class TEstabelecimento;
 class TGuiaEmpresa;
 class TGuiaTrabalhador;
 class TResponsavel;
@@ -120,6 +122,8 @@ private:
     bool ChaveTrabalhador(const TRegistroGuia& r);
     bool ChaveComplemento(const TRegistroGuia& r);
     bool OrdemTrabalhador(const TRegistroGuia& r);
+    void CamposTelefone(const TRegistroGuia& r, TEstabelecimento& e);
+    void CamposEndereco(const TRegistroGuia& r, TEndereco& end);
     void CamposCabecalho(const TRegistroGuia& r);
     void CamposEmpresa(const TRegistroGuia& r);
     void CamposTrabalhador(const TRegistroGuia& r);

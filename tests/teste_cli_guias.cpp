@@ -7,28 +7,15 @@
 #include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/GuiasTeste.h"
+#include "support/ProcessoTeste.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Saida {
-    int codigo = -1;
-    QString saida, erros;
-};
-
-Saida Processo(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    EXPECT_TRUE(p.waitForFinished(120000)) << programa.toStdString();
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 class GuiasPelaOperadora : public ::testing::Test {
 protected:
@@ -60,7 +47,8 @@ protected:
     }
     int EmEstado(int estado)
     {
-        return b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = %1").arg(estado));
+        return b.Contar(
+            QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = %1").arg(estado));
     }
 
     BancoTeste b;

@@ -142,23 +142,29 @@ TLinhaLayout Valores(const TChaveVinculo& v)
     return l;
 }
 
-TLinhaLayout TotaisEmpresa(const TEmpresaGuia& e)
+// The totals of n bonds, for a company's 80 line or the trailer.
+void Totais(TLinhaLayout& l, qint64 n)
 {
-    const qint64 n = qint64(e.Vinculos.size());
     // Each total sums the four amounts of its kind: i, i + 5, i + 10, i + 15.
     const auto soma = [&](int i) { return Decimal::DeCentavos(n * (4 * 100 + 4 * i + 30)); };
-    TLinhaLayout l(TTipoRegistro::TotaisEmpresa);
-    l.Numero("TipoInscricao", 1)
-        .Numero("Inscricao", e.Inscricao)
-        .Valor("Deposito", soma(0))
+    l.Valor("Deposito", soma(0))
         .Valor("Jam", soma(1))
         .Valor("Multa", soma(2))
         .Valor("Contribuicao", soma(3))
         .Valor("MultaContribuicao", soma(4))
         .Valor("Remuneracao", Decimal::DeCentavos(n * (RemuneracaoAnterior + RemuneracaoRescisao)))
-        .Valor("BaseMulta", Decimal::DeCentavos(n * BaseMulta))
         .Numero("Quantidade40", n)
         .Numero("Quantidade42", n);
+}
+
+TLinhaLayout TotaisEmpresa(const TEmpresaGuia& e)
+{
+    const qint64 n = qint64(e.Vinculos.size());
+    TLinhaLayout l(TTipoRegistro::TotaisEmpresa);
+    Totais(l, n);
+    l.Numero("TipoInscricao", 1)
+        .Numero("Inscricao", e.Inscricao)
+        .Valor("BaseMulta", Decimal::DeCentavos(n * BaseMulta));
     return l;
 }
 
@@ -167,16 +173,8 @@ TLinhaLayout Trailer(const TCenarioGuias& c)
     qint64 n = 0;
     for (const TEmpresaGuia& e : c.Empresas)
         n += qint64(e.Vinculos.size());
-    const auto soma = [&](int i) { return Decimal::DeCentavos(n * (4 * 100 + 4 * i + 30)); };
     TLinhaLayout l(TTipoRegistro::Trailer);
-    l.Valor("Remuneracao", Decimal::DeCentavos(n * (RemuneracaoAnterior + RemuneracaoRescisao)))
-        .Valor("Deposito", soma(0))
-        .Valor("Jam", soma(1))
-        .Valor("Multa", soma(2))
-        .Valor("Contribuicao", soma(3))
-        .Valor("MultaContribuicao", soma(4))
-        .Numero("Quantidade40", n)
-        .Numero("Quantidade42", n);
+    Totais(l, n);
     return l;
 }
 
