@@ -12,8 +12,6 @@
 #include "model/TVinculo.h"
 #include "util/TUtilitarios.h"
 
-#include <span>
-
 using U = TUtilitarios;
 
 namespace {
@@ -874,28 +872,23 @@ const TCampoTotal TotaisEmpresa[] = {{"Deposito", "Depósito FGTS: ", 315, 0},
                                      {"Contribuicao", "Contribução Social: ", 318, 3},
                                      {"MultaContribuicao", "Multa Contribução Social: ", 319, 4},
                                      {"Remuneracao", "Remuneração: ", 320, 5},
-                                     {"BaseMulta", "Saldo Rescisório: ", 321, 6},
-                                     {"Quantidade40", "Quantidade de Registro tipo 40: ", 322, 10},
-                                     {"Quantidade42", "Quantidade de Registro tipo 42: ", 323, 11},
-                                     {"Quantidade44", "Quantidade de Registro tipo 44: ", 324, 12},
-                                     {"Quantidade45", "Quantidade de Registro tipo 45: ", 325, 13},
-                                     {"Quantidade46", "Quantidade de Registro tipo 46: ", 326, 14},
-                                     {"Quantidade50", "Quantidade de Registro tipo 50: ", 327, -1},
-                                     {"Quantidade51", "Quantidade de Registro tipo 51: ", 328, -1}};
+                                     {"BaseMulta", "Saldo Rescisório: ", 321, 6}};
 
 const TCampoTotal TotaisArquivo[] = {{"Remuneracao", "Total Remuneração: ", 320, 5},
                                      {"Deposito", "Total Depósito FGTS: ", 315, 0},
                                      {"Jam", "Total JAM Calculado: ", 316, 1},
                                      {"Multa", "Total Multa: ", 317, 2},
                                      {"Contribuicao", "Total Contribução Social: ", 318, 3},
-                                     {"MultaContribuicao", "Total Multa Contribução Social: ", 319, 4},
-                                     {"Quantidade40", "Quantidade de Registro tipo 40: ", 322, 10},
-                                     {"Quantidade42", "Quantidade de Registro tipo 42: ", 323, 11},
-                                     {"Quantidade44", "Quantidade de Registro tipo 44: ", 324, 12},
-                                     {"Quantidade45", "Quantidade de Registro tipo 45: ", 325, 13},
-                                     {"Quantidade46", "Quantidade de Registro tipo 46: ", 326, 14},
-                                     {"Quantidade50", "Quantidade de Registro tipo 50: ", 327, -1},
-                                     {"Quantidade51", "Quantidade de Registro tipo 51: ", 328, -1}};
+                                     {"MultaContribuicao", "Total Multa Contribução Social: ", 319, 4}};
+
+// The counts of records, the same in records 80 and 90.
+const TCampoTotal Contagens[] = {{"Quantidade40", "Quantidade de Registro tipo 40: ", 322, 10},
+                                 {"Quantidade42", "Quantidade de Registro tipo 42: ", 323, 11},
+                                 {"Quantidade44", "Quantidade de Registro tipo 44: ", 324, 12},
+                                 {"Quantidade45", "Quantidade de Registro tipo 45: ", 325, 13},
+                                 {"Quantidade46", "Quantidade de Registro tipo 46: ", 326, 14},
+                                 {"Quantidade50", "Quantidade de Registro tipo 50: ", 327, -1},
+                                 {"Quantidade51", "Quantidade de Registro tipo 51: ", 328, -1}};
 
 } // namespace
 
@@ -933,8 +926,9 @@ void TArqGuia::CamposComplemento(const TRegistroGuia& r)
 
 void TArqGuia::CompararTotais(const TRegistroGuia& r, const TTotais& esperado, bool arquivo)
 {
-    const auto campos = arquivo ? std::span<const TCampoTotal>(TotaisArquivo)
-                                : std::span<const TCampoTotal>(TotaisEmpresa);
+    std::vector<TCampoTotal> campos(arquivo ? std::begin(TotaisArquivo) : std::begin(TotaisEmpresa),
+                                    arquivo ? std::end(TotaisArquivo) : std::end(TotaisEmpresa));
+    campos.insert(campos.end(), std::begin(Contagens), std::end(Contagens));
     for (const TCampoTotal& c : campos) {
         if (!Digitos(r, c.Campo, QString::fromUtf8(c.Rotulo)))
             continue;

@@ -43,20 +43,26 @@ void Sobrescrever(QString& linha, TTipoRegistro tipo, std::string_view campo, co
     linha.replace(c.Inicio - 1, c.Largura, texto.leftJustified(c.Largura, u' '));
 }
 
-TLinhaLayout Cabecalho(const TCenarioGuias& c, bool processado)
+// The address and telephone of the header and of every company.
+void Endereco(TLinhaLayout& l)
 {
-    TLinhaLayout l(TTipoRegistro::Cabecalho);
-    l.Numero("TipoInscricao", 1)
-        .Numero("Inscricao", Cenario::CNPJResponsavel)
-        .Texto("Nome", QStringLiteral("ESCRITORIO MODELO"))
-        .Texto("Contato", QStringLiteral("MARIA SOUZA"))
-        .Texto("Logradouro", QStringLiteral("RUA A 100"))
+    l.Texto("Logradouro", QStringLiteral("RUA A 100"))
         .Texto("Bairro", QStringLiteral("CENTRO"))
         .Numero("Cep", 70040010)
         .Texto("Localidade", QStringLiteral("BRASILIA"))
         .Texto("Uf", QStringLiteral("DF"))
         .Numero("Ddd", 61)
-        .Numero("Telefone", 33334444)
+        .Numero("Telefone", 33334444);
+}
+
+TLinhaLayout Cabecalho(const TCenarioGuias& c, bool processado)
+{
+    TLinhaLayout l(TTipoRegistro::Cabecalho);
+    Endereco(l);
+    l.Numero("TipoInscricao", 1)
+        .Numero("Inscricao", Cenario::CNPJResponsavel)
+        .Texto("Nome", QStringLiteral("ESCRITORIO MODELO"))
+        .Texto("Contato", QStringLiteral("MARIA SOUZA"))
         .Texto("Email", QStringLiteral("contato@modelo.com.br"))
         .Numero("VersaoSistema", 100)
         .Data("DataRecolhimento", c.Pagamento)
@@ -70,16 +76,10 @@ TLinhaLayout Cabecalho(const TCenarioGuias& c, bool processado)
 TLinhaLayout Empresa(const TEmpresaGuia& e, int n, bool processado)
 {
     TLinhaLayout l(TTipoRegistro::Empresa);
+    Endereco(l);
     l.Numero("TipoInscricao", 1)
         .Numero("Inscricao", e.Inscricao)
         .Texto("RazaoSocial", QStringLiteral("EMPRESA MODELO %1 LTDA").arg(n))
-        .Texto("Logradouro", QStringLiteral("RUA B 200"))
-        .Texto("Bairro", QStringLiteral("CENTRO"))
-        .Numero("Cep", 70040010)
-        .Texto("Localidade", QStringLiteral("BRASILIA"))
-        .Texto("Uf", QStringLiteral("DF"))
-        .Numero("Ddd", 61)
-        .Numero("Telefone", 33334444)
         .Numero("Simples", 1)
         .Numero("Fpas", 515)
         .Numero("Cnae", 6201501)
