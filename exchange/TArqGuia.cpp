@@ -459,9 +459,9 @@ bool TArqGuia::ChaveTrabalhador(const TRegistroGuia& r)
 
 bool TArqGuia::ChaveComplemento(const TRegistroGuia& r)
 {
-    const bool mesmo = FTemTrabalhador && r.Campo("TipoInscricao").toInt() == FTrabalhador.TipoInscricao
-        && r.Campo("TipoInscricao") == FTipoEmpresa && r.Campo("Inscricao") == FInscricaoEmpresa
-        && r.Campo("Pis").toLongLong() == FTrabalhador.PIS && r.Campo("Categoria").toInt() == FTrabalhador.Categoria
+    const bool mesmo = FTemTrabalhador && r.Campo("TipoInscricao") == FTipoEmpresa
+        && r.Campo("Inscricao") == FInscricaoEmpresa && r.Campo("Pis").toLongLong() == FTrabalhador.PIS
+        && r.Campo("Categoria").toInt() == FTrabalhador.Categoria
         && U::TextoParaData(r.Campo("DataAdmissao"), 0) == FTrabalhador.DataAdmissao;
     if (!mesmo) {
         Registrar(ContextoTrabalhador(r.Indice), InscricaoDe(r) + VinculoDe(r), 349, r.Indice);

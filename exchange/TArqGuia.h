@@ -66,6 +66,7 @@ public:
 
     const TArrRegRegistro& Registros() const { return FRegistros; }
 
+    // A guide file is only read.
     bool Executar() override { return false; }
 
 protected:
@@ -103,7 +104,7 @@ private:
     TChaveVinculo FTrabalhador;
     bool FTemTrabalhador = false;
     QSet<QString> FVinculosEmpresa; // bond keys seen in the current company
-    QSet<QString> FCodigosArquivo;  // typeable lines seen in the file
+    QSet<QString> FCodigosArquivo;  // bar codes seen in the file
     // The bonds sent by each protocol ("code|send time"), read once per file,
     // and the protocols that sent the current company.
     QHash<QString, QSet<QString>> FVinculosEnviados;
