@@ -1,5 +1,6 @@
 #include "app/TInicializacao.h"
 
+#include "app/Carregadores.h"
 #include "app/TConfiguracao.h"
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
@@ -24,6 +25,7 @@ bool TInicializacao::IniciarConexao(TContexto& contexto)
                                      QStringLiteral("DRAV Eletrônica - Arquivo não encontrado"));
         return false;
     }
+    RegistrarCarregadores();
     try {
         contexto.Configuracao = TConfiguracao::Ler(TConfiguracao::LerLinhas(CaminhoConfiguracao()));
         TIbxUtils& banco = contexto.Banco();

@@ -57,6 +57,8 @@ TResultadoTarefa TTarefa::Executar()
         unidade.Confirmar();
         r.Codigo = CodigoDoModo(FModo, FCarregador->CodigoResultado());
         r.Situacao = sucesso && r.Codigo.isEmpty() ? S::Sucesso : S::Falha;
+        if (r.Sucesso())
+            r.AtualizarArvore = FCarregador->AtualizacaoArvore();
     } catch (const ETarefaCancelada&) {
         r.Situacao = S::Cancelada;
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class TArvore;
 class TIbxUtils;
 class TTarefa;
 
@@ -35,6 +36,9 @@ public:
     virtual bool Executar(TTarefa& tarefa) = 0;
     // The file object's last code after the run; empty on success.
     virtual QString CodigoResultado() const { return {}; }
+    // What a successful run changes in the navigation tree, applied by the
+    // completion on the thread that owns the tree; empty when nothing.
+    virtual std::function<void(TArvore&)> AtualizacaoArvore() const { return {}; }
 };
 
 // How a job ended, as its completion on the main thread receives it.
@@ -43,6 +47,8 @@ struct TResultadoTarefa {
     TSituacao Situacao = TSituacao::Falha;
     QString Codigo;             // the result code; empty on success
     std::exception_ptr Excecao; // set when the run raised
+    // The loader's change of the navigation tree, for the completion to apply.
+    std::function<void(TArvore&)> AtualizarArvore;
     bool Sucesso() const { return Situacao == TSituacao::Sucesso; }
     bool Cancelada() const { return Situacao == TSituacao::Cancelada; }
 };

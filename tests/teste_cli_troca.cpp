@@ -1,29 +1,16 @@
 // drav-cli's mailbox commands on an installation folder holding the built
 // transmission component, the operator played by drav-operadora.
 #include "support/BancoTeste.h"
+#include "support/ProcessoTeste.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Saida {
-    int codigo = -1;
-    QString saida, erros;
-};
-
-Saida Processo(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    EXPECT_TRUE(p.waitForFinished(60000)) << programa.toStdString();
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 class LinhaDeComandoTroca : public ::testing::Test {
 protected:

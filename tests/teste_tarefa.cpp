@@ -126,7 +126,8 @@ TEST(CarregadoresTarefa, RegistroPorModo)
 }
 
 // drav-cli carregar runs the same registry: with no loader for a kind it says
-// which load is missing and fetches nothing.
+// which load is missing and fetches nothing; a kind with a loader goes on to
+// fetch the file.
 TEST(CarregarPelaLinhaDeComando, SemCarregadorDizQualFaltaESai2)
 {
     BancoTeste b(false);
@@ -134,7 +135,8 @@ TEST(CarregarPelaLinhaDeComando, SemCarregadorDizQualFaltaESai2)
         QStringList argumentos;
         QString erro;
     } casos[] = {
-        {{QStringLiteral("guias"), QStringLiteral("4711")}, CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Guias)},
+        // Processed guides have their loader: the fetch is what fails here.
+        {{QStringLiteral("guias"), QStringLiteral("4711")}, QStringLiteral("O componente de transmissão")},
         {{QStringLiteral("saldo"), QStringLiteral("--arquivo"), QStringLiteral("/nao/existe.txt")},
          CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Saldo)},
         {{QStringLiteral("chave")}, CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Chave)},

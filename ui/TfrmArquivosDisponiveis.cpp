@@ -239,8 +239,11 @@ void TfrmArquivosDisponiveis::Carregar(const TModeloArquivosDisponiveis::TLinha&
     auto tarefa = std::make_unique<TTarefa>(FContexto.Banco(), FModo,
                                             CarregadoresTarefa::Criar(FModo, FContexto.Banco(), origem));
     const TModoTarefa modo = FModo;
-    const TResultadoTarefa resultado = progresso.Executar(
-        std::move(tarefa), [modo](const TResultadoTarefa& r) { ConcluirTarefa(modo, r); });
+    const TResultadoTarefa resultado = progresso.Executar(std::move(tarefa), [this, modo](const TResultadoTarefa& r) {
+        if (r.AtualizarArvore)
+            r.AtualizarArvore(FContexto.Arvore());
+        ConcluirTarefa(modo, r);
+    });
     if (!origem.Local && CarregadoresTarefa::RemoverDaCaixa(FModo, resultado))
         FContexto.ComponentePLX().Excluir(identificador);
     Atualizar();

@@ -2,11 +2,14 @@
 // mailbox, for rehearsals and tests.
 //   drav-operadora [--pasta DIR] depositar TIPO ARQUIVO [--nome NOME] [--data dd/mm/aaaa]
 //   drav-operadora [--pasta DIR] caixa
+//   drav-operadora [--pasta DIR] processar [--pagamento dd/mm/aaaa] [--processamento dd/mm/aaaa]
+//                  [--banco N] [--agencia N] [--empresas LISTA|todas]
 // DIR is the installation folder (by default the program's own), whose PLX.ini
 // names the working folder.
 #include "plx/caixa/ArquivosCaixa.h"
 #include "plx/caixa/EFalhaCaixa.h"
 #include "plx/caixa/TCaixaPostal.h"
+#include "plx/operadora/Processar.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,6 +26,8 @@ int Uso()
     QTextStream(stderr)
         << "uso: drav-operadora [--pasta DIR] depositar TIPO ARQUIVO [--nome NOME] [--data dd/mm/aaaa]\n"
            "     drav-operadora [--pasta DIR] caixa\n"
+           "     drav-operadora [--pasta DIR] processar [--pagamento dd/mm/aaaa] [--processamento dd/mm/aaaa]\n"
+           "                    [--banco N] [--agencia N] [--empresas LISTA|todas]\n"
            "TIPO: QRP (guias processadas), QRS (saldo rescisório), QRR (ocorrência de chave de identificação)\n";
     return Falha;
 }
@@ -114,6 +119,8 @@ int Executar(QStringList argumentos)
         return Depositar(caixa, argumentos);
     if (comando == QLatin1String("caixa"))
         return Caixa(caixa, argumentos);
+    if (comando == QLatin1String("processar"))
+        return Processar(caixa, argumentos);
     return Uso();
 }
 

@@ -1,0 +1,1051 @@
+#include "exchange/TArqGuia.h"
+
+#include "db/TIbxUtils.h"
+#include "exchange/TTarefa.h"
+#include "guides/TGuiaEmpresa.h"
+#include "guides/TGuiaTrabalhador.h"
+#include "model/ConsultasGerais.h"
+#include "model/TEmpresa.h"
+#include "model/TRescisao.h"
+#include "model/TResponsavel.h"
+#include "model/TTrabalhador.h"
+#include "model/TVinculo.h"
+#include "util/TUtilitarios.h"
+
+using U = TUtilitarios;
+
+namespace {
+
+// The types that may follow a type; 00 and 90 allow any.
+bool SeguimentoPermitido(int tipo, int proximo)
+{
+    switch (tipo) {
+    case 10:
+        return proximo == 40;
+    case 40:
+        return proximo == 42;
+    case 42:
+    case 44:
+    case 45:
+    case 46:
+        return proximo == 10 || proximo == 40 || proximo == 44 || proximo == 45 || proximo == 46 || proximo == 80;
+    case 80:
+        return proximo == 10 || proximo == 90;
+    default:
+        return true;
+    }
+}
+
+bool EhTrabalhador(int tipo) { return tipo >= 40 && tipo <= 46; }
+
+// Columns 1-2 as a type; -1 when they are not two digits.
+int TipoDaLinha(const QString& linha)
+{
+    const QString tipo = linha.left(2);
+    return tipo.size() == 2 && U::SoNumeros(tipo) ? tipo.toInt() : -1;
+}
+
+// Content texts of findings about a record's key.
+QString InscricaoDe(const TRegistroGuia& r) { return r.Campo("TipoInscricao") + r.Campo("Inscricao"); }
+QString VinculoDe(const TRegistroGuia& r) { return r.Campo("Pis") + r.Campo("DataAdmissao") + r.Campo("Categoria"); }
+
+TRegistroGuia Cortar(const QString& linha, int indice)
+{
+    TRegistroGuia r;
+    r.Linha = linha.leftJustified(Layout::TamanhoLinha, u' ');
+    r.Tipo = TipoDaLinha(linha);
+    r.Indice = indice;
+    r.Layout = Layout::RegistroDoTipo(r.Tipo);
+    return r;
+}
+
+QString Tipo2(int tipo) { return QString::number(tipo).rightJustified(2, u'0'); }
+
+// "PIS|admission|category": a bond's key within a company.
+QString ChaveTexto(const QString& pis, const QString& admissao, const QString& categoria)
+{
+    return pis + u'|' + admissao + u'|' + categoria;
+}
+
+QString ChaveEnviada(const QString& tipo, const QString& inscricao, const QString& pis, const QString& admissao,
+                     const QString& categoria)
+{
+    return tipo + u'|' + inscricao + u'|' + ChaveTexto(pis, admissao, categoria);
+}
+
+// 44 digits whose fourth is the modulus-11 check digit of the other 43.
+bool CodigoBarrasValido(const QString& codigo)
+{
+    return codigo.size() == 44 && U::SoNumeros(codigo)
+        && U::DigitoModulo11(codigo.left(3) + codigo.mid(4)) == codigo[3].unicode() - u'0';
+}
+
+Decimal Centavos(const QString& campo) { return Decimal::DeCentavos(campo.toLongLong()); }
+
+} // namespace
+
+QString TRegistroGuia::Campo(std::string_view nome) const
+{
+    const Layout::TCampo& c = Layout->Campo(nome);
+    return Linha.mid(c.Inicio - 1, c.Largura);
+}
+
+TArqGuia::TArqGuia(TIbxUtils& banco, int numeroArquivo)
+    : TArquivo(banco, numeroArquivo), FResponsavel(std::make_unique<TResponsavel>(banco)),
+      FGuiaEmpresa(std::make_unique<TGuiaEmpresa>(banco)), FGuiaTrabalhador(std::make_unique<TGuiaTrabalhador>(banco)),
+      FModelo(std::make_unique<TTrabalhador>(banco))
+{
+    FModelo->CarregaRelacionados = false;
+}
+
+TVinculo& TArqGuia::Vinculo() const { return *FModelo->GetVinculo(); }
+
+TArqGuia::~TArqGuia() = default;
+
+void TArqGuia::Avancar()
+{
+    if (!Tarefa)
+        return;
+    Tarefa->VerificarCancelamento();
+    Tarefa->Progredir(++FProgresso, Linhas.size() * 5);
+}
+
+// ---------------------------------------------------------------- findings
+
+TDadosInconsistencia TArqGuia::ContextoCabecalho(const QString& tipo) const
+{
+    TDadosInconsistencia d;
+    d.Registro = tipo;
+    if (!FRegistros.empty() && FRegistros[0].Campos[0] == QLatin1String("00")) {
+        d.TipoInscricaoResponsavel = FRegistros[0].Campos[1];
+        d.InscricaoResponsavel = FRegistros[0].Campos[2];
+        d.NomeResponsavel = FRegistros[0].Campos[3].trimmed();
+    }
+    return d;
+}
+
+TDadosInconsistencia TArqGuia::ContextoEmpresa(int indice) const
+{
+    const TRegRegistro& k = FRegistros.at(indice);
+    TDadosInconsistencia d = ContextoCabecalho(k.Campos[0]);
+    d.TipoInscricaoEmpresa = k.Campos[1];
+    d.InscricaoEmpresa = k.Campos[2];
+    d.NomeEmpresa = k.Campos[3].trimmed();
+    return d;
+}
+
+TDadosInconsistencia TArqGuia::ContextoTrabalhador(int indice) const
+{
+    const TRegRegistro& k = FRegistros.at(indice);
+    TDadosInconsistencia d = ContextoEmpresa(indice);
+    d.PIS = k.Campos[4];
+    d.DataAdmissao = k.Campos[6];
+    d.Categoria = k.Campos[5];
+    d.NomeEmpregado = k.Campos[7].trimmed();
+    return d;
+}
+
+TDadosInconsistencia TArqGuia::Contexto(int indice) const
+{
+    if (indice < 0 || indice >= int(FRegistros.size()))
+        return ContextoCabecalho(QStringLiteral("00"));
+    const int tipo = FRegistros[indice].Campos[0].toInt();
+    if (tipo == 10 || tipo == 80)
+        return ContextoEmpresa(indice);
+    if (EhTrabalhador(tipo))
+        return ContextoTrabalhador(indice);
+    return ContextoCabecalho(FRegistros[indice].Campos[0]);
+}
+
+void TArqGuia::Registrar(TDadosInconsistencia dados, const QString& conteudo, int mensagem, int indice)
+{
+    dados.Conteudo = conteudo;
+    GravarInconsistencia(dados, mensagem, indice + 1);
+    FRegistroOk = FPassoOk = false;
+}
+
+bool TArqGuia::Digitos(const TRegistroGuia& r, std::string_view nome, const QString& rotulo)
+{
+    const QString campo = r.Campo(nome);
+    if (!campo.isEmpty() && U::SoNumeros(campo))
+        return true;
+    Registrar(Contexto(r.Indice), rotulo + campo, 11, r.Indice);
+    return false;
+}
+
+bool TArqGuia::Data(const TRegistroGuia& r, std::string_view nome, const QString& rotulo, int ordem)
+{
+    const QString campo = r.Campo(nome);
+    if (!U::SoNumeros(campo) || campo.size() != 8) {
+        Registrar(Contexto(r.Indice), rotulo + campo, 11, r.Indice);
+        return false;
+    }
+    if (U::TextoParaData(campo, ordem) == DataInvalida) {
+        Registrar(Contexto(r.Indice), rotulo + campo, 212, r.Indice);
+        return false;
+    }
+    return true;
+}
+
+bool TArqGuia::Branco(const TRegistroGuia& r, std::string_view nome)
+{
+    const QString campo = r.Campo(nome);
+    if (campo.trimmed().isEmpty())
+        return true;
+    Registrar(Contexto(r.Indice), campo, 9, r.Indice);
+    return false;
+}
+
+bool TArqGuia::Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const QString& conteudo)
+{
+    if (!aprovado)
+        Registrar(Contexto(r.Indice), conteudo, codigo.toInt(), r.Indice);
+    return aprovado;
+}
+
+bool TArqGuia::Tabelada(const QString& chave, const std::function<bool()>& regra, TNegocio& dono)
+{
+    auto achado = FTabeladas.constFind(chave);
+    if (achado == FTabeladas.constEnd())
+        achado = FTabeladas.insert(chave, regra() ? QString() : dono.CodigoErro);
+    dono.CodigoErro = *achado;
+    return achado->isEmpty();
+}
+
+void TArqGuia::Sequencia(const TRegistroGuia& r, int indiceContexto)
+{
+    const QString campo = r.Campo("Sequencia");
+    if (!U::SoNumeros(campo))
+        Registrar(Contexto(indiceContexto), QStringLiteral("Número Sequêncial: ") + campo, 11, r.Indice);
+}
+
+// ---------------------------------------------------------------- reading
+
+bool TArqGuia::LerLinha(const QString& linha, int indice, TRegistroGuia& registro)
+{
+    QString texto = linha;
+    while (!texto.isEmpty() && texto.back() == u' ')
+        texto.chop(1);
+    if (texto.size() != Layout::TamanhoLinha) {
+        Registrar(ContextoCabecalho(QStringLiteral("00")), linha.left(70), 410, indice);
+        return false;
+    }
+    registro = Cortar(texto, indice);
+    return registro.Layout != nullptr;
+}
+
+// ---------------------------------------------------------------- structure
+
+void TArqGuia::MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistro* empresa,
+                              const TRegRegistro* trabalhador)
+{
+    auto& k = FRegistros[indice].Campos;
+    k.fill(QString());
+    k[0] = Tipo2(r.Tipo);
+    if (r.Tipo == 90)
+        return;
+    k[1] = r.Campo("TipoInscricao");
+    k[2] = r.Campo("Inscricao");
+    if (r.Tipo == 0 || r.Tipo == 10)
+        k[3] = r.Campo(r.Tipo == 0 ? "Nome" : "RazaoSocial");
+    else
+        k[3] = empresa ? empresa->Campos[3] : QString();
+    if (!EhTrabalhador(r.Tipo))
+        return;
+    k[4] = r.Campo("Pis");
+    k[5] = r.Campo("Categoria");
+    k[6] = r.Campo("DataAdmissao");
+    if (r.Tipo == 40) {
+        k[7] = r.Campo("Nome");
+        k[8] = r.Campo("DataNascimento");
+        k[9] = r.Campo("CodigoMovimentacao");
+    } else if (trabalhador) {
+        k[7] = trabalhador->Campos[7];
+        k[8] = trabalhador->Campos[8];
+        k[9] = trabalhador->Campos[9];
+    }
+}
+
+bool TArqGuia::ValidarEstrutura()
+{
+    FPassoOk = true;
+    const int n = Linhas.size();
+    FRegistros.assign(std::max(n, 1), TRegRegistro());
+    const bool cabecalho = n > 0 && TipoDaLinha(Linhas[0]) == 0;
+    if (cabecalho) {
+        MontarRegistro(Cortar(Linhas[0], 0), 0, nullptr, nullptr);
+    }
+    if (n <= 3 || !cabecalho || TipoDaLinha(Linhas[1]) != 10 || TipoDaLinha(Linhas[2]) != 40
+        || TipoDaLinha(Linhas[n - 1]) != 90) {
+        TDadosInconsistencia d = cabecalho ? ContextoCabecalho(QStringLiteral("00")) : TDadosInconsistencia();
+        Registrar(d, {}, 385, -1);
+        return false;
+    }
+    int empresa = -1, trabalhador = -1;
+    for (int i = 0; i < n; ++i) {
+        Avancar();
+        const TRegistroGuia r = Cortar(Linhas[i], i);
+        if (!r.Layout) {
+            Registrar(ContextoCabecalho(Linhas[i].left(2)), Linhas[i].left(2), 113, i);
+            return false;
+        }
+        MontarRegistro(r, i, empresa >= 0 ? &FRegistros[empresa] : nullptr,
+                       trabalhador >= 0 ? &FRegistros[trabalhador] : nullptr);
+        if (r.Tipo == 10)
+            empresa = i;
+        else if (r.Tipo == 40)
+            trabalhador = i;
+    }
+    return VerificarSequencia();
+}
+
+bool TArqGuia::VerificarSequencia()
+{
+    const int n = int(FRegistros.size());
+    int cabecalhos = 0, trailers = 0;
+    for (int i = 0; i < n; ++i) {
+        const int tipo = FRegistros[i].Campos[0].toInt();
+        cabecalhos += tipo == 0;
+        trailers += tipo == 90;
+        const bool ultimo = i + 1 == n;
+        if ((tipo == 90 && !ultimo) || cabecalhos > 1 || trailers > 1
+            || (!ultimo && !SeguimentoPermitido(tipo, FRegistros[i + 1].Campos[0].toInt()))) {
+            const int linha = std::min(i + 1, n - 1);
+            Registrar(ContextoCabecalho(FRegistros[linha].Campos[0]), FRegistros[linha].Campos[0], 135, linha);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- inscriptions
+
+void TArqGuia::ValidarChaveInscricao(int indice)
+{
+    const auto& k = FRegistros[indice].Campos;
+    const int tipo = k[0].toInt();
+    const TDadosInconsistencia contexto = tipo == 0 ? ContextoCabecalho(k[0]) : Contexto(indice);
+    TEstabelecimento& e = *FResponsavel;
+    if (!U::SoNumeros(k[1]) || k[1].isEmpty()) {
+        Registrar(contexto, QStringLiteral("Tipo de Inscrição: ") + k[1], 11, indice);
+    } else {
+        e.TipoInscricao = k[1].toInt();
+        if (!e.ValidarTipoInscricao())
+            Registrar(contexto, k[1], e.CodigoErro.toInt(), indice);
+    }
+    if (!U::SoNumeros(k[2]) || k[2].isEmpty()) {
+        Registrar(contexto, QStringLiteral("Inscrição: ") + k[2], 11, indice);
+    } else {
+        e.TipoInscricao = k[1].toInt();
+        e.Inscricao = k[2];
+        if (!e.ValidarInscricao())
+            Registrar(contexto, k[2], e.CodigoErro.toInt(), indice);
+    }
+    if (!EhTrabalhador(tipo))
+        return;
+    TTrabalhador& t = *FModelo;
+    if (!U::SoNumeros(k[4]) || k[4].isEmpty()) {
+        Registrar(contexto, QStringLiteral("PIS/PASEP: ") + k[4], 11, indice);
+    } else {
+        t.PIS = k[4];
+        if (!t.ValidarPIS())
+            Registrar(contexto, k[4], t.CodigoErro.toInt(), indice);
+    }
+    const TDateTime admissao = U::TextoParaData(k[6], 0);
+    if (!U::SoNumeros(k[6]) || k[6].size() != 8)
+        Registrar(contexto, QStringLiteral("Data de Admissão: ") + k[6], 11, indice);
+    else if (admissao == DataInvalida)
+        Registrar(contexto, QStringLiteral("Data de Admissão: ") + k[6], 212, indice);
+    else if (U::SituacaoData(admissao) == 2)
+        Registrar(contexto, k[6], 43, indice);
+    if (!U::SoNumeros(k[5]) || k[5].isEmpty())
+        Registrar(contexto, QStringLiteral("Categoria: ") + k[5], 11, indice);
+}
+
+bool TArqGuia::ValidarInscricoes()
+{
+    FPassoOk = true;
+    for (int i = 0; i < int(FRegistros.size()); ++i) {
+        Avancar();
+        const int tipo = FRegistros[i].Campos[0].toInt();
+        if (tipo != 80 && tipo != 90)
+            ValidarChaveInscricao(i);
+    }
+    return FPassoOk;
+}
+
+// ---------------------------------------------------------------- content: keys
+
+bool TArqGuia::ChavesConteudo(const TRegistroGuia& r)
+{
+    switch (r.Tipo) {
+    case 10:
+        return ChaveEmpresa(r);
+    case 40:
+        return ChaveTrabalhador(r);
+    case 42:
+    case 44:
+    case 45:
+    case 46:
+        return ChaveComplemento(r);
+    default:
+        return true;
+    }
+}
+
+bool TArqGuia::ChaveEmpresa(const TRegistroGuia& r)
+{
+    const qint64 ordem = (r.Campo("TipoInscricao") + r.Campo("Inscricao")).toLongLong();
+    if (ordem < FOrdemEmpresa) {
+        Registrar(ContextoEmpresa(r.Indice), InscricaoDe(r), 232, r.Indice);
+        return false;
+    }
+    // A guide appears once in a file, next to its predecessor or not.
+    const QString codigo = r.Campo("CodigoBarras");
+    if (codigo == FCodigoBarras || FCodigosArquivo.contains(codigo)) {
+        Registrar(ContextoEmpresa(r.Indice), codigo, 386, r.Indice);
+        return false;
+    }
+    FOrdemEmpresa = ordem;
+    FCodigoBarras = codigo;
+    FCodigosArquivo.insert(codigo);
+    FTipoEmpresa = r.Campo("TipoInscricao");
+    FInscricaoEmpresa = r.Campo("Inscricao");
+    FVinculosEmpresa.clear();
+    FTemTrabalhador = false;
+    return true;
+}
+
+// Same company and PIS as the current worker: later bonds come in order of
+// admission, then category.
+bool TArqGuia::OrdemTrabalhador(const TRegistroGuia& r)
+{
+    if (!FTemTrabalhador || r.Campo("Inscricao").toLongLong() != FTrabalhador.Inscricao
+        || r.Campo("Pis").toLongLong() != FTrabalhador.PIS)
+        return true;
+    const TDateTime admissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
+    const int categoria = r.Campo("Categoria").toInt();
+    if (admissao < FTrabalhador.DataAdmissao
+        || (categoria < FTrabalhador.Categoria && !(admissao > FTrabalhador.DataAdmissao))) {
+        Registrar(ContextoTrabalhador(r.Indice), VinculoDe(r), 232, r.Indice);
+        return false;
+    }
+    return true;
+}
+
+bool TArqGuia::ChaveTrabalhador(const TRegistroGuia& r)
+{
+    if (r.Campo("TipoInscricao") != FTipoEmpresa || r.Campo("Inscricao") != FInscricaoEmpresa) {
+        Registrar(ContextoTrabalhador(r.Indice), InscricaoDe(r), 349, r.Indice);
+        return false;
+    }
+    if (!OrdemTrabalhador(r))
+        return false;
+    // A worker may have several bonds in a company; a bond appears once.
+    const QString chave = ChaveTexto(r.Campo("Pis"), r.Campo("DataAdmissao"), r.Campo("Categoria"));
+    if (FVinculosEmpresa.contains(chave)) {
+        Registrar(ContextoTrabalhador(r.Indice), r.Campo("Pis"), 359, r.Indice);
+        return false;
+    }
+    FVinculosEmpresa.insert(chave);
+    FTrabalhador.TipoInscricao = r.Campo("TipoInscricao").toInt();
+    FTrabalhador.Inscricao = r.Campo("Inscricao").toLongLong();
+    FTrabalhador.PIS = r.Campo("Pis").toLongLong();
+    FTrabalhador.Categoria = r.Campo("Categoria").toInt();
+    FTrabalhador.DataAdmissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
+    FTemTrabalhador = true;
+    return true;
+}
+
+bool TArqGuia::ChaveComplemento(const TRegistroGuia& r)
+{
+    const bool mesmo = FTemTrabalhador && r.Campo("TipoInscricao") == FTipoEmpresa
+        && r.Campo("Inscricao") == FInscricaoEmpresa && r.Campo("Pis").toLongLong() == FTrabalhador.PIS
+        && r.Campo("Categoria").toInt() == FTrabalhador.Categoria
+        && U::TextoParaData(r.Campo("DataAdmissao"), 0) == FTrabalhador.DataAdmissao;
+    if (!mesmo) {
+        Registrar(ContextoTrabalhador(r.Indice), InscricaoDe(r) + VinculoDe(r), 349, r.Indice);
+        return false;
+    }
+    return OrdemTrabalhador(r);
+}
+
+// ---------------------------------------------------------------- content: fields
+
+bool TArqGuia::ValidarConteudo()
+{
+    FPassoOk = true;
+    FOrdemEmpresa = 0;
+    FCodigoBarras.clear();
+    FCodigosArquivo.clear();
+    FVinculosEnviados.clear();
+    FTemTrabalhador = false;
+    FArquivo = TTotais();
+    FEmpresa = TTotais();
+    if (Tarefa)
+        Tarefa->Etapa(QStringLiteral("Validando Informações"));
+    TRegistroGuia r;
+    for (int i = 0; i < Linhas.size(); ++i) {
+        Avancar();
+        FRegistroOk = true;
+        if (!LerLinha(Linhas[i], i, r))
+            return false;
+        if (!ChavesConteudo(r))
+            return false;
+        switch (r.Tipo) {
+        case 0:
+            CamposCabecalho(r);
+            break;
+        case 10:
+            CamposEmpresa(r);
+            break;
+        case 40:
+            CamposTrabalhador(r);
+            break;
+        case 42:
+            CamposValores(r);
+            break;
+        case 44:
+        case 45:
+        case 46:
+            CamposComplemento(r);
+            break;
+        case 80:
+            CamposTotalEmpresa(r);
+            break;
+        case 90:
+            CamposTotalArquivo(r);
+            break;
+        }
+    }
+    return FPassoOk;
+}
+
+// The name, telephone and address rules that the responsible party and the
+// companies share.
+void TArqGuia::CamposTelefone(const TRegistroGuia& r, TEstabelecimento& e)
+{
+    if (Digitos(r, "Telefone", QStringLiteral("Telefone: "))) {
+        e.Telefone = r.Campo("Telefone");
+        Regra(r, e.ValidarTelefone(), e.CodigoErro, r.Campo("Telefone"));
+    }
+    e.DDD = r.Campo("Ddd");
+    Regra(r, e.ValidarDDD(), e.CodigoErro, r.Campo("Ddd"));
+}
+
+void TArqGuia::CamposEndereco(const TRegistroGuia& r, TEndereco& end)
+{
+    end.Logradouro = r.Campo("Logradouro").trimmed();
+    Regra(r, end.ValidarLogradouro(), end.CodigoErro, r.Campo("Logradouro"));
+    end.Bairro = r.Campo("Bairro").trimmed();
+    Regra(r, end.ValidarBairro(), end.CodigoErro, r.Campo("Bairro"));
+    if (Digitos(r, "Cep", QStringLiteral("CEP: "))) {
+        end.CEP = r.Campo("Cep");
+        Regra(r, end.ValidarCEP(), end.CodigoErro, r.Campo("Cep"));
+    }
+    end.Localidade = r.Campo("Localidade").trimmed();
+    Regra(r, end.ValidarLocalidade(), end.CodigoErro, r.Campo("Localidade"));
+    end.UF = r.Campo("Uf").trimmed();
+    Regra(r, end.ValidarUF(), end.CodigoErro, r.Campo("Uf"));
+}
+
+void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
+{
+    TResponsavel& e = *FResponsavel;
+    const QString autenticacao = r.Campo("IdentificadorArquivo");
+    if (autenticacao.trimmed().isEmpty() || U::TodosZeros(autenticacao, 30))
+        Registrar(Contexto(r.Indice), autenticacao, 451, r.Indice);
+    if (Digitos(r, "TipoRemessa", QStringLiteral("Tipo Remessa: ")))
+        Regra(r, r.Campo("TipoRemessa") == QLatin1String("1"), QStringLiteral("0131"), r.Campo("TipoRemessa"));
+    if (Digitos(r, "CodigoServico", QStringLiteral("Código de Serviço: ")))
+        Regra(r, r.Campo("CodigoServico").toInt() == 2, QStringLiteral("0246"), r.Campo("CodigoServico"));
+    Regra(r, r.Campo("Fgts").toUpper() == QLatin1String("FGTS"), QStringLiteral("0247"), r.Campo("Fgts"));
+    e.RazaoSocial = r.Campo("Nome").trimmed();
+    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo("Nome"));
+    CamposTelefone(r, e);
+    e.Contato = r.Campo("Contato").trimmed();
+    Regra(r, e.ValidarContato(), e.CodigoErro, r.Campo("Contato"));
+    e.Email = r.Campo("Email").trimmed();
+    Regra(r, e.ValidarEmail(), e.CodigoErro, r.Campo("Email"));
+    CamposEndereco(r, *e.GetEndereco());
+    const QString recolhimento = r.Campo("DataRecolhimento");
+    const TDateTime data = U::TextoParaData(recolhimento, 0);
+    const QString rotulo = QStringLiteral("Data Recolhimento: ") + recolhimento;
+    if (!U::SoNumeros(recolhimento) || data == DataInvalida)
+        Registrar(Contexto(r.Indice), rotulo, 63, r.Indice);
+    else if (data == DataNula)
+        Registrar(Contexto(r.Indice), rotulo, 62, r.Indice);
+    else if (ConsultasGerais::DentroPeriodoProrata(*Utils, data) && !ConsultasGerais::EhDiaUtil(*Utils, data))
+        Registrar(Contexto(r.Indice), recolhimento, 397, r.Indice);
+    Branco(r, "Brancos1");
+    Sequencia(r, r.Indice);
+    LerResponsavel(r);
+}
+
+// The protocols that sent the current company's guide. The bonds of each
+// protocol are read once for the whole file (its index is the protocol):
+// "type|inscription|PIS|admission|category".
+bool TArqGuia::CarregarVinculosEnviados()
+{
+    FProtocolosEmpresa.clear();
+    const auto empresas = Utils->OpenQuery(
+        QStringLiteral("SELECT CO_PROTOCOLO, DT_ENVIO_PROTOCOLO FROM VTQTBG15_ENVIO_EMPRESA "
+                       "WHERE CO_BARRAS_ENVIO_EMPRESA = ? AND NU_TIPO_INSCRICAO_ENVIO = ? AND NU_INSCRICAO_ENVIO = ?"),
+        {Sql::TextoLiteral(U::LinhaDigitavel(FCodigoBarras)), Sql::Numero(FTipoEmpresa.toInt()),
+         Sql::Numero(FInscricaoEmpresa.toLongLong())});
+    for (empresas->First(); !empresas->Eof(); empresas->Next()) {
+        const QString protocolo = empresas->Fields(0).AsString();
+        const TDateTime envio = empresas->Fields(1).AsDateTime();
+        const QString chave = protocolo + u'|' + QString::number(envio, 'f', 8);
+        FProtocolosEmpresa << chave;
+        if (FVinculosEnviados.contains(chave))
+            continue;
+        QSet<QString>& vinculos = FVinculosEnviados[chave];
+        const auto ds = Utils->OpenQuery(
+            QStringLiteral("SELECT NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, DT_ADMISSAO_ENVIO, "
+                           "NU_CATEGORIA_ENVIO FROM VTQTBG16_ENVIO_EMPREGADO "
+                           "WHERE CO_PROTOCOLO = ? AND DT_ENVIO_PROTOCOLO = ?"),
+            {Sql::TextoLiteral(protocolo), Sql::Data(envio, false, true)});
+        for (ds->First(); !ds->Eof(); ds->Next())
+            vinculos.insert(ChaveEnviada(QString::number(ds->Fields(0).AsInteger()),
+                                         QString::number(ds->Fields(1).AsInt64()).rightJustified(14, u'0'),
+                                         QString::number(ds->Fields(2).AsInt64()).rightJustified(11, u'0'),
+                                         FormatDateTime(QStringLiteral("ddmmyyyy"), ds->Fields(3).AsDateTime()),
+                                         QString::number(ds->Fields(4).AsInteger()).rightJustified(2, u'0')));
+    }
+    return !FProtocolosEmpresa.isEmpty();
+}
+
+bool TArqGuia::VinculoEnviado(const TRegistroGuia& r) const
+{
+    const QString chave = ChaveEnviada(r.Campo("TipoInscricao"), r.Campo("Inscricao"), r.Campo("Pis"),
+                                       r.Campo("DataAdmissao"), r.Campo("Categoria"));
+    return std::any_of(FProtocolosEmpresa.begin(), FProtocolosEmpresa.end(),
+                       [&](const QString& p) { return FVinculosEnviados.value(p).contains(chave); });
+}
+
+void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
+{
+    LerEmpresa(r);
+    FEmpresa = TTotais();
+    TEmpresa& e = *Vinculo().GetEmpresa();
+    e.RazaoSocial = r.Campo("RazaoSocial").trimmed();
+    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo("RazaoSocial"));
+    CamposTelefone(r, e);
+    if (Digitos(r, "Cnae", QStringLiteral("CNAE: "))) {
+        e.CNAE = r.Campo("Cnae");
+        Regra(r, e.ValidarCNAE(), e.CodigoErro, r.Campo("Cnae"));
+    }
+    if (Digitos(r, "Simples", QStringLiteral("Simples: "))) {
+        e.OpcaoSimples = r.Campo("Simples").toInt();
+        Regra(r, e.ValidarSimples(), e.CodigoErro, r.Campo("Simples"));
+    }
+    Digitos(r, "Banco", QStringLiteral("Banco: "));
+    Digitos(r, "Agencia", QStringLiteral("Agência: "));
+    if (Digitos(r, "Fpas", QStringLiteral("FPAS: "))) {
+        e.FPAS = r.Campo("Fpas");
+        Regra(r, e.ValidarFPAS(), e.CodigoErro, r.Campo("Fpas"));
+    }
+    CamposEndereco(r, *e.GetEndereco());
+    // The operator's dates must be there: the guide was processed.
+    for (const auto& [campo, rotulo] :
+         {std::pair{"DataQuitacao", "Data Recolhimento: "}, std::pair{"DataProcessamento", "Data Processamento: "}})
+        if (Data(r, campo, QString::fromUtf8(rotulo), 1))
+            Regra(r, U::TextoParaData(r.Campo(campo), 1) != DataNula, QStringLiteral("0212"),
+                  QString::fromUtf8(rotulo) + r.Campo(campo));
+    Regra(r, U::TodosZeros(r.Campo("Zeros"), 36), QStringLiteral("0013"), r.Campo("Zeros"));
+    // The typeable line's check digits are not returned: all of 285-494 is blank.
+    const QString resto = r.Campo("DigitosLinhaDigitavel") + r.Campo("Brancos");
+    Regra(r, resto.trimmed().isEmpty(), QStringLiteral("0009"), resto);
+    Sequencia(r, r.Indice);
+    // The guide must be a well-formed bar code of a company that was sent.
+    FEmpresaEnviada = Regra(r, CodigoBarrasValido(FCodigoBarras), QStringLiteral("0242"), FCodigoBarras)
+        && Regra(r, CarregarVinculosEnviados(), QStringLiteral("0348"), FCodigoBarras);
+}
+
+namespace {
+
+// An optional number of the layout: zeros stand for "not informed".
+QString SemZeros(const QString& campo) { return U::TodosZeros(campo, campo.size()) ? QString() : campo; }
+
+} // namespace
+
+void TArqGuia::PreencherModelo(const TRegistroGuia& r)
+{
+    TTrabalhador& t = *FModelo;
+    TVinculo& v = Vinculo();
+    TRescisao& res = *v.GetRescisao();
+    t.PIS = r.Campo("Pis");
+    t.Nome = r.Campo("Nome").trimmed();
+    t.CTPS = SemZeros(r.Campo("NumeroCtps"));
+    t.SerieCTPS = SemZeros(r.Campo("SerieCtps"));
+    t.Sexo = r.Campo("Sexo").toInt();
+    t.GrauInstrucao = r.Campo("GrauInstrucao");
+    t.DataNascimento = U::TextoParaData(r.Campo("DataNascimento"), 0);
+    t.CPF = SemZeros(r.Campo("Cpf"));
+    v.TipoInscricao = r.Campo("TipoInscricao").toInt();
+    v.Inscricao = r.Campo("Inscricao").toLongLong();
+    v.PIS = r.Campo("Pis").toLongLong();
+    v.Categoria = r.Campo("Categoria").toInt();
+    v.DataAdmissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
+    v.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
+    v.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
+    v.HorasSemanais = r.Campo("HorasSemanais").toInt();
+    v.AvisoPrevio = r.Campo("AvisoPrevio").toInt();
+    v.ReposicaoVagas = r.Campo("ReposicaoVagas").trimmed();
+    v.CBO = r.Campo("Cbo").trimmed();
+    v.CodigoMovimentacao = r.Campo("CodigoMovimentacao").trimmed();
+    v.CodigoSaque = r.Campo("CodigoSaque").trimmed();
+    v.DataOpcao = U::TextoParaData(r.Campo("DataOpcao"), 0);
+    v.DataMovimentacao = U::TextoParaData(r.Campo("DataMovimentacao"), 0);
+    v.DataInicioAviso = U::TextoParaData(r.Campo("DataInicioAviso"), 0);
+    v.Banco = SemZeros(r.Campo("Banco"));
+    v.Agencia = SemZeros(r.Campo("Agencia"));
+    v.Conta = SemZeros(r.Campo("Conta"));
+    res.Chave = v.Chave();
+    res.DataDissidio = U::TextoParaData(r.Campo("DataDissidio"), 0);
+    res.ValorDissidio = Centavos(r.Campo("ValorDissidio"));
+    res.TipoPensao = r.Campo("TipoPensao");
+    res.ValorPensao = res.TipoPensao == QLatin1String("P") ? Centavos(r.Campo("PercentualPensao"))
+                                                           : Centavos(r.Campo("ValorPensao"));
+    res.Linhas[LinhaAnterior].DataDevida = U::TextoParaData(r.Campo("DataDevidaAnterior"), 0);
+    res.RemuneracaoAnterior = Centavos(r.Campo("RemuneracaoAnterior"));
+    res.Linhas[LinhaRescisao].DataDevida = U::TextoParaData(r.Campo("DataDevidaRescisao"), 0);
+    res.RemuneracaoRescisao = Centavos(r.Campo("RemuneracaoRescisao"));
+    res.Linhas[LinhaAvisoPrevio].DataDevida = U::TextoParaData(r.Campo("DataDevidaAviso"), 0);
+    res.ValorAvisoPrevio = Centavos(r.Campo("ValorAvisoPrevio"));
+    res.Linhas[LinhaMulta].DataDevida = U::TextoParaData(r.Campo("DataDevidaMulta"), 0);
+    res.SaldoRescisorio = Centavos(r.Campo("BaseMulta"));
+}
+
+void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
+{
+    LerTrabalhador(r);
+    ++FEmpresa.Quantidades[0];
+    TTrabalhador& t = *FModelo;
+    TVinculo& v = Vinculo();
+    TRescisao& res = *v.GetRescisao();
+    // A digits-only (or date) check first; the model's rule only on a field that passed it.
+    const auto digitos = [&](const char* campo, const char* rotulo) {
+        return Digitos(r, campo, QString::fromUtf8(rotulo));
+    };
+    const auto data = [&](const char* campo, const char* rotulo) { return Data(r, campo, QString::fromUtf8(rotulo)); };
+    const auto regra = [&](bool aprovado, const TNegocio& dono, const char* campo) {
+        return Regra(r, aprovado, dono.CodigoErro, r.Campo(campo));
+    };
+    const QString categoria = QString::number(v.Categoria);
+
+    digitos("TipoInscricaoTomador", "Tipo Inscrição Tomador: ")
+        && regra(v.ValidarTipoTomador(), v, "TipoInscricaoTomador");
+    digitos("InscricaoTomador", "Inscrição Tomador: ") && regra(v.ValidarInscricaoTomador(), v, "InscricaoTomador");
+    if (!v.ValidarDataAdmissao(false))
+        regra(false, v, v.CodigoErro == QLatin1String("0443") ? "DataNascimento" : "DataAdmissao");
+    const QString chaveCategoria = categoria + u'|' + QString::number(v.TipoInscricao) + u'|' + v.GetEmpresa()->FPAS
+        + u'|' + v.CodigoMovimentacao;
+    regra(Tabelada(
+              QStringLiteral("categoria|") + chaveCategoria, [&] { return v.ValidarCategoria(false); }, v),
+          v, "Categoria");
+    regra(t.ValidarNome(), t, "Nome");
+    digitos("Cpf", "CPF: ") && regra(t.ValidarCPF(), t, "Cpf");
+    digitos("NumeroCtps", "Número CTPS: ") && regra(t.ValidarCTPS(false), t, "NumeroCtps");
+    digitos("SerieCtps", "Serie CTPS: ") && regra(t.ValidarSerieCTPS(false), t, "SerieCtps");
+    digitos("Sexo", "Sexo: ") && regra(t.ValidarSexo(), t, "Sexo");
+    digitos("GrauInstrucao", "Grau Instrução: ")
+        && regra(Tabelada(
+                     QStringLiteral("grau|") + t.GrauInstrucao, [&] { return t.ValidarGrauInstrucao(); }, t),
+                 t, "GrauInstrucao");
+    data("DataNascimento", "Data Nascimento: ") && regra(t.ValidarDataNascimento(), t, "DataNascimento");
+    regra(Tabelada(
+              QStringLiteral("cbo|") + categoria + u'|' + v.CBO, [&] { return v.ValidarCBO(); }, v),
+          v, "Cbo");
+    digitos("HorasSemanais", "Horas Trabalhadas: ") && regra(v.ValidarHorasSemanais(), v, "HorasSemanais");
+    regra(v.ValidarReposicaoVagas(), v, "ReposicaoVagas");
+    regra(Tabelada(
+              QStringLiteral("saque|") + v.CodigoSaque + u'|' + v.CodigoMovimentacao + u'|' + categoria,
+              [&] { return v.ValidarCodigoSaque(); }, v),
+          v, "CodigoSaque");
+    // The first of bank, agency and account that fails ends the group.
+    digitos("Banco", "Banco: ") && regra(v.ValidarBanco(), v, "Banco") && digitos("Agencia", "Agência: ")
+        && regra(v.ValidarAgencia(), v, "Agencia") && digitos("Conta", "Conta Corrente: ")
+        && regra(v.ValidarConta(), v, "Conta");
+    data("DataOpcao", "Data Opção: ") && regra(v.ValidarDataOpcao(), v, "DataOpcao");
+    regra(Tabelada(
+              QStringLiteral("movimentacao|") + v.CodigoMovimentacao + u'|'
+                  + QString::number(res.SaldoRescisorio.Sinal()),
+              [&] { return v.ValidarMovimentacao(); }, v),
+          v, "CodigoMovimentacao");
+    data("DataMovimentacao", "Data Movimento: ") && regra(v.ValidarDataMovimentacao(), v, "DataMovimentacao");
+    digitos("AvisoPrevio", "Aviso: ") && regra(v.ValidarAvisoPrevio(), v, "AvisoPrevio")
+        && data("DataInicioAviso", "Data Aviso: ") && regra(v.ValidarDataInicioAviso(), v, "DataInicioAviso");
+    data("DataDissidio", "Data Dissídio: ") && regra(res.ValidarDataDissidio(), res, "DataDissidio")
+        && digitos("ValorDissidio", "Valor Dissídio: ") && regra(res.ValidarValorDissidio(), res, "ValorDissidio");
+    data("DataDevidaAnterior", "Data Recolhimento Mês Anterior: ");
+    // The minimum remunerations come from the rate table: the same inputs, the same answer.
+    const QString chaveValores = categoria + u'|' + QString::number(res.DataDissidio != DataNula) + u'|'
+        + QString::number(v.DataMovimentacao, 'f', 0) + u'|'
+        + QString::number(YearOf(v.DataAdmissao) * 100 + MonthOf(v.DataAdmissao)) + u'|'
+        + QString::number(v.AvisoPrevio) + u'|' + v.CodigoMovimentacao + u'|';
+    digitos("RemuneracaoAnterior", "Valor Remuneração do Mês Anterior: ")
+        && regra(Tabelada(
+                     QStringLiteral("anterior|") + chaveValores + r.Campo("RemuneracaoAnterior"),
+                     [&] { return res.ValidarRemuneracaoAnterior(); }, res),
+                 res, "RemuneracaoAnterior");
+    digitos("RemuneracaoRescisao", "Valor Remuneração do Mês Rescisório: ")
+        && regra(Tabelada(
+                     QStringLiteral("rescisao|") + chaveValores + r.Campo("RemuneracaoRescisao"),
+                     [&] { return res.ValidarRemuneracaoRescisao(); }, res),
+                 res, "RemuneracaoRescisao");
+    data("DataDevidaAviso", "Data Devida Aviso Prévio Indenizado: ");
+    digitos("ValorAvisoPrevio", "Valor Aviso Indenizado: ")
+        && regra(Tabelada(
+                     QStringLiteral("aviso|") + chaveValores + r.Campo("ValorAvisoPrevio"),
+                     [&] { return res.ValidarValorAvisoPrevio(); }, res),
+                 res, "ValorAvisoPrevio");
+    CamposPensao(r);
+    Branco(r, "Brancos");
+    Sequencia(r, r.Indice);
+    FEmpresa.Valores[5] += res.RemuneracaoAnterior + res.RemuneracaoRescisao + res.ValorAvisoPrevio;
+    FEmpresa.Valores[6] += res.SaldoRescisorio;
+    // Only the bonds that were sent with this guide can come back in it.
+    if (FEmpresaEnviada)
+        Regra(r, VinculoEnviado(r), QStringLiteral("0348"), VinculoDe(r));
+}
+
+void TArqGuia::CamposPensao(const TRegistroGuia& r)
+{
+    TRescisao& res = *Vinculo().GetRescisao();
+    const QString tipo = r.Campo("TipoPensao").toUpper();
+    Regra(r, res.ValidarTipoPensao(), res.CodigoErro, r.Campo("TipoPensao"));
+    const bool percentual = Digitos(r, "PercentualPensao", QStringLiteral("Valor Percentual da Pensão: "));
+    const bool valor = Digitos(r, "ValorPensao", QStringLiteral("Valor da Pensão: "));
+    if (percentual) {
+        if ((tipo == QLatin1String("P") || tipo == QLatin1String("N")) && valor
+            && r.Campo("ValorPensao").toLongLong() > 0)
+            Regra(r, false, QStringLiteral("0334"), r.Campo("ValorPensao"));
+        else
+            Regra(r, res.ValidarPercentualPensao(), res.CodigoErro, r.Campo("PercentualPensao"));
+    }
+    if (valor) {
+        if ((tipo == QLatin1String("V") || tipo == QLatin1String("N")) && percentual
+            && r.Campo("PercentualPensao").toLongLong() > 0)
+            Regra(r, false, QStringLiteral("0335"), r.Campo("PercentualPensao"));
+        else
+            Regra(r, res.ValidarValorPensao(), res.CodigoErro, r.Campo("ValorPensao"));
+    }
+}
+
+namespace {
+
+const char* const RotulosValores[20] = {"Depósito FGTS Mês Anterior: ",
+                                        "JAM Calculado Mês Anterior: ",
+                                        "Multa Mês Anterior: ",
+                                        "Contribuição Social Mês Anterior: ",
+                                        "Multa Contribuição Social Mês Anterior: ",
+                                        "Depósito FGTS Mês Rescisão: ",
+                                        "JAM Calculado Mês Rescisão: ",
+                                        "Multa Mês Rescisão: ",
+                                        "Contribuição Social Mês Rescisão: ",
+                                        "Multa Contribuição Social Mês Rescisão: ",
+                                        "Depósito FGTS Aviso Prévio: ",
+                                        "JAM Calculado Aviso Prévio: ",
+                                        "Multa Aviso Prévio: ",
+                                        "Contribuição Social Aviso Prévio: ",
+                                        "Multa Contribuição Social Aviso Prévio: ",
+                                        "Depósito FGTS Multa Rescisória: ",
+                                        "JAM Calculado Multa Rescisória: ",
+                                        "Multa Multa Rescisória: ",
+                                        "Contribuição Social Multa Rescisória: ",
+                                        "Multa Contribuição Social Multa Rescisória: "};
+
+// A total or count of records 80 and 90 and what it is compared with: an
+// amount (0 deposit … 6 balance), a count (10 + 0 for records 40 … 4 for
+// records 46), or a count that must be zero (-1).
+struct TCampoTotal {
+    const char* Campo;
+    const char* Rotulo;
+    int Mensagem, Soma;
+};
+
+const TCampoTotal TotaisEmpresa[] = {{"Deposito", "Depósito FGTS: ", 315, 0},
+                                     {"Jam", "JAM Calculado: ", 316, 1},
+                                     {"Multa", "Multa: ", 317, 2},
+                                     {"Contribuicao", "Contribução Social: ", 318, 3},
+                                     {"MultaContribuicao", "Multa Contribução Social: ", 319, 4},
+                                     {"Remuneracao", "Remuneração: ", 320, 5},
+                                     {"BaseMulta", "Saldo Rescisório: ", 321, 6}};
+
+const TCampoTotal TotaisArquivo[] = {{"Remuneracao", "Total Remuneração: ", 320, 5},
+                                     {"Deposito", "Total Depósito FGTS: ", 315, 0},
+                                     {"Jam", "Total JAM Calculado: ", 316, 1},
+                                     {"Multa", "Total Multa: ", 317, 2},
+                                     {"Contribuicao", "Total Contribução Social: ", 318, 3},
+                                     {"MultaContribuicao", "Total Multa Contribução Social: ", 319, 4}};
+
+// The counts of records, the same in records 80 and 90.
+const TCampoTotal Contagens[] = {{"Quantidade40", "Quantidade de Registro tipo 40: ", 322, 10},
+                                 {"Quantidade42", "Quantidade de Registro tipo 42: ", 323, 11},
+                                 {"Quantidade44", "Quantidade de Registro tipo 44: ", 324, 12},
+                                 {"Quantidade45", "Quantidade de Registro tipo 45: ", 325, 13},
+                                 {"Quantidade46", "Quantidade de Registro tipo 46: ", 326, 14},
+                                 {"Quantidade50", "Quantidade de Registro tipo 50: ", 327, -1},
+                                 {"Quantidade51", "Quantidade de Registro tipo 51: ", 328, -1}};
+
+} // namespace
+
+void TArqGuia::CamposValores(const TRegistroGuia& r)
+{
+    ++FEmpresa.Quantidades[1];
+    LerValores(r);
+    TVinculo& v = Vinculo();
+    v.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
+    v.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
+    if (Digitos(r, "TipoInscricaoTomador", QStringLiteral("Tipo Inscrição Tomador: ")))
+        Regra(r, v.ValidarTipoTomador(), v.CodigoErro, r.Campo("TipoInscricaoTomador"));
+    if (Digitos(r, "InscricaoTomador", QStringLiteral("Inscrição Tomador: ")))
+        Regra(r, v.ValidarInscricaoTomador(), v.CodigoErro, r.Campo("InscricaoTomador"));
+    for (int i = 0; i < 20; ++i)
+        Digitos(r, Layout::ColunasValores()[i], QString::fromUtf8(RotulosValores[i]));
+    Branco(r, "Brancos");
+    Sequencia(r, r.Indice);
+    if (!FRegistroOk)
+        return;
+    // The amounts come in four lines of five: deposit, JAM, fine, contribution, its fine.
+    for (int i = 0; i < 20; ++i)
+        FEmpresa.Valores[i % 5] += Centavos(r.Campo(Layout::ColunasValores()[i]));
+}
+
+void TArqGuia::CamposComplemento(const TRegistroGuia& r)
+{
+    ++FEmpresa.Quantidades[r.Tipo - 42];
+    for (int i = 1; i <= Layout::ItensComplemento; ++i) {
+        Digitos(r, Layout::CampoCompetencia(i), QStringLiteral("Competência: "));
+        Digitos(r, Layout::CampoDeposito(i), QStringLiteral("Valor da Competência: "));
+    }
+    Sequencia(r, r.Indice);
+}
+
+void TArqGuia::CompararTotais(const TRegistroGuia& r, const TTotais& esperado, bool arquivo)
+{
+    std::vector<TCampoTotal> campos(arquivo ? std::begin(TotaisArquivo) : std::begin(TotaisEmpresa),
+                                    arquivo ? std::end(TotaisArquivo) : std::end(TotaisEmpresa));
+    campos.insert(campos.end(), std::begin(Contagens), std::end(Contagens));
+    for (const TCampoTotal& c : campos) {
+        if (!Digitos(r, c.Campo, QString::fromUtf8(c.Rotulo)))
+            continue;
+        const QString campo = r.Campo(c.Campo);
+        bool confere;
+        if (c.Soma < 0)
+            confere = campo.toLongLong() == 0;
+        else if (c.Soma >= 10)
+            confere = campo.toLongLong() == esperado.Quantidades[c.Soma - 10];
+        else
+            confere = Centavos(campo) == esperado.Valores[c.Soma];
+        Regra(r, confere, QString::number(c.Mensagem), campo);
+    }
+}
+
+void TArqGuia::CamposTotalEmpresa(const TRegistroGuia& r)
+{
+    Regra(r, U::TodosNoves(r.Campo("Noves"), 36), QStringLiteral("0009"), r.Campo("Noves"));
+    for (int i = 0; i < 7; ++i)
+        FArquivo.Valores[i] += FEmpresa.Valores[i];
+    for (int i = 0; i < 5; ++i)
+        FArquivo.Quantidades[i] += FEmpresa.Quantidades[i];
+    CompararTotais(r, FEmpresa, false);
+    Branco(r, "Brancos");
+    Sequencia(r, r.Indice);
+}
+
+void TArqGuia::CamposTotalArquivo(const TRegistroGuia& r)
+{
+    Regra(r, U::TodosNoves(r.Campo("Noves"), 51), QStringLiteral("0009"), r.Campo("Noves"));
+    CompararTotais(r, FArquivo, true);
+    Branco(r, "Brancos");
+    // The trailer's sequence number is told with the last company's context.
+    Sequencia(r, r.Indice - 1);
+}
+
+// ---------------------------------------------------------------- record loaders
+
+void TArqGuia::LerResponsavel(const TRegistroGuia& r)
+{
+    TResponsavel& e = *FResponsavel;
+    TEndereco& end = *e.GetEndereco();
+    e.TipoInscricao = r.Campo("TipoInscricao").toInt();
+    e.Inscricao = r.Campo("Inscricao");
+    e.RazaoSocial = r.Campo("Nome").trimmed();
+    e.DDD = r.Campo("Ddd");
+    e.Telefone = r.Campo("Telefone");
+    e.Contato = r.Campo("Contato").trimmed();
+    e.Email = r.Campo("Email").trimmed();
+    end.Logradouro = r.Campo("Logradouro").trimmed();
+    end.Bairro = r.Campo("Bairro").trimmed();
+    end.CEP = r.Campo("Cep");
+    end.Localidade = r.Campo("Localidade").trimmed();
+    end.UF = r.Campo("Uf").trimmed();
+    e.DataRecolhimento = U::TextoParaData(r.Campo("DataRecolhimento"), 0);
+    e.EstadoEmpresa = QStringLiteral("R");
+}
+
+void TArqGuia::LerEmpresa(const TRegistroGuia& r)
+{
+    TGuiaEmpresa& g = *FGuiaEmpresa;
+    g.Inicializar();
+    g.LinhaDigitavel = U::LinhaDigitavel(r.Campo("CodigoBarras"));
+    g.TipoInscricao = r.Campo("TipoInscricao").toInt();
+    g.Inscricao = r.Campo("Inscricao").toLongLong();
+    g.RazaoSocial = r.Campo("RazaoSocial").trimmed();
+    g.Logradouro = r.Campo("Logradouro").trimmed();
+    g.Bairro = r.Campo("Bairro").trimmed();
+    g.Cep = r.Campo("Cep").toInt();
+    g.Localidade = r.Campo("Localidade").trimmed();
+    g.Uf = r.Campo("Uf").trimmed();
+    g.Ddd = r.Campo("Ddd").toInt();
+    g.Telefone = r.Campo("Telefone").toLongLong();
+    g.Simples = r.Campo("Simples").toInt();
+    g.Fpas = r.Campo("Fpas").toInt();
+    g.Cnae = r.Campo("Cnae").toInt();
+    g.Banco = r.Campo("Banco");
+    g.Agencia = r.Campo("Agencia");
+    g.DataQuitacao = U::TextoParaData(r.Campo("DataQuitacao"), 1);
+    g.DataProcessamento = U::TextoParaData(r.Campo("DataProcessamento"), 1);
+    g.DataRecolhimento = FResponsavel->DataRecolhimento;
+}
+
+void TArqGuia::LerTrabalhador(const TRegistroGuia& r)
+{
+    PreencherModelo(r);
+    const TTrabalhador& t = *FModelo;
+    const TVinculo& v = Vinculo();
+    const TRescisao& res = *Vinculo().GetRescisao();
+    TGuiaTrabalhador& g = *FGuiaTrabalhador;
+    g.Inicializar();
+    g.LinhaDigitavel = FGuiaEmpresa->LinhaDigitavel;
+    g.Pis = v.PIS;
+    g.DataAdmissao = v.DataAdmissao;
+    g.Categoria = v.Categoria;
+    g.Nome = t.Nome;
+    g.DataNascimento = t.DataNascimento;
+    g.NumeroCtps = t.CTPS.toLongLong();
+    g.SerieCtps = t.SerieCTPS.toLongLong();
+    g.DataOpcao = v.DataOpcao;
+    g.CodigoMovimentacao = v.CodigoMovimentacao;
+    g.DataMovimentacao = v.DataMovimentacao;
+    g.AvisoPrevio = v.AvisoPrevio;
+    g.DataDissidio = res.DataDissidio;
+    g.TipoInscricaoTomador = v.TipoInscricaoTomador;
+    g.InscricaoTomador = v.InscricaoTomador;
+    g.RemuneracaoAnterior = res.RemuneracaoAnterior;
+    g.RemuneracaoRescisao = res.RemuneracaoRescisao;
+    g.ValorAvisoPrevio = res.ValorAvisoPrevio;
+    g.BaseMulta = res.SaldoRescisorio;
+}
+
+void TArqGuia::LerValores(const TRegistroGuia& r)
+{
+    TGuiaTrabalhador& g = *FGuiaTrabalhador;
+    for (int i = 0; i < Layout::QuantidadeValores; ++i)
+        g.Valores[i] = Centavos(r.Campo(Layout::ColunasValores()[i]));
+    g.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
+    g.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
+}

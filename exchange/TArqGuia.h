@@ -1,0 +1,151 @@
+#pragma once
+
+#include "exchange/TArquivo.h"
+#include "exchange/layout/LayoutRecolhimento.h"
+#include "model/TChaveVinculo.h"
+#include "util/Decimal.h"
+
+#include <QHash>
+#include <QSet>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TEndereco;
+class TEstabelecimento;
+class TGuiaEmpresa;
+class TGuiaTrabalhador;
+class TResponsavel;
+class TTarefa;
+class TTrabalhador;
+class TVinculo;
+
+// What every line of a guide file says about whom it concerns, kept by the
+// structure pass so that any later finding can name its company and worker:
+// 0 type, 1 company inscription type, 2 inscription, 3 company name, 4 PIS,
+// 5 category, 6 admission date, 7 worker name, 8 birth date, 9 movement code
+// (for the header, 1-3 are the responsible party's).
+struct TRegRegistro {
+    std::array<QString, 10> Campos;
+};
+using TArrRegRegistro = std::vector<TRegRegistro>;
+
+// One line of the collection layout, its fields cut on demand by their names
+// in the layout table.
+struct TRegistroGuia {
+    int Tipo = -1;
+    QString Linha;  // 500 characters
+    int Indice = 0; // 0-based line number
+    const Layout::TRegistro* Layout = nullptr;
+    QString Campo(std::string_view nome) const;
+};
+
+// A file in the collection layout of 500-character lines, read back: the
+// operator's processed guide file. Three passes (structure, inscriptions,
+// content) each recording every finding under the file's kind, then the load
+// of the company and worker guides. The passes store nothing but findings.
+class TArqGuia : public TArquivo {
+public:
+    TArqGuia(TIbxUtils& banco, int numeroArquivo);
+    ~TArqGuia() override;
+
+    // The job the file runs in: its cancel flag is checked before each line
+    // and its progress advanced by one per line. May be absent.
+    TTarefa* Tarefa = nullptr;
+
+    bool LerLinha(const QString& linha, int indice, TRegistroGuia& registro);
+    void LerResponsavel(const TRegistroGuia& r);
+    void LerEmpresa(const TRegistroGuia& r);
+    void LerTrabalhador(const TRegistroGuia& r);
+    void LerValores(const TRegistroGuia& r);
+
+    bool ValidarEstrutura();
+    bool ValidarInscricoes();
+    bool ValidarConteudo();
+
+    const TArrRegRegistro& Registros() const { return FRegistros; }
+
+    // A guide file is only read.
+    bool Executar() override { return false; }
+
+protected:
+    // The header, company and worker contexts of line `indice`.
+    TDadosInconsistencia ContextoCabecalho(const QString& tipo) const;
+    TDadosInconsistencia ContextoEmpresa(int indice) const;
+    TDadosInconsistencia ContextoTrabalhador(int indice) const;
+    void Registrar(TDadosInconsistencia dados, const QString& conteudo, int mensagem, int indice);
+    // The line's context by its type (header, company or worker level).
+    TDadosInconsistencia Contexto(int indice) const;
+    void Avancar();
+
+    std::unique_ptr<TResponsavel> FResponsavel;
+    std::unique_ptr<TGuiaEmpresa> FGuiaEmpresa;
+    std::unique_ptr<TGuiaTrabalhador> FGuiaTrabalhador;
+    // The model's objects that the field rules run on: the worker, its bond
+    // (with the bond's company and rescission data).
+    std::unique_ptr<TTrabalhador> FModelo;
+    TVinculo& Vinculo() const;
+    TArrRegRegistro FRegistros;
+    bool FRegistroOk = true; // the current record has no finding
+    bool FPassoOk = true;    // the current pass has no finding
+    QChar FTipoLetra;        // 'P' for a processed guide file
+    int FProgresso = 0;
+
+private:
+    struct TTotais {
+        std::array<Decimal, 7> Valores;   // deposit, JAM, fine, contribution, its fine, remuneration, balance
+        std::array<int, 5> Quantidades{}; // records 40, 42, 44, 45, 46
+    };
+
+    // The current company and worker of the content pass.
+    QString FTipoEmpresa, FInscricaoEmpresa, FCodigoBarras;
+    qint64 FOrdemEmpresa = 0;
+    TChaveVinculo FTrabalhador;
+    bool FTemTrabalhador = false;
+    QSet<QString> FVinculosEmpresa; // bond keys seen in the current company
+    QSet<QString> FCodigosArquivo;  // bar codes seen in the file
+    // The bonds sent by each protocol ("code|send time"), read once per file,
+    // and the protocols that sent the current company.
+    QHash<QString, QSet<QString>> FVinculosEnviados;
+    QStringList FProtocolosEmpresa;
+    bool FEmpresaEnviada = false;
+    QHash<QString, QString> FTabeladas; // the reference-table rules' codes by their inputs
+    TTotais FEmpresa, FArquivo;
+
+    void MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistro* empresa,
+                        const TRegRegistro* trabalhador);
+    bool VerificarSequencia();
+    void ValidarChaveInscricao(int indice);
+
+    bool ChavesConteudo(const TRegistroGuia& r);
+    bool ChaveEmpresa(const TRegistroGuia& r);
+    bool ChaveTrabalhador(const TRegistroGuia& r);
+    bool ChaveComplemento(const TRegistroGuia& r);
+    bool OrdemTrabalhador(const TRegistroGuia& r);
+    void CamposTelefone(const TRegistroGuia& r, TEstabelecimento& e);
+    void CamposEndereco(const TRegistroGuia& r, TEndereco& end);
+    void CamposCabecalho(const TRegistroGuia& r);
+    void CamposEmpresa(const TRegistroGuia& r);
+    void CamposTrabalhador(const TRegistroGuia& r);
+    void CamposValores(const TRegistroGuia& r);
+    void CamposComplemento(const TRegistroGuia& r);
+    void CamposTotalEmpresa(const TRegistroGuia& r);
+    void CamposTotalArquivo(const TRegistroGuia& r);
+    // The totals and counts of a record 80 (company) or 90 (file) against the sums.
+    void CompararTotais(const TRegistroGuia& r, const TTotais& esperado, bool arquivo);
+    void CamposPensao(const TRegistroGuia& r);
+    void PreencherModelo(const TRegistroGuia& r);
+
+    // Field checks: each records its finding and says whether the field passed.
+    bool Digitos(const TRegistroGuia& r, std::string_view campo, const QString& rotulo);
+    bool Data(const TRegistroGuia& r, std::string_view campo, const QString& rotulo, int ordem = 0);
+    bool Branco(const TRegistroGuia& r, std::string_view campo);
+    bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const QString& conteudo);
+    void Sequencia(const TRegistroGuia& r, int indiceContexto);
+    // A rule that only looks its inputs up in reference tables answers the
+    // same for the same inputs (`chave`): it runs once per file.
+    bool Tabelada(const QString& chave, const std::function<bool()>& regra, TNegocio& dono);
+    bool CarregarVinculosEnviados();
+    bool VinculoEnviado(const TRegistroGuia& r) const;
+};

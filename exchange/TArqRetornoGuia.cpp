@@ -1,0 +1,172 @@
+#include "exchange/TArqRetornoGuia.h"
+
+#include "db/TIbxUtils.h"
+#include "exchange/TProtocolo.h"
+#include "guides/TGuiaEmpresa.h"
+#include "guides/TGuiaTrabalhador.h"
+#include "model/TArvore.h"
+#include "util/ENegocio.h"
+#include "util/TUtilitarios.h"
+
+using U = TUtilitarios;
+
+namespace {
+
+// Code points that no Windows-1252 byte of a text file gives: controls and
+// the bytes the code page leaves undefined.
+bool CaractereEstranho(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFD;
+}
+
+const QString PontoCarga = QStringLiteral("SAVEPOINT CARGA_GUIAS");
+const QString VoltarPontoCarga = QStringLiteral("ROLLBACK TO SAVEPOINT CARGA_GUIAS");
+
+} // namespace
+
+TArqRetornoGuia::TArqRetornoGuia(TIbxUtils& banco, int tipoGuia)
+    : TArqGuia(banco, tipoGuia), FProtocolo(std::make_unique<TProtocolo>(banco))
+{
+    FTipoLetra = tipoGuia == GuiaProcessada ? QChar(u'P') : QChar();
+}
+
+TArqRetornoGuia::~TArqRetornoGuia() = default;
+
+bool TArqRetornoGuia::EhRejeicao(const QStringList& linhas)
+{
+    return !linhas.isEmpty() && linhas.first().mid(90).trimmed().isEmpty();
+}
+
+// A file of another code page shows as characters no text file of ours has.
+bool TArqRetornoGuia::LinhasLegiveis()
+{
+    for (const QString& linha : std::as_const(Linhas))
+        if (std::any_of(linha.begin(), linha.end(), CaractereEstranho))
+            return false;
+    return true;
+}
+
+bool TArqRetornoGuia::Importar()
+{
+    FRegistroOk = FPassoOk = true;
+    FProgresso = 0;
+    FProcessados.clear();
+    LimparInconsistencias();
+    if (Tarefa)
+        Tarefa->Etapa(QStringLiteral("Validando arquivo"));
+    if (!Aberto() || !LinhasLegiveis()) {
+        Fechar();
+        Registrar({}, NomeArquivo, 151, -1);
+        return false;
+    }
+    if (NumeroArquivo == GuiaProcessada && EhRejeicao(Linhas)) {
+        Fechar();
+        throw ENegocio(QStringLiteral("O arquivo recebido é a recusa de uma solicitação de reenvio de guias; "
+                                      "a carga desse arquivo ainda não está disponível nesta versão do sistema."));
+    }
+    const bool importado = ValidarEstrutura() && ValidarInscricoes() && ValidarConteudo() && GravarGuias();
+    Fechar();
+    if (importado)
+        CodigoErro.clear();
+    return importado;
+}
+
+void TArqRetornoGuia::MarcarProcessado(const TChaveVinculo& chave)
+{
+    const qint64 alterados = Utils->ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
+            + TChaveVinculo::Condicao() + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2"),
+        chave.Parametros());
+    if (alterados > 0)
+        FProcessados.push_back(chave);
+}
+
+// ---------------------------------------------------------------- the job's loader
+
+TCarregadorGuias::TCarregadorGuias(TIbxUtils& banco, TOrigemCarga origem)
+    : FArquivo(std::make_unique<TArqRetornoGuia>(banco)), FOrigem(std::move(origem))
+{
+}
+
+TCarregadorGuias::~TCarregadorGuias() = default;
+
+bool TCarregadorGuias::Executar(TTarefa& tarefa)
+{
+    TArqRetornoGuia& arquivo = *FArquivo;
+    arquivo.Tarefa = &tarefa;
+    arquivo.NomeArquivo = FOrigem.Nome;
+    // The local stand-in is read from disk; a received file comes as bytes.
+    if (FOrigem.Conteudo.isEmpty())
+        arquivo.AbrirLeitura();
+    else
+        arquivo.AbrirConteudo(FOrigem.Conteudo);
+    return arquivo.Importar();
+}
+
+QString TCarregadorGuias::CodigoResultado() const { return FArquivo->CodigoErro; }
+
+std::function<void(TArvore&)> TCarregadorGuias::AtualizacaoArvore() const
+{
+    return [chaves = FArquivo->VinculosProcessados()](TArvore& arvore) {
+        for (const TChaveVinculo& c : chaves) {
+            if (!arvore.LocalizarNoTrabalhador(c.TipoInscricao, c.Categoria, TipoNo::Trabalhador, c.DataAdmissao, c.PIS,
+                                               c.Inscricao))
+                continue;
+            const TRecArvore& registro = *arvore.Registros()[arvore.IndiceAtual()];
+            if (registro.Estado == 2)
+                arvore.DefinirEstado(registro.No, 3);
+        }
+    };
+}
+
+// ---------------------------------------------------------------- the load
+
+// Runs only on a file every pass accepted. A step that refuses (a guide
+// without a typeable line) undoes the load to its start and records 442; a
+// database failure raises and the job undoes everything.
+bool TArqRetornoGuia::GravarGuias()
+{
+    if (Tarefa)
+        Tarefa->Etapa(QStringLiteral("Incluindo informações na base"));
+    Utils->ExecuteSQL(PontoCarga);
+    TRegistroGuia r;
+    bool gravado = true;
+    for (int i = 0; gravado && i < Linhas.size(); ++i) {
+        Avancar();
+        if (!LerLinha(Linhas[i], i, r))
+            gravado = false;
+        else if (r.Tipo == 10)
+            gravado = GravarEmpresa(r);
+        else if (r.Tipo == 40)
+            LerTrabalhador(r);
+        else if (r.Tipo == 42)
+            GravarTrabalhador(r);
+    }
+    if (!gravado) {
+        Utils->ExecuteSQL(VoltarPontoCarga);
+        FProcessados.clear();
+        Registrar({}, {}, 442, -1);
+        return false;
+    }
+    return true;
+}
+
+bool TArqRetornoGuia::GravarEmpresa(const TRegistroGuia& r)
+{
+    LerEmpresa(r);
+    const TGuiaEmpresa& guia = *FGuiaEmpresa;
+    if (!FGuiaEmpresa->GravarDadosBancarios())
+        return false;
+    FProtocolo->RegistrarProcessamento(guia.LinhaDigitavel, guia.DataProcessamento);
+    FProtocolo->RegistrarRetornoCodigoBarras(guia.LinhaDigitavel);
+    return true;
+}
+
+void TArqRetornoGuia::GravarTrabalhador(const TRegistroGuia& r)
+{
+    LerValores(r);
+    FGuiaTrabalhador->Gravar();
+    const TGuiaTrabalhador& g = *FGuiaTrabalhador;
+    MarcarProcessado({FGuiaEmpresa->TipoInscricao, FGuiaEmpresa->Inscricao, g.Pis, g.Categoria, g.DataAdmissao});
+}

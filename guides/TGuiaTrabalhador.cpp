@@ -1,0 +1,119 @@
+#include "guides/TGuiaTrabalhador.h"
+
+#include "db/TIbxUtils.h"
+
+namespace {
+
+const QString ColunasBase = QStringLiteral(
+    "CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA, NO_EMPREGADO, DT_NASCIMENTO, NU_CTPS, "
+    "NU_SERIE_CTPS, DT_OPCAO, CO_MOVIMENTACAO_GUIA, DT_MOVIMENTACAO, IC_AVISO_PREVIO, DT_DISSIDIO, "
+    "NU_TIPO_INSO_TMDR_GUIA, NU_INSCRICAO_TMDR_GUIA, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
+    "VR_AVISO_PREVIO, VR_MULTA_RESCISORIA");
+constexpr int QuantidadeBase = 19;
+
+QString Colunas()
+{
+    QString c = ColunasBase;
+    for (const char* coluna : Layout::ColunasValores())
+        c += QStringLiteral(", ") + QLatin1String(coluna);
+    return c;
+}
+
+} // namespace
+
+TGuiaTrabalhador::TGuiaTrabalhador(TIbxUtils& banco) : TNegocio(banco) { Inicializar(); }
+
+void TGuiaTrabalhador::Inicializar()
+{
+    ClausulaSelect = QStringLiteral("SELECT ") + Colunas();
+    ClausulaFrom = QStringLiteral(" FROM VTQTBG09_GUIA_INDIVIDUAL");
+    LinhaDigitavel.clear();
+    Limpar();
+}
+
+// Empties the row's data; the guide's typeable line stays.
+void TGuiaTrabalhador::Limpar()
+{
+    Pis = NumeroCtps = SerieCtps = InscricaoTomador = 0;
+    Categoria = AvisoPrevio = TipoInscricaoTomador = 0;
+    DataAdmissao = DataNascimento = DataOpcao = DataMovimentacao = DataDissidio = DataNula;
+    Nome.clear();
+    CodigoMovimentacao.clear();
+    RemuneracaoAnterior = RemuneracaoRescisao = ValorAvisoPrevio = BaseMulta = Decimal();
+    Valores.fill(Decimal());
+}
+
+void TGuiaTrabalhador::CarregarCampos()
+{
+    Limpar();
+    LinhaDigitavel = Campo(QStringLiteral("CO_BARRAS")).AsString();
+    Pis = Campo(QStringLiteral("NU_PIS_GUIA")).AsInt64();
+    DataAdmissao = Campo(QStringLiteral("DT_ADMISSAO_GUIA")).AsDateTime();
+    Categoria = Campo(QStringLiteral("NU_CATEGORIA_GUIA")).AsInteger();
+    Nome = Campo(QStringLiteral("NO_EMPREGADO")).AsString();
+    DataNascimento = Campo(QStringLiteral("DT_NASCIMENTO")).AsDateTime();
+    NumeroCtps = Campo(QStringLiteral("NU_CTPS")).AsInt64();
+    SerieCtps = Campo(QStringLiteral("NU_SERIE_CTPS")).AsInt64();
+    DataOpcao = Campo(QStringLiteral("DT_OPCAO")).AsDateTime();
+    CodigoMovimentacao = Campo(QStringLiteral("CO_MOVIMENTACAO_GUIA")).AsString();
+    DataMovimentacao = Campo(QStringLiteral("DT_MOVIMENTACAO")).AsDateTime();
+    AvisoPrevio = Campo(QStringLiteral("IC_AVISO_PREVIO")).AsInteger();
+    DataDissidio = Campo(QStringLiteral("DT_DISSIDIO")).AsDateTime();
+    TipoInscricaoTomador = Campo(QStringLiteral("NU_TIPO_INSO_TMDR_GUIA")).AsInteger();
+    InscricaoTomador = Campo(QStringLiteral("NU_INSCRICAO_TMDR_GUIA")).AsInt64();
+    RemuneracaoAnterior = Campo(QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO")).AsDecimal();
+    RemuneracaoRescisao = Campo(QStringLiteral("VR_REMUNERACAO_RESCISAO")).AsDecimal();
+    ValorAvisoPrevio = Campo(QStringLiteral("VR_AVISO_PREVIO")).AsDecimal();
+    BaseMulta = Campo(QStringLiteral("VR_MULTA_RESCISORIA")).AsDecimal();
+    for (int i = 0; i < Layout::QuantidadeValores; ++i)
+        Valores[i] = Campo(QLatin1String(Layout::ColunasValores()[i])).AsDecimal();
+}
+
+Decimal TGuiaTrabalhador::Total() const
+{
+    Decimal total;
+    for (const Decimal& v : Valores)
+        total = total + v;
+    return total;
+}
+
+void TGuiaTrabalhador::Gravar()
+{
+    static const QString sql = [] {
+        QStringList marcas;
+        for (int i = 0; i < QuantidadeBase + Layout::QuantidadeValores; ++i)
+            marcas << QStringLiteral("?");
+        return QStringLiteral("UPDATE OR INSERT INTO VTQTBG09_GUIA_INDIVIDUAL (") + Colunas()
+            + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", "))
+            + QStringLiteral(") MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)");
+    }();
+    TParametros p{Sql::Texto(LinhaDigitavel),
+                  Sql::Numero(Pis),
+                  Sql::Data(DataAdmissao),
+                  Sql::Numero(Categoria),
+                  Sql::Texto(Nome),
+                  Sql::Data(DataNascimento),
+                  Sql::Inteiro(NumeroCtps),
+                  Sql::Inteiro(SerieCtps),
+                  Sql::Data(DataOpcao),
+                  Sql::Texto(CodigoMovimentacao),
+                  Sql::Data(DataMovimentacao),
+                  Sql::Inteiro(AvisoPrevio),
+                  Sql::Data(DataDissidio),
+                  Sql::Inteiro(TipoInscricaoTomador),
+                  Sql::Inteiro(InscricaoTomador),
+                  Sql::Valor(RemuneracaoAnterior),
+                  Sql::Valor(RemuneracaoRescisao),
+                  Sql::Valor(ValorAvisoPrevio),
+                  Sql::Valor(BaseMulta)};
+    for (const Decimal& v : Valores)
+        p.push_back(Sql::Valor(v));
+    Utils->ExecuteSQL(sql, p);
+}
+
+bool TGuiaTrabalhador::ListarTrabalhadores()
+{
+    return Abrir(ClausulaSelect + ClausulaFrom + QStringLiteral(" WHERE CO_BARRAS = ") + Sql::MarcaTexto()
+                     + QStringLiteral(" ORDER BY NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA"),
+                 {Sql::Texto(LinhaDigitavel)});
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/TChaveVinculo.h"
+
+#include <QStringList>
+#include <vector>
+
+class TIbxUtils;
+
+// A closed collection movement as the operator will answer it: the
+// responsible party, companies with their closed bonds (state 2), the
+// protocol that sent them with their guides' bar codes, and the files of the
+// collection layout written through the layout table.
+namespace GuiasTeste {
+
+struct TEmpresaGuia {
+    qint64 Inscricao = 0;
+    QString CodigoBarras; // 44 digits
+    std::vector<TChaveVinculo> Vinculos;
+};
+
+struct TCenarioGuias {
+    std::vector<TEmpresaGuia> Empresas;
+    TDateTime Pagamento = DataNula;
+    QString Protocolo;
+};
+
+// Valid inscriptions and PIS numbers, one per n.
+qint64 CNPJ(int n);
+qint64 PIS(qint64 n);
+
+// Stores the movement: `empresas` companies of `vinculos` bonds each, closed
+// and sent under one protocol. With `segundoVinculo` the first worker of each
+// company has a second bond there (a later admission). One unit of work.
+TCenarioGuias Preparar(TIbxUtils& banco, int empresas, int vinculos, bool segundoVinculo = false);
+// The processed guide file of the movement: the operator's bank, agency and
+// dates filled in.
+QStringList ArquivoProcessado(const TCenarioGuias& cenario);
+// The collection file as the program sends it (the operator's fields empty).
+QStringList ArquivoRecolhimento(const TCenarioGuias& cenario);
+// The lines as the operator's bytes: Windows-1252, CR LF.
+QByteArray Bytes(const QStringList& linhas);
+
+} // namespace GuiasTeste
