@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <random>
+
 using OperacoesBackup::TModoRestauracao;
 
 namespace {
@@ -386,6 +389,51 @@ TEST_F(Backup133, DayNumbersWithAFractionBecomeTimeStamps)
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG13_PROTOCOLO WHERE CO_PROTOCOLO = '123' AND "
                                       "DT_ENVIO_PROTOCOLO = '2004-01-03 12:00:00' AND NU_ARQUIVO = 6")),
               1);
+}
+
+} // namespace
+
+namespace {
+
+// A restore killed at any moment leaves either the tables as they were or the
+// archive's content, never a mixture, and the program opens the database.
+TEST_F(Backup, KilledRestoreLeavesTheDatabaseAsBeforeOrAsTheArchive)
+{
+    Povoar(Banco());
+    OperacoesBackup::FazerBackup(Banco(), Zip(QStringLiteral("copia.zip")));
+    const QStringList doArquivo = Impressao(Banco());
+    Cenario::InserirEstabelecimento(Banco(), 1, 33000167000101LL, QStringLiteral("NOVA"), QStringLiteral("A"));
+    Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG18_INCONSISTENCIA_ARQUIVO"));
+    const QStringList antes = Impressao(Banco());
+
+    std::mt19937 sorteio(20261213);
+    int inteiros = 0, restaurados = 0;
+    for (int vez = 0; vez < 6; ++vez) {
+        b.Desconectar();
+        QProcess cli;
+        cli.start(
+            QStringLiteral(DRAV_PASTA_BIN "/drav-cli"),
+            {QStringLiteral("--pasta"), b.Pasta(), QStringLiteral("restaurar"), Zip(QStringLiteral("copia.zip"))});
+        ASSERT_TRUE(cli.waitForStarted());
+        const int espera = std::uniform_int_distribution<int>(50, 4000)(sorteio);
+        if (!cli.waitForFinished(espera)) {
+            ::kill(pid_t(cli.processId()), SIGKILL);
+            cli.waitForFinished();
+        }
+        b.Conectar();
+        const QStringList agora = Impressao(Banco());
+        SCOPED_TRACE(espera);
+        EXPECT_TRUE(agora == antes || agora == doArquivo);
+        (agora == antes ? inteiros : restaurados)++;
+        if (agora == doArquivo) {
+            // Back to the other state for the next kill.
+            Cenario::InserirEstabelecimento(Banco(), 1, 33000167000101LL, QStringLiteral("NOVA"), QStringLiteral("A"));
+            Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG18_INCONSISTENCIA_ARQUIVO"));
+            ASSERT_EQ(Impressao(Banco()), antes);
+        }
+    }
+    RecordProperty("mortos_antes", inteiros);
+    RecordProperty("concluidos", restaurados);
 }
 
 } // namespace
