@@ -3,8 +3,10 @@
 #include "app/TContexto.h"
 #include "exchange/TComponentePLX.h"
 #include "ui/AvisoIndisponivel.h"
+#include "ui/RecarregarArvore.h"
 #include "ui/TDialogoImportacao.h"
 #include "ui/TfrmArquivosDisponiveis.h"
+#include "ui/TfrmBackup.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmSobre.h"
 #include "util/TUtilitarios.h"
@@ -150,6 +152,18 @@ void TComandosPrincipal::Executar(const std::function<void()>& comando)
     comando();
 }
 
+void TComandosPrincipal::RestaurarBackup(OperacoesBackup::TModoRestauracao modo)
+{
+    Executar([this, modo] {
+        TfrmBackup janela(FJanela.Contexto(), modo, &FJanela);
+        janela.AoRestaurar = [this] {
+            RecarregarArvore(FJanela.Contexto(), 0);
+            FJanela.SelecionarPrimeiroNo();
+        };
+        janela.exec();
+    });
+}
+
 void TComandosPrincipal::Indisponivel(const QString& funcao)
 {
     Executar([&funcao] { AvisarIndisponivel(funcao); });
@@ -232,11 +246,13 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
         {{"actSolicitarSaldo", "&Arquivo de Saldo &Rescisório", "A solicitação de arquivo de saldo rescisório"},
          {"actSolicitarReenvio", "&Reenvio de Guias &Processadas na VORNA",
           "A solicitação de reenvio de guias processadas"}});
-    const char* const restauracao = "A restauração de backup";
-    Indisponiveis(ferramentas,
-                  {{"actFazerBackup", "&Fazer Backup", "O backup da base de dados"},
-                   {"actRestaurarBackup", "&Restaurar Backup", restauracao},
-                   {"actRestaurarBackup133", "Restaurar Backup versão 1.3.3", restauracao}});
+    ferramentas->addAction(Acao(QStringLiteral("actFazerBackup"), QStringLiteral("&Fazer Backup"),
+                                [this] { Executar([this] { TfrmBackup(FJanela.Contexto(), &FJanela).exec(); }); }));
+    ferramentas->addAction(Acao(QStringLiteral("actRestaurarBackup"), QStringLiteral("&Restaurar Backup"),
+                                [this] { RestaurarBackup(OperacoesBackup::TModoRestauracao::Atual); }));
+    ferramentas->addAction(Acao(QStringLiteral("actRestaurarBackup133"),
+                                QStringLiteral("Restaurar Backup versão 1.3.3"),
+                                [this] { RestaurarBackup(OperacoesBackup::TModoRestauracao::Versao133); }));
 
     QAction* receber = Acao(QStringLiteral("mnuReceberArquivos"), QStringLiteral("Rece&ber Arquivos"),
                             [this] { Executar([this] { ReceberArquivos(); }); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/OperacoesBackup.h"
 #include "exchange/TTarefa.h"
 #include "ui/RegrasComandos.h"
 
@@ -89,6 +90,7 @@ private:
     // Runs a command with the main window disabled; enables it again afterwards.
     void Executar(const std::function<void()>& comando);
     void Indisponivel(const QString& funcao);
+    void RestaurarBackup(OperacoesBackup::TModoRestauracao modo);
     void ImportarFolha();
     // "Rece&ber Arquivos": the operator's new files into the mailbox.
     void ReceberArquivos();

@@ -4,12 +4,16 @@
 //   drav-cli [--pasta DIR] receber
 //   drav-cli [--pasta DIR] arquivos QRP|QRS|QRR [--json]
 //   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO]
+//   drav-cli [--pasta DIR] backup [ARQUIVO.zip]
+//   drav-cli [--pasta DIR] restaurar ARQUIVO.zip [--conferir]
+//   drav-cli [--pasta DIR] restaurar-1.3.3 ARQUIVO.zip
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
 #include "app/cli/TComandoCalcular.h"
 #include "app/cli/TComandoCarregar.h"
 #include "app/cli/TComandoLocalizar.h"
+#include "app/cli/TComandosBackup.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -68,6 +72,18 @@ const TComando Comandos[] = {
     {"localizar", "empresa|trabalhador nome|cnpj|cei|pis CONTEUDO",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoLocalizar().Executar(c.Banco(), a, saida, erros);
+     }},
+    {"backup", "[ARQUIVO.zip]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoBackup().Executar(c, a, saida, erros);
+     }},
+    {"restaurar", "ARQUIVO.zip [--conferir]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoRestaurar(OperacoesBackup::TModoRestauracao::Atual).Executar(c, a, saida, erros);
+     }},
+    {"restaurar-1.3.3", "ARQUIVO.zip",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoRestaurar(OperacoesBackup::TModoRestauracao::Versao133).Executar(c, a, saida, erros);
      }},
 };
 

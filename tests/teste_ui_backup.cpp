@@ -1,0 +1,84 @@
+// The backup and restore windows drive the same work as drav-cli: an archive
+// written from the backup window restores from the restore window, with the
+// messages of each step and the tree rebuilt.
+#include "app/TContexto.h"
+#include "db/TIbxUtils.h"
+#include "support/BancoTeste.h"
+#include "support/Cenario.h"
+#include "ui/TfrmBackup.h"
+#include "util/InterfaceUsuario.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class JanelasBackup : public ::testing::Test {
+protected:
+    void SetUp() override { DefinirInterfaceUsuario(&roteiro); }
+    void TearDown() override { DefinirInterfaceUsuario(nullptr); }
+
+    QStringList Textos() const
+    {
+        QStringList t;
+        for (const TDialogoMensagem& d : roteiro.Mostrados)
+            t << d.Texto.left(6);
+        return t;
+    }
+
+    BancoTeste b;
+    QTemporaryDir pasta;
+    TInterfaceRoteirizada roteiro;
+};
+
+TEST_F(JanelasBackup, BackupWindowWritesTheArchiveAndTheRestoreWindowBringsItBack)
+{
+    Cenario::InserirEstabelecimento(b.Banco(), 1, Cenario::CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("A"));
+    const QString arquivo = pasta.filePath(QStringLiteral("copia.zip"));
+
+    TfrmBackup backup(b.Contexto());
+    EXPECT_EQ(backup.windowTitle(), QStringLiteral("Backup do Sistema"));
+    QString proposto;
+    backup.EscolherArquivo = [&](const QString& p) {
+        proposto = p;
+        return arquivo;
+    };
+    roteiro.Respostas = {mrOK};
+    QTest::mouseClick(backup.BotaoAvancar(), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(arquivo));
+    EXPECT_TRUE(proposto.contains(QStringLiteral("/KVTA/Backup/DRAV_db_"))) << proposto.toStdString();
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("990252")});
+    EXPECT_EQ(backup.result(), QDialog::Accepted);
+
+    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG02_EMPRESA"));
+    roteiro.Mostrados.clear();
+    TfrmBackup restauracao(b.Contexto(), OperacoesBackup::TModoRestauracao::Atual);
+    EXPECT_EQ(restauracao.windowTitle(), QStringLiteral("Restaurar Backup"));
+    restauracao.EscolherArquivo = [&](const QString&) { return arquivo; };
+    bool arvore = false;
+    restauracao.AoRestaurar = [&] { arvore = true; };
+    roteiro.Respostas = {mrOK};
+    QTest::keyClick(restauracao.BotaoAvancar(), Qt::Key_Space);
+    EXPECT_TRUE(arvore);
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("990255")});
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA")), 1);
+    EXPECT_TRUE(restauracao.BotaoAvancar()->isEnabled());
+}
+
+TEST_F(JanelasBackup, ARefusedRestoreIsToldAndTheWindowStaysUsable)
+{
+    TfrmBackup restauracao(b.Contexto(), OperacoesBackup::TModoRestauracao::Versao133);
+    restauracao.EscolherArquivo = [&](const QString&) { return pasta.filePath(QStringLiteral("nao_existe.zip")); };
+    roteiro.Respostas = {mrOK};
+    QTest::mouseClick(restauracao.BotaoAvancar(), Qt::LeftButton);
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("990251")});
+    EXPECT_TRUE(restauracao.BotaoAvancar()->isEnabled());
+    EXPECT_TRUE(restauracao.LinhaMensagem()->text().isEmpty());
+    EXPECT_NE(restauracao.result(), QDialog::Accepted);
+}
+
+} // namespace

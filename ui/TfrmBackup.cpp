@@ -1,0 +1,169 @@
+#include "ui/TfrmBackup.h"
+
+#include "app/RestauracaoBackup.h"
+#include "app/TContexto.h"
+#include "util/TUtilitarios.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The hourglass while the work runs, put back on any way out.
+struct TCursorEspera {
+    TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
+bool Sim(const QString& codigo)
+{
+    return TUtilitarios::MostrarMensagem(codigo, TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) == mrSim;
+}
+
+void Informacao(const QString& codigo)
+{
+    TUtilitarios::MostrarMensagem(codigo, TTipoMensagem::Informacao, BotoesOK, mbOK);
+}
+
+} // namespace
+
+TfrmBackup::TfrmBackup(TContexto& contexto, QWidget* parent)
+    : TfrmBackup(contexto, false, OperacoesBackup::TModoRestauracao::Atual, parent)
+{
+}
+
+TfrmBackup::TfrmBackup(TContexto& contexto, OperacoesBackup::TModoRestauracao modo, QWidget* parent)
+    : TfrmBackup(contexto, true, modo, parent)
+{
+}
+
+TfrmBackup::TfrmBackup(TContexto& contexto, bool restauracao, OperacoesBackup::TModoRestauracao modo, QWidget* parent)
+    : QDialog(parent), FContexto(contexto), FRestauracao(restauracao), FModo(modo)
+{
+    setObjectName(restauracao ? QStringLiteral("frmRestaurarBackup") : QStringLiteral("frmBackup"));
+    setWindowTitle(restauracao ? QStringLiteral("Restaurar Backup") : QStringLiteral("Backup do Sistema"));
+    auto* layout = new QVBoxLayout(this);
+    const QString textos[2][2] = {
+        {QStringLiteral("O Backup permite a geração de uma cópia de segurança\ndos dados cadastrais do sistema."),
+         QStringLiteral("Serão armazenados os dados do responsável, empresas \ne empregados.")},
+        {QStringLiteral("Ao restaurar o backup do sistema, todos os dados\nexistentes serão substituídos."),
+         QStringLiteral("Clique em Avançar e selecione o local onde se encontra \no arquivo do backup.")}};
+    for (const QString& texto : textos[restauracao ? 1 : 0])
+        layout->addWidget(new QLabel(texto, this));
+    FMensagem = new QLabel(this);
+    FMensagem->setObjectName(QStringLiteral("lblMensagem"));
+    FMensagem->setMinimumHeight(FMensagem->fontMetrics().height() * 2);
+    layout->addWidget(FMensagem);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    FCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    FAvancar = new QPushButton(QStringLiteral("&Avançar"), this);
+    FAvancar->setDefault(true);
+    botoes->addWidget(FCancelar);
+    botoes->addWidget(FAvancar);
+    layout->addLayout(botoes);
+    connect(FCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FAvancar, &QPushButton::clicked, this, [this] {
+        try {
+            Avancar();
+        } catch (const std::exception& e) {
+            TUtilitarios::TratarExcecao(objectName(), e);
+        }
+    });
+    EscolherArquivo = [this](const QString& proposto) { return EscolherNoDialogo(proposto); };
+}
+
+QString TfrmBackup::EscolherNoDialogo(const QString& proposto) const
+{
+    auto* pai = const_cast<TfrmBackup*>(this);
+    const QString filtro = QStringLiteral("Arquivos Zip (*.zip)");
+    if (!FRestauracao) {
+        QString escolhido = QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar Backup da Base de Dados"),
+                                                         proposto, filtro);
+        if (!escolhido.isEmpty() && !escolhido.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
+            escolhido += QStringLiteral(".zip");
+        return escolhido;
+    }
+    return QFileDialog::getOpenFileName(pai, QStringLiteral("Escolha o Arquivo de Backup"), proposto, filtro);
+}
+
+void TfrmBackup::Informar(const QString& texto)
+{
+    FMensagem->setText(texto);
+    // The work runs on this thread: let the window show how far it got.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmBackup::Ocupado(bool ocupado)
+{
+    FAvancar->setEnabled(!ocupado);
+    FCancelar->setEnabled(!ocupado);
+    if (!ocupado)
+        FMensagem->clear();
+}
+
+void TfrmBackup::Avancar()
+{
+    OperacoesBackup::CriarPastaBackup();
+    if (FRestauracao)
+        Restaurar();
+    else
+        FazerBackup();
+}
+
+void TfrmBackup::FazerBackup()
+{
+    const QString arquivo = EscolherArquivo(OperacoesBackup::ArquivoProposto(FContexto.Banco()));
+    if (arquivo.isEmpty())
+        return;
+    Ocupado(true);
+    struct TFim {
+        TfrmBackup* Janela;
+        ~TFim() { Janela->Ocupado(false); }
+    } fim{this};
+    {
+        TCursorEspera espera;
+        OperacoesBackup::FazerBackup(FContexto.Banco(), arquivo, [this](const QString& t) { Informar(t); });
+    }
+    Informacao(QStringLiteral("990252"));
+    accept();
+}
+
+void TfrmBackup::Restaurar()
+{
+    const QString arquivo = EscolherArquivo(OperacoesBackup::PastaBackup());
+    if (arquivo.isEmpty())
+        return;
+    Ocupado(true);
+    struct TFim {
+        TfrmBackup* Janela;
+        ~TFim() { Janela->Ocupado(false); }
+    } fim{this};
+    OperacoesBackup::TResultadoRestauracao resultado;
+    {
+        TCursorEspera espera;
+        resultado = RestaurarBackup(
+            FContexto, arquivo, FModo,
+            [] {
+                QApplication::restoreOverrideCursor();
+                const bool conferir = Sim(QStringLiteral("990477"));
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                return conferir;
+            },
+            [this](const QString& t) { Informar(t); });
+        Informar(QStringLiteral("Preparando visualização da tela!"));
+        if (AoRestaurar)
+            AoRestaurar();
+    }
+    if (resultado.HaInconsistencias) {
+        if (Sim(QStringLiteral("990478")) && MostrarRelatorioFechamento)
+            MostrarRelatorioFechamento();
+    } else {
+        Informacao(QStringLiteral("990255"));
+    }
+    accept();
+}

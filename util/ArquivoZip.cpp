@@ -1,0 +1,160 @@
+#include "util/ArquivoZip.h"
+
+#include "util/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+#include <zlib.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr qint64 Bloco = 1 << 16;
+
+[[noreturn]] void Falhar(const QString& texto) { throw Exception(texto); }
+
+quint32 Crc32(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        Falhar(QStringLiteral("Não foi possível ler ") + caminho);
+    uLong crc = crc32(0, nullptr, 0);
+    while (!f.atEnd()) {
+        const QByteArray dados = f.read(Bloco);
+        if (dados.isEmpty() && f.error() != QFileDevice::NoError)
+            Falhar(QStringLiteral("Não foi possível ler ") + caminho);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(dados.constData()), static_cast<uInt>(dados.size()));
+    }
+    return static_cast<quint32>(crc);
+}
+
+void AdicionarMembro(QuaZip& zip, const QString& caminho, const QByteArray& senha)
+{
+    const QString nome = QFileInfo(caminho).fileName();
+    const quint32 crc = Crc32(caminho);
+    QFile origem(caminho);
+    QuaZipFile membro(&zip);
+    // The password check byte of an empty member (CRC 0) comes from its time,
+    // which readers accept only with a data descriptor; every other member
+    // goes without one, or the ordinary unzip refuses its password.
+    zip.setDataDescriptorWritingEnabled(crc == 0);
+    if (!origem.open(QIODevice::ReadOnly)
+        || !membro.open(QIODevice::WriteOnly, QuaZipNewInfo(nome, caminho), senha.constData(), crc, Z_DEFLATED, 9))
+        Falhar(QStringLiteral("Não foi possível compactar ") + nome);
+    while (!origem.atEnd()) {
+        const QByteArray dados = origem.read(Bloco);
+        if (membro.write(dados) != dados.size())
+            Falhar(QStringLiteral("Não foi possível compactar ") + nome);
+    }
+    membro.close();
+    if (membro.getZipError() != UNZ_OK)
+        Falhar(QStringLiteral("Não foi possível compactar ") + nome);
+}
+
+// A name with a folder, a parent step or a root could land outside the folder.
+bool NomeSeguro(const QString& nome)
+{
+    return !nome.isEmpty() && !nome.contains(u'/') && !nome.contains(u'\\') && !nome.contains(u':') && nome != u"."
+        && nome != QLatin1String("..");
+}
+
+// Copies the current member to `destino`, within the limits; false past them.
+bool CopiarMembro(QuaZipFile& membro, const QString& destino, qint64 limite, qint64& total)
+{
+    QFile saida(destino);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        Falhar(QStringLiteral("Não foi possível gravar ") + destino);
+    qint64 escritos = 0;
+    for (;;) {
+        const QByteArray dados = membro.read(Bloco);
+        if (dados.isEmpty())
+            break;
+        escritos += dados.size();
+        total += dados.size();
+        if (escritos > limite || total < 0)
+            return false;
+        if (saida.write(dados) != dados.size())
+            Falhar(QStringLiteral("Não foi possível gravar ") + destino);
+    }
+    return true;
+}
+
+} // namespace
+
+void ArquivoZip::Compactar(const QStringList& arquivos, const QString& destino, const QString& senha)
+{
+    const QFileInfo alvo(destino);
+    QTemporaryFile temporario(alvo.absolutePath() + QStringLiteral("/.") + alvo.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporario.open())
+        Falhar(QStringLiteral("Não foi possível criar ") + destino);
+    temporario.close();
+    const QByteArray chave = senha.toLatin1();
+    {
+        QuaZip zip(temporario.fileName());
+        if (!zip.open(QuaZip::mdCreate))
+            Falhar(QStringLiteral("Não foi possível criar ") + destino);
+        for (const QString& arquivo : arquivos)
+            AdicionarMembro(zip, arquivo, chave);
+        zip.close();
+        if (zip.getZipError() != UNZ_OK)
+            Falhar(QStringLiteral("Não foi possível fechar ") + destino);
+    }
+    std::error_code erro;
+    std::filesystem::rename(temporario.fileName().toStdString(), alvo.absoluteFilePath().toStdString(), erro);
+    if (erro)
+        Falhar(QStringLiteral("Não foi possível gravar ") + destino);
+    temporario.setAutoRemove(false);
+}
+
+QStringList ArquivoZip::Extrair(const QString& arquivo, const QString& pasta, const QString& senha,
+                                const QStringList& esperados, const TLimitesExtracao& limites)
+{
+    QuaZip zip(arquivo);
+    if (!zip.open(QuaZip::mdUnzip))
+        Falhar(QStringLiteral("Arquivo compactado inválido: ") + arquivo);
+    const QStringList nomes = zip.getFileNameList();
+    for (const QString& nome : nomes)
+        if (!NomeSeguro(nome))
+            Falhar(QStringLiteral("Membro com pasta ou caminho no arquivo compactado: ") + nome);
+    const QByteArray chave = senha.toLatin1();
+    QStringList escritos;
+    qint64 total = 0;
+    try {
+        for (bool mais = zip.goToFirstFile(); mais; mais = zip.goToNextFile()) {
+            const QString nome = zip.getCurrentFileName();
+            qsizetype indice = -1;
+            for (qsizetype k = 0; indice < 0 && k < esperados.size(); ++k)
+                if (esperados[k].compare(nome, Qt::CaseInsensitive) == 0)
+                    indice = k;
+            if (indice < 0 || escritos.contains(esperados[indice]))
+                continue;
+            const QString destino = QDir(pasta).filePath(esperados[indice]);
+            escritos << esperados[indice];
+            QuaZipFile membro(&zip);
+            if (!membro.open(QIODevice::ReadOnly, chave.constData()))
+                Falhar(QStringLiteral("Não foi possível abrir ") + nome);
+            if (!CopiarMembro(membro, destino, limites.TamanhoMembro, total) || total > limites.TamanhoTotal)
+                Falhar(QStringLiteral("Membro grande demais no arquivo compactado: ") + nome);
+            const int erroLeitura = membro.getZipError();
+            membro.close();
+            // A wrong password or a damaged member shows only here, as a
+            // data or CRC error.
+            if (erroLeitura != UNZ_OK || membro.getZipError() != UNZ_OK)
+                Falhar(QStringLiteral("Arquivo compactado danificado ou senha incorreta: ") + nome);
+        }
+        if (zip.getZipError() != UNZ_OK)
+            Falhar(QStringLiteral("Arquivo compactado danificado: ") + arquivo);
+    } catch (...) {
+        for (const QString& nome : std::as_const(escritos))
+            QFile::remove(QDir(pasta).filePath(nome));
+        throw;
+    }
+    return escritos;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Password ZIP archives (deflate level 9, traditional encryption) that the
+// ordinary unzip reads with -P.
+namespace ArquivoZip {
+
+// Writes the files, each under its own name without folders, into a new
+// archive at `destino`. The archive is built beside it and renamed over it
+// at the end, so a failure never leaves half an archive. Raises Exception.
+void Compactar(const QStringList& arquivos, const QString& destino, const QString& senha);
+
+// Limits of an extraction: an archive that breaks one is refused whole.
+struct TLimitesExtracao {
+    qint64 TamanhoMembro = 2ll << 30; // bytes of one extracted member
+    qint64 TamanhoTotal = 8ll << 30;  // bytes of all extracted members
+};
+
+// Extracts, flat into `pasta`, the members named in `esperados` (compared
+// without regard to case); other plain names are skipped. An archive that
+// cannot be opened or decrypted, a damaged member, a member named with a
+// folder, ".." or an absolute path, or one past the limits is refused whole:
+// the files already written are removed and Exception is raised. Returns the
+// names written, as `esperados` spells them.
+QStringList Extrair(const QString& arquivo, const QString& pasta, const QString& senha, const QStringList& esperados,
+                    const TLimitesExtracao& limites = {});
+
+} // namespace ArquivoZip
