@@ -187,9 +187,10 @@ bool TArqRescisorio::Gerar()
     FEmpresa = FArquivo = {};
     FEmpresas = 0;
     FEmpresaAtual = nullptr;
-    FProtocolo->IncluirProvisorio();
+    FEmpresasEnviadas.clear();
+    FTrabalhadoresEnviados.clear();
+    FTrabalhadoresEnviados.reserve(FLeitura->Vinculos.size());
     GravarCabecalho();
-    FProtocolo->IdentificadorArquivo = FIdentificador;
     Progredir();
     for (const TVinculoGeracao& v : FLeitura->Vinculos) {
         VerificarCancelamento();
@@ -208,29 +209,76 @@ bool TArqRescisorio::Gerar()
     }
     FecharEmpresa();
     GravarTrailer();
-    if (!CodigoErro.isEmpty())
-        return false;
-    FProtocolo->AtualizarTotaisEmpresas();
-    for (int i = 0; i < Linhas.size(); ++i)
-        FProtocolo->IncluirLinhaArquivo(i + 1, Linhas[i]);
-    return true;
+    return CodigoErro.isEmpty();
 }
 
-// Ends the current company: its totals, its bar code, its sent row and the file's totals.
+// Ends the current company: its totals, its bar code, its guides and the file's totals.
 void TArqRescisorio::FecharEmpresa()
 {
     GravarTotaisEmpresa();
     CompletarEmpresa();
+    GravarGuias();
     TEmpresaEnviada enviada;
-    enviada.Protocolo = TProtocolo::CodigoProvisorio;
-    enviada.DataEnvio = TProtocolo::DataProvisoria();
     enviada.TipoInscricao = FEmpresaAtual->TipoInscricao;
     enviada.Inscricao = FEmpresaAtual->Inscricao;
+    enviada.Nome = FEmpresaAtual->Nome;
+    enviada.Total = FTotalEnviado;
     enviada.CodigoBarras = FLinhaDigitavel;
     enviada.DataRecolhimento = FLeitura->DataPagamento;
-    FProtocolo->AlterarEmpresaEnviada(enviada);
+    FEmpresasEnviadas.push_back(enviada);
     FArquivo.Somar(FEmpresa);
     FEmpresa = {};
+    FTotalEnviado = Decimal();
+}
+
+// The company guide and its workers, stored once the bar code is known.
+void TArqRescisorio::GravarGuias()
+{
+    const TEmpresaGeracao& e = *FEmpresaAtual;
+    TGuiaEmpresa guia(*Utils);
+    guia.LinhaDigitavel = FLinhaDigitavel;
+    guia.TipoInscricao = e.TipoInscricao;
+    guia.Inscricao = e.Inscricao;
+    guia.RazaoSocial = e.Nome;
+    guia.Logradouro = e.Logradouro;
+    guia.Bairro = e.Bairro;
+    guia.Localidade = e.Localidade;
+    guia.Uf = e.Uf;
+    guia.Cep = static_cast<int>(e.Cep);
+    guia.Ddd = static_cast<int>(e.Ddd);
+    guia.Telefone = e.Telefone;
+    guia.Fpas = e.Fpas;
+    guia.Simples = e.Simples;
+    guia.Cnae = e.Cnae;
+    guia.DataRecolhimento = FLeitura->DataPagamento;
+    guia.Gravar();
+
+    TGuiaTrabalhador t(*Utils);
+    for (const TGuiaPendente& p : FGuiasPendentes) {
+        const TVinculoGeracao& v = *p.Vinculo;
+        t.LinhaDigitavel = FLinhaDigitavel;
+        t.Pis = v.Chave.PIS;
+        t.DataAdmissao = v.Chave.DataAdmissao;
+        t.Categoria = v.Chave.Categoria;
+        t.Nome = v.Nome;
+        t.DataNascimento = v.DataNascimento;
+        t.NumeroCtps = v.Ctps;
+        t.SerieCtps = v.SerieCtps;
+        t.DataOpcao = v.DataOpcao;
+        t.CodigoMovimentacao = v.CodigoMovimentacao;
+        t.DataMovimentacao = v.DataMovimentacao;
+        t.AvisoPrevio = v.AvisoPrevio;
+        t.DataDissidio = v.DataDissidio;
+        t.TipoInscricaoTomador = v.TipoInscricaoTomador;
+        t.InscricaoTomador = v.InscricaoTomador;
+        t.RemuneracaoAnterior = v.RemuneracaoAnterior;
+        t.RemuneracaoRescisao = v.RemuneracaoRescisao;
+        t.ValorAvisoPrevio = v.ValorAvisoPrevio;
+        t.BaseMulta = p.BaseMulta;
+        t.Valores = p.Valores;
+        t.Gravar();
+    }
+    FGuiasPendentes.clear();
 }
 
 bool TArqRescisorio::AdicionarLinha(const TLinhaLayout& linha)
@@ -295,36 +343,9 @@ void TArqRescisorio::GravarEmpresa(const TEmpresaGeracao& e)
     FLinhaEmpresa = Linhas.size();
     if (!AdicionarLinha(l))
         FLinhaEmpresa = -1;
-    FLinhaDigitavel = U::LinhaDigitavel(Layout::CodigoBarrasProvisorio());
-
-    TGuiaEmpresa guia(*Utils);
-    guia.LinhaDigitavel = FLinhaDigitavel;
-    guia.TipoInscricao = e.TipoInscricao;
-    guia.Inscricao = e.Inscricao;
-    guia.RazaoSocial = e.Nome;
-    guia.Logradouro = e.Logradouro;
-    guia.Bairro = e.Bairro;
-    guia.Localidade = e.Localidade;
-    guia.Uf = e.Uf;
-    guia.Cep = static_cast<int>(e.Cep);
-    guia.Ddd = static_cast<int>(e.Ddd);
-    guia.Telefone = e.Telefone;
-    guia.Fpas = e.Fpas;
-    guia.Simples = e.Simples;
-    guia.Cnae = e.Cnae;
-    guia.DataRecolhimento = FLeitura->DataPagamento;
-    guia.Gravar();
-
-    TEmpresaEnviada enviada;
-    enviada.Protocolo = TProtocolo::CodigoProvisorio;
-    enviada.DataEnvio = TProtocolo::DataProvisoria();
-    enviada.TipoInscricao = e.TipoInscricao;
-    enviada.Inscricao = e.Inscricao;
-    enviada.Nome = e.Nome;
-    enviada.DataRecolhimento = FLeitura->DataPagamento;
-    FProtocolo->IncluirEmpresaEnviada(enviada);
 }
 
+// The company's bar code, once its total is known, goes into its 10 record.
 void TArqRescisorio::CompletarEmpresa()
 {
     const QString codigo = U::CodigoBarras(FEmpresaAtual->TipoInscricao, QString::number(FEmpresaAtual->Inscricao),
@@ -339,9 +360,7 @@ void TArqRescisorio::CompletarEmpresa()
         if (linha.size() != Layout::TamanhoLinha)
             Inconsistencia(377, nullptr);
     }
-    const QString nova = U::LinhaDigitavel(codigo);
-    TGuiaEmpresa(*Utils).AlterarCodigoBarras(FLinhaDigitavel, nova);
-    FLinhaDigitavel = nova;
+    FLinhaDigitavel = U::LinhaDigitavel(codigo);
 }
 
 bool TArqRescisorio::GravarTrabalhador(const TVinculoGeracao& v)
@@ -418,8 +437,6 @@ bool TArqRescisorio::GravarTrabalhador(const TVinculoGeracao& v)
     FEmpresa.Remuneracao += v.RemuneracaoAnterior + v.RemuneracaoRescisao + v.ValorAvisoPrevio;
     FEmpresa.BaseMulta += baseMulta;
     TTrabalhadorEnviado enviado;
-    enviado.Protocolo = TProtocolo::CodigoProvisorio;
-    enviado.DataEnvio = TProtocolo::DataProvisoria();
     enviado.TipoInscricao = v.Chave.TipoInscricao;
     enviado.Inscricao = v.Chave.Inscricao;
     enviado.PIS = v.Chave.PIS;
@@ -429,7 +446,8 @@ bool TArqRescisorio::GravarTrabalhador(const TVinculoGeracao& v)
     enviado.Movimentacao = v.CodigoMovimentacao;
     enviado.DataMovimentacao = v.DataMovimentacao;
     enviado.Nome = v.Nome;
-    FProtocolo->IncluirTrabalhadorEnviado(enviado);
+    FTrabalhadoresEnviados.push_back(enviado);
+    FTotalEnviado += FCalculado.Total.Arredondado(2);
     return true;
 }
 
@@ -452,28 +470,7 @@ void TArqRescisorio::GravarValores(const TVinculoGeracao& v)
         FEmpresa.MultaContribuicao += FCalculado.Valores[i * 5 + 4];
     }
 
-    TGuiaTrabalhador guia(*Utils);
-    guia.LinhaDigitavel = FLinhaDigitavel;
-    guia.Pis = v.Chave.PIS;
-    guia.DataAdmissao = v.Chave.DataAdmissao;
-    guia.Categoria = v.Chave.Categoria;
-    guia.Nome = v.Nome;
-    guia.DataNascimento = v.DataNascimento;
-    guia.NumeroCtps = v.Ctps;
-    guia.SerieCtps = v.SerieCtps;
-    guia.DataOpcao = v.DataOpcao;
-    guia.CodigoMovimentacao = v.CodigoMovimentacao;
-    guia.DataMovimentacao = v.DataMovimentacao;
-    guia.AvisoPrevio = v.AvisoPrevio;
-    guia.DataDissidio = v.DataDissidio;
-    guia.TipoInscricaoTomador = v.TipoInscricaoTomador;
-    guia.InscricaoTomador = v.InscricaoTomador;
-    guia.RemuneracaoAnterior = v.RemuneracaoAnterior;
-    guia.RemuneracaoRescisao = v.RemuneracaoRescisao;
-    guia.ValorAvisoPrevio = v.ValorAvisoPrevio;
-    guia.BaseMulta = FCalculado.Resultado.LinhaMulta.BaseMulta;
-    std::copy(FCalculado.Valores.begin(), FCalculado.Valores.end(), guia.Valores.begin());
-    guia.Gravar();
+    FGuiasPendentes.push_back({&v, FCalculado.Valores, FCalculado.Resultado.LinhaMulta.BaseMulta});
 }
 
 // Records 44, 45 and 46, each written whenever the bond has complements of its
@@ -504,45 +501,40 @@ void TArqRescisorio::GravarComplementos(const TVinculoGeracao& v)
     }
 }
 
-void TArqRescisorio::GravarTotaisEmpresa()
+namespace {
+// The amounts and counts records 80 and 90 share.
+void Totais(TLinhaLayout& l, const TTotaisRescisorio& t)
 {
-    const TTotaisRescisorio& t = FEmpresa;
-    TLinhaLayout l(TTipoRegistro::TotaisEmpresa);
-    l.Numero("TipoInscricao", FEmpresaAtual->TipoInscricao)
-        .Numero("Inscricao", FEmpresaAtual->Inscricao)
-        .Valor("Deposito", t.Deposito)
+    l.Valor("Deposito", t.Deposito)
         .Valor("Jam", t.Jam)
         .Valor("Multa", t.Multa)
         .Valor("Contribuicao", t.Contribuicao)
         .Valor("MultaContribuicao", t.MultaContribuicao)
         .Valor("Remuneracao", t.Remuneracao)
-        .Valor("BaseMulta", t.BaseMulta)
         .Numero("Quantidade40", t.Registros40)
         .Numero("Quantidade42", t.Registros42)
         .Numero("Quantidade44", t.Registros44)
         .Numero("Quantidade45", t.Registros45)
-        .Numero("Quantidade46", t.Registros46)
-        .Sequencia(Linhas.size() + 1);
-    AdicionarLinha(l);
+        .Numero("Quantidade46", t.Registros46);
+}
+} // namespace
+
+void TArqRescisorio::GravarTotaisEmpresa()
+{
+    TLinhaLayout l(TTipoRegistro::TotaisEmpresa);
+    l.Numero("TipoInscricao", FEmpresaAtual->TipoInscricao)
+        .Numero("Inscricao", FEmpresaAtual->Inscricao)
+        .Valor("BaseMulta", FEmpresa.BaseMulta);
+    Totais(l, FEmpresa);
+    AdicionarLinha(l.Sequencia(Linhas.size() + 1));
 }
 
+// The file's totals leave the fine bases out.
 void TArqRescisorio::GravarTrailer()
 {
-    const TTotaisRescisorio& t = FArquivo;
     TLinhaLayout l(TTipoRegistro::Trailer);
-    l.Valor("Remuneracao", t.Remuneracao)
-        .Valor("Deposito", t.Deposito)
-        .Valor("Jam", t.Jam)
-        .Valor("Multa", t.Multa)
-        .Valor("Contribuicao", t.Contribuicao)
-        .Valor("MultaContribuicao", t.MultaContribuicao)
-        .Numero("Quantidade40", t.Registros40)
-        .Numero("Quantidade42", t.Registros42)
-        .Numero("Quantidade44", t.Registros44)
-        .Numero("Quantidade45", t.Registros45)
-        .Numero("Quantidade46", t.Registros46)
-        .Sequencia(Linhas.size() + 1);
-    AdicionarLinha(l);
+    Totais(l, FArquivo);
+    AdicionarLinha(l.Sequencia(Linhas.size() + 1));
 }
 
 bool TArqRescisorio::Salvar()
@@ -588,14 +580,24 @@ bool TArqRescisorio::EnviarArquivo()
     return true;
 }
 
-// The placeholder protocol takes the operator's key; the bonds are closed and
-// the opening ends in the same transaction.
+// What was sent is registered under the operator's protocol; the bonds are
+// closed and the opening ends in the same transaction.
 bool TArqRescisorio::Confirmar()
 {
-    FProtocolo->IdentificadorArquivo = FIdentificador;
-    if (!FProtocolo->ConfirmarProvisorio()) {
-        CodigoErro = QStringLiteral("0250");
-        return false;
+    TProtocolo& p = *FProtocolo;
+    p.IdentificadorArquivo = FIdentificador;
+    p.Incluir();
+    for (int i = 0; i < Linhas.size(); ++i)
+        p.IncluirLinhaArquivo(i + 1, Linhas[i]);
+    for (TEmpresaEnviada& e : FEmpresasEnviadas) {
+        e.Protocolo = p.CodigoProtocolo;
+        e.DataEnvio = p.DataEnvio;
+        p.IncluirEmpresaEnviada(e);
+    }
+    for (TTrabalhadorEnviado& t : FTrabalhadoresEnviados) {
+        t.Protocolo = p.CodigoProtocolo;
+        t.DataEnvio = p.DataEnvio;
+        p.IncluirTrabalhadorEnviado(t);
     }
     Utils->ExecuteSQL(QStringLiteral(
         "UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));

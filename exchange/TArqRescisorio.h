@@ -3,6 +3,7 @@
 #include "calc/TCalculoRescisorio.h"
 #include "exchange/TArquivo.h"
 #include "exchange/TComponentePLX.h"
+#include "exchange/TProtocolo.h"
 #include "exchange/TTarefa.h"
 #include "exchange/layout/LayoutRecolhimento.h"
 #include "util/Decimal.h"
@@ -13,7 +14,6 @@
 #include <vector>
 
 class TRelogio;
-class TProtocolo;
 class TResponsavel;
 class TFonteCalculoBanco;
 struct TLeituraRescisorio;
@@ -79,6 +79,7 @@ private:
 
     bool AdicionarLinha(const Layout::TLinhaLayout& linha);
     void FecharEmpresa();
+    void GravarGuias();
     TRelogio& Relogio() const;
     void GravarCabecalho();
     void GravarEmpresa(const TEmpresaGeracao& empresa);
@@ -119,6 +120,17 @@ private:
     const TEmpresaGeracao* FEmpresaAtual = nullptr;
     int FLinhaEmpresa = -1;  // index in Linhas of the current company's 10 record
     QString FLinhaDigitavel; // the current company guide's key
+    // The current company's workers, stored as guides once its bar code is known.
+    struct TGuiaPendente {
+        const TVinculoGeracao* Vinculo;
+        std::array<Decimal, Layout::QuantidadeValores> Valores;
+        Decimal BaseMulta;
+    };
+    std::vector<TGuiaPendente> FGuiasPendentes;
+    Decimal FTotalEnviado; // what the current company's workers sent add up to
+    // Registered under the operator's protocol once the send is confirmed.
+    std::vector<TEmpresaEnviada> FEmpresasEnviadas;
+    std::vector<TTrabalhadorEnviado> FTrabalhadoresEnviados;
 };
 
 // The generation as a background job (mode 6).

@@ -237,6 +237,11 @@ TEST_F(ArquivoRescisorio, RegistraProtocoloGuiasEEncerraOMovimento)
     EXPECT_EQ(b.Valor(S("SELECT LIST(DISTINCT IC_ESTADO_MOVIMENTO) FROM VTQTBG04_VINCULO_EMPREGATICIO")), S("2"));
     EXPECT_EQ(b.Valor(S("SELECT CO_PROTOCOLO FROM VTQTBG13_PROTOCOLO")), S("12345620240405102031001"));
     EXPECT_EQ(b.Contar(S("FROM VTQTBG14_OCORRENCIA_GUIA")), LinhasGeradas().size());
+    // A sent company's total is what its sent workers add up to.
+    EXPECT_EQ(b.Contar(S("FROM VTQTBG15_ENVIO_EMPRESA E WHERE E.VR_TOTAL_RECOLHIDO = (SELECT SUM(T.VR_TOTAL_RECOLHIDO) "
+                         "FROM VTQTBG16_ENVIO_EMPREGADO T WHERE T.NU_INSCRICAO_ENVIO = E.NU_INSCRICAO_ENVIO "
+                         "AND T.CO_PROTOCOLO = E.CO_PROTOCOLO)")),
+              2);
     EXPECT_EQ(Quantia(S("SELECT VR_TOTAL_RECOLHIDO FROM VTQTBG16_ENVIO_EMPREGADO WHERE NU_PIS_ENVIO = ")
                       + QString::number(pis1) + S(" AND DT_ADMISSAO_ENVIO = '2010-01-04'")),
               calculo.Total().Arredondado(2));

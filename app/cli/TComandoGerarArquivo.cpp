@@ -7,6 +7,8 @@
 #include "exchange/TTarefa.h"
 #include "model/TInconsistencia.h"
 
+#include <QFile>
+
 namespace {
 
 QString Quantia(const Decimal& valor) { return valor.Arredondado(2).Texto(2, QLatin1Char(',')); }
@@ -15,7 +17,8 @@ void MostrarTotais(const TArqRescisorio& arquivo, QTextStream& saida)
 {
     const TTotaisRescisorio& t = arquivo.TotaisArquivo();
     saida << "Protocolo: " << arquivo.Protocolo() << '\n'
-          << "Arquivo: " << arquivo.CaminhoArquivo() << '\n'
+          << "Arquivo: " << arquivo.CaminhoArquivo()
+          << (QFile::exists(arquivo.CaminhoArquivo()) ? "" : " (removido após o envio: GRAVA_ARQUIVO não é S)") << '\n'
           << "Empresas: " << arquivo.QuantidadeEmpresas() << '\n'
           << "Trabalhadores: " << t.Registros40 << '\n'
           << "Registros 40/42/44/45/46: " << t.Registros40 << '/' << t.Registros42 << '/' << t.Registros44 << '/'
