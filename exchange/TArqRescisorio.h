@@ -8,7 +8,6 @@
 #include "exchange/layout/LayoutRecolhimento.h"
 #include "util/Decimal.h"
 
-#include <QHash>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,7 +50,8 @@ public:
     TArqRescisorio(TIbxUtils& banco, TAmbienteGeracao ambiente);
     ~TArqRescisorio() override;
 
-    // Progress and cancel come from the job; none runs without them.
+    // The job that reports the progress and may cancel; without one the run
+    // reports nothing and cannot be cancelled.
     void DefinirTarefa(TTarefa* tarefa) { FTarefa = tarefa; }
 
     bool Importar() override { return false; }

@@ -269,7 +269,6 @@ TEST_F(ArquivoRescisorio, RegistraProtocoloGuiasEEncerraOMovimento)
 // earlier findings in place.
 TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
 {
-    const QStringList antes = Estado();
     struct Caso {
         const char* nome;
         std::function<void()> preparar;
@@ -327,6 +326,20 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
          {},
          Sit::Falha,
          {422}},
+        {"base da multa abaixo do saldo minimo da categoria",
+         [&] {
+             Executar("UPDATE OR INSERT INTO VTQTBT14_ALIQUOTA_CALCULO_DPSTO (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, "
+                      "MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO) "
+                      "VALUES (1, 2024, 4, 8, 0, 999999) MATCHING (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, "
+                      "MM_COMPETENCIA_ALIQUOTA)");
+             // The bonds the case above left without a rescission row leave the movement.
+             Executar("UPDATE VTQTBG04_VINCULO_EMPREGATICIO V SET IC_ESTADO_MOVIMENTO = 0 WHERE NOT EXISTS (SELECT 1 "
+                      "FROM VTQTBG06_INFORMACAO_RESCISAO R WHERE R.NU_PIS = V.NU_PIS AND R.DT_ADMISSAO_VINCULO = "
+                      "V.DT_ADMISSAO_VINCULO)");
+         },
+         {},
+         Sit::Falha,
+         {449}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -337,6 +350,7 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
                  "VALUES (GEN_ID(GEN_VTQTBG18_ARQUIVO_ID, 1), 108, 3)");
         if (c.preparar)
             c.preparar();
+        const QStringList antes = Estado();
         const TResultadoTarefa r = Gerar(c.aoProgredir);
         EXPECT_EQ(r.Situacao, c.situacao) << r.Codigo.toStdString();
         EXPECT_EQ(Estado(), antes);
