@@ -83,25 +83,32 @@ Decimal TCalculo::CalcularEGravar(TVinculo* vinculo)
         return SemIndice;
     const Decimal total = Total();
     TRescisao* rescisao = vinculo->GetRescisao();
-    QStringList atribuicoes{QStringLiteral("VR_JAM_SALDO_RESCISORIO = ?")};
-    TParametros valores{Quantia(rescisao->ValorDissidio.Sinal() > 0 ? Decimal() : LinhaMulta.JAMSaldo)};
+    // The row read a moment ago must still be there to take the lines.
+    ExigirLinha(GravarLinhas(FBanco, vinculo->Chave(), *this, rescisao->ValorDissidio));
+    rescisao->CarregarRescisao(vinculo->Chave());
+    return total;
+}
+
+qint64 TCalculo::GravarLinhas(TIbxUtils& banco, const TChaveVinculo& chave, const TResultadoCalculo& resultado,
+                              const Decimal& valorDissidio)
+{
+    static const QString sql = [] {
+        QStringList atribuicoes{QStringLiteral("VR_JAM_SALDO_RESCISORIO = ?")};
+        for (int i = 0; i < 4; ++i)
+            for (const QString& coluna :
+                 TRescisao::ColunasLinha(static_cast<TLinhaRescisao>(i)).split(QStringLiteral(", ")))
+                atribuicoes << coluna + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET %1 WHERE %2")
+            .arg(atribuicoes.join(QStringLiteral(", ")), TChaveVinculo::Condicao());
+    }();
+    TParametros valores{Quantia(valorDissidio.Sinal() > 0 ? Decimal() : resultado.LinhaMulta.JAMSaldo)};
     for (int i = 0; i < 4; ++i) {
-        const LinhaCalculo& l = Linha(i);
-        const QStringList colunas = TRescisao::ColunasLinha(static_cast<TLinhaRescisao>(i)).split(QStringLiteral(", "));
-        for (const QString& coluna : colunas)
-            atribuicoes << coluna + QStringLiteral(" = ?");
+        const LinhaCalculo& l = resultado.Linha(i);
         valores.insert(valores.end(),
                        {Sql::Data(l.DataDevida), Quantia(l.Deposito), Quantia(l.JAM), Quantia(l.Multa),
                         Quantia(l.Contribuicao), Quantia(l.MultaContribuicao)});
     }
-    const TParametros chave = vinculo->Chave().Parametros();
-    valores.insert(valores.end(), chave.begin(), chave.end());
-    // The row read a moment ago must still be there to take the lines.
-    ExigirLinha(FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET %1 WHERE %2")
-                                      .arg(atribuicoes.join(QStringLiteral(", ")), TChaveVinculo::Condicao()),
-                                  valores));
-    rescisao->CarregarRescisao(vinculo->Chave());
-    return total;
+    return banco.ExecuteSQL(sql, valores + chave.Parametros());
 }
 
 Decimal TCalculo::IndiceJAM(int categoria, TDateTime competencia, TDateTime dataOpcao, TDateTime dataEdital)

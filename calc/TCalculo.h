@@ -31,6 +31,10 @@ public:
     // the total, or -1 when a line failed. A row gone before the store raises
     // ENegocio 0144.
     Decimal CalcularEGravar(TVinculo* vinculo);
+    // Stores computed lines in the bond's rescission row, amounts to the cent;
+    // the rows changed (0 when the row is gone).
+    static qint64 GravarLinhas(TIbxUtils& banco, const TChaveVinculo& chave, const TResultadoCalculo& resultado,
+                               const Decimal& valorDissidio);
 
     // JAM coefficient for a competence under an edital, by the worker's
     // category and option date; -1 when none applies (a missing index row is

@@ -7,6 +7,7 @@
 //   drav-cli [--pasta DIR] backup [ARQUIVO.zip]
 //   drav-cli [--pasta DIR] restaurar ARQUIVO.zip [--conferir]
 //   drav-cli [--pasta DIR] restaurar-1.3.3 ARQUIVO.zip
+//   drav-cli [--pasta DIR] gerar-arquivo
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
@@ -14,6 +15,7 @@
 #include "app/cli/TComandoCarregar.h"
 #include "app/cli/TComandoLocalizar.h"
 #include "app/cli/TComandosBackup.h"
+#include "app/cli/TComandoGerarArquivo.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -84,6 +86,10 @@ const TComando Comandos[] = {
     {"restaurar-1.3.3", "ARQUIVO.zip",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoRestaurar(OperacoesBackup::TModoRestauracao::Versao133).Executar(c, a, saida, erros);
+     }},
+    {"gerar-arquivo", "",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoGerarArquivo().Executar(c, a, saida, erros);
      }},
 };
 
