@@ -18,7 +18,15 @@ public:
     const QList<long>& Codigos() const { return FCodigos; }
     bool TemCodigo(long codigo) const { return FCodigos.contains(codigo); }
 
+    // Another transaction holds the row: a lock conflict, a wait that timed
+    // out, or an update of a row changed since this transaction began.
+    bool Conflito() const;
+    // Names what the failing statement touched, for a conflict.
+    void DefinirRecurso(QString recurso) { FRecurso = std::move(recurso); }
+    QString RecursoEmUso() const override { return Conflito() ? FRecurso : QString(); }
+
 private:
     int FSqlCode;
     QList<long> FCodigos;
+    QString FRecurso;
 };
