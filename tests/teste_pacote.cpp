@@ -145,7 +145,7 @@ TEST_F(Pacote, InstaladoTrabalhaNaPastaDeDadosDoUsuario)
         // The delivered database has no movement: the answer comes from it.
         const Execucao r = Rodar(programa, prefixo + QStringList{QStringLiteral("calcular")}, ambiente, casa.path());
         EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
-        EXPECT_TRUE(r.erros.contains(QLatin1String("Não há movimento aberto"))) << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.contains(QStringLiteral("Não há movimento aberto"))) << r.erros.toStdString();
         EXPECT_TRUE(QFile::exists(c.dados + QStringLiteral("/KVTA/BD/DRAV.FDB")));
         EXPECT_TRUE(QFile::exists(c.dados + QStringLiteral("/KVTA/TEMP")));
 
