@@ -44,10 +44,11 @@ protected:
     void SetUp() override
     {
         if (!servidor)
-            GTEST_SKIP() << "servidor Firebird não instalado ("
-                         << "/usr/sbin/firebird, pacote firebird3.0-server)";
+            GTEST_SKIP() << "servidor Firebird não instalado: /usr/sbin/firebird vem do pacote firebird3.0-server";
         ASSERT_TRUE(servidor->Ativo());
-        const QString linha = Preparar(b.Pasta() + QStringLiteral("/KVTA/BD/SERVIDOR.FDB"));
+        const Execucao preparo = Preparar(b.Pasta() + QStringLiteral("/KVTA/BD/SERVIDOR.FDB"));
+        ASSERT_EQ(preparo.codigo, 0) << preparo.erros.toStdString();
+        const QString linha = preparo.saida.trimmed().section(u'\n', -1);
         ASSERT_TRUE(linha.startsWith(QLatin1String("BANCO_DADOS="))) << linha.toStdString();
         b.DefinirNome(linha.mid(12));
         QFile ini(b.Pasta() + QStringLiteral("/KVTA/KVTA.ini"));
@@ -66,7 +67,11 @@ protected:
 
     // The office's way: the script copies the delivered database to the
     // server and creates the program's user; its last line is for KVTA.ini.
-    QString Preparar(const QString& destino) const
+    struct Execucao {
+        int codigo = -1;
+        QString saida, erros;
+    };
+    Execucao Preparar(const QString& destino) const
     {
         QProcess p;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -77,8 +82,8 @@ protected:
                 {QStringLiteral("--banco"), BancoTeste::BancoEntregue(), QStringLiteral("--destino"), destino,
                  QStringLiteral("--servidor"), enderecoLocal, QStringLiteral("--nome-rede"), enderecoLocal});
         EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed().section(u'\n', -1);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     // Another workstation on the same database.
@@ -118,10 +123,6 @@ protected:
         return p;
     }
 
-    struct Execucao {
-        int codigo = -1;
-        QString saida, erros;
-    };
     Execucao DravCli(const QStringList& argumentos) const
     {
         QProcess p;
@@ -302,4 +303,26 @@ TEST_F(Servidor, EstacaoMortaNoMeioDaTransacaoNaoDeixaRastro)
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO")), 1);
     const Execucao r = DravCli({QStringLiteral("calcular"), QStringLiteral("--json")});
     EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+
+    // The engine's own check of every page, record and index, while in use.
+    QProcess validacao;
+    validacao.start(QStringLiteral("fbsvcmgr"),
+                    {QStringLiteral("127.0.0.1/%1:service_mgr").arg(servidor->Porta()), QStringLiteral("user"),
+                     QStringLiteral("SYSDBA"), QStringLiteral("password"), servidor->SenhaSysdba(),
+                     QStringLiteral("action_validate"), QStringLiteral("dbname"), b.Nome().section(u':', 1)});
+    ASSERT_TRUE(validacao.waitForFinished(120000));
+    const QString relatorio = QString::fromUtf8(validacao.readAllStandardOutput() + validacao.readAllStandardError());
+    EXPECT_EQ(validacao.exitCode(), 0) << relatorio.toStdString();
+    EXPECT_TRUE(relatorio.contains(QLatin1String("Validation finished"))) << relatorio.toStdString();
+    EXPECT_FALSE(relatorio.contains(QLatin1String("error"), Qt::CaseInsensitive)) << relatorio.toStdString();
+}
+
+// The script never puts the delivered database over an office's one.
+TEST_F(Servidor, PreparacaoNuncaSubstituiUmBancoExistente)
+{
+    RenomearEmpresa(b.Banco(), QStringLiteral("DADOS DO ESCRITORIO"));
+    const Execucao r = Preparar(b.Nome().section(u':', 1));
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("nunca é substituído"))) << r.erros.toStdString();
+    EXPECT_EQ(Empresa(*Estacao()), QStringLiteral("DADOS DO ESCRITORIO"));
 }
