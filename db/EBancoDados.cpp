@@ -11,3 +11,10 @@ bool EBancoDados::Conflito() const
             return true;
     return false;
 }
+
+QString EBancoDados::RecursoEmUso() const
+{
+    if (!Conflito())
+        return {};
+    return FRecurso.isEmpty() ? QStringLiteral("O registro") : FRecurso;
+}

@@ -23,7 +23,8 @@ public:
     bool Conflito() const;
     // Names what the failing statement touched, for a conflict.
     void DefinirRecurso(QString recurso) { FRecurso = std::move(recurso); }
-    QString RecursoEmUso() const override { return Conflito() ? FRecurso : QString(); }
+    // What is in use, for a conflict: the record named, else "O registro".
+    QString RecursoEmUso() const override;
 
 private:
     int FSqlCode;
