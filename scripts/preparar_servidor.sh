@@ -57,7 +57,9 @@ if [ -z "$BANCO" ]; then
         fi
     done
 fi
-[ -n "$BANCO" ] && [ -f "$BANCO" ] || falhar "banco de dados de origem não encontrado (use --banco)"
+if [ -z "$BANCO" ] || [ ! -f "$BANCO" ]; then
+    falhar "banco de dados de origem não encontrado (use --banco)"
+fi
 case "$DESTINO" in /*) ;; *) falhar "--destino precisa de um caminho absoluto" ;; esac
 [ -e "$DESTINO" ] && falhar "$DESTINO já existe: o banco de um escritório nunca é substituído"
 command -v isql-fb >/dev/null 2>&1 || falhar "isql-fb não encontrado (pacote firebird3.0-utils)"
@@ -70,7 +72,7 @@ fi
 
 mkdir -p "$(dirname "$DESTINO")"
 cp "$BANCO" "$DESTINO"
-if id "$DONO" >/dev/null 2>&1; then
+if [ "$(id -u)" -eq 0 ] && id "$DONO" >/dev/null 2>&1; then
     chown "$DONO:$DONO" "$DESTINO"
 fi
 chmod 660 "$DESTINO"

@@ -189,7 +189,7 @@ TEST_F(Servidor, SegundaAlteracaoDoMesmoRegistroERecusadaComNome)
     const auto segunda = Estacao();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.recurso);
-        // The first holds the row uncommitted; the second waits its second and gives up.
+        // The first holds the row uncommitted; the second waits out its one-second limit.
         TUnidadeTrabalho unidade(b.Banco());
         b.Banco().ExecuteSQL(c.update, TParametros{c.primeira} + c.chave);
         const EBancoDados e = Conflito([&] { segunda->ExecuteSQL(c.update, TParametros{c.segunda} + c.chave); });
