@@ -12,9 +12,9 @@ BUILD="${DRAV_BUILD:-$RAIZ/build}"
 INSTALACAO="${DRAV_INSTALACAO:-$RAIZ/instalacao}"
 
 PACOTES="cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-ibase
-firebird3.0-server-core firebird3.0-utils firebird-dev libquazip1-qt6-dev zlib1g-dev
+firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libquazip1-qt6-dev zlib1g-dev
 libzint-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-libssl-dev openssl xvfb xauth imagemagick poppler-utils unzip zbar-tools locales
+libssl-dev openssl xvfb xauth imagemagick poppler-utils unzip zbar-tools locales dpkg-dev
 qt6-translations-l10n"
 
 instalar_pacotes() {

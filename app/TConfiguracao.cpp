@@ -25,6 +25,11 @@ TConfiguracao TConfiguracao::Ler(const QStringList& linhas)
             c.GravaArquivo = QStringLiteral("S");
         if (linha.trimmed().startsWith(QLatin1String("BANCO_DADOS")))
             c.BancoDados = ValorDaLinha(linha).trimmed();
+        if (linha.trimmed().startsWith(QLatin1String("ESPERA_BLOQUEIO"))) {
+            bool ok = false;
+            const int segundos = ValorDaLinha(linha).trimmed().toInt(&ok);
+            c.EsperaBloqueio = ok && segundos >= 1 && segundos <= 600 ? segundos : 0;
+        }
     }
     return c;
 }

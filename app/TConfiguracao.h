@@ -14,6 +14,9 @@ struct TConfiguracao {
     // Optional BANCO_DADOS=<database name> line: another file path, or
     // "host:/path" of a Firebird server. Empty keeps the delivered file.
     QString BancoDados;
+    // Optional ESPERA_BLOQUEIO=<seconds, 1 to 600> line: how long a change
+    // waits for a record another workstation is changing. 0 keeps the default.
+    int EsperaBloqueio = 0;
 
     static TConfiguracao Ler(const QStringList& linhas);
     // Reads the file; throws Exception when it cannot be read.

@@ -6,33 +6,69 @@
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
 #include "util/Credenciais.h"
+#include "util/Exception.h"
 #include "util/InterfaceUsuario.h"
 #include "util/TUtilitarios.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-QString TInicializacao::CaminhoConfiguracao() { return CaminhoInstalacao(QStringLiteral("KVTA/KVTA.ini")); }
+QString TInicializacao::CaminhoConfiguracao() { return CaminhoTrabalho(QStringLiteral("KVTA/KVTA.ini")); }
 
-QString TInicializacao::CaminhoBancoPadrao() { return CaminhoInstalacao(QStringLiteral("KVTA/BD/DRAV.FDB")); }
+QString TInicializacao::CaminhoBancoPadrao() { return CaminhoTrabalho(QStringLiteral("KVTA/BD/DRAV.FDB")); }
 
-QString TInicializacao::PastaTemporaria() { return CaminhoInstalacao(QStringLiteral("KVTA/TEMP")); }
+QString TInicializacao::PastaTemporaria() { return CaminhoTrabalho(QStringLiteral("KVTA/TEMP")); }
+
+void TInicializacao::PrepararPastaTrabalho()
+{
+    const QString instalacao = PastaInstalacao();
+    if (QFileInfo(instalacao).isWritable()) {
+        DefinirPastaTrabalho(QString());
+        return;
+    }
+    const QString dados = PastaDadosUsuario();
+    SemearPastaTrabalho(instalacao, dados);
+    DefinirPastaTrabalho(dados);
+    // The transmission component keeps its settings and mailbox there too.
+    qputenv("DRAV_PASTA_TRABALHO", QFile::encodeName(dados));
+}
+
+void TInicializacao::SemearPastaTrabalho(const QString& instalacao, const QString& trabalho)
+{
+    for (const QString& pasta : {QStringLiteral("KVTA/BD"), QStringLiteral("KVTA/TEMP")})
+        if (!QDir().mkpath(trabalho + u'/' + pasta))
+            throw Exception(QStringLiteral("Não foi possível criar a pasta %1/%2.").arg(trabalho, pasta));
+    for (const QString& arquivo :
+         {QStringLiteral("KVTA/KVTA.ini"), QStringLiteral("KVTA/BD/DRAV.FDB"), QStringLiteral("PLX.ini")}) {
+        const QString de = instalacao + u'/' + arquivo;
+        const QString para = trabalho + u'/' + arquivo;
+        if (!QFileInfo::exists(de) || QFileInfo::exists(para))
+            continue;
+        if (!QFile::copy(de, para))
+            throw Exception(QStringLiteral("Não foi possível copiar %1 para %2.").arg(de, para));
+        QFile::setPermissions(para, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
 
 bool TInicializacao::IniciarConexao(TContexto& contexto)
 {
-    if (!QFileInfo::exists(CaminhoConfiguracao())) {
-        InterfaceUsuario().CaixaErro(QStringLiteral("Arquivo KVTA.ini não existente."),
-                                     QStringLiteral("DRAV Eletrônica - Arquivo não encontrado"));
-        return false;
-    }
     RegistrarCarregadores();
     try {
+        PrepararPastaTrabalho();
+        if (!QFileInfo::exists(CaminhoConfiguracao())) {
+            InterfaceUsuario().CaixaErro(QStringLiteral("Arquivo KVTA.ini não existente."),
+                                         QStringLiteral("DRAV Eletrônica - Arquivo não encontrado"));
+            return false;
+        }
         contexto.Configuracao = TConfiguracao::Ler(TConfiguracao::LerLinhas(CaminhoConfiguracao()));
         TIbxUtils& banco = contexto.Banco();
         banco.DatabaseName = contexto.Configuracao.BancoDados.isEmpty() ? CaminhoBancoPadrao()
                                                                         : contexto.Configuracao.BancoDados;
         banco.UserName = Credenciais::Usuario;
         banco.Password = Credenciais::Senha;
+        if (contexto.Configuracao.EsperaBloqueio > 0)
+            banco.EsperaBloqueio = contexto.Configuracao.EsperaBloqueio;
         banco.Connect();
         contexto.LerDataEditalProrata();
         contexto.LerDataPagamento();

@@ -12,6 +12,15 @@ public:
     static QString CaminhoBancoPadrao();  // KVTA/BD/DRAV.FDB
     static QString PastaTemporaria();     // KVTA/TEMP
 
+    // Chooses the working folder of this run: the installation folder when it
+    // can be written (a folder laid out by "./setup.sh run"), else the user's
+    // data folder (an installed package), seeded from the installation.
+    static void PrepararPastaTrabalho();
+    // Copies KVTA/KVTA.ini, KVTA/BD/DRAV.FDB and PLX.ini from the installation
+    // to the working folder where they are missing: a user's file is never
+    // overwritten. Throws Exception when a folder or a copy cannot be made.
+    static void SemearPastaTrabalho(const QString& instalacao, const QString& trabalho);
+
     // Reads the configuration into the context, connects its database and reads
     // the prorata edital and payment dates. False when the run must end; the
     // user has then been told why.

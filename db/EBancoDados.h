@@ -18,7 +18,16 @@ public:
     const QList<long>& Codigos() const { return FCodigos; }
     bool TemCodigo(long codigo) const { return FCodigos.contains(codigo); }
 
+    // Another transaction holds the row: a lock conflict, a wait that timed
+    // out, or an update of a row changed since this transaction began.
+    bool Conflito() const;
+    // Names what the failing statement touched, for a conflict.
+    void DefinirRecurso(QString recurso) { FRecurso = std::move(recurso); }
+    // What is in use, for a conflict: the record named, else "O registro".
+    QString RecursoEmUso() const override;
+
 private:
     int FSqlCode;
     QList<long> FCodigos;
+    QString FRecurso;
 };

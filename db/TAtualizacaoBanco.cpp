@@ -38,6 +38,16 @@ constexpr Ocupacao OcupacoesNovas[] = {
     {"005153", "Trabalhadores de atencao, defesa e protecao a pessoas em situacao de risco"},
 };
 
+struct Mensagem {
+    int numero;
+    const char* texto;
+};
+constexpr Mensagem MensagensAcrescentadas[] = {
+    {600,
+     "& está em uso em outra estação de trabalho. Nada foi gravado: aguarde a outra estação concluir a "
+     "operação e tente novamente."},
+};
+
 } // namespace
 
 QString TAtualizacaoBanco::VersaoSistema(TIbxUtils& banco, bool comData)
@@ -88,7 +98,8 @@ void TAtualizacaoBanco::Aplicar()
     // The upgrade is the top level of its steps: a step whose statement fails
     // is abandoned without a message (its unit of work rolled back) and the
     // next one still runs, as does the start-up.
-    for (auto passo : {&TAtualizacaoBanco::Passo1, &TAtualizacaoBanco::Passo2, &TAtualizacaoBanco::Passo3}) {
+    for (auto passo : {&TAtualizacaoBanco::Passo1, &TAtualizacaoBanco::Passo2, &TAtualizacaoBanco::Passo3,
+                       &TAtualizacaoBanco::MensagensNovas}) {
         try {
             (this->*passo)();
         } catch (const EBancoDados&) {
@@ -136,4 +147,22 @@ bool TAtualizacaoBanco::Passo3()
                           {Sql::Texto(QLatin1String(o.codigo)), Sql::Texto(QString::fromUtf8(o.descricao))});
     unidade.Confirmar();
     return true;
+}
+
+bool TAtualizacaoBanco::MensagensNovas()
+{
+    TUnidadeTrabalho unidade(FBanco);
+    bool inseriu = false;
+    for (const auto& m : MensagensAcrescentadas) {
+        const auto existe = FBanco.OpenQuery(
+            QStringLiteral("SELECT 1 FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = ?"), {Sql::Numero(m.numero)});
+        if (!existe->IsEmpty())
+            continue;
+        FBanco.ExecuteSQL(
+            QStringLiteral("INSERT INTO VTQTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (?, ?)"),
+            {Sql::Numero(m.numero), Sql::Texto(QString::fromUtf8(m.texto))});
+        inseriu = true;
+    }
+    unidade.Confirmar();
+    return inseriu;
 }

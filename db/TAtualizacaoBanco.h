@@ -27,6 +27,9 @@ public:
     bool Passo1(); // "2.0.0" up to below "2.0.2"
     bool Passo2(); // "2.0.2" up to below "2.0.3"
     bool Passo3(); // "2.0.3" up to below "2.0.5"
+    // Catalogue messages added after the version was delivered, inserted when
+    // missing in any version; false when none was missing.
+    bool MensagensNovas();
 
 private:
     bool NaFaixa(const QString& de, const QString& ate) const;

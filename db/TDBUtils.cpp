@@ -45,7 +45,7 @@ void TDBUtils::Connect()
     SetConnectionParams();
 }
 
-QString TDBUtils::CaminhoLog() { return CaminhoInstalacao(QStringLiteral("KVTABD.log")); }
+QString TDBUtils::CaminhoLog() { return CaminhoTrabalho(QStringLiteral("KVTABD.log")); }
 
 void TDBUtils::WriteLog(const QString& texto, const std::exception* erro)
 {

@@ -1,6 +1,7 @@
 #include "db/TIbxUtils.h"
 
 #include "db/EBancoDados.h"
+#include "db/RecursoComando.h"
 #include "util/Datas.h"
 #include "util/FormatosRegionais.h"
 
@@ -48,6 +49,19 @@ template <typename F> auto ComStatus(F&& acao)
         }
         const int sqlCode = static_cast<int>(isc_sqlcode(vetor));
         throw EBancoDados(QString::fromUtf8(buffer).trimmed(), sqlCode, codigos);
+    }
+}
+
+// Runs `acao`; a conflict with another connection is told with what the
+// statement touches.
+template <typename F> auto NomeandoConflito(const QString& sql, F&& acao)
+{
+    try {
+        return acao();
+    } catch (EBancoDados& e) {
+        if (e.Conflito())
+            e.DefinirRecurso(RecursoDoComando(sql));
+        throw;
     }
 }
 
@@ -549,7 +563,21 @@ void TIbxUtils::StartTransaction()
 {
     if (!d->att)
         throw EBancoDados(QStringLiteral("Banco de dados não conectado"), -901, {});
-    ComStatus([&](ThrowStatusWrapper* s) { d->tra = d->att->startTransaction(s, 0, nullptr); });
+    // Snapshot, read-write, waiting a bounded time for a row in use.
+    ComStatus([&](ThrowStatusWrapper* s) {
+        IXpbBuilder* tpb = Master()->getUtilInterface()->getXpbBuilder(s, IXpbBuilder::TPB, nullptr, 0);
+        try {
+            tpb->insertTag(s, isc_tpb_concurrency);
+            tpb->insertTag(s, isc_tpb_write);
+            tpb->insertTag(s, isc_tpb_wait);
+            tpb->insertInt(s, isc_tpb_lock_timeout, std::max(1, EsperaBloqueio));
+            d->tra = d->att->startTransaction(s, tpb->getBufferLength(s), tpb->getBuffer(s));
+        } catch (...) {
+            tpb->dispose();
+            throw;
+        }
+        tpb->dispose();
+    });
 }
 
 void TIbxUtils::Commit()
@@ -614,7 +642,8 @@ qint64 TIbxUtils::ExecuteSQL(const QString& sql, const TParametros& parametros)
 {
     const QString textoLog = LogSQL ? ComandoComValores(sql, parametros) : QString();
     return NaTransacao(textoLog, [&] {
-        const qint64 linhas = ComStatus([&](ThrowStatusWrapper* s) { return d->Executar(s, sql, parametros); });
+        const qint64 linhas = NomeandoConflito(
+            sql, [&] { return ComStatus([&](ThrowStatusWrapper* s) { return d->Executar(s, sql, parametros); }); });
         if (LogSQL)
             WriteLog(textoLog, nullptr);
         return linhas;
@@ -630,7 +659,8 @@ std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql, const T
     cronometro.start();
     const QString textoLog = LogSQL ? ComandoComValores(sql, parametros) : QString();
     return NaTransacao(textoLog, [&] {
-        auto resultado = ComStatus([&](ThrowStatusWrapper* s) { return d->Consultar(s, sql, parametros); });
+        auto resultado = NomeandoConflito(
+            sql, [&] { return ComStatus([&](ThrowStatusWrapper* s) { return d->Consultar(s, sql, parametros); }); });
         if (LogSQL) {
             const TDateTime fim = Agora();
             const QString& formato = FormatosRegionais().FormatoHoraLonga;

@@ -41,6 +41,13 @@ public:
     // The exception of the most recent failing statement or query, or null.
     std::shared_ptr<const Exception> LastError() const { return FLastError; }
 
+    // Seconds a statement waits for a row that another connection is changing
+    // before it fails with a conflict (EBancoDados::Conflito). Every
+    // transaction is a snapshot: its reads never wait for writers, and it
+    // cannot overwrite a change committed after it began.
+    int EsperaBloqueio = EsperaBloqueioPadrao;
+    static constexpr int EsperaBloqueioPadrao = 10;
+
     // The connection parameters as appended by SetConnectionParams.
     const QStringList& Params() const { return FParams; }
 

@@ -14,7 +14,7 @@ QString NaPastaKVTA(const QString& nome) { return PastaKVTA() + u'/' + nome; }
 
 } // namespace
 
-QString PastaKVTA() { return CaminhoInstalacao(QStringLiteral("KVTA")); }
+QString PastaKVTA() { return CaminhoTrabalho(QStringLiteral("KVTA")); }
 
 QString PastaTemporaria() { return NaPastaKVTA(QStringLiteral("TEMP")); }
 

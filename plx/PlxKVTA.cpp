@@ -25,9 +25,13 @@ const QString Sistema = QStringLiteral("KVTA");
 const QString CaixaEntrada = QStringLiteral("INBOX");
 constexpr int NadaDisponivel = 999;
 
-// The installation folder is this library's own folder.
+// The installation folder is this library's own folder; a program running
+// from a folder its user cannot write names the folder to use instead.
 QString PastaInstalacao()
 {
+    const QString trabalho = qEnvironmentVariable("DRAV_PASTA_TRABALHO");
+    if (!trabalho.isEmpty())
+        return trabalho;
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&PastaInstalacao), &info) || !info.dli_fname)
         return QDir::currentPath();

@@ -90,6 +90,19 @@ TEST_F(Esquema, Em205NadaMuda)
     EXPECT_EQ(Ocupacoes(), antes);
 }
 
+// A database delivered before a message was added gets it from the upgrade,
+// whatever its version, once, with the text the delivered database has.
+TEST_F(Esquema, MensagemAcrescentadaChegaAosBancosAntigos)
+{
+    const QString sql = QStringLiteral("SELECT DE_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 600");
+    const QString entregue = b.Valor(sql);
+    ASSERT_FALSE(entregue.isEmpty());
+    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 600"));
+    TAtualizacaoBanco(b.Banco()).Aplicar();
+    EXPECT_EQ(b.Valor(sql), entregue);
+    EXPECT_FALSE(TAtualizacaoBanco(b.Banco()).MensagensNovas());
+}
+
 TEST_F(Esquema, VersaoComparadaComoTextoAparado)
 {
     TAtualizacaoBanco a(b.Banco());

@@ -53,6 +53,15 @@ TEST(Configuracao, ChavesComoOSistemaLe)
         EXPECT_EQ(cfg.LogSQL, c.logSql) << contexto;
     }
     EXPECT_EQ(Ler({"BANCO_DADOS = servidor:/dados/DRAV.FDB "}).BancoDados, QStringLiteral("servidor:/dados/DRAV.FDB"));
+    // The wait for a record in use: whole seconds from 1 to 600, else the default.
+    for (const auto& [linha, segundos] :
+         std::initializer_list<std::pair<const char*, int>>{{"ESPERA_BLOQUEIO=5", 5},
+                                                            {"ESPERA_BLOQUEIO = 600 ", 600},
+                                                            {"ESPERA_BLOQUEIO=0", 0},
+                                                            {"ESPERA_BLOQUEIO=601", 0},
+                                                            {"ESPERA_BLOQUEIO=-3", 0},
+                                                            {"ESPERA_BLOQUEIO=dez", 0}})
+        EXPECT_EQ(Ler({linha}).EsperaBloqueio, segundos) << linha;
 }
 
 namespace {
@@ -155,7 +164,13 @@ TEST_F(Inicio, BancoConfiguradoNoIni)
     TContexto contexto;
     ASSERT_TRUE(TInicializacao::IniciarConexao(contexto));
     EXPECT_EQ(contexto.Banco().DatabaseName, outro);
+    EXPECT_EQ(contexto.Banco().EsperaBloqueio, TIbxUtils::EsperaBloqueioPadrao);
     TInicializacao::Encerrar(contexto);
+    EscreverIni("BANCO_DADOS=" + outro.toUtf8() + "\nESPERA_BLOQUEIO=3\n");
+    TContexto outroContexto;
+    ASSERT_TRUE(TInicializacao::IniciarConexao(outroContexto));
+    EXPECT_EQ(outroContexto.Banco().EsperaBloqueio, 3);
+    TInicializacao::Encerrar(outroContexto);
 }
 
 TEST_F(Inicio, PastaTemporariaEsvaziadaOuCriada)

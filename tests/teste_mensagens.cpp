@@ -1,4 +1,5 @@
 #include "app/TContexto.h"
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
 #include "util/Caminhos.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 using U = TUtilitarios;
 
@@ -173,4 +175,24 @@ TEST_F(Mensagens, ExcecaoComCodigoMostraSuaMensagemEVaiAoLog)
     const QString texto = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(texto.contains(QStringLiteral("Erro: Texto 62\n"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Tipo de Erro: ENegocio\n")));
+}
+
+// A conflict with another workstation is told as message 0600 naming what is
+// in use (a record without a name of its own as "O registro"); any other
+// database failure stays the general message.
+TEST_F(Mensagens, ConflitoComOutraEstacaoViraMensagemDoCatalogo)
+{
+    const QString emUso = QStringLiteral(" está em uso em outra estação de trabalho. Nada foi gravado: aguarde a "
+                                         "outra estação concluir a operação e tente novamente.");
+    EBancoDados conflito(QStringLiteral("deadlock"), -913, {isc_deadlock, isc_update_conflict});
+    EXPECT_EQ(U::TextoExcecao(conflito), QStringLiteral("O registro") + emUso);
+    conflito.DefinirRecurso(QStringLiteral("O cadastro da empresa"));
+    U::TratarExcecao(QStringLiteral("frmEmpresas"), conflito);
+    ASSERT_EQ(roteiro.Mostrados.size(), 1);
+    EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("O cadastro da empresa") + emUso);
+    EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Aviso);
+
+    EBancoDados outra(QStringLiteral("violation of PRIMARY or UNIQUE KEY"), -803, {isc_unique_key_violation});
+    outra.DefinirRecurso(QStringLiteral("O cadastro da empresa"));
+    EXPECT_EQ(U::TextoExcecao(outra), QStringLiteral("Ocorreu um erro ao tentar acessar o banco de dados."));
 }

@@ -467,7 +467,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
     const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
                                  "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
                                  "actLocalizar", "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo",
-                                 "actCargaOcorrencia"});
+                                 "actCargaOcorrencia", "actAtualizar"});
     int avisos = 0;
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()

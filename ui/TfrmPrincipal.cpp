@@ -6,6 +6,7 @@
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "model/TResponsavel.h"
+#include "ui/AtualizacaoArvore.h"
 #include "ui/ImagensArvore.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/TComandosPrincipal.h"
@@ -65,6 +66,7 @@ TfrmPrincipal::TfrmPrincipal(TContexto& contexto, QWidget* parent) : QMainWindow
     FBarra->setMovable(false);
     FComandos->CriarBarra(FBarra);
     connect(FAbas, &QTabWidget::currentChanged, this, &TfrmPrincipal::TrocarAba);
+    InstalarAtualizacaoArvore(*this);
     AtualizarComandos();
 }
 

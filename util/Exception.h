@@ -12,6 +12,9 @@ public:
     const QString& Message() const { return FMessage; }
     virtual QString ClassName() const { return QStringLiteral("Exception"); }
     const char* what() const noexcept override { return FUtf8.constData(); }
+    // What another workstation holds when this failure is a conflict with its
+    // change ("O cadastro da empresa"); empty for any other failure.
+    virtual QString RecursoEmUso() const { return {}; }
 
 private:
     QString FMessage;

@@ -55,10 +55,10 @@ void TUtilitarios::LimparPasta(const QString& pasta)
 
 QStringList TUtilitarios::LerRegistro(const QString& subChave, const QStringList& nomes)
 {
-    // The component's settings live in PLX.ini in the installation folder, one
+    // The component's settings live in PLX.ini in the working folder, one
     // group per sub-key ("Ambiente\" is [Ambiente]). Read only.
     QStringList valores;
-    const QString arquivo = CaminhoInstalacao(QStringLiteral("PLX.ini"));
+    const QString arquivo = CaminhoTrabalho(QStringLiteral("PLX.ini"));
     QString grupo = subChave;
     grupo.replace(u'\\', u'/');
     while (grupo.endsWith(u'/'))
@@ -78,9 +78,9 @@ QStringList TUtilitarios::LerRegistro(const QString& subChave, const QStringList
 QString TUtilitarios::PastaTemporariaPLX(const QString& prefixoMensagem)
 {
     QString caminho = LerRegistro(QStringLiteral("Ambiente\\"), {QStringLiteral("Caminho")}).value(0).trimmed();
-    // Without a configured folder the component works below the installation folder.
+    // Without a configured folder the component works below the working folder.
     if (caminho.isEmpty())
-        caminho = PastaInstalacao();
+        caminho = PastaTrabalho();
     const QString pasta = QDir::cleanPath(caminho + QStringLiteral("/KVTA/") + QStringLiteral("TEMP"));
     if (!QDir().mkpath(pasta)) {
         MostrarMensagem(prefixoMensagem + QStringLiteral("0227"), TTipoMensagem::Informacao, BotoesOK, mbOK);

@@ -100,7 +100,7 @@ void TUtilitarios::MensagemConclusao(const QString& prefixo, int operacao)
     MostrarMensagem(prefixo + QLatin1String(numeros[operacao]), TTipoMensagem::Informacao, BotoesOK, mbOK);
 }
 
-QString TUtilitarios::CaminhoLogErro() { return CaminhoInstalacao(QStringLiteral("LogErro.log")); }
+QString TUtilitarios::CaminhoLogErro() { return CaminhoTrabalho(QStringLiteral("LogErro.log")); }
 
 namespace {
 
@@ -109,6 +109,16 @@ const ENegocio* NegocioComCodigo(const std::exception& e)
 {
     const auto* negocio = dynamic_cast<const ENegocio*>(&e);
     return negocio && !negocio->Codigo().isEmpty() ? negocio : nullptr;
+}
+
+// A change refused because another workstation holds the record: told as
+// the catalogue's message naming that record, never as a database failure.
+const QString CodigoEmUso = QStringLiteral("0600");
+
+QString RecursoEmUso(const std::exception& e)
+{
+    const auto* excecao = dynamic_cast<const Exception*>(&e);
+    return excecao ? excecao->RecursoEmUso() : QString();
 }
 
 void EscreverLogErro(const QString& texto, const std::exception& excecao)
@@ -139,6 +149,10 @@ QString TUtilitarios::TextoExcecao(const std::exception& excecao)
         TTipoMensagem tipo = TTipoMensagem::Aviso;
         return TextoMensagem(negocio->Codigo(), negocio->Parametros(), QString(), tipo);
     }
+    if (const QString recurso = RecursoEmUso(excecao); !recurso.isEmpty()) {
+        TTipoMensagem tipo = TTipoMensagem::Aviso;
+        return TextoMensagem(CodigoEmUso, {recurso}, QString(), tipo);
+    }
     QString texto = MensagemErroGeral;
     if (BancoEmUso(excecao))
         texto += QStringLiteral("\nO banco de dados está em uso por outro programa (o DRAV Eletrônica já está "
@@ -159,6 +173,10 @@ void TUtilitarios::TratarExcecao(const QString& remetente, const std::exception&
     // else as the general failure.
     if (const ENegocio* negocio = NegocioComCodigo(excecao)) {
         MostrarMensagem(negocio->Codigo(), TTipoMensagem::Aviso, BotoesOK, mbOK, negocio->Parametros(), QString());
+        return;
+    }
+    if (const QString recurso = RecursoEmUso(excecao); !recurso.isEmpty()) {
+        MostrarMensagem(CodigoEmUso, TTipoMensagem::Aviso, BotoesOK, mbOK, {recurso}, QString());
         return;
     }
     InterfaceUsuario().CaixaErro(TextoExcecao(excecao), QStringLiteral("DRAV Eletrônica"));

@@ -39,7 +39,7 @@ void BancoTeste::Conectar()
     FContexto.reset();
     FContexto = std::make_unique<TContexto>();
     TIbxUtils& banco = FContexto->Banco();
-    banco.DatabaseName = Arquivo();
+    banco.DatabaseName = Nome();
     banco.UserName = Credenciais::Usuario;
     banco.Password = Credenciais::Senha;
     banco.Connect();

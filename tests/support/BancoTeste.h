@@ -22,6 +22,10 @@ public:
     TIbxUtils& Banco() const;
     void Conectar();
     void Desconectar();
+    // Connects through this name from now on (a server's "host/port:path");
+    // empty goes back to the file itself.
+    void DefinirNome(const QString& nomeBanco) { FNome = nomeBanco; }
+    QString Nome() const { return FNome.isEmpty() ? Arquivo() : FNome; }
 
     // Single value of a query, as text.
     QString Valor(const QString& sql) const;
@@ -31,6 +35,7 @@ public:
 
 private:
     QTemporaryDir FPasta;
+    QString FNome;
     std::unique_ptr<TContexto> FContexto;
 };
 

@@ -1,0 +1,328 @@
+// Several workstations on one Firebird server: the installed server binary
+// runs as a child process of the test, and each workstation is a connection
+// of its own (in this process, or another process).
+#include "app/TContexto.h"
+#include "db/EBancoDados.h"
+#include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
+#include "support/BancoTeste.h"
+#include "support/Cenario.h"
+#include "support/ServidorFirebird.h"
+#include "util/Credenciais.h"
+#include "util/InterfaceUsuario.h"
+#include "util/TUtilitarios.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Cenario;
+
+namespace {
+
+const QString EmUsoEmpresa = QStringLiteral(
+    "O cadastro da empresa está em uso em outra estação de trabalho. Nada foi gravado: aguarde a outra estação "
+    "concluir a operação e tente novamente.");
+
+class Servidor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!ServidorFirebird::Binario().isEmpty())
+            servidor = std::make_unique<ServidorFirebird>();
+    }
+    static void TearDownTestSuite() { servidor.reset(); }
+
+    // The program's database served by the test's server; the first
+    // workstation is the fixture's context, as the program would hold it.
+    void SetUp() override
+    {
+        if (!servidor)
+            GTEST_SKIP() << "servidor Firebird não instalado: /usr/sbin/firebird vem do pacote firebird3.0-server";
+        ASSERT_TRUE(servidor->Ativo());
+        const Execucao preparo = Preparar(b.Pasta() + QStringLiteral("/KVTA/BD/SERVIDOR.FDB"));
+        ASSERT_EQ(preparo.codigo, 0) << preparo.erros.toStdString();
+        const QString linha = preparo.saida.trimmed().section(u'\n', -1);
+        ASSERT_TRUE(linha.startsWith(QLatin1String("BANCO_DADOS="))) << linha.toStdString();
+        b.DefinirNome(linha.mid(12));
+        QFile ini(b.Pasta() + QStringLiteral("/KVTA/KVTA.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write((QStringLiteral("[KVTA]\n") + linha + QStringLiteral("\nESPERA_BLOQUEIO=1\n")).toUtf8());
+        ini.close();
+        b.Conectar();
+        b.Banco().EsperaBloqueio = 1;
+        InserirEstabelecimento(b.Banco(), 1, CNPJResponsavel, QStringLiteral("ESCRITORIO"), QStringLiteral("R"));
+        InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
+        chave = InserirTrabalhador(b.Banco(), ChavePadrao());
+        DefinirEstado(b.Banco(), chave, 1);
+        b.Banco().ExecuteSQL(
+            QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, '2024-04-05')"));
+    }
+
+    // The office's way: the script copies the delivered database to the
+    // server and creates the program's user; its last line is for KVTA.ini.
+    struct Execucao {
+        int codigo = -1;
+        QString saida, erros;
+    };
+    Execucao Preparar(const QString& destino) const
+    {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("ISC_PASSWORD"), servidor->SenhaSysdba());
+        p.setProcessEnvironment(ambiente);
+        const QString enderecoLocal = QStringLiteral("127.0.0.1/%1").arg(servidor->Porta());
+        p.start(QStringLiteral(DRAV_PASTA_FONTES "/scripts/preparar_servidor.sh"),
+                {QStringLiteral("--banco"), BancoTeste::BancoEntregue(), QStringLiteral("--destino"), destino,
+                 QStringLiteral("--servidor"), enderecoLocal, QStringLiteral("--nome-rede"), enderecoLocal});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    // Another workstation on the same database.
+    std::unique_ptr<TIbxUtils> Estacao(int esperaBloqueio = 1) const
+    {
+        auto banco = std::make_unique<TIbxUtils>();
+        banco->DatabaseName = b.Nome();
+        banco->UserName = Credenciais::Usuario;
+        banco->Password = Credenciais::Senha;
+        banco->EsperaBloqueio = esperaBloqueio;
+        banco->Connect();
+        return banco;
+    }
+
+    QString Empresa(TIbxUtils& banco) const
+    {
+        return banco
+            .OpenQuery(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = ?"),
+                       {Sql::Numero(CNPJEmpresa)})
+            ->Fields(0)
+            .AsString();
+    }
+    static void RenomearEmpresa(TIbxUtils& banco, const QString& nome)
+    {
+        banco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NO_RAZAO_SOCIAL = ? WHERE NU_INSCRICAO = ?"),
+                         {Sql::Texto(nome), Sql::Numero(CNPJEmpresa)});
+    }
+
+    // Another workstation as a process, in the middle of a change: the
+    // statements run in its open transaction.
+    std::unique_ptr<QProcess> EstacaoProcesso(const QStringList& comandos) const
+    {
+        auto p = std::make_unique<QProcess>();
+        p->start(ExecutavelTeste(QStringLiteral("segurar_banco")), QStringList{b.Nome()} + comandos);
+        EXPECT_TRUE(p->waitForReadyRead(30000)) << p->readAllStandardError().toStdString();
+        EXPECT_EQ(p->readLine().trimmed(), "pronto") << p->readAllStandardError().toStdString();
+        return p;
+    }
+
+    Execucao DravCli(const QStringList& argumentos) const
+    {
+        QProcess p;
+        p.start(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"),
+                QStringList{QStringLiteral("--pasta"), b.Pasta()} + argumentos);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    static std::unique_ptr<ServidorFirebird> servidor;
+    BancoTeste b{false};
+    TChaveVinculo chave;
+};
+
+std::unique_ptr<ServidorFirebird> Servidor::servidor;
+
+// Runs `acao` and returns the conflict it raised.
+EBancoDados Conflito(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const EBancoDados& e) {
+        return e;
+    }
+    ADD_FAILURE() << "a alteração concorrente não foi recusada";
+    return EBancoDados({}, 0, {});
+}
+
+} // namespace
+
+// The same company, bond or movement changed by two workstations: the second
+// is refused with the record named, and the first one's change stands.
+TEST_F(Servidor, SegundaAlteracaoDoMesmoRegistroERecusadaComNome)
+{
+    struct Caso {
+        const char* recurso;
+        QString update;
+        TParametro primeira, segunda; // the value each one writes
+        const char* gravado;          // the first one's, as read back
+        TParametros chave;
+        QString consulta;
+    };
+    const Caso casos[] = {
+        {"O cadastro da empresa",
+         QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NO_RAZAO_SOCIAL = ? WHERE NU_INSCRICAO = ?"),
+         Sql::Texto(QStringLiteral("PRIMEIRA")),
+         Sql::Texto(QStringLiteral("SEGUNDA")),
+         "PRIMEIRA",
+         {Sql::Numero(CNPJEmpresa)},
+         QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = ?")},
+        {"O vínculo do trabalhador",
+         QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET CO_CBO = ? WHERE ") + TChaveVinculo::Condicao(),
+         Sql::Texto(QStringLiteral("002522")), Sql::Texto(QStringLiteral("002523")), "002522", chave.Parametros(),
+         QStringLiteral("SELECT CO_CBO FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ") + TChaveVinculo::Condicao()},
+        {"O movimento de recolhimento",
+         QStringLiteral("UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = ? WHERE NU_INSCRICAO = ?"),
+         Sql::TextoLiteral(QStringLiteral("2024-04-08")),
+         Sql::TextoLiteral(QStringLiteral("2024-04-09")),
+         "08/04/2024",
+         {Sql::Numero(191)},
+         QStringLiteral("SELECT DT_PAGAMENTO FROM VTQTBG01_ABERTURA_RECOLHIMENTO WHERE NU_INSCRICAO = ?")},
+    };
+    const auto segunda = Estacao();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.recurso);
+        // The first holds the row uncommitted; the second waits out its one-second limit.
+        TUnidadeTrabalho unidade(b.Banco());
+        b.Banco().ExecuteSQL(c.update, TParametros{c.primeira} + c.chave);
+        const EBancoDados e = Conflito([&] { segunda->ExecuteSQL(c.update, TParametros{c.segunda} + c.chave); });
+        EXPECT_TRUE(e.Conflito()) << e.Message().toStdString();
+        EXPECT_EQ(e.RecursoEmUso(), QString::fromUtf8(c.recurso));
+        EXPECT_FALSE(segunda->InTransaction());
+        unidade.Confirmar();
+        const QString gravado = segunda->OpenQuery(c.consulta, c.chave)->Fields(0).AsString();
+        EXPECT_EQ(gravado, b.Banco().OpenQuery(c.consulta, c.chave)->Fields(0).AsString());
+        EXPECT_EQ(gravado, QString::fromUtf8(c.gravado));
+    }
+    EXPECT_EQ(Empresa(*segunda), QStringLiteral("PRIMEIRA"));
+}
+
+// A change begun before another workstation saved the same record does not
+// overwrite it: the snapshot sees the saved change as a conflict at once.
+TEST_F(Servidor, AlteracaoSobreDadoJaMudadoNaoSobrescreve)
+{
+    const auto segunda = Estacao();
+    TUnidadeTrabalho unidade(*segunda);
+    EXPECT_EQ(Empresa(*segunda), QStringLiteral("EMPRESA"));           // what the second's screen shows
+    RenomearEmpresa(b.Banco(), QStringLiteral("SALVA PELA PRIMEIRA")); // commits at once
+    const EBancoDados e = Conflito([&] { RenomearEmpresa(*segunda, QStringLiteral("DA SEGUNDA")); });
+    EXPECT_TRUE(e.Conflito()) << e.Message().toStdString();
+    EXPECT_EQ(e.RecursoEmUso(), QStringLiteral("O cadastro da empresa"));
+    EXPECT_EQ(Empresa(*Estacao()), QStringLiteral("SALVA PELA PRIMEIRA"));
+}
+
+// The top level tells the conflict as the catalogue's message; a unit that
+// failed half-way keeps none of its statements.
+TEST_F(Servidor, ConflitoChegaAoUsuarioComoMensagemENadaFicaPelaMetade)
+{
+    TInterfaceRoteirizada roteiro;
+    DefinirInterfaceUsuario(&roteiro);
+    struct Restaurar {
+        ~Restaurar() { DefinirInterfaceUsuario(nullptr); }
+    } restaurar;
+
+    TUnidadeTrabalho primeira(b.Banco());
+    RenomearEmpresa(b.Banco(), QStringLiteral("PRIMEIRA"));
+    const auto segunda = Estacao();
+    try {
+        TUnidadeTrabalho unidade(*segunda);
+        segunda->ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET CO_CBO = '002522' WHERE ")
+                                + TChaveVinculo::Condicao(),
+                            chave.Parametros());
+        RenomearEmpresa(*segunda, QStringLiteral("SEGUNDA"));
+        unidade.Confirmar();
+        ADD_FAILURE() << "a segunda estação gravou sobre a primeira";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(TUtilitarios::TextoExcecao(e), EmUsoEmpresa);
+        TUtilitarios::TratarExcecao(QStringLiteral("frmEmpresas"), e);
+    }
+    ASSERT_EQ(roteiro.Mostrados.size(), 1);
+    EXPECT_EQ(roteiro.Mostrados[0].Texto, EmUsoEmpresa);
+    EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Aviso);
+    primeira.Confirmar();
+    EXPECT_EQ(Coluna(*segunda, QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"), QStringLiteral("CO_CBO"), chave),
+              QStringLiteral("002521"))
+        << "a primeira alteração da unidade recusada não fica gravada";
+    EXPECT_EQ(Empresa(*segunda), QStringLiteral("PRIMEIRA"));
+}
+
+// A long write on one workstation (a job holding its transaction) and reads on
+// another: drav-cli computes from the committed data while the program and the
+// job are connected; a change of a held row gives up after the wait; the
+// job's work is seen once it commits.
+TEST_F(Servidor, TrabalhoLongoNaoBloqueiaLeiturasDeOutraEstacao)
+{
+    const auto job = EstacaoProcesso({
+        QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET CO_CBO = '002522'"),
+        QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'FECHANDO'"),
+        QStringLiteral("INSERT INTO VTQTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_ARQUIVO, NU_MENSAGEM) "
+                       "SELECT NU_MENSAGEM, 3, NU_MENSAGEM FROM VTQTBT13_MENSAGEM_SISTEMA"),
+    });
+
+    const Execucao leitura = DravCli({QStringLiteral("calcular"), QStringLiteral("--json")});
+    ASSERT_EQ(leitura.codigo, 0) << leitura.erros.toStdString();
+    const QJsonArray lista = QJsonDocument::fromJson(leitura.saida.toUtf8()).array();
+    ASSERT_EQ(lista.size(), 1) << leitura.saida.toStdString();
+    EXPECT_EQ(lista[0].toObject()[QStringLiteral("total")].toString(), QStringLiteral("540.00"));
+
+    EXPECT_EQ(Empresa(b.Banco()), QStringLiteral("EMPRESA")) << "o que não foi confirmado não aparece";
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 0);
+    const EBancoDados e = Conflito([&] { RenomearEmpresa(b.Banco(), QStringLiteral("OUTRA")); });
+    EXPECT_EQ(e.RecursoEmUso(), QStringLiteral("O cadastro da empresa"));
+
+    job->write("confirmar\n");
+    ASSERT_TRUE(job->waitForReadyRead(30000));
+    EXPECT_EQ(job->readLine().trimmed(), "confirmado");
+    EXPECT_EQ(Empresa(b.Banco()), QStringLiteral("FECHANDO")) << "uma nova leitura mostra o trabalho da outra";
+    EXPECT_GT(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 300);
+    job->closeWriteChannel();
+    EXPECT_TRUE(job->waitForFinished(30000));
+}
+
+// A workstation killed in the middle of its transaction: the server drops its
+// work, the row it held is free again and the others go on.
+TEST_F(Servidor, EstacaoMortaNoMeioDaTransacaoNaoDeixaRastro)
+{
+    const auto morta = EstacaoProcesso({
+        QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'MORTA'"),
+        QStringLiteral("DELETE FROM VTQTBG06_INFORMACAO_RESCISAO"),
+    });
+    morta->kill(); // SIGKILL: no rollback of its own
+    ASSERT_TRUE(morta->waitForFinished(30000));
+
+    const auto segunda = Estacao(10);
+    RenomearEmpresa(*segunda, QStringLiteral("SEGUNDA"));
+    EXPECT_EQ(Empresa(b.Banco()), QStringLiteral("SEGUNDA"));
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO")), 1);
+    const Execucao r = DravCli({QStringLiteral("calcular"), QStringLiteral("--json")});
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+
+    // The engine's own check of every page, record and index, while in use.
+    QProcess validacao;
+    validacao.start(QStringLiteral("fbsvcmgr"),
+                    {QStringLiteral("127.0.0.1/%1:service_mgr").arg(servidor->Porta()), QStringLiteral("user"),
+                     QStringLiteral("SYSDBA"), QStringLiteral("password"), servidor->SenhaSysdba(),
+                     QStringLiteral("action_validate"), QStringLiteral("dbname"), b.Nome().section(u':', 1)});
+    ASSERT_TRUE(validacao.waitForFinished(120000));
+    const QString relatorio = QString::fromUtf8(validacao.readAllStandardOutput() + validacao.readAllStandardError());
+    EXPECT_EQ(validacao.exitCode(), 0) << relatorio.toStdString();
+    EXPECT_TRUE(relatorio.contains(QLatin1String("Validation finished"))) << relatorio.toStdString();
+    EXPECT_FALSE(relatorio.contains(QLatin1String("error"), Qt::CaseInsensitive)) << relatorio.toStdString();
+}
+
+// The script never puts the delivered database over an office's one.
+TEST_F(Servidor, PreparacaoNuncaSubstituiUmBancoExistente)
+{
+    RenomearEmpresa(b.Banco(), QStringLiteral("DADOS DO ESCRITORIO"));
+    const Execucao r = Preparar(b.Nome().section(u':', 1));
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("nunca é substituído"))) << r.erros.toStdString();
+    EXPECT_EQ(Empresa(*Estacao()), QStringLiteral("DADOS DO ESCRITORIO"));
+}
