@@ -95,6 +95,7 @@ bool TipoConhecido(int tipo) { return tipo == 0 || tipo == 10 || EhTrabalhador(t
 struct TArqFolha::TCadastroExistente {
     QSet<QString> Empresas;
     QSet<QString> Vinculos;
+    QSet<qint64> Trabalhadores;
     bool Vazio = true;
 
     static QString ChaveEmpresa(int tipo, qint64 inscricao) { return QStringLiteral("%1|%2").arg(tipo).arg(inscricao); }
@@ -939,6 +940,9 @@ bool TArqFolha::GravarRegistros()
                                      + QStringLiteral(" FROM VTQTBG04_VINCULO_EMPREGATICIO"));
     for (vinculos->First(); !vinculos->Eof(); vinculos->Next())
         existente.Vinculos.insert(TCadastroExistente::ChaveVinculo(TChaveVinculo::Ler(*vinculos)));
+    auto trabalhadores = Utils->OpenQuery(QStringLiteral("SELECT NU_PIS FROM VTQTBG03_EMPREGADO"));
+    for (trabalhadores->First(); !trabalhadores->Eof(); trabalhadores->Next())
+        existente.Trabalhadores.insert(trabalhadores->Fields(0).AsInt64());
     existente.Vazio = existente.Empresas.isEmpty() && existente.Vinculos.isEmpty();
 
     // Only this phase's rows go back on a failure: the findings stay.
@@ -1027,8 +1031,9 @@ void TArqFolha::GravarTrabalhador(const TRegistroFolha& r, TCadastroExistente& e
     const TChaveVinculo chave = v->Chave();
     const QString texto = TCadastroExistente::ChaveVinculo(chave);
     if (!existente.Vinculos.contains(texto)) {
-        t.Incluir();
+        t.Incluir({false, existente.Trabalhadores.contains(chave.PIS)});
         existente.Vinculos.insert(texto);
+        existente.Trabalhadores.insert(chave.PIS);
         ++FMaximo;
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/TContexto.h"
 #include "exchange/TComponentePLX.h"
 #include "ui/AvisoIndisponivel.h"
+#include "ui/ImportacaoFolha.h"
 #include "ui/TDialogoImportacao.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmPrincipal.h"
@@ -389,8 +390,8 @@ void TComandosPrincipal::ImportarFolha()
     const QString arquivo = EscolherArquivoImportacao(&FJanela,
                                                       QStringLiteral("Selecione o arquivo de DRAV para importação"),
                                                       QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
-    if (!arquivo.isEmpty())
-        AvisarIndisponivel(QStringLiteral("A importação da folha de pagamento"));
+    if (!arquivo.trimmed().isEmpty())
+        ImportarFolhaPagamento(&FJanela, FJanela.Contexto(), arquivo, GanchosFolha);
 }
 
 QAction* TComandosPrincipal::AcaoCarga(const QString& nome, const QString& legenda, TModoTarefa modo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/TTarefa.h"
+#include "ui/ImportacaoFolha.h"
 #include "ui/RegrasComandos.h"
 
 #include <QList>
@@ -36,6 +37,10 @@ public:
     QAction* actExcluir;
     QAction* actLocalizar;
     QAction* actRetirarParticipaodeMovimento;
+
+    // What the payroll import offers when it ends; set by the window that
+    // provides the balance request and the inconsistency report.
+    TGanchosFolha GanchosFolha;
 
 private:
     TfrmPrincipal& FJanela;

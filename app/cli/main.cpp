@@ -4,11 +4,13 @@
 //   drav-cli [--pasta DIR] receber
 //   drav-cli [--pasta DIR] arquivos QRP|QRS|QRR [--json]
 //   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO]
+//   drav-cli [--pasta DIR] importar-folha ARQUIVO [--sobre]
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
 #include "app/cli/TComandoCalcular.h"
 #include "app/cli/TComandoCarregar.h"
+#include "app/cli/TComandoImportarFolha.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -63,6 +65,10 @@ const TComando Comandos[] = {
     {"carregar", "guias|saldo|chave [ID | --arquivo CAMINHO]",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoCarregar().Executar(c, a, saida, erros);
+     }},
+    {"importar-folha", "ARQUIVO [--sobre]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoImportarFolha().Executar(c, a, saida, erros);
      }},
 };
 
