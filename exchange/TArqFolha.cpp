@@ -91,24 +91,32 @@ bool TipoConhecido(int tipo) { return tipo == 0 || tipo == 10 || EhTrabalhador(t
 } // namespace
 
 // The registration as it stood before phase 4, read once: which companies and
-// bonds a record replaces instead of adding.
+// bonds a record replaces instead of adding, and which workers it only updates.
 struct TArqFolha::TCadastroExistente {
-    QSet<QString> Empresas;
-    QSet<QString> Vinculos;
+    struct TChave {
+        qint64 Empresa = 0;
+        qint64 PIS = 0;
+        int Categoria = 0;
+        qint64 Admissao = 0;
+        bool operator==(const TChave&) const = default;
+    };
+    QSet<qint64> Empresas;
+    QSet<TChave> Vinculos;
     QSet<qint64> Trabalhadores;
     bool Vazio = true;
 
-    static QString ChaveEmpresa(int tipo, qint64 inscricao) { return QStringLiteral("%1|%2").arg(tipo).arg(inscricao); }
-    static QString ChaveVinculo(const TChaveVinculo& c)
+    // The type followed by the 14-digit inscription, as one number.
+    static qint64 ChaveEmpresa(int tipo, qint64 inscricao) { return tipo * 100000000000000LL + inscricao; }
+    static TChave ChaveVinculo(const TChaveVinculo& c)
     {
-        return QStringLiteral("%1|%2|%3|%4|%5")
-            .arg(c.TipoInscricao)
-            .arg(c.Inscricao)
-            .arg(c.PIS)
-            .arg(c.Categoria)
-            .arg(qRound64(DateOf(c.DataAdmissao)));
+        return {ChaveEmpresa(c.TipoInscricao, c.Inscricao), c.PIS, c.Categoria, qRound64(DateOf(c.DataAdmissao))};
     }
 };
+
+size_t qHash(const TArqFolha::TCadastroExistente::TChave& v, size_t semente = 0)
+{
+    return qHashMulti(semente, v.Empresa, v.PIS, v.Categoria, v.Admissao);
+}
 
 TArqFolha::TArqFolha(TIbxUtils& banco) : TArquivo(banco, InconsistenciaFolha) {}
 
@@ -340,7 +348,11 @@ void TArqFolha::PreencherKey(int indice, const TRegistroFolha& r, int ultimaEmpr
         k[4] = r.Campo(33, 11);
         k[5] = r.Campo(52, 2);
         k[6] = r.Campo(44, 8);
-        if (ultimoTrabalhador >= 0) {
+        if (r.Tipo != 40 && ultimoTrabalhador >= 0) {
+            // Shared with the worker's own element: no copy per complement line.
+            for (int s = 7; s <= 9; ++s)
+                k[s] = FChaves[ultimoTrabalhador][s];
+        } else if (ultimoTrabalhador >= 0) {
             const TRegistroFolha t{40, Linhas[ultimoTrabalhador]};
             k[7] = t.Campo(54, 70);
             k[8] = t.Campo(139, 8);
@@ -1005,7 +1017,7 @@ void TArqFolha::GravarEmpresa(const TRegistroFolha& r, TCadastroExistente& exist
 {
     TEmpresa& e = *FEmpresa;
     PreencherEmpresa(r, e);
-    const QString chave = TCadastroExistente::ChaveEmpresa(e.TipoInscricao, e.InscricaoNumero());
+    const qint64 chave = TCadastroExistente::ChaveEmpresa(e.TipoInscricao, e.InscricaoNumero());
     if (!existente.Empresas.contains(chave)) {
         e.Incluir();
         existente.Empresas.insert(chave);
@@ -1029,10 +1041,10 @@ void TArqFolha::GravarTrabalhador(const TRegistroFolha& r, TCadastroExistente& e
     FDissidio = v->GetRescisao()->DataDissidio;
     FCodigoMovimentacao = v->CodigoMovimentacao;
     const TChaveVinculo chave = v->Chave();
-    const QString texto = TCadastroExistente::ChaveVinculo(chave);
-    if (!existente.Vinculos.contains(texto)) {
+    const TCadastroExistente::TChave registrado = TCadastroExistente::ChaveVinculo(chave);
+    if (!existente.Vinculos.contains(registrado)) {
         t.Incluir({false, existente.Trabalhadores.contains(chave.PIS)});
-        existente.Vinculos.insert(texto);
+        existente.Vinculos.insert(registrado);
         existente.Trabalhadores.insert(chave.PIS);
         ++FMaximo;
         return;

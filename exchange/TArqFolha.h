@@ -142,8 +142,11 @@ private:
     void ValidarItensComplemento(const TRegistroFolha& r, int indice);
     void ValidarTrailer(const TRegistroFolha& r, int indice);
 
+public:
     // Storing (phase 4).
     struct TCadastroExistente;
+
+private:
     bool GravarLinha(const TRegistroFolha& r, int indice, TCadastroExistente& existente);
     void GravarEmpresa(const TRegistroFolha& r, TCadastroExistente& existente);
     void GravarTrabalhador(const TRegistroFolha& r, TCadastroExistente& existente);
