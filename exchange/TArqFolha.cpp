@@ -84,6 +84,20 @@ int LinhaForaDaPagina(const QStringList& linhas)
     return -1;
 }
 
+// Street, district, CEP, city, UF and telephone follow each other from
+// `inicio` in the header and the company records alike.
+void PreencherEndereco(const TRegistroFolha& r, TEstabelecimento& e, int inicio)
+{
+    TEndereco* endereco = e.GetEndereco();
+    endereco->Logradouro = SemBrancosFinais(r.Campo(inicio, 50));
+    endereco->Bairro = SemBrancosFinais(r.Campo(inicio + 50, 20));
+    endereco->CEP = r.Campo(inicio + 70, 8);
+    endereco->Localidade = SemBrancosFinais(r.Campo(inicio + 78, 20));
+    endereco->UF = r.Campo(inicio + 98, 2);
+    e.DDD = r.Campo(inicio + 100, 4);
+    e.Telefone = r.Campo(inicio + 104, 8);
+}
+
 bool EhTrabalhador(int tipo) { return tipo == 40 || tipo == 43 || tipo == 44 || tipo == 45; }
 bool EhComplemento(int tipo) { return tipo >= 43 && tipo <= 45; }
 bool TipoConhecido(int tipo) { return tipo == 0 || tipo == 10 || EhTrabalhador(tipo) || tipo == 90; }
@@ -543,14 +557,7 @@ void TArqFolha::PreencherResponsavel(const TRegistroFolha& r)
     e.Inscricao = r.Campo(56, 14);
     e.RazaoSocial = SemBrancosFinais(r.Campo(70, 30));
     e.Contato = SemBrancosFinais(r.Campo(100, 20));
-    TEndereco* endereco = e.GetEndereco();
-    endereco->Logradouro = SemBrancosFinais(r.Campo(120, 50));
-    endereco->Bairro = SemBrancosFinais(r.Campo(170, 20));
-    endereco->CEP = r.Campo(190, 8);
-    endereco->Localidade = SemBrancosFinais(r.Campo(198, 20));
-    endereco->UF = r.Campo(218, 2);
-    e.DDD = r.Campo(220, 4);
-    e.Telefone = r.Campo(224, 8);
+    PreencherEndereco(r, e, 120);
     e.Email = SemBrancosFinais(r.Campo(232, 60));
     e.DataRecolhimento = DataCampo(r.Campo(292, 8));
     e.EstadoEmpresa = QStringLiteral("R");
@@ -564,23 +571,15 @@ void TArqFolha::PreencherEmpresa(const TRegistroFolha& r, TEmpresa& e) const
     e.TipoInscricao = static_cast<int>(Numero(r.Campo(3, 1)));
     e.Inscricao = r.Campo(4, 14);
     e.RazaoSocial = SemBrancosFinais(r.Campo(54, 40));
-    TEndereco* endereco = e.GetEndereco();
-    endereco->Logradouro = SemBrancosFinais(r.Campo(94, 50));
-    endereco->Bairro = SemBrancosFinais(r.Campo(144, 20));
-    endereco->CEP = r.Campo(164, 8);
-    endereco->Localidade = SemBrancosFinais(r.Campo(172, 20));
-    endereco->UF = r.Campo(192, 2);
-    e.DDD = r.Campo(194, 4);
-    e.Telefone = r.Campo(198, 8);
+    PreencherEndereco(r, e, 94);
     e.CNAE = r.Campo(206, 7);
     e.OpcaoSimples = static_cast<int>(Numero(r.Campo(213, 1)));
     e.FPAS = r.Campo(214, 3);
 }
 
 // The address fields start at `inicio` in both record layouts.
-void TArqFolha::ValidarEndereco(TNivel nivel, int i, TEstabelecimento& e, const TRegistroFolha& r, bool)
+void TArqFolha::ValidarEndereco(TNivel nivel, int i, TEstabelecimento& e, const TRegistroFolha& r, int inicio)
 {
-    const int inicio = nivel == TNivel::Cabecalho ? 120 : 94;
     TEndereco* end = e.GetEndereco();
     Regra(nivel, i, end->ValidarLogradouro(), end->CodigoErro, r.Campo(inicio, 50));
     Regra(nivel, i, end->ValidarBairro(), end->CodigoErro, r.Campo(inicio + 50, 20));
@@ -607,7 +606,7 @@ void TArqFolha::ValidarCabecalho(const TRegistroFolha& r, int i)
     Regra(n, i, e.ValidarDDD(), e.CodigoErro, e.DDD);
     Regra(n, i, e.ValidarContato(), e.CodigoErro, r.Campo(100, 20));
     Regra(n, i, e.ValidarEmail(), e.CodigoErro, r.Campo(232, 60));
-    ValidarEndereco(n, i, e, r, true);
+    ValidarEndereco(n, i, e, r, 120);
     ValidarDataPagamento(r, i);
     Brancos(n, i, r.Campo(3, 51));
     Brancos(n, i, r.Campo(300, 60));
@@ -648,7 +647,7 @@ void TArqFolha::ValidarEmpresa(const TRegistroFolha& r, int i)
     if (Digitos(n, i, e.FPAS, QStringLiteral("FPAS: ")))
         Regra(n, i, e.ValidarFPAS(), e.CodigoErro, e.FPAS);
     Regra(n, i, e.ValidarDDD(), e.CodigoErro, e.DDD);
-    ValidarEndereco(n, i, e, r, false);
+    ValidarEndereco(n, i, e, r, 94);
     Brancos(n, i, r.Campo(217, 143));
     const QString zeros = r.Campo(18, 36);
     if (!Repetido(zeros, u'0', 36))

@@ -128,7 +128,7 @@ private:
     void PreencherComplemento(const TRegistroFolha& r);
     bool ItemComplemento(const TRegistroFolha& r, int item);
 
-    void ValidarEndereco(TNivel nivel, int indice, TEstabelecimento& e, const TRegistroFolha& r, bool cabecalho);
+    void ValidarEndereco(TNivel nivel, int indice, TEstabelecimento& e, const TRegistroFolha& r, int inicio);
     void ValidarCabecalho(const TRegistroFolha& r, int indice);
     void ValidarDataPagamento(const TRegistroFolha& r, int indice);
     void ValidarEmpresa(const TRegistroFolha& r, int indice);

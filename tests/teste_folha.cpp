@@ -362,8 +362,8 @@ TEST_F(Folha, ResponsavelQueTambemEEmpresa)
 
 TEST_F(Folha, CanceladaEmCadaFaseDeixaABaseComoEstava)
 {
-    for (const QString etapa : {QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
-                                QStringLiteral("Incluindo informações na base")}) {
+    for (const QString& etapa : {QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
+                                 QStringLiteral("Incluindo informações na base")}) {
         SCOPED_TRACE(etapa.toStdString());
         G::Gravar(Caminho, G::Linhas({600, 3, 5, false}));
         const QString antes = Cadastro(b.Banco());

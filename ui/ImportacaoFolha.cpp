@@ -3,6 +3,7 @@
 #include "app/TContexto.h"
 #include "model/TArvore.h"
 #include "ui/AvisoIndisponivel.h"
+#include "ui/ConcluirTarefa.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/TfrmProgImporta.h"
 #include "util/TUtilitarios.h"
@@ -68,14 +69,9 @@ void Falha(const TResultadoTarefa& r, const TGanchosFolha& ganchos)
 void ConcluirImportacaoFolha(TContexto& contexto, TfrmProgImporta& progresso, const TResultadoTarefa& resultado,
                              const TArrRegRegistro& chaves, const TGanchosFolha& ganchos)
 {
-    if (resultado.Cancelada())
-        return;
-    if (resultado.Excecao) {
-        try {
-            std::rethrow_exception(resultado.Excecao);
-        } catch (const std::exception& e) {
-            TUtilitarios::TratarExcecao(QStringLiteral("TfrmProgImporta"), e);
-        }
+    // A cancelled run shows nothing; an exception is told as every job tells it.
+    if (resultado.Cancelada() || resultado.Excecao) {
+        ConcluirTarefa(TModoTarefa::Folha, resultado);
         return;
     }
     if (!resultado.Sucesso()) {
