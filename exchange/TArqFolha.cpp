@@ -716,6 +716,12 @@ void TArqFolha::PreencherTrabalhador(const TRegistroFolha& r)
         res->ValorPensao = Decimal();
     res->SaldoRescisorio = U::TextoParaValorDecimal(r.Campo(306, 15));
     res->OrigemSaldo = res->SaldoRescisorio.Sinal() > 0 ? QStringLiteral("E") : QStringLiteral("N");
+    // Kept for the complement records of this worker.
+    FNascimento = t.DataNascimento;
+    FOpcao = v->DataOpcao;
+    FMovimentacao = v->DataMovimentacao;
+    FDissidio = res->DataDissidio;
+    FCodigoMovimentacao = v->CodigoMovimentacao;
     ErroConversao.clear(); // filling reads fields the checks read again
 }
 
@@ -725,11 +731,6 @@ void TArqFolha::ValidarTrabalhador(const TRegistroFolha& r, int i)
     PreencherTrabalhador(r);
     TTrabalhador& t = *FTrabalhador;
     TVinculo* v = t.GetVinculo();
-    FNascimento = t.DataNascimento;
-    FOpcao = v->DataOpcao;
-    FMovimentacao = v->DataMovimentacao;
-    FDissidio = v->GetRescisao()->DataDissidio;
-    FCodigoMovimentacao = v->CodigoMovimentacao;
 
     TEmpresa* empresa = v->GetEmpresa();
     Regra(n, i, empresa->ValidarTipoInscricao(), empresa->CodigoErro, r.Campo(3, 1));
@@ -1034,11 +1035,6 @@ void TArqFolha::GravarTrabalhador(const TRegistroFolha& r, TCadastroExistente& e
     PreencherTrabalhador(r);
     TTrabalhador& t = *FTrabalhador;
     TVinculo* v = t.GetVinculo();
-    FNascimento = t.DataNascimento;
-    FOpcao = v->DataOpcao;
-    FMovimentacao = v->DataMovimentacao;
-    FDissidio = v->GetRescisao()->DataDissidio;
-    FCodigoMovimentacao = v->CodigoMovimentacao;
     const TChaveVinculo chave = v->Chave();
     const TCadastroExistente::TChave registrado = TCadastroExistente::ChaveVinculo(chave);
     if (!existente.Vinculos.contains(registrado)) {
