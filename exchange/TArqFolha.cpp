@@ -503,6 +503,7 @@ bool TArqFolha::ValidarConteudo()
             ValidarComplemento(r, i);
         }
     }
+    FAdmissoes.clear(); // only this phase asks it
     return FArquivoValido;
 }
 
