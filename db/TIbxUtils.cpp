@@ -652,7 +652,47 @@ qint64 TIbxUtils::ExecuteSQL(const QString& sql, const TParametros& parametros)
 
 std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql) { return OpenQuery(sql, TParametros{}); }
 
+namespace {
+
+// A query that reads reference tables and nothing the registration changes.
+bool SoReferencias(const QString& sql)
+{
+    return sql.contains(QLatin1String("VTQTBT")) && !sql.contains(QLatin1String("VTQTBG"));
+}
+
+QString ChaveReferencia(const QString& sql, const TParametros& parametros)
+{
+    QString chave = sql;
+    for (const TParametro& p : parametros)
+        chave += QChar(0x1f) + p.TextoLiteral();
+    return chave;
+}
+
+} // namespace
+
+void TIbxUtils::LembrarReferencias(bool ligar)
+{
+    if (ligar)
+        FReferencias = std::make_unique<QHash<QString, TClientDataSet>>();
+    else
+        FReferencias.reset();
+}
+
 std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql, const TParametros& parametros)
+{
+    if (FReferencias && SoReferencias(sql)) {
+        const QString chave = ChaveReferencia(sql, parametros);
+        auto lembrada = FReferencias->constFind(chave);
+        if (lembrada == FReferencias->cend())
+            lembrada = FReferencias->insert(chave, *Consultar(sql, parametros));
+        auto copia = std::make_unique<TClientDataSet>(*lembrada);
+        copia->First();
+        return copia;
+    }
+    return Consultar(sql, parametros);
+}
+
+std::unique_ptr<TClientDataSet> TIbxUtils::Consultar(const QString& sql, const TParametros& parametros)
 {
     const TDateTime inicio = Agora();
     QElapsedTimer cronometro;

@@ -4,10 +4,12 @@
 #include "db/TDBUtils.h"
 #include "db/TParametro.h"
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 
 class EBancoDados;
+class TIbxUtils;
 class Exception;
 
 // The database utility on Firebird's client API: one attachment, one shared
@@ -38,6 +40,12 @@ public:
     // that statement then fails with EBancoDados.
     void CancelarOperacao();
 
+    // While on, the rows of a query that reads reference tables only (VTQTBT…)
+    // are kept by statement and values and answered from memory: those tables
+    // change only by their own import, and a file's checks ask the same few
+    // questions for every line. Turned off (and forgotten) by TMemoriaReferencias.
+    void LembrarReferencias(bool ligar);
+
     // The exception of the most recent failing statement or query, or null.
     std::shared_ptr<const Exception> LastError() const { return FLastError; }
 
@@ -61,7 +69,22 @@ private:
     QStringList FParams;
     QString FNomeConectado;
     std::shared_ptr<const Exception> FLastError;
+    std::unique_ptr<QHash<QString, TClientDataSet>> FReferencias;
 
     void Registrar(const std::exception& e);
+    std::unique_ptr<TClientDataSet> Consultar(const QString& sql, const TParametros& parametros);
     template <typename F> auto NaTransacao(const QString& textoLog, F&& acao);
+};
+
+// Keeps the reference lookups of one run (a file import) in memory for as
+// long as it lives.
+class TMemoriaReferencias {
+public:
+    explicit TMemoriaReferencias(TIbxUtils& banco) : FBanco(banco) { FBanco.LembrarReferencias(true); }
+    ~TMemoriaReferencias() { FBanco.LembrarReferencias(false); }
+    TMemoriaReferencias(const TMemoriaReferencias&) = delete;
+    TMemoriaReferencias& operator=(const TMemoriaReferencias&) = delete;
+
+private:
+    TIbxUtils& FBanco;
 };

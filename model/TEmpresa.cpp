@@ -231,8 +231,7 @@ void TEmpresa::Incluir()
     if (estado == QLatin1String("R")) {
         // The responsible party becomes a company too: one row serves both.
         Atualizar();
-        Utils->ExecuteSQL(
-            QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R'"));
+        UnirResponsavel(*Utils);
     } else {
         TEndereco* e = GetEndereco();
         Utils->ExecuteSQL(
@@ -247,6 +246,12 @@ void TEmpresa::Incluir()
              ValorTelefone(), Sql::Texto(Email)});
     }
     unidade.Confirmar();
+}
+
+void TEmpresa::UnirResponsavel(TIbxUtils& banco)
+{
+    banco.ExecuteSQL(
+        QStringLiteral("UPDATE VTQTBG02_EMPRESA SET IC_ESTADO_EMPRESA = 'A' WHERE IC_ESTADO_EMPRESA = 'R'"));
 }
 
 void TEmpresa::Excluir()

@@ -34,6 +34,8 @@ public:
     // and the deletion with "0092".
     void Incluir();
     void Alterar();
+    // The responsible party's row becomes a company's too ("R" to "A").
+    static void UnirResponsavel(TIbxUtils& banco);
     // Deletes the company with every worker record.
     void Excluir();
 

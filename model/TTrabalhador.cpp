@@ -381,15 +381,17 @@ void TTrabalhador::AtualizarDadosPessoais()
                                   Valores(colunas) + TParametros{Sql::Numero(PISNumero())}));
 }
 
-void TTrabalhador::Incluir()
+void TTrabalhador::Incluir(const TConhecido& conhecido)
 {
     TUnidadeTrabalho unidade(*Utils);
-    if (ExisteVinculo())
-        throw ENegocio::ComCodigo(CodigoErro);
+    if (conhecido.VinculoExiste ? *conhecido.VinculoExiste : ExisteVinculo())
+        throw ENegocio::ComCodigo(QStringLiteral("0208"));
     TVinculo* v = GetVinculo();
     const TChaveVinculo chave = ChaveDoVinculo();
-    if (ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
-                    {Sql::Numero(chave.PIS)})) {
+    if (conhecido.TrabalhadorExiste
+            ? *conhecido.TrabalhadorExiste
+            : ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
+                          {Sql::Numero(chave.PIS)})) {
         AtualizarDadosPessoais();
     } else {
         const TColunas colunas = ColunasPessoais(*this, true);

@@ -5,6 +5,7 @@
 #include "util/Datas.h"
 
 #include <memory>
+#include <optional>
 
 class TVinculo;
 
@@ -55,7 +56,13 @@ public:
     // Worker, bond and rescission row in one unit of work: a failure rolls
     // back all of it and raises (EBancoDados; ENegocio 0208 when the bond
     // exists, 0144 when a row to change or delete is gone).
-    void Incluir();
+    // What a caller already knows of the stored rows (a file import reads
+    // them once for the whole file); what it does not know is asked.
+    struct TConhecido {
+        std::optional<bool> VinculoExiste;
+        std::optional<bool> TrabalhadorExiste;
+    };
+    void Incluir(const TConhecido& conhecido = {});
     void Alterar(bool somenteDadosPessoais);
     void Excluir(bool empresaToda);
     // Every record of a company's workers (accounts, complements, rescission,

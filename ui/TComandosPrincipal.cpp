@@ -4,6 +4,7 @@
 #include "exchange/TComponentePLX.h"
 #include "ui/AvisoIndisponivel.h"
 #include "ui/RecarregarArvore.h"
+#include "ui/ImportacaoFolha.h"
 #include "ui/TDialogoImportacao.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmBackup.h"
@@ -426,8 +427,8 @@ void TComandosPrincipal::ImportarFolha()
     const QString arquivo = EscolherArquivoImportacao(&FJanela,
                                                       QStringLiteral("Selecione o arquivo de DRAV para importação"),
                                                       QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
-    if (!arquivo.isEmpty())
-        AvisarIndisponivel(QStringLiteral("A importação da folha de pagamento"));
+    if (!arquivo.trimmed().isEmpty())
+        ImportarFolhaPagamento(&FJanela, FJanela.Contexto(), arquivo, GanchosFolha);
 }
 
 QAction* TComandosPrincipal::AcaoCarga(const QString& nome, const QString& legenda, TModoTarefa modo)

@@ -2,6 +2,7 @@
 
 #include "backup/OperacoesBackup.h"
 #include "exchange/TTarefa.h"
+#include "ui/ImportacaoFolha.h"
 #include "ui/RegrasComandos.h"
 
 #include <QList>
@@ -37,6 +38,10 @@ public:
     QAction* actExcluir;
     QAction* actLocalizar;
     QAction* actRetirarParticipaodeMovimento;
+
+    // What the payroll import offers when it ends; set by the window that
+    // provides the balance request and the inconsistency report.
+    TGanchosFolha GanchosFolha;
 
 private:
     TfrmPrincipal& FJanela;

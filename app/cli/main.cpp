@@ -8,6 +8,7 @@
 //   drav-cli [--pasta DIR] restaurar ARQUIVO.zip [--conferir]
 //   drav-cli [--pasta DIR] restaurar-1.3.3 ARQUIVO.zip
 //   drav-cli [--pasta DIR] gerar-arquivo
+//   drav-cli [--pasta DIR] importar-folha ARQUIVO [--sobre]
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
@@ -16,6 +17,7 @@
 #include "app/cli/TComandoLocalizar.h"
 #include "app/cli/TComandosBackup.h"
 #include "app/cli/TComandoGerarArquivo.h"
+#include "app/cli/TComandoImportarFolha.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -90,6 +92,10 @@ const TComando Comandos[] = {
     {"gerar-arquivo", "",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoGerarArquivo().Executar(c, a, saida, erros);
+     }},
+    {"importar-folha", "ARQUIVO [--sobre]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoImportarFolha().Executar(c, a, saida, erros);
      }},
 };
 

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "exchange/TArquivo.h"
+#include "exchange/TTarefa.h"
+#include "util/Datas.h"
+
+#include <QHash>
+#include <QSet>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TAlteracaoCadastral;
+class TComplementoSaldo;
+class TContaSaldoTrabalhador;
+class TDiaUtil;
+class TEmpresa;
+class TEstabelecimento;
+class TIndices;
+class TResponsavel;
+class TTrabalhador;
+struct TRegistroAdmissao;
+
+// One line of the key table: the type and the keys of the line, with the
+// company and worker it belongs to (strings 0 to 9, as the file gave them).
+struct TRegRegistro {
+    std::array<QString, 10> Campos;
+    const QString& operator[](int i) const { return Campos[i]; }
+    QString& operator[](int i) { return Campos[i]; }
+};
+using TArrRegRegistro = std::vector<TRegRegistro>;
+
+// A line of the payroll file cut by its layout: positions count from 1, and a
+// line shorter than a field gives that field short or empty.
+struct TRegistroFolha {
+    int Tipo = -1; // positions 1-2; -1 when they are not two digits
+    QString Linha;
+    QString Campo(int inicio, int tamanho) const { return Linha.mid(inicio - 1, tamanho); }
+};
+
+// The payroll file ("DRAV.re"): the responsible party, the companies, their
+// workers and the workers' balance complements, checked whole in three
+// phases and stored in one go only when no phase found anything.
+class TArqFolha : public TArquivo {
+public:
+    static constexpr int TamanhoRegistro = 360;
+
+    explicit TArqFolha(TIbxUtils& banco);
+    ~TArqFolha() override;
+
+    // The job whose progress and cancel flag the run follows; none for a bare run.
+    void DefinirTarefa(TTarefa* tarefa) { FTarefa = tarefa; }
+    // Records of the navigation tree, for the progress maximum (read on the window's thread).
+    int RegistrosArvore = 0;
+
+    // The whole run; on failure CodigoErro holds the last finding's number
+    // ("0151") or "0396". The key table stays readable afterwards.
+    bool Importar() override;
+    bool Executar() override { return Importar(); }
+    const TArrRegRegistro& Chaves() const { return FChaves; }
+
+    static bool LerLinha(const QString& linha, TRegistroFolha& registro);
+
+    bool ValidarEstrutura();
+    bool ValidarInscricoes();
+    bool ValidarConteudo();
+    bool GravarRegistros();
+    bool ValidarSequencia(const TRegistroFolha& registro, int indice);
+
+private:
+    enum class TNivel { Arquivo, ArquivoResponsavel, Cabecalho, Empresa, Trabalhador };
+
+    TTarefa* FTarefa = nullptr;
+    TArrRegRegistro FChaves;
+    std::unique_ptr<TResponsavel> FResponsavel;
+    std::unique_ptr<TEmpresa> FEmpresa;
+    std::unique_ptr<TTrabalhador> FTrabalhador;
+    std::unique_ptr<TComplementoSaldo> FComplemento;
+    std::unique_ptr<TAlteracaoCadastral> FAlteracao;
+    std::unique_ptr<TContaSaldoTrabalhador> FConta;
+    std::unique_ptr<TDiaUtil> FDiasUteis;
+    std::unique_ptr<TIndices> FIndices;
+    QSet<QString> FCompetencias;
+    // Admissions of the file's workers by PIS, for the birth-date rule.
+    QHash<qint64, QList<TRegistroAdmissao>> FAdmissoes;
+
+    int FTipoEmpresaAnterior = 0;
+    QString FInscricaoEmpresaAnterior;
+    QString FFpasEmpresa;
+    struct TTrabalhadorAnterior {
+        QString Tipo, Inscricao, PIS, Categoria, Admissao;
+        bool Existe = false;
+    } FTrabalhadorAnterior;
+    // The last record 40's values its complement records take.
+    TDateTime FNascimento = DataNula, FOpcao = DataNula, FDissidio = DataNula, FMovimentacao = DataNula;
+    QString FCodigoMovimentacao;
+    bool FRegistroValido = true;
+    bool FArquivoValido = true;
+    int FPosicao = 0;
+    int FMaximo = 0;
+
+    void Preparar();
+    void Liberar();
+    void Avancar();
+    void Etapa(int etapa);
+    void VerificarCancelamento() const;
+
+    void GravarInconsistencia(const TDadosInconsistencia& dados, int mensagem, int linha) override;
+    TDadosInconsistencia Contexto(TNivel nivel, int indice, const QString& conteudo,
+                                  const QString& registro = {}) const;
+    void Registrar(TNivel nivel, int indice, int mensagem, const QString& conteudo = {}, const QString& registro = {});
+    void RegistrarCodigo(TNivel nivel, int indice, const QString& codigo, const QString& conteudo,
+                         const QString& registro = {});
+
+    // Field checks: digits, date and the object check behind them.
+    bool Digitos(TNivel nivel, int indice, const QString& texto, const QString& rotulo, bool inteiro = true);
+    bool Data(TNivel nivel, int indice, const QString& texto, const QString& rotulo);
+    bool Regra(TNivel nivel, int indice, bool aprovada, const QString& codigo, const QString& conteudo);
+    void Brancos(TNivel nivel, int indice, const QString& campo, const QString& registro = {});
+    void Fim(TNivel nivel, int indice, const TRegistroFolha& r, const QString& registro = {});
+
+    void PreencherKey(int indice, const TRegistroFolha& r, int ultimaEmpresa, int ultimoTrabalhador);
+    bool CaminharSequencia();
+
+    void PreencherResponsavel(const TRegistroFolha& r);
+    void PreencherEmpresa(const TRegistroFolha& r, TEmpresa& empresa) const;
+    void PreencherTrabalhador(const TRegistroFolha& r);
+    void PreencherComplemento(const TRegistroFolha& r);
+    bool ItemComplemento(const TRegistroFolha& r, int item);
+
+    void ValidarEndereco(TNivel nivel, int indice, TEstabelecimento& e, const TRegistroFolha& r, int inicio);
+    void ValidarCabecalho(const TRegistroFolha& r, int indice);
+    void ValidarDataPagamento(const TRegistroFolha& r, int indice);
+    void ValidarEmpresa(const TRegistroFolha& r, int indice);
+    void ValidarTrabalhador(const TRegistroFolha& r, int indice);
+    void ValidarDadosPessoais(const TRegistroFolha& r, int indice);
+    void ValidarContaBancaria(const TRegistroFolha& r, int indice);
+    void ValidarDatasVinculo(const TRegistroFolha& r, int indice);
+    void ValidarValores(const TRegistroFolha& r, int indice);
+    void ValidarPensao(const TRegistroFolha& r, int indice);
+    void ValidarComplemento(const TRegistroFolha& r, int indice);
+    void ValidarItensComplemento(const TRegistroFolha& r, int indice);
+    void ValidarTrailer(const TRegistroFolha& r, int indice);
+
+public:
+    // Storing (phase 4).
+    struct TCadastroExistente;
+
+private:
+    bool GravarLinha(const TRegistroFolha& r, int indice, TCadastroExistente& existente);
+    void GravarEmpresa(const TRegistroFolha& r, TCadastroExistente& existente);
+    void GravarTrabalhador(const TRegistroFolha& r, TCadastroExistente& existente);
+    bool GravarComplemento(const TRegistroFolha& r, QString& competencia);
+};
+
+// The payroll import as a background job (mode 1) on a file on disk.
+class TCarregadorFolha : public TCarregador {
+public:
+    TCarregadorFolha(TIbxUtils& banco, QString arquivo, int registrosArvore = 0);
+    ~TCarregadorFolha() override;
+    bool Executar(TTarefa& tarefa) override;
+    QString CodigoResultado() const override;
+    // The key table of the last run (the balance request takes it).
+    const TArrRegRegistro& Chaves() const;
+
+private:
+    std::unique_ptr<TArqFolha> FArquivo;
+};
