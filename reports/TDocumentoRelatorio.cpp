@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace {
 
@@ -59,9 +61,32 @@ QFont TGeometria::Fonte(double pontos, bool negrito)
     return fonte;
 }
 
+namespace {
+
+QTextOption Quebra(Qt::Alignment alinhamento)
+{
+    QTextOption opcao(alinhamento);
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return opcao;
+}
+
+} // namespace
+
 double TGeometria::AlturaTexto(const QFont& fonte, const QString& texto, double largura) const
 {
-    const QFontMetricsF metricas(fonte, &FDispositivo);
-    const QRectF caixa = metricas.boundingRect(QRectF(0, 0, Mm(largura), 1e9), QuebraTexto, texto);
-    return std::max(caixa.height(), metricas.height()) / FPixelsPorMm;
+    QTextLayout leiaute(texto, fonte, const_cast<QPaintDevice*>(&FDispositivo));
+    leiaute.setTextOption(Quebra(Qt::AlignLeft));
+    double altura = 0;
+    leiaute.beginLayout();
+    for (QTextLine linha = leiaute.createLine(); linha.isValid(); linha = leiaute.createLine()) {
+        linha.setLineWidth(Mm(largura));
+        altura += linha.height();
+    }
+    leiaute.endLayout();
+    return std::max(altura, QFontMetricsF(fonte, &FDispositivo).height()) / FPixelsPorMm;
+}
+
+void TGeometria::Texto(QPainter& pintor, const QRectF& caixa, const QString& texto, Qt::Alignment alinhamento)
+{
+    pintor.drawText(caixa, texto, Quebra(alinhamento));
 }

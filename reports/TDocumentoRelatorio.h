@@ -16,6 +16,8 @@ public:
     virtual ~TDocumentoRelatorio() = default;
     virtual QPageLayout::Orientation Orientacao() const = 0;
     virtual QString TituloDocumento() const = 0;
+    // Whether there is no page to print.
+    virtual bool Vazio() const { return false; }
     // Draws every page with a painter already begun on the device; each page
     // after the first starts with the device's newPage().
     virtual void Desenhar(QPainter& pintor, QPagedPaintDevice& dispositivo) const = 0;
@@ -44,11 +46,12 @@ public:
     static QFont Fonte(double pontos, bool negrito = false);
     // Height in millimetres of a text wrapped to a width in millimetres.
     double AlturaTexto(const QFont& fonte, const QString& texto, double largura) const;
+    // Draws a text wrapped as AlturaTexto measures it: at word boundaries, and
+    // inside a word only when the word alone is wider than the box.
+    static void Texto(QPainter& pintor, const QRectF& caixa, const QString& texto,
+                      Qt::Alignment alinhamento = Qt::AlignLeft);
 
 private:
     const QPaintDevice& FDispositivo;
     double FPixelsPorMm;
 };
-
-// Flags of a text cell: wrapped at words, and anywhere inside a long word.
-inline constexpr int QuebraTexto = Qt::TextWordWrap | Qt::TextWrapAnywhere;

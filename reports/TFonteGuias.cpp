@@ -67,24 +67,27 @@ bool TFonteGuias::Definitiva(const QString& linhaDigitavel)
         && !U::TodosNoves(U::LinhaParaCodigoBarras(linha), 44);
 }
 
-TListaDadoEmpresa TFonteGuias::ListarDados(int tipo, qint64 inscricao)
+TListaDadoEmpresa TFonteGuias::ListarDados(qint64 inscricao)
 {
-    QString sql = QStringLiteral("SELECT G.CO_BARRAS, (SELECT COUNT(*) FROM VTQTBG09_GUIA_INDIVIDUAL I WHERE "
+    QString sql = QStringLiteral("SELECT G.CO_BARRAS, G.NO_RAZAO_SOCIAL, G.NU_INSCRICAO_GUIA, (SELECT COUNT(*) FROM "
+                                 "VTQTBG09_GUIA_INDIVIDUAL I WHERE "
                                  "I.CO_BARRAS = G.CO_BARRAS) AS QT_TRABALHADORES, (SELECT SUM(")
         + SomaValores(QStringLiteral("I"))
         + QStringLiteral(") FROM VTQTBG09_GUIA_INDIVIDUAL I WHERE I.CO_BARRAS = G.CO_BARRAS) AS VR_TOTAL "
                          "FROM VTQTBG08_GUIA_TOTALIZADORA G ");
     TParametros parametros;
-    if (tipo != 0) {
-        sql += QStringLiteral("WHERE G.NU_TIPO_INSCRICAO_GUIA = ? AND G.NU_INSCRICAO_GUIA = ? ");
-        parametros = {Sql::Numero(tipo), Sql::Numero(inscricao)};
+    if (inscricao != 0) {
+        sql += QStringLiteral("WHERE G.NU_INSCRICAO_GUIA = ? ");
+        parametros = {Sql::Numero(inscricao)};
     }
     sql += QStringLiteral("ORDER BY G.NU_TIPO_INSCRICAO_GUIA, G.NU_INSCRICAO_GUIA, G.CO_BARRAS");
     TListaDadoEmpresa lista;
     for (auto ds = FBanco.OpenQuery(sql, parametros); !ds->Eof(); ds->Next())
         lista.push_back({ds->FieldByName(QStringLiteral("CO_BARRAS")).AsString().trimmed(),
                          ds->FieldByName(QStringLiteral("VR_TOTAL")).AsDecimal(),
-                         ds->FieldByName(QStringLiteral("QT_TRABALHADORES")).AsInteger()});
+                         ds->FieldByName(QStringLiteral("QT_TRABALHADORES")).AsInteger(),
+                         ds->FieldByName(QStringLiteral("NO_RAZAO_SOCIAL")).AsString().trimmed() + QStringLiteral(" (")
+                             + ds->FieldByName(QStringLiteral("NU_INSCRICAO_GUIA")).AsString() + u')'});
     return lista;
 }
 

@@ -16,6 +16,7 @@ struct TDadoEmpresa {
     QString LinhaDigitavel;
     Decimal Total;
     int Trabalhadores = 0;
+    QString Empresa; // name and inscription, for messages
 };
 using TListaDadoEmpresa = std::vector<TDadoEmpresa>;
 
@@ -24,10 +25,10 @@ class TFonteGuias {
 public:
     explicit TFonteGuias(TIbxUtils& banco);
 
-    // The stored guides, of one company (type and inscription) or of all when
-    // tipo is 0, with the total and worker count summed from their workers;
-    // ordered by inscription and typeable line.
-    TListaDadoEmpresa ListarDados(int tipo = 0, qint64 inscricao = 0);
+    // The stored guides, of one company (its inscription) or of all when the
+    // inscription is 0, with the total and worker count summed from their
+    // workers; ordered by inscription and typeable line.
+    TListaDadoEmpresa ListarDados(qint64 inscricao = 0);
     // The company guide rows of the list, ordered by `ordem` (a column of the
     // guide table, optionally followed by ASC or DESC).
     std::unique_ptr<TClientDataSet> ListarGuias(const TListaDadoEmpresa& guias, const QString& ordem);

@@ -125,15 +125,15 @@ void TListagem::DesenharCabecalho(QPainter& p, const TLeiaute& l, int pagina, in
     p.setFont(TGeometria::Fonte(FonteCorpo, true));
     for (const QString& linha : Cabecalho) {
         const double a = g.AlturaTexto(p.font(), linha, l.Largura);
-        p.drawText(g.Retangulo(0, y, l.Largura, a), QuebraTexto, linha);
+        TGeometria::Texto(p, g.Retangulo(0, y, l.Largura, a), linha);
         y += a + Folga;
     }
     if (Colunas.empty())
         return;
     p.fillRect(g.Retangulo(0, y, l.Largura, l.AlturaColunas), QColor(225, 225, 225));
     for (size_t i = 0; i < Colunas.size(); ++i)
-        p.drawText(g.Retangulo(l.X[i] + 0.5, y + Folga, l.Larguras[i] - 1, l.AlturaColunas - 2 * Folga),
-                   int(Colunas[i].Alinhamento) | QuebraTexto, Colunas[i].Titulo);
+        TGeometria::Texto(p, g.Retangulo(l.X[i] + 0.5, y + Folga, l.Larguras[i] - 1, l.AlturaColunas - 2 * Folga),
+                          Colunas[i].Titulo, Colunas[i].Alinhamento);
     p.drawLine(QPointF(0, g.Mm(y + l.AlturaColunas)), QPointF(g.Mm(l.Largura), g.Mm(y + l.AlturaColunas)));
 }
 
@@ -146,15 +146,15 @@ double TListagem::DesenharBanda(QPainter& p, const TLeiaute& l, const TLinhaList
         double yl = y + Folga;
         for (const QString& linha : banda.Textos) {
             const double a = g.AlturaTexto(p.font(), linha, l.Largura);
-            p.drawText(g.Retangulo(0, yl, l.Largura, a), QuebraTexto, linha);
+            TGeometria::Texto(p, g.Retangulo(0, yl, l.Largura, a), linha);
             yl += a;
         }
         return y + altura;
     }
     p.setFont(TGeometria::Fonte(FonteCorpo));
     for (qsizetype i = 0; i < banda.Textos.size() && i < qsizetype(Colunas.size()); ++i)
-        p.drawText(g.Retangulo(l.X[i] + 0.5, y + Folga / 2, l.Larguras[i] - 1, altura),
-                   int(Colunas[i].Alinhamento) | QuebraTexto, banda.Textos[i]);
+        TGeometria::Texto(p, g.Retangulo(l.X[i] + 0.5, y + Folga / 2, l.Larguras[i] - 1, altura), banda.Textos[i],
+                          Colunas[i].Alinhamento);
     return y + altura;
 }
 

@@ -34,6 +34,7 @@ public:
 
     QPageLayout::Orientation Orientacao() const override { return QPageLayout::Portrait; }
     QString TituloDocumento() const override { return QStringLiteral("Guias de Recolhimento Rescisório"); }
+    bool Vazio() const override { return Guias.empty(); }
     void Desenhar(QPainter& pintor, QPagedPaintDevice& dispositivo) const override;
 
 private:

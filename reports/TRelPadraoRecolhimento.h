@@ -34,6 +34,7 @@ public:
 
     QPageLayout::Orientation Orientacao() const override { return QPageLayout::Portrait; }
     QString TituloDocumento() const override { return Titulo(false); }
+    bool Vazio() const override { return Paginas.empty(); }
     void Desenhar(QPainter& pintor, QPagedPaintDevice& dispositivo) const override;
 
 private:

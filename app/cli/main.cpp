@@ -4,11 +4,14 @@
 //   drav-cli [--pasta DIR] receber
 //   drav-cli [--pasta DIR] arquivos QRP|QRS|QRR [--json]
 //   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO]
+//   drav-cli [--pasta DIR] guias [--empresa INSCRICAO] --pdf ARQUIVO|PASTA
+//   drav-cli [--pasta DIR] relatorio NOME [ARGUMENTOS] --pdf ARQUIVO
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
 #include "app/cli/TComandoCalcular.h"
 #include "app/cli/TComandoCarregar.h"
+#include "app/cli/TComandoRelatorio.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -17,9 +20,11 @@
 #include "util/TUtilitarios.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -63,6 +68,14 @@ const TComando Comandos[] = {
     {"carregar", "guias|saldo|chave [ID | --arquivo CAMINHO]",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoCarregar().Executar(c, a, saida, erros);
+     }},
+    {"guias", "[--empresa INSCRICAO] --pdf ARQUIVO|PASTA",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoRelatorio().Guias(c, a, saida, erros);
+     }},
+    {"relatorio", "NOME [ARGUMENTOS] --pdf ARQUIVO",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoRelatorio().Relatorio(c, a, saida, erros);
      }},
 };
 
@@ -136,12 +149,38 @@ int Executar(QStringList argumentos)
     }
 }
 
+// The printing commands draw pages, which needs a GUI application; drav-cli
+// never shows a window, so it draws off screen and with the fonts installed
+// with it, whatever display the session has.
+bool Desenha(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--pasta") {
+            ++i;
+            continue;
+        }
+        return a == "guias" || a == "relatorio";
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> Aplicacao(int& argc, char** argv)
+{
+    if (!Desenha(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     TInterrupcao::Instalar();
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> aplicacao = Aplicacao(argc, argv);
+    QCoreApplication& app = *aplicacao;
     AplicarFormatosRegionais();
     TInterfaceTerminal terminal;
     DefinirInterfaceUsuario(&terminal);
