@@ -13,7 +13,7 @@ namespace FormatoRelatorio {
 
 QString LinhaVersao(TIbxUtils& banco)
 {
-    return QStringLiteral("Versão do Aplicativo: ") + TAtualizacaoBanco::VersaoSistema(banco, true).trimmed();
+    return QStringLiteral("Versão do Aplicativo: ") + TAtualizacaoBanco::VersaoSistema(banco, true).simplified();
 }
 
 QString Inscricao(const QString& tipo, const QString& inscricao)
