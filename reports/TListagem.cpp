@@ -11,6 +11,7 @@ namespace {
 constexpr double AlturaTopo = 17;  // product, title, date, time, page, version
 constexpr double Folga = 1.2;      // vertical padding of a band
 constexpr double FonteCorpo = 7.5; // points
+constexpr double Margem = 1;       // between a cell and its column edges
 const QString Produto = QStringLiteral("DRAV ELETRÔNICA");
 
 QString TresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
@@ -57,7 +58,7 @@ TListagem::TLeiaute TListagem::Leiaute(const QPaintDevice& dispositivo) const
     for (const QString& linha : Cabecalho)
         l.TopoCorpo += l.G.AlturaTexto(negrito, linha, l.Largura) + Folga;
     for (size_t i = 0; i < Colunas.size(); ++i)
-        l.AlturaColunas = std::max(l.AlturaColunas, l.G.AlturaTexto(negrito, Colunas[i].Titulo, l.Larguras[i] - 1));
+        l.AlturaColunas = std::max(l.AlturaColunas, l.G.AlturaTexto(negrito, Colunas[i].Titulo, l.Larguras[i] - 2 * Margem));
     if (!Colunas.empty())
         l.AlturaColunas += 2 * Folga;
     for (const TLinhaListagem& banda : Linhas) {
@@ -68,7 +69,7 @@ TListagem::TLeiaute TListagem::Leiaute(const QPaintDevice& dispositivo) const
             altura += 2 * Folga;
         } else {
             for (qsizetype i = 0; i < banda.Textos.size() && i < qsizetype(Colunas.size()); ++i)
-                altura = std::max(altura, l.G.AlturaTexto(corpo, banda.Textos[i], l.Larguras[i] - 1));
+                altura = std::max(altura, l.G.AlturaTexto(corpo, banda.Textos[i], l.Larguras[i] - 2 * Margem));
             altura += Folga;
         }
         l.Bandas.push_back({altura, banda.Grupo});
@@ -132,7 +133,7 @@ void TListagem::DesenharCabecalho(QPainter& p, const TLeiaute& l, int pagina, in
         return;
     p.fillRect(g.Retangulo(0, y, l.Largura, l.AlturaColunas), QColor(225, 225, 225));
     for (size_t i = 0; i < Colunas.size(); ++i)
-        TGeometria::Texto(p, g.Retangulo(l.X[i] + 0.5, y + Folga, l.Larguras[i] - 1, l.AlturaColunas - 2 * Folga),
+        TGeometria::Texto(p, g.Retangulo(l.X[i] + Margem, y + Folga, l.Larguras[i] - 2 * Margem, l.AlturaColunas - 2 * Folga),
                           Colunas[i].Titulo, Colunas[i].Alinhamento);
     p.drawLine(QPointF(0, g.Mm(y + l.AlturaColunas)), QPointF(g.Mm(l.Largura), g.Mm(y + l.AlturaColunas)));
 }
@@ -153,7 +154,7 @@ double TListagem::DesenharBanda(QPainter& p, const TLeiaute& l, const TLinhaList
     }
     p.setFont(TGeometria::Fonte(FonteCorpo));
     for (qsizetype i = 0; i < banda.Textos.size() && i < qsizetype(Colunas.size()); ++i)
-        TGeometria::Texto(p, g.Retangulo(l.X[i] + 0.5, y + Folga / 2, l.Larguras[i] - 1, altura), banda.Textos[i],
+        TGeometria::Texto(p, g.Retangulo(l.X[i] + Margem, y + Folga / 2, l.Larguras[i] - 2 * Margem, altura), banda.Textos[i],
                           Colunas[i].Alinhamento);
     return y + altura;
 }

@@ -22,7 +22,7 @@ std::vector<TColunaListagem> Colunas(bool fechamento)
         c.push_back({QStringLiteral("REGISTRO"), 6});
     c.push_back({QStringLiteral("CONTEÚDO DO CAMPO"), 20});
     if (!fechamento)
-        c.push_back({QStringLiteral("LINHA DO ERRO"), 6, Qt::AlignRight});
+        c.push_back({QStringLiteral("LINHA DO ERRO"), 7, Qt::AlignRight});
     c.push_back({QStringLiteral("CÓDIGO - DESCRIÇÃO DO ERRO"), 34});
     c.push_back({QStringLiteral("TRABALHADOR"), 18});
     c.push_back({QStringLiteral("PIS/PASEP"), 9});
