@@ -161,8 +161,8 @@ TEST_F(JanelaPrincipal, AbasMenusEBarraComAsLegendasDoSistema)
           "&Guias"}},
         {"mnuRelCadastro", {"&Empresa", "&Trabalhador", "&Alteração Cadastral"}},
         {"mnuRelInconsistencia",
-         {"&Folha de Pagamento", "Fe&chamento", "&Arquivo de Saldo &Rescisório",
-          "Arquivo Guias &Processadas na VORNA"}},
+         {"&Folha de Pagamento", "Fe&chamento", "&Arquivo de Saldo &Rescisório", "Arquivo Guias &Processadas na VORNA",
+          "Arquivo &Ocorrência Chave Identificação"}},
         {"mnuFerramentas",
          {"&Carga", "&Solicitar", "&Fazer Backup", "&Restaurar Backup", "Restaurar Backup versão 1.3.3"}},
         {"mnuCarga",
@@ -388,9 +388,29 @@ TEST_F(JanelaPrincipal, EditarDesabilitaTudoForaDoFormAteSalvarOuCancelar)
 
 TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
 {
-    const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
-                                 "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
-                                 "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo", "actCargaOcorrencia"});
+    const QStringList reais = L({"actIncluirEmpresa",
+                                 "actIncluirTrabalhador",
+                                 "actAlterar",
+                                 "actExcluir",
+                                 "actSair",
+                                 "actAjuda",
+                                 "actSiteVorna",
+                                 "actSobre",
+                                 "actImportarFolha",
+                                 "actRetirarFechamento",
+                                 "mnuReceberArquivos",
+                                 "actCargaGuias",
+                                 "actCargaSaldo",
+                                 "actCargaOcorrencia",
+                                 "actRelEmpresa",
+                                 "actRelAlteracaoCadastral",
+                                 "actIncFolha",
+                                 "actIncFechamento",
+                                 "actIncSaldo",
+                                 "actIncGuias",
+                                 "actIncChave",
+                                 "actRelOcorrenciaSaldo",
+                                 "actExportarPdf"});
     int avisos = 0;
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()
@@ -407,7 +427,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
         EXPECT_TRUE(JanelaHabilitada()) << a->objectName().toStdString();
         ++avisos;
     }
-    EXPECT_GE(avisos, 25);
+    EXPECT_GE(avisos, 18);
 }
 
 TEST_F(JanelaPrincipal, BotaoDireitoSelecionaONo)

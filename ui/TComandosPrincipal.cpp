@@ -2,8 +2,13 @@
 
 #include "app/TContexto.h"
 #include "exchange/TComponentePLX.h"
+#include "model/TInconsistencia.h"
+#include "reports/TRelCadastro.h"
+#include "reports/TRelInconsistencia.h"
+#include "reports/TRelSaldos.h"
 #include "ui/AvisoIndisponivel.h"
 #include "ui/TDialogoImportacao.h"
+#include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmSobre.h"
@@ -182,20 +187,9 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     FConsultaSaldos = consultas[1];
 
     FMenuRelatorios = menu(QStringLiteral("mnuRelatorios"), QStringLiteral("&Relatórios"));
-    Indisponiveis(Submenu(FMenuRelatorios, QStringLiteral("mnuRelCadastro"), QStringLiteral("&Cadastro")),
-                  {{"actRelEmpresa", "&Empresa", "O relatório de empresas"},
-                   {"actRelTrabalhador", "&Trabalhador", "O relatório de trabalhadores"},
-                   {"actRelAlteracaoCadastral", "&Alteração Cadastral", "O relatório de alterações cadastrais"}});
-    const char* const inconsistencias = "O relatório de inconsistências";
-    Indisponiveis(Submenu(FMenuRelatorios, QStringLiteral("mnuRelInconsistencia"), QStringLiteral("&Inconsistência")),
-                  {{"actIncFolha", "&Folha de Pagamento", inconsistencias},
-                   {"actIncFechamento", "Fe&chamento", inconsistencias},
-                   {"actIncSaldo", "&Arquivo de Saldo &Rescisório", inconsistencias},
-                   {"actIncGuias", "Arquivo Guias &Processadas na VORNA", inconsistencias}});
+    CriarRelatorios();
     Indisponiveis(FMenuRelatorios,
-                  {{"actRelOcorrenciaSaldo", "&Ocorrência Arquivo Saldo Rescisório",
-                    "O relatório de ocorrências do arquivo de saldo rescisório"},
-                   {"actRelOcorrenciaChave", "Oco&rrência Chave Identificação",
+                  {{"actRelOcorrenciaChave", "Oco&rrência Chave Identificação",
                     "A consulta de ocorrências de chave de identificação"},
                    {"actRelGuias", "&Guias", "A consulta de guias"}});
 
@@ -234,6 +228,48 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     ajuda->addAction(Acao(QStringLiteral("actSobre"), QStringLiteral("&Sobre ..."), [this] {
         Executar([this] { TfrmSobre(FJanela.VersaoBanco(), FJanela.Contexto().DataEditalProrata, &FJanela).exec(); });
     }));
+}
+
+QAction* TComandosPrincipal::AcaoRelatorio(QMenu* menu, const QString& nome, const QString& legenda,
+                                           std::function<TListagem(TContexto&)> montar)
+{
+    QAction* acao = Acao(nome, legenda, [this, nome, montar = std::move(montar)] {
+        Executar([&] { TVisualizacaoRelatorio::Imprimir([&] { return montar(FJanela.Contexto()); }, &FJanela, nome); });
+    });
+    menu->addAction(acao);
+    return acao;
+}
+
+// The reports of "&Relatórios" that need nothing but the database; the
+// workers' listing waits for its company selection.
+void TComandosPrincipal::CriarRelatorios()
+{
+    QMenu* cadastro = Submenu(FMenuRelatorios, QStringLiteral("mnuRelCadastro"), QStringLiteral("&Cadastro"));
+    AcaoRelatorio(cadastro, QStringLiteral("actRelEmpresa"), QStringLiteral("&Empresa"),
+                  [](TContexto& c) { return TRelCadastro(c.Banco()).Empresas(); });
+    Indisponiveis(cadastro, {{"actRelTrabalhador", "&Trabalhador", "O relatório de trabalhadores"}});
+    AcaoRelatorio(cadastro, QStringLiteral("actRelAlteracaoCadastral"), QStringLiteral("&Alteração Cadastral"),
+                  [](TContexto& c) { return TRelCadastro(c.Banco()).AlteracaoCadastral(); });
+    QMenu* inconsistencias = Submenu(FMenuRelatorios, QStringLiteral("mnuRelInconsistencia"),
+                                     QStringLiteral("&Inconsistência"));
+    const struct {
+        const char* Nome;
+        const char* Legenda;
+        int Tipo;
+    } tipos[] = {{"actIncFolha", "&Folha de Pagamento", InconsistenciaFolha},
+                 {"actIncFechamento", "Fe&chamento", InconsistenciaMovimento},
+                 {"actIncSaldo", "&Arquivo de Saldo &Rescisório", InconsistenciaSaldo},
+                 {"actIncGuias", "Arquivo Guias &Processadas na VORNA", InconsistenciaGuiaProcessada},
+                 {"actIncChave", "Arquivo &Ocorrência Chave Identificação", InconsistenciaChave}};
+    for (const auto& t : tipos)
+        AcaoRelatorio(inconsistencias, QString::fromUtf8(t.Nome), QString::fromUtf8(t.Legenda),
+                      [tipo = t.Tipo](TContexto& c) {
+                          c.LerDataEditalProrata();
+                          return TRelInconsistencia(c.Banco(), c.DataEditalProrata).Montar(tipo);
+                      });
+    AcaoRelatorio(FMenuRelatorios, QStringLiteral("actRelOcorrenciaSaldo"),
+                  QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"),
+                  [](TContexto& c) { return TRelSaldos(c.Banco()).OcorrenciaSaldo(); });
 }
 
 QMenu* TComandosPrincipal::NovoMenu(const QString& nome)

@@ -1,0 +1,87 @@
+#include "app/TContexto.h"
+#include "db/TConstrutorBanco.h"
+#include "db/TIbxUtils.h"
+#include "model/TInconsistencia.h"
+#include "reports/TListagem.h"
+#include "support/BancoTeste.h"
+#include "ui/TVisualizacaoRelatorio.h"
+#include "ui/TfrmPrincipal.h"
+#include "util/InterfaceUsuario.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Relatorios : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DefinirInterfaceUsuario(&roteiro);
+        TConstrutorBanco::ExecutarScripts(b.Banco(), QStringLiteral(DRAV_DADOS_TESTE "/arvore"));
+        janela = std::make_unique<TfrmPrincipal>(b.Contexto());
+        janela->Inicializar();
+        janela->show();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        DefinirInterfaceUsuario(nullptr);
+    }
+    QAction* Acao(const char* nome) { return janela->findChild<QAction*>(QString::fromLatin1(nome)); }
+
+    BancoTeste b;
+    TInterfaceRoteirizada roteiro;
+    std::unique_ptr<TfrmPrincipal> janela;
+};
+
+} // namespace
+
+TEST_F(Relatorios, SemLinhasInformaESemVisualizacao)
+{
+    QAction* folha = Acao("actIncFolha");
+    ASSERT_NE(folha, nullptr);
+    folha->trigger();
+    ASSERT_EQ(roteiro.Mostrados.size(), 1);
+    EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Informacao);
+    EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QLatin1String("RE0086")))
+        << roteiro.Mostrados[0].Texto.toStdString();
+    EXPECT_TRUE(janela->isEnabled()) << "the window is enabled again";
+}
+
+// The menu command opens the modal preview of the report at 100 %, with the
+// pages the frame lays out and the PDF export among its buttons.
+TEST_F(Relatorios, ComandoAbreAVisualizacaoModal)
+{
+    TInconsistencia i(b.Banco());
+    i.NumeroMensagem = 11;
+    i.NumeroArquivo = InconsistenciaChave;
+    i.ConteudoCampo = QStringLiteral("X");
+    ASSERT_EQ(i.Incluir(), TInconsistencia::Gravada);
+
+    QString titulo;
+    int paginas = -1;
+    double zoom = 0;
+    bool exportar = false;
+    QTimer::singleShot(500, [&] {
+        auto* previa = qobject_cast<TVisualizacaoRelatorio*>(QApplication::activeModalWidget());
+        if (!previa)
+            return;
+        titulo = previa->windowTitle();
+        auto* vista = previa->findChild<QPrintPreviewWidget*>();
+        paginas = vista->pageCount();
+        zoom = vista->zoomFactor();
+        exportar = previa->findChild<QAction*>(QStringLiteral("actExportarPdf")) != nullptr;
+        previa->reject();
+    });
+    Acao("actIncChave")->trigger();
+    EXPECT_EQ(titulo, QStringLiteral("Relatório"));
+    EXPECT_EQ(paginas, 1);
+    EXPECT_DOUBLE_EQ(zoom, 1.0);
+    EXPECT_TRUE(exportar);
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty());
+}
