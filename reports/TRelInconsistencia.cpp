@@ -19,11 +19,11 @@ std::vector<TColunaListagem> Colunas(bool fechamento)
 {
     std::vector<TColunaListagem> c;
     if (!fechamento)
-        c.push_back({QStringLiteral("REGISTRO"), 6});
+        c.push_back({QStringLiteral("REGISTRO"), 7});
     c.push_back({QStringLiteral("CONTEÚDO DO CAMPO"), 20});
     if (!fechamento)
         c.push_back({QStringLiteral("LINHA DO ERRO"), 7, Qt::AlignRight});
-    c.push_back({QStringLiteral("CÓDIGO - DESCRIÇÃO DO ERRO"), 34});
+    c.push_back({QStringLiteral("CÓDIGO - DESCRIÇÃO DO ERRO"), 33});
     c.push_back({QStringLiteral("TRABALHADOR"), 18});
     c.push_back({QStringLiteral("PIS/PASEP"), 9});
     c.push_back({QStringLiteral("ADMISSÃO"), 7});
