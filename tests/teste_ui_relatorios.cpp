@@ -4,6 +4,7 @@
 #include "model/TInconsistencia.h"
 #include "reports/TListagem.h"
 #include "support/BancoTeste.h"
+#include "ui/ConcluirTarefa.h"
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmPrincipal.h"
 #include "util/InterfaceUsuario.h"
@@ -84,4 +85,41 @@ TEST_F(Relatorios, ComandoAbreAVisualizacaoModal)
     EXPECT_DOUBLE_EQ(zoom, 1.0);
     EXPECT_TRUE(exportar);
     EXPECT_TRUE(roteiro.Mostrados.isEmpty());
+}
+
+// A failed load of processed guides or of key occurrences offers the file's
+// inconsistency report: Yes shows it, No says where to find it later.
+TEST_F(Relatorios, CargaComFalhaOfereceSuasInconsistencias)
+{
+    const struct {
+        TModoTarefa modo;
+        const char* codigo;
+        int resposta;
+        QStringList mensagens;
+        int mostrado;
+    } casos[] = {
+        {TModoTarefa::Guias, "0209", mrSim, {QStringLiteral("CT0209")}, InconsistenciaGuiaProcessada},
+        {TModoTarefa::Guias, "0209", mrNao, {QStringLiteral("CT0209"), QStringLiteral("990476")}, 0},
+        {TModoTarefa::Chave, "0209", mrSim, {QStringLiteral("990385"), QStringLiteral("CT0209")}, InconsistenciaChave},
+        {TModoTarefa::Chave,
+         "0209",
+         mrNao,
+         {QStringLiteral("990385"), QStringLiteral("CT0209"), QStringLiteral("990476")},
+         0},
+    };
+    for (const auto& c : casos) {
+        roteiro.Mostrados.clear();
+        roteiro.Respostas = {mrOK, c.resposta, mrOK};
+        if (c.modo == TModoTarefa::Guias)
+            roteiro.Respostas.removeFirst(); // no error box before the question
+        TResultadoTarefa r;
+        r.Codigo = QString::fromLatin1(c.codigo);
+        int mostrado = 0;
+        ConcluirTarefa(c.modo, r, [&](int tipo) { mostrado = tipo; });
+        QStringList codigos;
+        for (const TDialogoMensagem& d : roteiro.Mostrados)
+            codigos << d.Texto.section(u' ', 0, 0);
+        EXPECT_EQ(codigos, c.mensagens);
+        EXPECT_EQ(mostrado, c.mostrado);
+    }
 }
