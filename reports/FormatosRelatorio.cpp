@@ -47,6 +47,15 @@ QString Pis(const QString& pis)
 
 QString Valor(const Decimal& valor) { return U::FormatarMoeda(valor); }
 
+QString Cep(const QString& cep)
+{
+    const QString d = U::SomenteDigitos(cep);
+    if (d.isEmpty() || d.toLongLong() == 0)
+        return {};
+    const QString c = U::CompletarZeros(d, 8);
+    return c.left(2) + u'.' + c.mid(2, 3) + u'-' + c.mid(5);
+}
+
 QString Categoria(const QString& categoria)
 {
     const QString c = categoria.trimmed();

@@ -26,6 +26,8 @@ QString Data(const TField& campo);
 QString Pis(const QString& pis);
 // "###,###,###,##0.00" with the Brazilian separators.
 QString Valor(const Decimal& valor);
+// A CEP as "00.000-000"; empty when blank or zero.
+QString Cep(const QString& cep);
 // A category with two digits; empty when blank.
 QString Categoria(const QString& categoria);
 

@@ -58,7 +58,8 @@ TListagem::TLeiaute TListagem::Leiaute(const QPaintDevice& dispositivo) const
     for (const QString& linha : Cabecalho)
         l.TopoCorpo += l.G.AlturaTexto(negrito, linha, l.Largura) + Folga;
     for (size_t i = 0; i < Colunas.size(); ++i)
-        l.AlturaColunas = std::max(l.AlturaColunas, l.G.AlturaTexto(negrito, Colunas[i].Titulo, l.Larguras[i] - 2 * Margem));
+        l.AlturaColunas = std::max(l.AlturaColunas,
+                                   l.G.AlturaTexto(negrito, Colunas[i].Titulo, l.Larguras[i] - 2 * Margem));
     if (!Colunas.empty())
         l.AlturaColunas += 2 * Folga;
     for (const TLinhaListagem& banda : Linhas) {
@@ -133,8 +134,9 @@ void TListagem::DesenharCabecalho(QPainter& p, const TLeiaute& l, int pagina, in
         return;
     p.fillRect(g.Retangulo(0, y, l.Largura, l.AlturaColunas), QColor(225, 225, 225));
     for (size_t i = 0; i < Colunas.size(); ++i)
-        TGeometria::Texto(p, g.Retangulo(l.X[i] + Margem, y + Folga, l.Larguras[i] - 2 * Margem, l.AlturaColunas - 2 * Folga),
-                          Colunas[i].Titulo, Colunas[i].Alinhamento);
+        TGeometria::Texto(
+            p, g.Retangulo(l.X[i] + Margem, y + Folga, l.Larguras[i] - 2 * Margem, l.AlturaColunas - 2 * Folga),
+            Colunas[i].Titulo, Colunas[i].Alinhamento);
     p.drawLine(QPointF(0, g.Mm(y + l.AlturaColunas)), QPointF(g.Mm(l.Largura), g.Mm(y + l.AlturaColunas)));
 }
 
@@ -154,8 +156,8 @@ double TListagem::DesenharBanda(QPainter& p, const TLeiaute& l, const TLinhaList
     }
     p.setFont(TGeometria::Fonte(FonteCorpo));
     for (qsizetype i = 0; i < banda.Textos.size() && i < qsizetype(Colunas.size()); ++i)
-        TGeometria::Texto(p, g.Retangulo(l.X[i] + Margem, y + Folga / 2, l.Larguras[i] - 2 * Margem, altura), banda.Textos[i],
-                          Colunas[i].Alinhamento);
+        TGeometria::Texto(p, g.Retangulo(l.X[i] + Margem, y + Folga / 2, l.Larguras[i] - 2 * Margem, altura),
+                          banda.Textos[i], Colunas[i].Alinhamento);
     return y + altura;
 }
 

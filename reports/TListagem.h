@@ -27,6 +27,12 @@ struct TLinhaListagem {
 // then the bands of the body, none cut across pages.
 class TListagem : public TDocumentoRelatorio {
 public:
+    TListagem() = default;
+    TListagem(QPageLayout::Orientation pagina, QString titulo, QString versao)
+        : Pagina(pagina), Titulo(std::move(titulo)), Versao(std::move(versao))
+    {
+    }
+
     QPageLayout::Orientation Pagina = QPageLayout::Portrait;
     QString Titulo;
     QString Subtitulo;     // the title band; none when empty

@@ -20,11 +20,6 @@ QString Telefone(const TClientDataSet& ds)
     return ddd.isEmpty() && numero.isEmpty() ? QString() : QStringLiteral("(%1) %2").arg(ddd, numero);
 }
 
-QString Cep(const QString& cep)
-{
-    return cep.isEmpty() || cep.toLongLong() == 0 ? QString() : U::CompletarZeros(cep, 8);
-}
-
 QString Empresa(const TClientDataSet& ds, const char* tipo, const char* inscricao, const char* nome)
 {
     return QStringLiteral("EMPRESA: ") + F::Inscricao(T(ds, tipo), T(ds, inscricao)) + QStringLiteral(" - ")
@@ -52,11 +47,8 @@ TRelCadastro::TRelCadastro(TIbxUtils& banco) : FBanco(banco) {}
 
 TListagem TRelCadastro::Base(const QString& titulo, const QString& subtitulo) const
 {
-    TListagem r;
-    r.Pagina = QPageLayout::Landscape;
-    r.Titulo = titulo;
+    TListagem r(QPageLayout::Landscape, titulo, F::LinhaVersao(FBanco));
     r.Subtitulo = subtitulo;
-    r.Versao = F::LinhaVersao(FBanco);
     return r;
 }
 
@@ -80,7 +72,7 @@ TListagem TRelCadastro::Empresas()
                                T(d, "NO_RAZAO_SOCIAL"), F::Inscricao(T(d, "NU_TIPO_INSO_EMPRA"), T(d, "NU_INSCRICAO")),
                                T(d, "DE_LOGRADOURO"),   T(d, "NO_BAIRRO"),
                                T(d, "NO_LOCALIDADE"),   T(d, "SG_UF"),
-                               Cep(T(d, "NU_CEP")),     Telefone(d),
+                               F::Cep(T(d, "NU_CEP")),  Telefone(d),
                                T(d, "NU_IBGE"),         T(d, "NU_INSS"),
                                T(d, "NU_SIMPLES")};
                        }});

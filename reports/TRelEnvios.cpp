@@ -94,10 +94,8 @@ std::unique_ptr<TClientDataSet> TRelEnvios::Consultar(const TFiltroEnvios& filtr
 
 TListagem TRelEnvios::ArquivosEnviados(const TFiltroEnvios& filtro)
 {
-    TListagem r;
-    r.Pagina = QPageLayout::Landscape;
-    r.Titulo = QStringLiteral("RELAÇÃO DOS ARQUIVOS RESCISÓRIOS ENVIADOS ");
-    r.Versao = F::LinhaVersao(FBanco);
+    TListagem r(QPageLayout::Landscape, QStringLiteral("RELAÇÃO DOS ARQUIVOS RESCISÓRIOS ENVIADOS "),
+                F::LinhaVersao(FBanco));
     r.Colunas = ColunasTrabalhador();
     r.Colunas.push_back({QStringLiteral("MOVIMENTAÇÃO"), 12});
     r.Colunas.push_back({QStringLiteral("TOTAL RECOLHIDO"), 10, Qt::AlignRight});
@@ -121,11 +119,8 @@ TListagem TRelEnvios::ArquivosEnviados(const TFiltroEnvios& filtro)
 
 TListagem TRelEnvios::ArqSolicitaReenvio(const TFiltroEnvios& filtro)
 {
-    TListagem r;
-    r.Pagina = QPageLayout::Landscape;
-    r.Titulo = QStringLiteral("RELATÓRIO PARA CONFERÊNCIA");
+    TListagem r(QPageLayout::Landscape, QStringLiteral("RELATÓRIO PARA CONFERÊNCIA"), F::LinhaVersao(FBanco));
     r.Subtitulo = QStringLiteral("SOLICITAÇÃO DE REENVIO DE ARQUIVO PROCESSADO");
-    r.Versao = F::LinhaVersao(FBanco);
     r.Colunas = {{QStringLiteral("TIPO INSCRIÇÃO"), 8},
                  {QStringLiteral("INSCRIÇÃO"), 14},
                  {QStringLiteral("CÓDIGO DE BARRAS"), 40},
@@ -149,10 +144,8 @@ TListagem TRelEnvios::ArqSolicitaReenvio(const TFiltroEnvios& filtro)
 
 TListagem TRelEnvios::ArqSolicitaSaldo(const TFiltroEnvios& filtro)
 {
-    TListagem r;
-    r.Pagina = QPageLayout::Landscape;
-    r.Titulo = QStringLiteral("RELAÇÃO DAS SOLICITAÇÕES DE SALDO RESCISÓRIO");
-    r.Versao = F::LinhaVersao(FBanco);
+    TListagem r(QPageLayout::Landscape, QStringLiteral("RELAÇÃO DAS SOLICITAÇÕES DE SALDO RESCISÓRIO"),
+                F::LinhaVersao(FBanco));
     r.Colunas = ColunasTrabalhador();
     auto ds = Consultar(filtro, true);
     Preencher(r, *ds,

@@ -23,15 +23,6 @@ QString Texto(const TClientDataSet& ds, const char* campo)
     return ds.FieldByName(QLatin1String(campo)).AsString().trimmed();
 }
 
-QString Cep(const QString& cep)
-{
-    const QString d = U::SomenteDigitos(cep);
-    if (d.isEmpty() || d.toLongLong() == 0)
-        return {};
-    const QString c = U::CompletarZeros(d, 8);
-    return c.left(2) + u'.' + c.mid(2, 3) + u'-' + c.mid(5);
-}
-
 // A labelled box: the label small at the top, the value below.
 void Caixa(QPainter& p, const TGeometria& g, double x, double y, double l, double a, const QString& rotulo,
            const QString& valor, double pontos = 8.5)
@@ -61,7 +52,7 @@ TCamposGuia TRelGuiaTotalizadora::Campos(const TClientDataSet& guia, const TList
         : Texto(guia, "NU_INSCRICAO_GUIA");
     c.Endereco = Texto(guia, "DE_LOGRADOURO");
     c.Contato = Texto(guia, "NU_DDD") + u'-' + Texto(guia, "NU_TELEFONE");
-    c.Cep = Cep(Texto(guia, "NU_CEP"));
+    c.Cep = F::Cep(Texto(guia, "NU_CEP"));
     c.Bairro = Texto(guia, "NO_BAIRRO");
     c.Municipio = Texto(guia, "NO_LOCALIDADE");
     c.UF = Texto(guia, "SG_UF_GUIA_TOTALIZADORA");

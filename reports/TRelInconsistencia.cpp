@@ -72,12 +72,11 @@ TListagem TRelInconsistencia::Montar(int tipo)
     if (tipo < InconsistenciaFolha || tipo > InconsistenciaGuiaProcessada || !linhas.Listar(QString::number(tipo)))
         throw ENegocio::ComCodigo(QStringLiteral("RE0086"));
     const bool fechamento = tipo == InconsistenciaMovimento;
-    TListagem r;
-    r.Pagina = QPageLayout::Landscape;
-    r.Titulo = fechamento ? QStringLiteral("RELATÓRIO DE INCONSISTÊNCIAS DE VALIDAÇÃO DE FECHAMENTO")
-                          : QStringLiteral("RELATÓRIO DE INCONSISTÊNCIAS DE VALIDAÇÃO DE CARGA");
+    TListagem r(QPageLayout::Landscape,
+                fechamento ? QStringLiteral("RELATÓRIO DE INCONSISTÊNCIAS DE VALIDAÇÃO DE FECHAMENTO")
+                           : QStringLiteral("RELATÓRIO DE INCONSISTÊNCIAS DE VALIDAÇÃO DE CARGA"),
+                F::LinhaVersao(FBanco));
     r.Subtitulo = RotuloArquivo(tipo);
-    r.Versao = F::LinhaVersao(FBanco);
     r.Colunas = Colunas(fechamento);
     r.Cabecalho << Responsavel(linhas, fechamento);
     // One heading per run of rows of a company; none for rows without one.

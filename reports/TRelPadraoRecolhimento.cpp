@@ -36,15 +36,6 @@ QString InscricaoTipo(const QString& tipo, const QString& inscricao)
     return tipo == QLatin1String("1") ? U::FormatarCNPJ(inscricao) : inscricao;
 }
 
-QString Cep(const QString& cep)
-{
-    const QString d = U::SomenteDigitos(cep);
-    if (d.isEmpty() || d.toLongLong() == 0)
-        return {};
-    const QString c = U::CompletarZeros(d, 8);
-    return c.left(2) + u'.' + c.mid(2, 3) + u'-' + c.mid(5);
-}
-
 // The bank with three characters, "/", the agency as its number, "-" and its
 // check character, with six characters.
 QString BancoAgencia(const QString& banco, const QString& agencia)
@@ -91,7 +82,7 @@ TCamposDemonstrativo TRelPadraoRecolhimento::Campos(const TClientDataSet& ds)
     c.Bairro = Texto(ds, "NO_BAIRRO");
     c.Cidade = Texto(ds, "NO_LOCALIDADE");
     c.UF = Texto(ds, "SG_UF_GUIA_TOTALIZADORA");
-    c.Cep = Cep(Texto(ds, "NU_CEP"));
+    c.Cep = F::Cep(Texto(ds, "NU_CEP"));
     c.FPAS = Texto(ds, "NU_FPAS_GUIA");
     c.Simples = Texto(ds, "NU_SIMPLES_GUIA");
     c.CNAE = Texto(ds, "NU_CNAE_GUIA");

@@ -36,9 +36,8 @@ TRelSaldos::TRelSaldos(TIbxUtils& banco) : FBanco(banco) {}
 
 TListagem TRelSaldos::OcorrenciaSaldo(const std::optional<TChaveVinculo>& vinculo)
 {
-    TListagem r;
-    r.Titulo = QStringLiteral("OCORRÊNCIAS DO ARQUIVO DE SALDO RESCISÓRIO");
-    r.Versao = F::LinhaVersao(FBanco);
+    TListagem r(QPageLayout::Portrait, QStringLiteral("OCORRÊNCIAS DO ARQUIVO DE SALDO RESCISÓRIO"),
+                F::LinhaVersao(FBanco));
     r.Cabecalho << LinhaResponsavel(FBanco);
     r.Colunas = {{QStringLiteral("PIS/PASEP"), 11},
                  {QStringLiteral("NOME"), 30},
@@ -69,10 +68,9 @@ TListagem TRelSaldos::OcorrenciaSaldo(const std::optional<TChaveVinculo>& vincul
 
 TListagem TRelSaldos::SaldoEmpresa(int tipo, qint64 inscricao, const QString& ordem)
 {
-    TListagem r;
-    r.Pagina = QPageLayout::Landscape;
-    r.Titulo = QStringLiteral("INFORMAÇÃO DE SALDO PARA FINS RESCISÓRIOS - IS (LEI 8.036/90 - Art. 18)");
-    r.Versao = F::LinhaVersao(FBanco);
+    TListagem r(QPageLayout::Landscape,
+                QStringLiteral("INFORMAÇÃO DE SALDO PARA FINS RESCISÓRIOS - IS (LEI 8.036/90 - Art. 18)"),
+                F::LinhaVersao(FBanco));
     r.Colunas = {
         {QStringLiteral("NOME TRABALHADOR"), 30}, {QStringLiteral("CÓDIGO TRABALHADOR VORNA"), 12},
         {QStringLiteral("PIS/PASEP"), 10},        {QStringLiteral("ADMISSÃO"), 8},
@@ -103,9 +101,8 @@ TListagem TRelSaldos::SaldoEmpresa(int tipo, qint64 inscricao, const QString& or
 
 TListagem TRelSaldos::SaldoTrabalhador(const TChaveVinculo& vinculo)
 {
-    TListagem r;
-    r.Titulo = QStringLiteral("INFORMAÇÃO DE SALDO RECISÓRIO (LEI 8.036/90 - Art. 18)");
-    r.Versao = F::LinhaVersao(FBanco);
+    TListagem r(QPageLayout::Portrait, QStringLiteral("INFORMAÇÃO DE SALDO RECISÓRIO (LEI 8.036/90 - Art. 18)"),
+                F::LinhaVersao(FBanco));
     auto ds = FBanco.OpenQuery(Contas + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(QStringLiteral("C"))
                                    + QStringLiteral(" AND C.NU_SITUACAO_CONTA_EMPREGADO <> ?"),
                                vinculo.Parametros() + TParametros{Sql::Numero(SemConta)});

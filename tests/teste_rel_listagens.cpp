@@ -111,7 +111,7 @@ TEST_F(Listagens, CadaListagemMostraSeusDados)
         {"empresas",
          [&] { return TRelCadastro(b.Banco()).Empresas(); },
          {"RELAÇÃO DAS EMPRESAS CONSTANTES NA BASE", "RESPONSÁVEL: 00.000.000/0001-91 - ESCRITORIO", "SIMPLES",
-          "11.222.333/0001-81", "6201501", "70040010"}},
+          "11.222.333/0001-81", "6201501", "70.040-010"}},
         {"trabalhadores",
          [&] {
              return TRelCadastro(b.Banco()).Trabalhadores({{1, CNPJEmpresa}}, TOrdemTrabalhadores::PIS);

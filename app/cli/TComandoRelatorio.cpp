@@ -62,6 +62,19 @@ QList<QPair<int, qint64>> Empresas(QStringList& a, bool& ok)
     return empresas;
 }
 
+// The listings of sent requests: a file type and optionally one protocol.
+std::optional<TListagem> Requisicao(TContexto& c, QStringList& a, int tipo,
+                                    TListagem (TRelEnvios::*montar)(const TFiltroEnvios&))
+{
+    TFiltroEnvios f;
+    f.TipoArquivo = tipo;
+    f.Protocolo = Opcao(a, QStringLiteral("--protocolo")).value_or(QString());
+    if (!a.isEmpty())
+        return std::nullopt;
+    TRelEnvios relatorio(c.Banco());
+    return (relatorio.*montar)(f);
+}
+
 const TListagemCli Listagens[] = {
     {"inconsistencias", "TIPO (1 folha, 2 saldo, 3 fechamento, 4 chave, 5 guias)",
      [](TContexto& c, QStringList& a, QTextStream& erros) -> std::optional<TListagem> {
@@ -135,23 +148,9 @@ const TListagemCli Listagens[] = {
          return TRelEnvios(c.Banco()).ArquivosEnviados(f);
      }},
     {"reenvio", "[--protocolo PROTOCOLO]",
-     [](TContexto& c, QStringList& a, QTextStream&) -> std::optional<TListagem> {
-         TFiltroEnvios f;
-         f.TipoArquivo = 6;
-         f.Protocolo = Opcao(a, QStringLiteral("--protocolo")).value_or(QString());
-         if (!a.isEmpty())
-             return std::nullopt;
-         return TRelEnvios(c.Banco()).ArqSolicitaReenvio(f);
-     }},
+     [](TContexto& c, QStringList& a, QTextStream&) { return Requisicao(c, a, 6, &TRelEnvios::ArqSolicitaReenvio); }},
     {"solicitacao-saldo", "[--protocolo PROTOCOLO]",
-     [](TContexto& c, QStringList& a, QTextStream&) -> std::optional<TListagem> {
-         TFiltroEnvios f;
-         f.TipoArquivo = 7;
-         f.Protocolo = Opcao(a, QStringLiteral("--protocolo")).value_or(QString());
-         if (!a.isEmpty())
-             return std::nullopt;
-         return TRelEnvios(c.Banco()).ArqSolicitaSaldo(f);
-     }},
+     [](TContexto& c, QStringList& a, QTextStream&) { return Requisicao(c, a, 7, &TRelEnvios::ArqSolicitaSaldo); }},
 };
 
 int Uso(QTextStream& erros, const QString& texto)
