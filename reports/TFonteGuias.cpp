@@ -56,6 +56,13 @@ QString CondicaoLinhas(const QString& coluna, const TListaDadoEmpresa& guias, TP
     return listas.join(QStringLiteral(" OR "));
 }
 
+// Worker rows with the columns of their company guide the statement prints.
+const QString TrabalhadoresComGuia = QStringLiteral(
+    "SELECT I.*, G.NU_TIPO_INSCRICAO_GUIA, G.NU_INSCRICAO_GUIA, G.NO_RAZAO_SOCIAL, G.DE_LOGRADOURO, G.NO_BAIRRO, "
+    "G.NU_CEP, G.NO_LOCALIDADE, G.SG_UF_GUIA_TOTALIZADORA, G.NU_FPAS_GUIA, G.NU_SIMPLES_GUIA, G.NU_CNAE_GUIA, "
+    "G.NU_BANCO, G.NU_AGENCIA, G.DT_QUITACAO FROM VTQTBG09_GUIA_INDIVIDUAL I JOIN VTQTBG08_GUIA_TOTALIZADORA G "
+    "ON G.CO_BARRAS = I.CO_BARRAS ");
+
 } // namespace
 
 TFonteGuias::TFonteGuias(TIbxUtils& banco) : FBanco(banco) {}
@@ -105,12 +112,7 @@ std::unique_ptr<TClientDataSet> TFonteGuias::ListarGuias(const TListaDadoEmpresa
 std::unique_ptr<TClientDataSet> TFonteGuias::ListarTrabalhadores(const QString& linhaDigitavel,
                                                                  const QStringList& chaves, const QString& ordem)
 {
-    QString sql = QStringLiteral("SELECT I.*, G.NU_TIPO_INSCRICAO_GUIA, G.NU_INSCRICAO_GUIA, G.NO_RAZAO_SOCIAL, "
-                                 "G.DE_LOGRADOURO, G.NO_BAIRRO, G.NU_CEP, G.NO_LOCALIDADE, G.SG_UF_GUIA_TOTALIZADORA, "
-                                 "G.NU_FPAS_GUIA, G.NU_SIMPLES_GUIA, G.NU_CNAE_GUIA, G.NU_BANCO, G.NU_AGENCIA, "
-                                 "G.DT_QUITACAO FROM VTQTBG09_GUIA_INDIVIDUAL I JOIN VTQTBG08_GUIA_TOTALIZADORA G "
-                                 "ON G.CO_BARRAS = I.CO_BARRAS WHERE I.CO_BARRAS = ")
-        + Sql::MarcaTexto();
+    QString sql = TrabalhadoresComGuia + QStringLiteral("WHERE I.CO_BARRAS = ") + Sql::MarcaTexto();
     TParametros parametros{Sql::TextoLiteral(linhaDigitavel)};
     if (!chaves.isEmpty()) {
         QStringList marcas;
@@ -124,4 +126,14 @@ std::unique_ptr<TClientDataSet> TFonteGuias::ListarTrabalhadores(const QString& 
     }
     sql += QStringLiteral(" ORDER BY I.") + FormatoRelatorio::Ordem(ordem, QStringLiteral("NO_EMPREGADO"));
     return FBanco.OpenQuery(sql, parametros);
+}
+
+std::unique_ptr<TClientDataSet> TFonteGuias::LocalizarQuitadas(const TChaveVinculo& vinculo)
+{
+    return FBanco.OpenQuery(TrabalhadoresComGuia
+                                + QStringLiteral("WHERE G.NU_TIPO_INSCRICAO_GUIA = ? AND G.NU_INSCRICAO_GUIA = ? AND "
+                                                 "I.NU_PIS_GUIA = ? AND I.NU_CATEGORIA_GUIA = ? AND "
+                                                 "I.DT_ADMISSAO_GUIA = ? AND G.DT_QUITACAO IS NOT NULL AND "
+                                                 "G.DT_PROCESSAMENTO IS NOT NULL ORDER BY G.DT_QUITACAO, I.CO_BARRAS"),
+                            vinculo.Parametros());
 }

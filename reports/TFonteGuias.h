@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TClientDataSet.h"
+#include "model/TChaveVinculo.h"
 #include "util/Decimal.h"
 
 #include <QString>
@@ -36,6 +37,10 @@ public:
     // whose key (PIS, admission "yyyy-mm-dd" and category as one text) is listed.
     std::unique_ptr<TClientDataSet> ListarTrabalhadores(const QString& linhaDigitavel, const QStringList& chaves,
                                                         const QString& ordem);
+
+    // The worker rows of one bond (company, PIS, category, admission) whose
+    // guide was paid and processed, in the same shape as ListarTrabalhadores.
+    std::unique_ptr<TClientDataSet> LocalizarQuitadas(const TChaveVinculo& vinculo);
 
     // Whether a typeable line is that of a final bar code: 48 digits with
     // their check digits, not the provisional code of nines.

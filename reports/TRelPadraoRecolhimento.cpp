@@ -129,9 +129,14 @@ TCamposDemonstrativo TRelPadraoRecolhimento::Campos(const TClientDataSet& ds)
 void TRelPadraoRecolhimento::ImprimirDemonstrativo(TFonteGuias& fonte, const QString& linhaDigitavel,
                                                    const QStringList& chaves, const QString& ordem)
 {
+    ImprimirLinhas(*fonte.ListarTrabalhadores(linhaDigitavel, chaves, ordem));
+}
+
+void TRelPadraoRecolhimento::ImprimirLinhas(TClientDataSet& linhas)
+{
     Paginas.clear();
-    for (auto ds = fonte.ListarTrabalhadores(linhaDigitavel, chaves, ordem); !ds->Eof(); ds->Next())
-        Paginas.push_back(Campos(*ds));
+    for (linhas.First(); !linhas.Eof(); linhas.Next())
+        Paginas.push_back(Campos(linhas));
 }
 
 void TRelPadraoRecolhimento::Desenhar(QPainter& p, QPagedPaintDevice& dispositivo) const

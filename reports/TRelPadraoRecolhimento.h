@@ -28,6 +28,9 @@ public:
     // keys, all when there are none) in the given order.
     void ImprimirDemonstrativo(TFonteGuias& fonte, const QString& linhaDigitavel, const QStringList& chaves,
                                const QString& ordem);
+    // One page per worker row of a row set in the shape of ListarTrabalhadores
+    // (the paid guides of one worker).
+    void ImprimirLinhas(TClientDataSet& linhas);
     // The printed values of a worker row joined with its guide.
     static TCamposDemonstrativo Campos(const TClientDataSet& linha);
     static QString Titulo(bool quitada);

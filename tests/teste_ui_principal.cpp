@@ -410,7 +410,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
                                  "actIncGuias",
                                  "actIncChave",
                                  "actRelOcorrenciaSaldo",
-                                 "actExportarPdf"});
+                                 "actExportarPdf", "actImprimirGuia"});
     int avisos = 0;
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()
@@ -427,7 +427,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
         EXPECT_TRUE(JanelaHabilitada()) << a->objectName().toStdString();
         ++avisos;
     }
-    EXPECT_GE(avisos, 18);
+    EXPECT_GE(avisos, 17);
 }
 
 TEST_F(JanelaPrincipal, BotaoDireitoSelecionaONo)

@@ -1,9 +1,11 @@
 #include "app/TContexto.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
+#include "model/TArvore.h"
 #include "model/TInconsistencia.h"
 #include "reports/TListagem.h"
 #include "support/BancoTeste.h"
+#include "support/GuiasTeste.h"
 #include "ui/ConcluirTarefa.h"
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmPrincipal.h"
@@ -122,4 +124,44 @@ TEST_F(Relatorios, CargaComFalhaOfereceSuasInconsistencias)
         EXPECT_EQ(codigos, c.mensagens);
         EXPECT_EQ(mostrado, c.mostrado);
     }
+}
+
+// "Imprimir Guia Processada" on a worker: FE0434 until the worker has a paid
+// and processed guide, then the preview of its statement.
+TEST_F(Relatorios, ImprimirGuiaProcessadaDoTrabalhador)
+{
+    const TNoArvore* no = nullptr;
+    for (const auto& empresa : b.Contexto().Arvore().Raiz()->Filhos)
+        for (const auto& trabalhador : empresa->Filhos)
+            if (!no && trabalhador->Registro && trabalhador->Registro->EhTrabalhador())
+                no = trabalhador.get();
+    ASSERT_NE(no, nullptr);
+    janela->SelecionarNo(no);
+    QAction* imprimir = Acao("actImprimirGuia");
+    imprimir->setEnabled(true);
+    imprimir->trigger();
+    ASSERT_EQ(roteiro.Mostrados.size(), 1);
+    EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QLatin1String("FE0434")));
+
+    const TChaveVinculo& chave = *no->Registro;
+    const QString linha = GuiasTeste::InserirGuia(b.Banco(), GuiasTeste::Codigo(99), chave.Inscricao,
+                                                  QStringLiteral("EMPRESA"), 0, EncodeDate(2024, 4, 20));
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG09_GUIA_INDIVIDUAL (CO_BARRAS, NU_PIS_GUIA, "
+                                        "DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA, NO_EMPREGADO) VALUES (?, ?, ?, ?, ?)"),
+                         {Sql::TextoLiteral(linha), Sql::Numero(chave.PIS), Sql::Data(chave.DataAdmissao),
+                          Sql::Numero(chave.Categoria), Sql::Texto(no->Texto)});
+    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG08_GUIA_TOTALIZADORA SET NU_TIPO_INSCRICAO_GUIA = ? WHERE "
+                                        "CO_BARRAS = ?"),
+                         {Sql::Numero(chave.TipoInscricao), Sql::TextoLiteral(linha)});
+    int paginas = -1;
+    QTimer::singleShot(500, [&] {
+        if (auto* previa = qobject_cast<TVisualizacaoRelatorio*>(QApplication::activeModalWidget())) {
+            paginas = previa->findChild<QPrintPreviewWidget*>()->pageCount();
+            previa->reject();
+        }
+    });
+    roteiro.Mostrados.clear();
+    imprimir->trigger();
+    EXPECT_EQ(paginas, 1);
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty());
 }

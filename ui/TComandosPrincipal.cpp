@@ -1,10 +1,14 @@
 #include "ui/TComandosPrincipal.h"
 
 #include "app/TContexto.h"
+#include "db/TIbxUtils.h"
 #include "exchange/TComponentePLX.h"
+#include "model/TArvore.h"
 #include "model/TInconsistencia.h"
+#include "reports/FormatosRelatorio.h"
 #include "reports/TRelCadastro.h"
 #include "reports/TRelInconsistencia.h"
+#include "reports/TRelPadraoRecolhimento.h"
 #include "reports/TRelSaldos.h"
 #include "ui/AvisoIndisponivel.h"
 #include "ui/TDialogoImportacao.h"
@@ -341,8 +345,8 @@ void TComandosPrincipal::CriarPopups()
 
     FPopupTrabalhador = NovoMenu(QStringLiteral("pmTrabalhador"));
     Espelho(FPopupTrabalhador, novo, actIncluirTrabalhador);
-    FImprimirGuia = AcaoIndisponivel(QStringLiteral("actImprimirGuia"), LegendaComando::ImprimirGuia,
-                                     QStringLiteral("A impressão da guia processada"));
+    FImprimirGuia = Acao(QStringLiteral("actImprimirGuia"), LegendaComando::ImprimirGuia,
+                         [this] { Executar([this] { ImprimirGuiaProcessada(); }); });
     FPopupTrabalhador->addActions({actAlterar, actExcluir, FImprimirGuia, actLocalizar});
 
     const QString participacao = QStringLiteral("A marcação de participação no movimento");
@@ -461,6 +465,26 @@ try {
     TComponentePLX::MostrarResultado(TComponentePLX::TFuncao::Receber, resultado, QStringLiteral("RA"));
 } catch (const std::exception& e) {
     TUtilitarios::TratarExcecao(QStringLiteral("mnuReceberArquivos"), e);
+}
+
+// The statements of the selected worker's paid and processed guides, one
+// page per guide row.
+void TComandosPrincipal::ImprimirGuiaProcessada()
+try {
+    const TNoArvore* no = FJanela.NoSelecionado();
+    if (!no || !no->Registro || !no->Registro->EhTrabalhador())
+        return;
+    TIbxUtils& banco = FJanela.Contexto().Banco();
+    TRelPadraoRecolhimento demonstrativo;
+    demonstrativo.Versao = FormatoRelatorio::LinhaVersao(banco);
+    demonstrativo.ImprimirLinhas(*TFonteGuias(banco).LocalizarQuitadas(*no->Registro));
+    if (demonstrativo.Vazio()) {
+        TUtilitarios::MostrarMensagem(QStringLiteral("FE0434"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        return;
+    }
+    TVisualizacaoRelatorio::Mostrar(demonstrativo, &FJanela);
+} catch (const std::exception& e) {
+    TUtilitarios::TratarExcecao(QStringLiteral("actImprimirGuia"), e);
 }
 
 void TComandosPrincipal::AbrirSite() { QDesktopServices::openUrl(QUrl(SiteVorna)); }

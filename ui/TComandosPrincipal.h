@@ -97,6 +97,8 @@ private:
     // An item of "&Carga": the available-files dialog of a mode.
     QAction* AcaoCarga(const QString& nome, const QString& legenda, TModoTarefa modo);
     void AbrirSite();
+    // "Imprimir Guia Processada" on a worker node.
+    void ImprimirGuiaProcessada();
     // The report commands of "&Relatórios".
     void CriarRelatorios();
     // A menu item that builds a report and shows it in the preview.
