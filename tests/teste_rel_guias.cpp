@@ -161,6 +161,13 @@ TEST_F(ImpressaoGuias, LinhaDeComandoRecusaOQueNaoPodeImprimir)
     EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral("*.pdf")}),
               QStringList{QStringLiteral("GUIA_%1.pdf").arg(IdentificadorGuia(linha))});
 
+    r = guias({QStringLiteral("--vinculo"), QStringLiteral("1"), QString::number(Empresa),
+               QStringLiteral("10000000016"), QStringLiteral("1"), QStringLiteral("02/03/2015"),
+               QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(r.Codigo, 2) << "the guide is not paid";
+    EXPECT_TRUE(r.Erros.contains(QLatin1String("FE0434"))) << r.Erros.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
     r = guias({QStringLiteral("--empresa"), QStringLiteral("abc"), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(r.Codigo, 2);
     EXPECT_TRUE(r.Erros.contains(QLatin1String("uso:")));

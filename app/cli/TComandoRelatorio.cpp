@@ -205,14 +205,38 @@ int TComandoRelatorio::Relatorio(TContexto& contexto, const QStringList& argumen
     return Sucesso;
 }
 
+int TComandoRelatorio::DemonstrativosQuitados(TContexto& contexto, const TChaveVinculo& vinculo, const QString& destino,
+                                              QTextStream& saida)
+{
+    TRelPadraoRecolhimento demonstrativo;
+    demonstrativo.Versao = FormatoRelatorio::LinhaVersao(contexto.Banco());
+    demonstrativo.ImprimirLinhas(*TFonteGuias(contexto.Banco()).LocalizarQuitadas(vinculo));
+    if (demonstrativo.Vazio())
+        throw ENegocio::ComCodigo(QStringLiteral("FE0434"));
+    GravarPdf(demonstrativo, destino);
+    saida << destino << '\n';
+    return Sucesso;
+}
+
 int TComandoRelatorio::Guias(TContexto& contexto, const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
 {
     QStringList a = argumentos;
     const QString destino = Opcao(a, QStringLiteral("--pdf")).value_or(QString());
+    const QString uso = QStringLiteral(
+        "uso: drav-cli guias [--empresa INSCRICAO] --pdf ARQUIVO|PASTA\n"
+        "     drav-cli guias --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO --pdf ARQUIVO");
+    const qsizetype vinculo = a.indexOf(QStringLiteral("--vinculo"));
+    if (vinculo >= 0) {
+        const QStringList chave = a.mid(vinculo + 1);
+        if (destino.isEmpty() || vinculo != 0 || chave.size() != 5)
+            return Uso(erros, uso);
+        const auto lida = LerChaveVinculo(chave, erros);
+        return lida ? DemonstrativosQuitados(contexto, *lida, destino, saida) : Falha;
+    }
     const auto empresa = Opcao(a, QStringLiteral("--empresa"));
     const auto inscricao = empresa ? Inscricao(*empresa) : std::optional<qint64>(0);
     if (destino.isEmpty() || !inscricao || !a.isEmpty())
-        return Uso(erros, QStringLiteral("uso: drav-cli guias [--empresa INSCRICAO] --pdf ARQUIVO|PASTA"));
+        return Uso(erros, uso);
 
     TFonteGuias fonte(contexto.Banco());
     TListaDadoEmpresa guias;

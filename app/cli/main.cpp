@@ -4,7 +4,7 @@
 //   drav-cli [--pasta DIR] receber
 //   drav-cli [--pasta DIR] arquivos QRP|QRS|QRR [--json]
 //   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO]
-//   drav-cli [--pasta DIR] guias [--empresa INSCRICAO] --pdf ARQUIVO|PASTA
+//   drav-cli [--pasta DIR] guias [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO] --pdf ...
 //   drav-cli [--pasta DIR] relatorio NOME [ARGUMENTOS] --pdf ARQUIVO
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
@@ -69,7 +69,7 @@ const TComando Comandos[] = {
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoCarregar().Executar(c, a, saida, erros);
      }},
-    {"guias", "[--empresa INSCRICAO] --pdf ARQUIVO|PASTA",
+    {"guias", "[--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO] --pdf ARQUIVO|PASTA",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoRelatorio().Guias(c, a, saida, erros);
      }},
