@@ -30,7 +30,7 @@ void GuiasEmPdf(benchmark::State& state)
     const QString pdf = pasta.filePath(QStringLiteral("guias.pdf"));
     for (auto _ : state) {
         TFonteGuias fonte(banco.Banco());
-        const TListaDadoEmpresa lista = fonte.ListarDados();
+        const TListaGuiasImpressao lista = fonte.ListarDados();
         TRelGuiaTotalizadora documento;
         documento.ImprimirGuias(fonte, lista, QString());
         GravarPdf(documento, pdf);

@@ -41,7 +41,7 @@ QString SomaValores(const QString& alias)
 
 // "CO_BARRAS IN (?, …) OR CO_BARRAS IN (?, …)": the engine takes at most 1500
 // items in one IN list.
-QString CondicaoLinhas(const QString& coluna, const TListaDadoEmpresa& guias, TParametros& parametros)
+QString CondicaoLinhas(const QString& coluna, const TListaGuiasImpressao& guias, TParametros& parametros)
 {
     constexpr int PorLista = 500;
     QStringList listas;
@@ -74,7 +74,7 @@ bool TFonteGuias::Definitiva(const QString& linhaDigitavel)
         && !U::TodosNoves(U::LinhaParaCodigoBarras(linha), 44);
 }
 
-TListaDadoEmpresa TFonteGuias::ListarDados(qint64 inscricao)
+TListaGuiasImpressao TFonteGuias::ListarDados(qint64 inscricao)
 {
     QString sql = QStringLiteral("SELECT G.CO_BARRAS, G.NO_RAZAO_SOCIAL, G.NU_INSCRICAO_GUIA, (SELECT COUNT(*) FROM "
                                  "VTQTBG09_GUIA_INDIVIDUAL I WHERE "
@@ -88,7 +88,7 @@ TListaDadoEmpresa TFonteGuias::ListarDados(qint64 inscricao)
         parametros = {Sql::Numero(inscricao)};
     }
     sql += QStringLiteral("ORDER BY G.NU_TIPO_INSCRICAO_GUIA, G.NU_INSCRICAO_GUIA, G.CO_BARRAS");
-    TListaDadoEmpresa lista;
+    TListaGuiasImpressao lista;
     for (auto ds = FBanco.OpenQuery(sql, parametros); !ds->Eof(); ds->Next())
         lista.push_back({ds->FieldByName(QStringLiteral("CO_BARRAS")).AsString().trimmed(),
                          ds->FieldByName(QStringLiteral("VR_TOTAL")).AsDecimal(),
@@ -98,7 +98,7 @@ TListaDadoEmpresa TFonteGuias::ListarDados(qint64 inscricao)
     return lista;
 }
 
-std::unique_ptr<TClientDataSet> TFonteGuias::ListarGuias(const TListaDadoEmpresa& guias, const QString& ordem)
+std::unique_ptr<TClientDataSet> TFonteGuias::ListarGuias(const TListaGuiasImpressao& guias, const QString& ordem)
 {
     if (guias.empty())
         return std::make_unique<TClientDataSet>();

@@ -11,15 +11,15 @@
 
 class TIbxUtils;
 
-// One company guide chosen for printing: its typeable line, total and number
-// of workers.
-struct TDadoEmpresa {
+// One company guide chosen for printing (an entry of the print list): its
+// typeable line, total and number of workers.
+struct TGuiaImpressao {
     QString LinhaDigitavel;
     Decimal Total;
     int Trabalhadores = 0;
     QString Empresa; // name and inscription, for messages
 };
-using TListaDadoEmpresa = std::vector<TDadoEmpresa>;
+using TListaGuiasImpressao = std::vector<TGuiaImpressao>;
 
 // The guide tables as the printed guides read them.
 class TFonteGuias {
@@ -29,10 +29,10 @@ public:
     // The stored guides, of one company (its inscription) or of all when the
     // inscription is 0, with the total and worker count summed from their
     // workers; ordered by inscription and typeable line.
-    TListaDadoEmpresa ListarDados(qint64 inscricao = 0);
+    TListaGuiasImpressao ListarDados(qint64 inscricao = 0);
     // The company guide rows of the list, ordered by `ordem` (a column of the
     // guide table, optionally followed by ASC or DESC).
-    std::unique_ptr<TClientDataSet> ListarGuias(const TListaDadoEmpresa& guias, const QString& ordem);
+    std::unique_ptr<TClientDataSet> ListarGuias(const TListaGuiasImpressao& guias, const QString& ordem);
     // The worker rows of a guide joined with the guide, all of them or those
     // whose key (PIS, admission "yyyy-mm-dd" and category as one text) is listed.
     std::unique_ptr<TClientDataSet> ListarTrabalhadores(const QString& linhaDigitavel, const QStringList& chaves,

@@ -37,12 +37,12 @@ void Caixa(QPainter& p, const TGeometria& g, double x, double y, double l, doubl
 
 } // namespace
 
-QString IdentificadorGuia(const QString& linhaDigitavel)
+QString TRelGuiaTotalizadora::Identificador(const QString& linhaDigitavel)
 {
     return U::LinhaParaCodigoBarras(linhaDigitavel).mid(27, 17).trimmed();
 }
 
-TCamposGuia TRelGuiaTotalizadora::Campos(const TClientDataSet& guia, const TListaDadoEmpresa& lista)
+TCamposGuia TRelGuiaTotalizadora::Campos(const TClientDataSet& guia, const TListaGuiasImpressao& lista)
 {
     TCamposGuia c;
     const QString linha = Texto(guia, "CO_BARRAS");
@@ -58,11 +58,11 @@ TCamposGuia TRelGuiaTotalizadora::Campos(const TClientDataSet& guia, const TList
     c.UF = Texto(guia, "SG_UF_GUIA_TOTALIZADORA");
     c.FPAS = Texto(guia, "NU_FPAS_GUIA");
     c.Simples = Texto(guia, "NU_SIMPLES_GUIA");
-    c.Identificador = IdentificadorGuia(linha);
+    c.Identificador = TRelGuiaTotalizadora::Identificador(linha);
     c.Validade = F::Data(guia.FieldByName(QStringLiteral("DT_RECOLHIMENTO")));
     Decimal total;
     int trabalhadores = 0;
-    for (const TDadoEmpresa& d : lista)
+    for (const TGuiaImpressao& d : lista)
         if (d.LinhaDigitavel.trimmed() == linha) {
             total = d.Total;
             trabalhadores = std::max(d.Trabalhadores, 0);
@@ -76,7 +76,7 @@ TCamposGuia TRelGuiaTotalizadora::Campos(const TClientDataSet& guia, const TList
     return c;
 }
 
-void TRelGuiaTotalizadora::ImprimirGuias(TFonteGuias& fonte, const TListaDadoEmpresa& guias, const QString& ordem)
+void TRelGuiaTotalizadora::ImprimirGuias(TFonteGuias& fonte, const TListaGuiasImpressao& guias, const QString& ordem)
 {
     Guias.clear();
     for (auto ds = fonte.ListarGuias(guias, ordem); !ds->Eof(); ds->Next()) {

@@ -27,10 +27,12 @@ public:
     // Loads the guides of the list in the given order. A guide whose bar code
     // is still the provisional one is refused (Exception naming the company):
     // the payment document must never carry a code the bank cannot accept.
-    void ImprimirGuias(TFonteGuias& fonte, const TListaDadoEmpresa& guias, const QString& ordem);
+    void ImprimirGuias(TFonteGuias& fonte, const TListaGuiasImpressao& guias, const QString& ordem);
     // The printed values of a guide row; the total and the worker count come
     // from the list (0,00 and 0 when the guide is missing from it).
-    static TCamposGuia Campos(const TClientDataSet& guia, const TListaDadoEmpresa& lista);
+    static TCamposGuia Campos(const TClientDataSet& guia, const TListaGuiasImpressao& lista);
+    // The guide identifier: digits 28 to 44 of the bar code.
+    static QString Identificador(const QString& linhaDigitavel);
 
     QPageLayout::Orientation Orientacao() const override { return QPageLayout::Portrait; }
     QString TituloDocumento() const override { return QStringLiteral("Guias de Recolhimento Rescisório"); }
@@ -40,6 +42,3 @@ public:
 private:
     void DesenharVia(QPainter& p, const TGeometria& g, const TCamposGuia& c, double topo, bool banco) const;
 };
-
-// The guide identifier: digits 28 to 44 of the bar code.
-QString IdentificadorGuia(const QString& linhaDigitavel);

@@ -75,7 +75,7 @@ TCamposDemonstrativo TRelPadraoRecolhimento::Campos(const TClientDataSet& ds)
 {
     TCamposDemonstrativo c;
     c.Quitada = ds.FieldByName(QStringLiteral("DT_QUITACAO")).AsDateTime() > 0;
-    c.Identificador = IdentificadorGuia(Texto(ds, "CO_BARRAS"));
+    c.Identificador = TRelGuiaTotalizadora::Identificador(Texto(ds, "CO_BARRAS"));
     c.RazaoSocial = Texto(ds, "NO_RAZAO_SOCIAL");
     c.Inscricao = InscricaoTipo(Texto(ds, "NU_TIPO_INSCRICAO_GUIA"), Texto(ds, "NU_INSCRICAO_GUIA"));
     c.Logradouro = Texto(ds, "DE_LOGRADOURO");

@@ -20,7 +20,7 @@ constexpr qint64 Empresa = 11222333000181LL;
 
 class ImpressaoGuias : public ::testing::Test {
 protected:
-    TCamposGuia Campos(const QString& linha, const TListaDadoEmpresa& lista)
+    TCamposGuia Campos(const QString& linha, const TListaGuiasImpressao& lista)
     {
         auto ds = TFonteGuias(b.Banco()).ListarGuias({{linha, Decimal(), 0, QString()}}, QString());
         EXPECT_EQ(ds->RecordCount(), 1);
@@ -35,7 +35,7 @@ TEST_F(ImpressaoGuias, ValoresDaGuiaVemDaListaEOIdentificadorDoCodigo)
 {
     const QString codigo = QString(11, u'1') + QString(11, u'2') + QString(11, u'3') + QString(11, u'4');
     const QString linha = InserirGuia(b.Banco(), codigo, Empresa, QStringLiteral("EMPRESA DA GUIA"), 3);
-    const TListaDadoEmpresa lista = TFonteGuias(b.Banco()).ListarDados(Empresa);
+    const TListaGuiasImpressao lista = TFonteGuias(b.Banco()).ListarDados(Empresa);
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0].Trabalhadores, 3);
     EXPECT_EQ(lista[0].Total, Decimal::DeCentavos(3 * 11675)) << "the twenty amounts of the three workers";
@@ -159,7 +159,7 @@ TEST_F(ImpressaoGuias, LinhaDeComandoRecusaOQueNaoPodeImprimir)
     EXPECT_EQ(r.Codigo, 0) << r.Erros.toStdString();
     EXPECT_TRUE(r.Erros.contains(QLatin1String("EMPRESA PROVISORIA"))) << "skipped with a warning";
     EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral("*.pdf")}),
-              QStringList{QStringLiteral("GUIA_%1.pdf").arg(IdentificadorGuia(linha))});
+              QStringList{QStringLiteral("GUIA_%1.pdf").arg(TRelGuiaTotalizadora::Identificador(linha))});
 
     r = guias({QStringLiteral("--vinculo"), QStringLiteral("1"), QString::number(Empresa),
                QStringLiteral("10000000016"), QStringLiteral("1"), QStringLiteral("02/03/2015"),

@@ -160,7 +160,7 @@ int Uso(QTextStream& erros, const QString& texto)
 }
 
 // The statements of each guide, in the guides' order.
-std::vector<TRelPadraoRecolhimento> Demonstrativos(TFonteGuias& fonte, const TListaDadoEmpresa& guias,
+std::vector<TRelPadraoRecolhimento> Demonstrativos(TFonteGuias& fonte, const TListaGuiasImpressao& guias,
                                                    const QString& versao)
 {
     std::vector<TRelPadraoRecolhimento> demonstrativos(guias.size());
@@ -239,12 +239,12 @@ int TComandoRelatorio::Guias(TContexto& contexto, const QStringList& argumentos,
         return Uso(erros, uso);
 
     TFonteGuias fonte(contexto.Banco());
-    TListaDadoEmpresa guias;
-    const TListaDadoEmpresa todas = fonte.ListarDados(*inscricao);
+    TListaGuiasImpressao guias;
+    const TListaGuiasImpressao todas = fonte.ListarDados(*inscricao);
     if (todas.empty())
         throw ENegocio::ComCodigo(QStringLiteral("GR0087"));
     // A guide still under the provisional code has no payment document yet.
-    for (const TDadoEmpresa& g : todas) {
+    for (const TGuiaImpressao& g : todas) {
         if (TFonteGuias::Definitiva(g.LinhaDigitavel))
             guias.push_back(g);
         else
@@ -266,13 +266,13 @@ int TComandoRelatorio::Guias(TContexto& contexto, const QStringList& argumentos,
         saida << destino << '\n';
         return Sucesso;
     }
-    for (const TDadoEmpresa& g : guias) {
+    for (const TGuiaImpressao& g : guias) {
         TRelGuiaTotalizadora documento;
         documento.Versao = versao;
         documento.ImprimirGuias(fonte, {g}, QString());
         const auto demonstrativos = Demonstrativos(fonte, {g}, versao);
         const QString arquivo = QDir(destino).filePath(
-            QStringLiteral("GUIA_%1.pdf").arg(IdentificadorGuia(g.LinhaDigitavel)));
+            QStringLiteral("GUIA_%1.pdf").arg(TRelGuiaTotalizadora::Identificador(g.LinhaDigitavel)));
         GravarPdf(TDocumentoComposto(documento.TituloDocumento(), {&documento, &demonstrativos[0]}), arquivo);
         saida << arquivo << '\n';
     }
