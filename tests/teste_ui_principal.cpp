@@ -388,29 +388,12 @@ TEST_F(JanelaPrincipal, EditarDesabilitaTudoForaDoFormAteSalvarOuCancelar)
 
 TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
 {
-    const QStringList reais = L({"actIncluirEmpresa",
-                                 "actIncluirTrabalhador",
-                                 "actAlterar",
-                                 "actExcluir",
-                                 "actSair",
-                                 "actAjuda",
-                                 "actSiteVorna",
-                                 "actSobre",
-                                 "actImportarFolha",
-                                 "actRetirarFechamento",
-                                 "mnuReceberArquivos",
-                                 "actCargaGuias",
-                                 "actCargaSaldo",
-                                 "actCargaOcorrencia",
-                                 "actRelEmpresa",
-                                 "actRelAlteracaoCadastral",
-                                 "actIncFolha",
-                                 "actIncFechamento",
-                                 "actIncSaldo",
-                                 "actIncGuias",
-                                 "actIncChave",
-                                 "actRelOcorrenciaSaldo",
-                                 "actExportarPdf", "actImprimirGuia"});
+    // Commands that work, and the report commands (they open the preview).
+    const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
+                                 "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
+                                 "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo", "actCargaOcorrencia"})
+        + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
+             "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia"});
     int avisos = 0;
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()
