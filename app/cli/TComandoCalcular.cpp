@@ -31,6 +31,30 @@ std::optional<qint64> Numero(const QString& texto, int digitos, qint64 maximo)
     return n;
 }
 
+// The bond key given on the command line, or the reason it is not one.
+std::optional<TChaveVinculo> LerChave(const QStringList& a, QTextStream& erros)
+{
+    const auto tipo = Numero(a[0], 1, 2);
+    const auto inscricao = Numero(a[1], 14, 99999999999999LL);
+    const auto pis = Numero(a[2], 11, 99999999999LL);
+    const auto categoria = Numero(a[3], 2, 99);
+    const char* invalido = !tipo ? "TIPO (1 = CNPJ, 2 = CEI)"
+        : !inscricao             ? "INSCRICAO (até 14 dígitos)"
+        : !pis                   ? "PIS (até 11 dígitos)"
+        : !categoria             ? "CATEGORIA (até 2 dígitos)"
+                                 : nullptr;
+    if (invalido) {
+        erros << "Argumento inválido: " << invalido << ".\n";
+        return std::nullopt;
+    }
+    const TDateTime admissao = U::DataDigitada(a[4]);
+    if (U::SituacaoData(admissao) != 0 || admissao == DataNula) {
+        erros << "Data de admissão inválida: " << a[4] << " (use dd/mm/aaaa).\n";
+        return std::nullopt;
+    }
+    return TChaveVinculo{static_cast<int>(*tipo), *inscricao, *pis, static_cast<int>(*categoria), admissao};
+}
+
 QString Valor(const Decimal& v) { return v.Texto(2); }
 QString Data(TDateTime d) { return d > DataMinimaFormatavel ? U::DataParaTexto(d) : QString(); }
 
@@ -138,27 +162,9 @@ QString ComoTabela(const QList<Resultado>& resultados)
 
 } // namespace
 
-std::optional<TChaveVinculo> LerChaveVinculo(const QStringList& a, QTextStream& erros)
+std::optional<TChaveVinculo> LerChaveVinculo(const QStringList& argumentos, QTextStream& erros)
 {
-    const auto tipo = Numero(a[0], 1, 2);
-    const auto inscricao = Numero(a[1], 14, 99999999999999LL);
-    const auto pis = Numero(a[2], 11, 99999999999LL);
-    const auto categoria = Numero(a[3], 2, 99);
-    const char* invalido = !tipo ? "TIPO (1 = CNPJ, 2 = CEI)"
-        : !inscricao             ? "INSCRICAO (até 14 dígitos)"
-        : !pis                   ? "PIS (até 11 dígitos)"
-        : !categoria             ? "CATEGORIA (até 2 dígitos)"
-                                 : nullptr;
-    if (invalido) {
-        erros << "Argumento inválido: " << invalido << ".\n";
-        return std::nullopt;
-    }
-    const TDateTime admissao = U::DataDigitada(a[4]);
-    if (U::SituacaoData(admissao) != 0 || admissao == DataNula) {
-        erros << "Data de admissão inválida: " << a[4] << " (use dd/mm/aaaa).\n";
-        return std::nullopt;
-    }
-    return TChaveVinculo{static_cast<int>(*tipo), *inscricao, *pis, static_cast<int>(*categoria), admissao};
+    return LerChave(argumentos, erros);
 }
 
 int TComandoCalcular::Executar(TIbxUtils& banco, const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
@@ -172,7 +178,7 @@ int TComandoCalcular::Executar(TIbxUtils& banco, const QStringList& argumentos, 
     }
     std::optional<TChaveVinculo> umVinculo;
     if (!chave.isEmpty()) {
-        umVinculo = LerChaveVinculo(chave, erros);
+        umVinculo = LerChave(chave, erros);
         if (!umVinculo)
             return FalhaUso;
     }

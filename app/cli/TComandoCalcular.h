@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/TChaveVinculo.h"
+
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
 #include <optional>
-
-#include "model/TChaveVinculo.h"
 
 class TIbxUtils;
 
