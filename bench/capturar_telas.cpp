@@ -10,15 +10,22 @@
 #include "db/TIbxUtils.h"
 #include "exchange/TTarefa.h"
 #include "model/TArvore.h"
+#include "model/TInconsistencia.h"
 #include "model/TModeloArvore.h"
 #include "model/TModeloLocalizar.h"
 #include "support/BancoTeste.h"
 #include "support/CarregadorFalso.h"
 #include "ui/ImagensArvore.h"
+#include "reports/FormatosRelatorio.h"
+#include "reports/TRelGuiaTotalizadora.h"
+#include "support/BancoTeste.h"
+#include "support/CarregadorFalso.h"
+#include "support/GuiasImpressaoTeste.h"
 #include "ui/TComandosPrincipal.h"
 #include "ui/TEditData.h"
 #include "ui/TInterfaceQt.h"
 #include "ui/TfrmAbreMovimento.h"
+#include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmLocalizaPadrao.h"
 #include "ui/TfrmLocalizar.h"
@@ -26,6 +33,7 @@
 #include "ui/TraducoesQt.h"
 #include "util/FormatosRegionais.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -234,6 +242,59 @@ void CapturarNovas(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
         });
     data->setEnabled(ligado);
     data->setReadOnly(somenteLeitura);
+// Some findings of a payroll file, for the inconsistency report.
+void GravarInconsistencias(TIbxUtils& banco)
+{
+    const struct {
+        int Mensagem;
+        const char* Conteudo;
+        const char* Empregado;
+    } achados[] = {{11, "12A45678901", "ANA SOUZA"},
+                   {372, "032024", "BRUNO COSTA"},
+                   {201, "", "CARLOS LIMA"},
+                   {11, "30/12/1899", "DANIELA ROCHA"}};
+    for (const auto& a : achados) {
+        TInconsistencia i(banco);
+        i.NumeroMensagem = a.Mensagem;
+        i.NumeroArquivo = InconsistenciaFolha;
+        i.Registro = QStringLiteral("30");
+        i.LinhaErro = 12;
+        i.ConteudoCampo = QString::fromUtf8(a.Conteudo);
+        i.TipoInscricaoResponsavel = QStringLiteral("1");
+        i.InscricaoResponsavel = QStringLiteral("191");
+        i.NomeResponsavel = QStringLiteral("ESCRITORIO CONTABIL");
+        i.TipoInscricaoEmpresa = QStringLiteral("1");
+        i.InscricaoEmpresa = QStringLiteral("11222333000181");
+        i.NomeEmpresa = QStringLiteral("PADARIA BOM PAO LTDA");
+        i.PIS = QStringLiteral("12056412545");
+        i.DataAdmissao = QStringLiteral("02032015");
+        i.Categoria = QStringLiteral("1");
+        i.NomeEmpregado = QString::fromUtf8(a.Empregado);
+        i.Incluir();
+    }
+}
+
+void CapturarVisualizacoes(BancoTeste& banco, TfrmPrincipal& janela, TRoteiro& r)
+{
+    GravarInconsistencias(banco.Banco());
+    const auto capturarEFechar = [&r](const char* nome) {
+        QTimer::singleShot(1500, [&r, nome] {
+            r.Capturar(nome);
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+    };
+    capturarEFechar("13_visualizacao_inconsistencias");
+    janela.findChild<QAction*>(QStringLiteral("actIncFolha"))->trigger();
+
+    GuiasImpressaoTeste::InserirGuia(banco.Banco(), GuiasImpressaoTeste::Codigo(4711), 11222333000181LL,
+                            QStringLiteral("PADARIA BOM PAO LTDA"), 3);
+    TFonteGuias fonte(banco.Banco());
+    TRelGuiaTotalizadora guias;
+    guias.Versao = FormatoRelatorio::LinhaVersao(banco.Banco());
+    guias.ImprimirGuias(fonte, fonte.ListarDados(), QString());
+    capturarEFechar("14_visualizacao_guia");
+    TVisualizacaoRelatorio::Mostrar(guias, &janela);
 }
 
 int Capturar(const QString& saida)
@@ -328,6 +389,10 @@ int Capturar(const QString& saida)
     DefinirInterfaceUsuario(&interface);
 
     CapturarNovas(r, janela, banco);
+
+    // The report preview: the payroll inconsistencies through their menu
+    // command, then a company guide.
+    CapturarVisualizacoes(banco, janela, r);
 
     DefinirInterfaceUsuario(nullptr);
     janela.close();

@@ -163,8 +163,8 @@ TEST_F(JanelaPrincipal, AbasMenusEBarraComAsLegendasDoSistema)
           "&Guias"}},
         {"mnuRelCadastro", {"&Empresa", "&Trabalhador", "&Alteração Cadastral"}},
         {"mnuRelInconsistencia",
-         {"&Folha de Pagamento", "Fe&chamento", "&Arquivo de Saldo &Rescisório",
-          "Arquivo Guias &Processadas na VORNA"}},
+         {"&Folha de Pagamento", "Fe&chamento", "&Arquivo de Saldo &Rescisório", "Arquivo Guias &Processadas na VORNA",
+          "Arquivo &Ocorrência Chave Identificação"}},
         {"mnuFerramentas",
          {"&Carga", "&Solicitar", "&Fazer Backup", "&Restaurar Backup", "Restaurar Backup versão 1.3.3"}},
         {"mnuCarga",
@@ -464,10 +464,13 @@ TEST_F(JanelaPrincipal, EditarDesabilitaTudoForaDoFormAteSalvarOuCancelar)
 
 TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
 {
+    // Commands that work, and the report commands (they open the preview).
     const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
                                  "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
                                  "actLocalizar", "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo",
-                                 "actCargaOcorrencia", "actAtualizar"});
+                                 "actCargaOcorrencia", "actAtualizar"})
+        + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
+             "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia"});
     int avisos = 0;
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()
@@ -484,7 +487,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
         EXPECT_TRUE(JanelaHabilitada()) << a->objectName().toStdString();
         ++avisos;
     }
-    EXPECT_GE(avisos, 25);
+    EXPECT_GE(avisos, 17);
 }
 
 TEST_F(JanelaPrincipal, BotaoDireitoSelecionaONo)

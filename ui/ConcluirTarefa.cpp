@@ -1,5 +1,6 @@
 #include "ui/ConcluirTarefa.h"
 
+#include "model/TInconsistencia.h"
 #include "ui/AvisoIndisponivel.h"
 #include "util/TUtilitarios.h"
 
@@ -22,7 +23,18 @@ void ConcluirSaldo(const TResultadoTarefa& r)
     }
 }
 
-void ConcluirGuias(const TResultadoTarefa& r)
+// The question of a failed load: Yes shows the file's inconsistencies.
+void OferecerInconsistencias(const QString& pergunta, int tipoArquivo, const TMostrarInconsistencias& mostrar)
+{
+    if (Mostrar(pergunta, TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) != mrSim)
+        Mostrar(QStringLiteral("990476"), TTipoMensagem::Informacao);
+    else if (mostrar)
+        mostrar(tipoArquivo);
+    else
+        AvisarIndisponivel(QStringLiteral("O relatório de inconsistências"));
+}
+
+void ConcluirGuias(const TResultadoTarefa& r, const TMostrarInconsistencias& mostrar)
 {
     if (r.Sucesso() || r.Codigo.isEmpty())
         return;
@@ -30,15 +42,21 @@ void ConcluirGuias(const TResultadoTarefa& r)
         Mostrar(QStringLiteral("99") + r.Codigo, TTipoMensagem::Erro);
         return;
     }
-    if (Mostrar(QStringLiteral("CT") + r.Codigo, TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) == mrSim)
-        AvisarIndisponivel(QStringLiteral("O relatório de inconsistências"));
-    else
-        Mostrar(QStringLiteral("990476"), TTipoMensagem::Informacao);
+    OferecerInconsistencias(QStringLiteral("CT") + r.Codigo, InconsistenciaGuiaProcessada, mostrar);
+}
+
+// A failed key-occurrence load: its findings have a report of their own too.
+void ConcluirChave(const TResultadoTarefa& r, const TMostrarInconsistencias& mostrar)
+{
+    if (r.Codigo.isEmpty())
+        return;
+    Mostrar(QStringLiteral("990385"), TTipoMensagem::Erro);
+    OferecerInconsistencias(QStringLiteral("CT0209"), InconsistenciaChave, mostrar);
 }
 
 } // namespace
 
-void ConcluirTarefa(TModoTarefa modo, const TResultadoTarefa& resultado)
+void ConcluirTarefa(TModoTarefa modo, const TResultadoTarefa& resultado, const TMostrarInconsistencias& inconsistencias)
 {
     if (resultado.Cancelada())
         return;
@@ -55,11 +73,10 @@ void ConcluirTarefa(TModoTarefa modo, const TResultadoTarefa& resultado)
         ConcluirSaldo(resultado);
         break;
     case TModoTarefa::Chave:
-        if (!resultado.Codigo.isEmpty())
-            Mostrar(QStringLiteral("990385"), TTipoMensagem::Erro);
+        ConcluirChave(resultado, inconsistencias);
         break;
     case TModoTarefa::Guias:
-        ConcluirGuias(resultado);
+        ConcluirGuias(resultado, inconsistencias);
         break;
     case TModoTarefa::Folha:
     case TModoTarefa::Rescisorio:

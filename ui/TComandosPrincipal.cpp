@@ -1,11 +1,20 @@
 #include "ui/TComandosPrincipal.h"
 
 #include "app/TContexto.h"
+#include "db/TIbxUtils.h"
 #include "exchange/TComponentePLX.h"
+#include "model/TArvore.h"
+#include "model/TInconsistencia.h"
+#include "reports/FormatosRelatorio.h"
+#include "reports/TRelCadastro.h"
+#include "reports/TRelInconsistencia.h"
+#include "reports/TRelPadraoRecolhimento.h"
+#include "reports/TRelSaldos.h"
 #include "ui/AvisoIndisponivel.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/ImportacaoFolha.h"
 #include "ui/TDialogoImportacao.h"
+#include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmBackup.h"
 #include "ui/TfrmPrincipal.h"
@@ -215,20 +224,9 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     FConsultaSaldos = consultas[1];
 
     FMenuRelatorios = menu(QStringLiteral("mnuRelatorios"), QStringLiteral("&Relatórios"));
-    Indisponiveis(Submenu(FMenuRelatorios, QStringLiteral("mnuRelCadastro"), QStringLiteral("&Cadastro")),
-                  {{"actRelEmpresa", "&Empresa", "O relatório de empresas"},
-                   {"actRelTrabalhador", "&Trabalhador", "O relatório de trabalhadores"},
-                   {"actRelAlteracaoCadastral", "&Alteração Cadastral", "O relatório de alterações cadastrais"}});
-    const char* const inconsistencias = "O relatório de inconsistências";
-    Indisponiveis(Submenu(FMenuRelatorios, QStringLiteral("mnuRelInconsistencia"), QStringLiteral("&Inconsistência")),
-                  {{"actIncFolha", "&Folha de Pagamento", inconsistencias},
-                   {"actIncFechamento", "Fe&chamento", inconsistencias},
-                   {"actIncSaldo", "&Arquivo de Saldo &Rescisório", inconsistencias},
-                   {"actIncGuias", "Arquivo Guias &Processadas na VORNA", inconsistencias}});
+    CriarRelatorios();
     Indisponiveis(FMenuRelatorios,
-                  {{"actRelOcorrenciaSaldo", "&Ocorrência Arquivo Saldo Rescisório",
-                    "O relatório de ocorrências do arquivo de saldo rescisório"},
-                   {"actRelOcorrenciaChave", "Oco&rrência Chave Identificação",
+                  {{"actRelOcorrenciaChave", "Oco&rrência Chave Identificação",
                     "A consulta de ocorrências de chave de identificação"},
                    {"actRelGuias", "&Guias", "A consulta de guias"}});
 
@@ -269,6 +267,48 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     ajuda->addAction(Acao(QStringLiteral("actSobre"), QStringLiteral("&Sobre ..."), [this] {
         Executar([this] { TfrmSobre(FJanela.VersaoBanco(), FJanela.Contexto().DataEditalProrata, &FJanela).exec(); });
     }));
+}
+
+QAction* TComandosPrincipal::AcaoRelatorio(QMenu* menu, const QString& nome, const QString& legenda,
+                                           std::function<TListagem(TContexto&)> montar)
+{
+    QAction* acao = Acao(nome, legenda, [this, nome, montar = std::move(montar)] {
+        Executar([&] { TVisualizacaoRelatorio::Imprimir([&] { return montar(FJanela.Contexto()); }, &FJanela, nome); });
+    });
+    menu->addAction(acao);
+    return acao;
+}
+
+// The reports of "&Relatórios" that need nothing but the database; the
+// workers' listing waits for its company selection.
+void TComandosPrincipal::CriarRelatorios()
+{
+    QMenu* cadastro = Submenu(FMenuRelatorios, QStringLiteral("mnuRelCadastro"), QStringLiteral("&Cadastro"));
+    AcaoRelatorio(cadastro, QStringLiteral("actRelEmpresa"), QStringLiteral("&Empresa"),
+                  [](TContexto& c) { return TRelCadastro(c.Banco()).Empresas(); });
+    Indisponiveis(cadastro, {{"actRelTrabalhador", "&Trabalhador", "O relatório de trabalhadores"}});
+    AcaoRelatorio(cadastro, QStringLiteral("actRelAlteracaoCadastral"), QStringLiteral("&Alteração Cadastral"),
+                  [](TContexto& c) { return TRelCadastro(c.Banco()).AlteracaoCadastral(); });
+    QMenu* inconsistencias = Submenu(FMenuRelatorios, QStringLiteral("mnuRelInconsistencia"),
+                                     QStringLiteral("&Inconsistência"));
+    const struct {
+        const char* Nome;
+        const char* Legenda;
+        int Tipo;
+    } tipos[] = {{"actIncFolha", "&Folha de Pagamento", InconsistenciaFolha},
+                 {"actIncFechamento", "Fe&chamento", InconsistenciaMovimento},
+                 {"actIncSaldo", "&Arquivo de Saldo &Rescisório", InconsistenciaSaldo},
+                 {"actIncGuias", "Arquivo Guias &Processadas na VORNA", InconsistenciaGuiaProcessada},
+                 {"actIncChave", "Arquivo &Ocorrência Chave Identificação", InconsistenciaChave}};
+    for (const auto& t : tipos)
+        AcaoRelatorio(inconsistencias, QString::fromUtf8(t.Nome), QString::fromUtf8(t.Legenda),
+                      [tipo = t.Tipo](TContexto& c) {
+                          c.LerDataEditalProrata();
+                          return TRelInconsistencia(c.Banco(), c.DataEditalProrata).Montar(tipo);
+                      });
+    AcaoRelatorio(FMenuRelatorios, QStringLiteral("actRelOcorrenciaSaldo"),
+                  QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"),
+                  [](TContexto& c) { return TRelSaldos(c.Banco()).OcorrenciaSaldo(); });
 }
 
 QMenu* TComandosPrincipal::NovoMenu(const QString& nome)
@@ -343,8 +383,8 @@ void TComandosPrincipal::CriarPopups()
 
     FPopupTrabalhador = NovoMenu(QStringLiteral("pmTrabalhador"));
     Espelho(FPopupTrabalhador, novo, actIncluirTrabalhador);
-    FImprimirGuia = AcaoIndisponivel(QStringLiteral("actImprimirGuia"), LegendaComando::ImprimirGuia,
-                                     QStringLiteral("A impressão da guia processada"));
+    FImprimirGuia = Acao(QStringLiteral("actImprimirGuia"), LegendaComando::ImprimirGuia,
+                         [this] { Executar([this] { ImprimirGuiaProcessada(); }); });
     FPopupTrabalhador->addActions({actAlterar, actExcluir, FImprimirGuia, actLocalizar});
 
     const QString participacao = QStringLiteral("A marcação de participação no movimento");
@@ -463,6 +503,26 @@ try {
     TComponentePLX::MostrarResultado(TComponentePLX::TFuncao::Receber, resultado, QStringLiteral("RA"));
 } catch (const std::exception& e) {
     TUtilitarios::TratarExcecao(QStringLiteral("mnuReceberArquivos"), e);
+}
+
+// The statements of the selected worker's paid and processed guides, one
+// page per guide row.
+void TComandosPrincipal::ImprimirGuiaProcessada()
+try {
+    const TNoArvore* no = FJanela.NoSelecionado();
+    if (!no || !no->Registro || !no->Registro->EhTrabalhador())
+        return;
+    TIbxUtils& banco = FJanela.Contexto().Banco();
+    TRelPadraoRecolhimento demonstrativo;
+    demonstrativo.Versao = FormatoRelatorio::LinhaVersao(banco);
+    demonstrativo.ImprimirLinhas(*TFonteGuias(banco).LocalizarQuitadas(*no->Registro));
+    if (demonstrativo.Vazio()) {
+        TUtilitarios::MostrarMensagem(QStringLiteral("FE0434"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        return;
+    }
+    TVisualizacaoRelatorio::Mostrar(demonstrativo, &FJanela);
+} catch (const std::exception& e) {
+    TUtilitarios::TratarExcecao(QStringLiteral("actImprimirGuia"), e);
 }
 
 void TComandosPrincipal::AbrirSite() { QDesktopServices::openUrl(QUrl(SiteVorna)); }

@@ -16,6 +16,8 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 class QToolButton;
+class TContexto;
+class TListagem;
 class TfrmPrincipal;
 
 // The commands of the main window: the shared actions, the main menu, the
@@ -102,6 +104,13 @@ private:
     // An item of "&Carga": the available-files dialog of a mode.
     QAction* AcaoCarga(const QString& nome, const QString& legenda, TModoTarefa modo);
     void AbrirSite();
+    // "Imprimir Guia Processada" on a worker node.
+    void ImprimirGuiaProcessada();
+    // The report commands of "&Relatórios".
+    void CriarRelatorios();
+    // A menu item that builds a report and shows it in the preview.
+    QAction* AcaoRelatorio(QMenu* menu, const QString& nome, const QString& legenda,
+                           std::function<TListagem(TContexto&)> montar);
 };
 
 // Texts of the pop-up items, shared by tests.

@@ -2,7 +2,9 @@
 
 #include "app/TContexto.h"
 #include "exchange/TComponentePLX.h"
+#include "reports/TRelInconsistencia.h"
 #include "ui/ConcluirTarefa.h"
+#include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmProgImporta.h"
 #include "util/TUtilitarios.h"
 
@@ -242,7 +244,14 @@ void TfrmArquivosDisponiveis::Carregar(const TModeloArquivosDisponiveis::TLinha&
     const TResultadoTarefa resultado = progresso.Executar(std::move(tarefa), [this, modo](const TResultadoTarefa& r) {
         if (r.AtualizarArvore)
             r.AtualizarArvore(FContexto.Arvore());
-        ConcluirTarefa(modo, r);
+        ConcluirTarefa(modo, r, [this](int tipo) {
+            TVisualizacaoRelatorio::Imprimir(
+                [this, tipo] {
+                    FContexto.LerDataEditalProrata();
+                    return TRelInconsistencia(FContexto.Banco(), FContexto.DataEditalProrata).Montar(tipo);
+                },
+                this, QStringLiteral("TfrmArquivosDisponiveis"));
+        });
     });
     if (!origem.Local && CarregadoresTarefa::RemoverDaCaixa(FModo, resultado))
         FContexto.ComponentePLX().Excluir(identificador);

@@ -162,6 +162,11 @@ QString ComoTabela(const QList<Resultado>& resultados)
 
 } // namespace
 
+std::optional<TChaveVinculo> LerChaveVinculo(const QStringList& argumentos, QTextStream& erros)
+{
+    return LerChave(argumentos, erros);
+}
+
 int TComandoCalcular::Executar(TIbxUtils& banco, const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
                                const std::function<void()>& verificar)
 {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "model/TChaveVinculo.h"
+
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <optional>
 
 class TIbxUtils;
 
@@ -20,3 +23,7 @@ public:
     int Executar(TIbxUtils& banco, const QStringList& argumentos, QTextStream& saida, QTextStream& erros,
                  const std::function<void()>& verificar = {});
 };
+
+// The bond key given on the command line (TIPO INSCRICAO PIS CATEGORIA
+// ADMISSAO, five arguments), or nothing with the reason on `erros`.
+std::optional<TChaveVinculo> LerChaveVinculo(const QStringList& argumentos, QTextStream& erros);

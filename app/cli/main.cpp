@@ -9,6 +9,8 @@
 //   drav-cli [--pasta DIR] restaurar-1.3.3 ARQUIVO.zip
 //   drav-cli [--pasta DIR] gerar-arquivo
 //   drav-cli [--pasta DIR] importar-folha ARQUIVO [--sobre]
+//   drav-cli [--pasta DIR] guias [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO] --pdf ...
+//   drav-cli [--pasta DIR] relatorio NOME [ARGUMENTOS] --pdf ARQUIVO
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
@@ -18,6 +20,7 @@
 #include "app/cli/TComandosBackup.h"
 #include "app/cli/TComandoGerarArquivo.h"
 #include "app/cli/TComandoImportarFolha.h"
+#include "app/cli/TComandoRelatorio.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -26,9 +29,11 @@
 #include "util/TUtilitarios.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -96,6 +101,14 @@ const TComando Comandos[] = {
     {"importar-folha", "ARQUIVO [--sobre]",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoImportarFolha().Executar(c, a, saida, erros);
+     }},
+    {"guias", "[--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO] --pdf ARQUIVO|PASTA",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoRelatorio().Guias(c, a, saida, erros);
+     }},
+    {"relatorio", "NOME [ARGUMENTOS] --pdf ARQUIVO",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoRelatorio().Relatorio(c, a, saida, erros);
      }},
 };
 
@@ -169,12 +182,38 @@ int Executar(QStringList argumentos)
     }
 }
 
+// The printing commands draw pages, which needs a GUI application; drav-cli
+// never shows a window, so it draws off screen and with the fonts installed
+// with it, whatever display the session has.
+bool Desenha(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--pasta") {
+            ++i;
+            continue;
+        }
+        return a == "guias" || a == "relatorio";
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> Aplicacao(int& argc, char** argv)
+{
+    if (!Desenha(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     TInterrupcao::Instalar();
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> aplicacao = Aplicacao(argc, argv);
+    QCoreApplication& app = *aplicacao;
     AplicarFormatosRegionais();
     TInterfaceTerminal terminal;
     DefinirInterfaceUsuario(&terminal);

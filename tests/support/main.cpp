@@ -1,9 +1,13 @@
-// Test main: a Qt application object (widgets when the suite needs them).
+// Test main: a Qt application object (widgets when the suite needs them,
+// a GUI application when it draws pages).
 #include <gtest/gtest.h>
 
 #ifdef DRAV_TESTE_UI
 #include <QApplication>
 using Aplicacao = QApplication;
+#elif defined(DRAV_TESTE_REL)
+#include <QGuiApplication>
+using Aplicacao = QGuiApplication;
 #else
 #include <QCoreApplication>
 using Aplicacao = QCoreApplication;
