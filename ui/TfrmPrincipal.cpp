@@ -100,8 +100,8 @@ void TfrmPrincipal::CriarPainel()
     FPainel->setObjectName(QStringLiteral("pnlDireita"));
     FVazio = new QWidget(FPainel);
     TIbxUtils& banco = FContexto.Banco();
-    FResponsavel = new TfrmResponsavel(banco, FPainel);
-    FEmpresas = new TfrmEmpresas(banco, FPainel);
+    FResponsavel = new TfrmResponsavel(FContexto, FPainel);
+    FEmpresas = new TfrmEmpresas(FContexto, FPainel);
     FFuncionarios = new TfrmFuncionarios(banco, FPainel);
     FComplementos = new TfrmDadosComplementares(banco, FPainel);
     FAbertura = new TfrmAbreMovimento(FContexto, FPainel);
@@ -111,6 +111,8 @@ void TfrmPrincipal::CriarPainel()
     for (TFramePadrao* form :
          std::initializer_list<TFramePadrao*>{FResponsavel, FEmpresas, FFuncionarios, FComplementos})
         LigarForm(form);
+    connect(FResponsavel, &TfrmResponsavel::NovaEmpresa, this, &TfrmPrincipal::IncluirEmpresa);
+    connect(FEmpresas, &TfrmEmpresas::NovoTrabalhador, this, &TfrmPrincipal::IncluirTrabalhador);
     connect(FAbertura, &TfrmAbreMovimento::EdicaoAlterada, this, &TfrmPrincipal::EdicaoAlterada);
     connect(FAbertura, &TfrmAbreMovimento::IncluirComplemento, this, &TfrmPrincipal::IncluirComplemento);
 }
@@ -119,6 +121,13 @@ void TfrmPrincipal::LigarForm(TFramePadrao* form)
 {
     connect(form, &TFramePadrao::EdicaoAlterada, this, &TfrmPrincipal::EdicaoAlterada);
     connect(form, &TFramePadrao::EdicaoCancelada, this, &TfrmPrincipal::ExibirNoSelecionado);
+    // A save or delete changed the tree: the node it names is selected and shown.
+    connect(form, &TFramePadrao::ExibirNo, this, [this](const TNoArvore* no) {
+        if (no && no != NoSelecionado())
+            SelecionarNo(no);
+        else
+            ExibirNoSelecionado();
+    });
 }
 
 // While a form or the opening panel is edited, nothing outside it may be used.
