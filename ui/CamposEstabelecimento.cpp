@@ -177,3 +177,9 @@ QWidget* TCamposEstabelecimento::Campo(TCampoEstabelecimento local) const
         return nullptr;
     }
 }
+
+QString TextoInscricao(int tipo, qint64 inscricao)
+{
+    const QString digitos = QString::number(inscricao);
+    return tipo == 1 ? U::FormatarCNPJ(digitos) : U::CompletarZeros(digitos, 12);
+}

@@ -57,3 +57,5 @@ QLineEdit* TextoCadastro(QWidget* pai, const char* nome, int tamanho);
 void PosicionarLista(QComboBox* lista, const QString& texto);
 // Tab order of the fields as listed.
 void OrdemTab(const QList<QWidget*>& campos);
+// An inscription as shown: a CNPJ with its mask, a CEI with its twelve digits.
+QString TextoInscricao(int tipo, qint64 inscricao);

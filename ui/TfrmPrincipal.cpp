@@ -6,6 +6,7 @@
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "model/TResponsavel.h"
+#include "ui/CamposEstabelecimento.h"
 #include "ui/ImagensArvore.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/TComandosPrincipal.h"
@@ -99,11 +100,10 @@ void TfrmPrincipal::CriarPainel()
     FPainel = new QStackedWidget(this);
     FPainel->setObjectName(QStringLiteral("pnlDireita"));
     FVazio = new QWidget(FPainel);
-    TIbxUtils& banco = FContexto.Banco();
     FResponsavel = new TfrmResponsavel(FContexto, FPainel);
     FEmpresas = new TfrmEmpresas(FContexto, FPainel);
-    FFuncionarios = new TfrmFuncionarios(banco, FPainel);
-    FComplementos = new TfrmDadosComplementares(banco, FPainel);
+    FFuncionarios = new TfrmFuncionarios(FContexto, FPainel);
+    FComplementos = new TfrmDadosComplementares(FContexto, FPainel);
     FAbertura = new TfrmAbreMovimento(FContexto, FPainel);
     for (QWidget* w :
          std::initializer_list<QWidget*>{FVazio, FResponsavel, FEmpresas, FFuncionarios, FComplementos, FAbertura})
