@@ -15,12 +15,11 @@ class TIbxUtils;
 // Stores the competence with its deposit and the bond's new complement total
 // in one unit of work. False with the object's code ("0372" when the deposit
 // cannot be computed) and nothing stored.
-bool IncluirComplemento(TComplementoSaldo& complemento, const QString& numero, const QString& mes,
-                        const QString& ano, const Decimal& remuneracao);
+bool IncluirComplemento(TComplementoSaldo& complemento, const QString& numero, const QString& mes, const QString& ano,
+                        const Decimal& remuneracao);
 // Deletes one competence and recomputes the bond's total (raises "0144" when
 // the competence is not stored).
-void ExcluirComplemento(TComplementoSaldo& complemento, const QString& numero, const QString& mes,
-                        const QString& ano);
+void ExcluirComplemento(TComplementoSaldo& complemento, const QString& numero, const QString& mes, const QString& ano);
 
 // One stored competence of a complement.
 struct TLinhaComplemento {

@@ -67,32 +67,33 @@ TFalhaEstabelecimento VerificarEmpresa(TEmpresa& e)
     TRegraFixa fixa(*e.Utils);
     auto passos = PassosChave(e);
     Anexar(passos, PassosEndereco(e));
-    Anexar(passos, std::vector<TPasso<CE>>{
-                       {CE::DDD, [&e] { return e.ValidarDDD(); }, &e},
-                       {CE::Telefone, [&e] { return e.ValidarTelefone(); }, &e},
-                       {CE::CNAE, [&e] { return e.ValidarCNAE(); }, &e},
-                       {CE::FPAS, [&e] { return e.ValidarFPAS(); }, &e},
-                       {CE::Simples, [&] { return e.OpcaoSimples != 0 || fixa.Falhar("0125"); }, &fixa},
-                       {CE::Simples, [&e] { return e.ValidarSimples(); }, &e},
-                       // Domestic workers (category 6) belong to FPAS 868 only.
-                       {CE::FPAS,
-                        [&] {
-                            return e.FPAS.trimmed() == QLatin1String("868")
-                                || e.ContarVinculos(e.TipoInscricao, 6, true, e.InscricaoNumero()) < 1
-                                || fixa.Falhar("0429");
-                        },
-                        &fixa},
-                   });
+    Anexar(passos,
+           std::vector<TPasso<CE>>{
+               {CE::DDD, [&e] { return e.ValidarDDD(); }, &e},
+               {CE::Telefone, [&e] { return e.ValidarTelefone(); }, &e},
+               {CE::CNAE, [&e] { return e.ValidarCNAE(); }, &e},
+               {CE::FPAS, [&e] { return e.ValidarFPAS(); }, &e},
+               {CE::Simples, [&] { return e.OpcaoSimples != 0 || fixa.Falhar("0125"); }, &fixa},
+               {CE::Simples, [&e] { return e.ValidarSimples(); }, &e},
+               // Domestic workers (category 6) belong to FPAS 868 only.
+               {CE::FPAS,
+                [&] {
+                    return e.FPAS.trimmed() == QLatin1String("868")
+                        || e.ContarVinculos(e.TipoInscricao, 6, true, e.InscricaoNumero()) < 1 || fixa.Falhar("0429");
+                },
+                &fixa},
+           });
     return PrimeiraFalha(passos);
 }
 
 TFalhaEstabelecimento VerificarResponsavel(TResponsavel& r)
 {
     auto passos = PassosChave(r);
-    Anexar(passos, std::vector<TPasso<CE>>{{CE::Contato, [&r] { return r.ValidarContato(); }, &r},
-                                           {CE::DDD, [&r] { return r.ValidarDDD(); }, &r},
-                                           {CE::Telefone, [&r] { return r.ValidarTelefone(); }, &r},
-                                           {CE::Email, [&r] { return r.ValidarEmail(); }, &r}});
+    Anexar(passos,
+           std::vector<TPasso<CE>>{{CE::Contato, [&r] { return r.ValidarContato(); }, &r},
+                                   {CE::DDD, [&r] { return r.ValidarDDD(); }, &r},
+                                   {CE::Telefone, [&r] { return r.ValidarTelefone(); }, &r},
+                                   {CE::Email, [&r] { return r.ValidarEmail(); }, &r}});
     Anexar(passos, PassosEndereco(r));
     return PrimeiraFalha(passos);
 }
@@ -149,9 +150,7 @@ TFalhaTrabalhador VerificarTrabalhador(TTrabalhador& t, bool tomadorInformado, c
         data(CT::DataNascimento),
         {CT::DataNascimento, [&] { return t.ValidarDataNascimento(); }, &t, {}},
         data(CT::DataAdmissao),
-        {CT::DataAdmissao,
-         [&] { return v->ValidarDataAdmissao(true); },
-         v,
+        {CT::DataAdmissao, [&] { return v->ValidarDataAdmissao(true); }, v,
          [](const QString& c) { return c == QLatin1String("0443") ? CT::DataNascimento : CT::DataAdmissao; }},
         data(CT::DataOpcao),
         {CT::DataOpcao, [&] { return v->ValidarDataOpcao(); }, v, {}},
@@ -190,8 +189,7 @@ TFalhaTrabalhador VerificarTrabalhador(TTrabalhador& t, bool tomadorInformado, c
     return {};
 }
 
-TConferenciaInscricao ConferirInscricaoEmpresa(TIbxUtils& banco, int tipo, qint64 inscricao,
-                                               TEstabelecimento* destino)
+TConferenciaInscricao ConferirInscricaoEmpresa(TIbxUtils& banco, int tipo, qint64 inscricao, TEstabelecimento* destino)
 {
     if (tipo < 1 || inscricao <= 0)
         return TConferenciaInscricao::Livre;

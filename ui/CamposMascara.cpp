@@ -7,10 +7,7 @@
 #include <QRegularExpressionValidator>
 #include <QValidator>
 
-TEditMascara::TEditMascara(const QString& mascara, QWidget* parent) : QLineEdit(parent)
-{
-    DefinirMascara(mascara);
-}
+TEditMascara::TEditMascara(const QString& mascara, QWidget* parent) : QLineEdit(parent) { DefinirMascara(mascara); }
 
 void TEditMascara::DefinirMascara(const QString& mascara)
 {

@@ -67,6 +67,8 @@ signals:
     void EdicaoAlterada(bool editando);
     // The tree changed under the form: the main window selects and shows the node.
     void ExibirNo(const TNoArvore* no);
+    // What the main window's commands may do changed (a selection inside the form).
+    void ComandosAlterados();
     // "&Cancelar": the selected node must be shown again.
     void EdicaoCancelada();
 

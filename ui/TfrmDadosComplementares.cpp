@@ -96,9 +96,9 @@ TfrmDadosComplementares::TfrmDadosComplementares(TContexto& contexto, QWidget* p
     auto* gt = new QFormLayout(totais);
     edtSaldo = Total(totais, "edtSaldo");
     gt->addRow(QStringLiteral("Saldo Base para Fins Rescisórios + JAM atualizado:"), edtSaldo);
-    static const char* const legendas[] = {"Total de Depósitos + JAM não Recolhidos:",
-                                           "Total de Depósitos + JAM Recolhidos e não Processados:",
-                                           "Total de Depósitos + JAM Recolhidos e não Individualizados:"};
+    static const char* const legendas[] = {
+        "Total de Depósitos + JAM não Recolhidos:", "Total de Depósitos + JAM Recolhidos e não Processados:",
+        "Total de Depósitos + JAM Recolhidos e não Individualizados:"};
     for (int i = 0; i < 3; ++i) {
         edtTotal[i] = Total(totais, qPrintable(QStringLiteral("edtTotal%1").arg(i + 1)));
         gt->addRow(QString::fromUtf8(legendas[i]), edtTotal[i]);
@@ -134,8 +134,7 @@ QTableView* TfrmDadosComplementares::Grade(int pagina) const
     return qobject_cast<QTableView*>(pgcComplemento->widget(pagina));
 }
 
-void TfrmDadosComplementares::Carregar(const TRecArvore& registro, const QString& empresa,
-                                       const QString& trabalhador)
+void TfrmDadosComplementares::Carregar(const TRecArvore& registro, const QString& empresa, const QString& trabalhador)
 {
     FChave = registro.ChaveVinculo();
     FEstado = registro.Estado;
@@ -187,7 +186,11 @@ bool TfrmDadosComplementares::ComplementoSelecionado() const
     return (FEstado == 0 || FEstado == 1) && FModelos[PaginaAtiva()]->rowCount() > 0;
 }
 
-void TfrmDadosComplementares::AplicarRegraExclusao() { BotaoExcluir()->setEnabled(ComplementoSelecionado()); }
+void TfrmDadosComplementares::AplicarRegraExclusao()
+{
+    BotaoExcluir()->setEnabled(ComplementoSelecionado());
+    emit ComandosAlterados(); // F9 follows the button
+}
 
 void TfrmDadosComplementares::Adicionar()
 {
@@ -269,7 +272,7 @@ TdlgCompetencia::TdlgCompetencia(TContexto& contexto, const TChaveVinculo& chave
     campos->addRow(Rotulo(QStringLiteral("&Ano:"), cmbAno), cmbAno);
     campos->addRow(Rotulo(QStringLiteral("&Remuneração:"), edtRemuneracao), edtRemuneracao);
     auto* botoes = new QDialogButtonBox(this);
-    botoes->addButton(QStringLiteral("&Salvar"), QDialogButtonBox::AcceptRole);
+    botoes->addButton(QStringLiteral("&Salvar"), QDialogButtonBox::AcceptRole)->setDefault(true);
     botoes->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campos);
@@ -290,6 +293,6 @@ void TdlgCompetencia::Salvar()
     U::MostrarMensagem(FPrefixo + complemento.CodigoErro, TTipoMensagem::Erro, BotoesOK, mbOK);
     QWidget* campo = complemento.CodigoErro == QLatin1String("0278") ? static_cast<QWidget*>(cmbMes)
         : complemento.CodigoErro == QLatin1String("0274")            ? static_cast<QWidget*>(edtRemuneracao)
-                                                                      : cmbAno;
+                                                                     : cmbAno;
     campo->setFocus();
 }

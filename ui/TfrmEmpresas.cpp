@@ -72,8 +72,7 @@ void TfrmEmpresas::CriarCampos()
     layout->addWidget(Campos->Endereco(), 1, 0, 1, 3);
     layout->addWidget(grupo(QStringLiteral(" CNAE "), QStringLiteral("Códi&go:"), cmbCNAE, "cmbCNAE", 7), 2, 0);
     layout->addWidget(grupo(QStringLiteral(" FPAS "), QStringLiteral("Có&digo:"), cmbFPAS, "cmbFPAS", 3), 2, 1);
-    layout->addWidget(grupo(QStringLiteral(" SIMPLES "), QStringLiteral("&Opção:"), cmbSimples, "cmbSimples", 0), 2,
-                      2);
+    layout->addWidget(grupo(QStringLiteral(" SIMPLES "), QStringLiteral("&Opção:"), cmbSimples, "cmbSimples", 0), 2, 2);
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(2, 2);
     Corpo()->addWidget(pgcEmpresa);
@@ -177,8 +176,7 @@ bool TfrmEmpresas::Validar()
         : falha.Local == CE::FPAS            ? cmbFPAS
         : falha.Local == CE::Simples         ? static_cast<QWidget*>(cmbSimples)
                                              : Campos->Campo(falha.Local);
-    Recusar(falha.Codigo, campo,
-            chave ? ModoCadastro == mcInclusao : ModoCadastro < mcNavegacao);
+    Recusar(falha.Codigo, campo, chave ? ModoCadastro == mcInclusao : ModoCadastro < mcNavegacao);
     return false;
 }
 
@@ -268,9 +266,8 @@ void TfrmEmpresas::Salvar()
     if (inclusao)
         IncluirNaArvore();
     else
-        arvore.RenomearNo(e->RazaoSocial, e->EstadoEmpresa.trimmed().isEmpty() ? no->Registro->Tipo
-                                                                              : e->EstadoEmpresa.trimmed(),
-                          no);
+        arvore.RenomearNo(e->RazaoSocial,
+                          e->EstadoEmpresa.trimmed().isEmpty() ? no->Registro->Tipo : e->EstadoEmpresa.trimmed(), no);
     AposGravar();
     U::MensagemConclusao(QStringLiteral("10"), inclusao ? 0 : 1);
     emit ExibirNo(inclusao ? arvore.Raiz() : no);

@@ -150,8 +150,10 @@ QWidget* TfrmFuncionarios::CriarPaginaCadastro()
     dtAdmissao = Data(datas, "dtAdmissao");
     dtOpcao = Data(datas, "dtOpcao");
     auto* gd = new QGridLayout(datas);
-    Linha(gd, 0, {{QStringLiteral("Nasci&mento:"), dtDataNasc}, {QStringLiteral("A&dmissão:"), dtAdmissao},
-                  {QStringLiteral("Opçã&o:"), dtOpcao}});
+    Linha(gd, 0,
+          {{QStringLiteral("Nasci&mento:"), dtDataNasc},
+           {QStringLiteral("A&dmissão:"), dtAdmissao},
+           {QStringLiteral("Opçã&o:"), dtOpcao}});
 
     auto* movimento = new QGroupBox(QStringLiteral(" Movimentação "), p);
     dtMovimentacao = Data(movimento, "dtMovimentacao");
@@ -161,9 +163,9 @@ QWidget* TfrmFuncionarios::CriarPaginaCadastro()
     gm->setColumnStretch(3, 1);
 
     auto* aviso = new QGroupBox(QStringLiteral(" Aviso Prévio "), p);
-    cmbAviso = ListaFixa(aviso, "cmbAviso",
-                         {QStringLiteral("1 - Trabalhado"), QStringLiteral("2 - Indenizado"),
-                          QStringLiteral("3 - Ausência/Dispensa")});
+    cmbAviso = ListaFixa(
+        aviso, "cmbAviso",
+        {QStringLiteral("1 - Trabalhado"), QStringLiteral("2 - Indenizado"), QStringLiteral("3 - Ausência/Dispensa")});
     dtAviso = Data(aviso, "dtAviso");
     auto* ga = new QGridLayout(aviso);
     Linha(ga, 0, {{QStringLiteral("Tip&o:"), cmbAviso}, {QStringLiteral("Data &Início:"), dtAviso}});
@@ -213,14 +215,16 @@ QWidget* TfrmFuncionarios::CriarPaginaFinanceira()
     edtInscricao = new TEditMascara(Mascara::CEI, tomador);
     edtInscricao->setObjectName(QStringLiteral("edtInscricao"));
     FTomador = new TCampoInscricao(cmbTipo, edtInscricao, true);
-    Linha(new QGridLayout(tomador), 0, {{QStringLiteral("&Tipo:"), cmbTipo}, {QStringLiteral("&Número:"), edtInscricao}});
+    Linha(new QGridLayout(tomador), 0,
+          {{QStringLiteral("&Tipo:"), cmbTipo}, {QStringLiteral("&Número:"), edtInscricao}});
 
     auto* bancarios = new QGroupBox(QStringLiteral(" Dados Bancários "), p);
     edtBanco = Digitos(bancarios, "edtBanco", 3);
     edtAgencia = Digitos(bancarios, "edtAgencia", 4);
     edtConta = Digitos(bancarios, "edtConta", 13);
     Linha(new QGridLayout(bancarios), 0,
-          {{QStringLiteral("&Banco:"), edtBanco}, {QStringLiteral("A&gência:"), edtAgencia},
+          {{QStringLiteral("&Banco:"), edtBanco},
+           {QStringLiteral("A&gência:"), edtAgencia},
            {QStringLiteral("C&onta Corrente:"), edtConta}});
 
     auto* dissidio = new QGroupBox(QStringLiteral(" Dissídio "), p);
@@ -234,7 +238,8 @@ QWidget* TfrmFuncionarios::CriarPaginaFinanceira()
     edtRescisao = Valor(remuneracao, "edtRescisao");
     EdtAvisoPrevio = Valor(remuneracao, "EdtAvisoPrevio");
     Linha(new QGridLayout(remuneracao), 0,
-          {{QStringLiteral("&Mês Anterior:"), edtAntResc}, {QStringLiteral("Mês da &Rescisão:"), edtRescisao},
+          {{QStringLiteral("&Mês Anterior:"), edtAntResc},
+           {QStringLiteral("Mês da &Rescisão:"), edtRescisao},
            {QStringLiteral("Aviso &Prévio Indenizado:"), EdtAvisoPrevio}});
 
     auto* pensao = new QGroupBox(QStringLiteral(" Pensão Alimentícia "), p);
@@ -274,15 +279,22 @@ QWidget* TfrmFuncionarios::CriarPaginaFinanceira()
 
 void TfrmFuncionarios::Ligar()
 {
-    OrdemTab({edtPisPasep, edtCPF, cmbCategoria, cmbSexo, edtNome, cmbGrauIns, cmbCBO, edtCTPS, edtSerie, dtDataNasc,
-              dtAdmissao, dtOpcao, dtMovimentacao, cmbMovimentacao, cmbAviso, dtAviso, edtHTrab, cmbSaque, cmbTipo,
-              edtInscricao, edtBanco, edtAgencia, edtConta, dtDissidio, edtVrDissidio, CmbIndPensao,
-              edtValorPensao, edtAntResc, edtRescisao, EdtAvisoPrevio, btnFinsResc, EdtSaldoRescInfoEmp});
-    for (QWidget* campo : std::initializer_list<QWidget*>{
-             edtPisPasep, edtCPF, cmbCategoria, cmbSexo, edtNome, cmbGrauIns, cmbCBO, edtCTPS, edtSerie, dtDataNasc,
-             dtAdmissao, dtOpcao, dtMovimentacao, cmbMovimentacao, dtAviso, edtHTrab, cmbTipo, edtInscricao, edtBanco,
-             edtAgencia, edtConta, dtDissidio, edtVrDissidio, edtValorPensao, edtAntResc, edtRescisao,
-             EdtAvisoPrevio, EdtSaldoRescInfoEmp})
+    OrdemTab({edtPisPasep,    edtCPF,          cmbCategoria,   cmbSexo,
+              edtNome,        cmbGrauIns,      cmbCBO,         edtCTPS,
+              edtSerie,       dtDataNasc,      dtAdmissao,     dtOpcao,
+              dtMovimentacao, cmbMovimentacao, cmbAviso,       dtAviso,
+              edtHTrab,       cmbSaque,        cmbTipo,        edtInscricao,
+              edtBanco,       edtAgencia,      edtConta,       dtDissidio,
+              edtVrDissidio,  CmbIndPensao,    edtValorPensao, edtAntResc,
+              edtRescisao,    EdtAvisoPrevio,  btnFinsResc,    EdtSaldoRescInfoEmp});
+    for (QWidget* campo :
+         std::initializer_list<QWidget*>{edtPisPasep,    edtCPF,          cmbCategoria,   cmbSexo,
+                                         edtNome,        cmbGrauIns,      cmbCBO,         edtCTPS,
+                                         edtSerie,       dtDataNasc,      dtAdmissao,     dtOpcao,
+                                         dtMovimentacao, cmbMovimentacao, dtAviso,        edtHTrab,
+                                         cmbTipo,        edtInscricao,    edtBanco,       edtAgencia,
+                                         edtConta,       dtDissidio,      edtVrDissidio,  edtValorPensao,
+                                         edtAntResc,     edtRescisao,     EdtAvisoPrevio, EdtSaldoRescInfoEmp})
         AvancarAoPreencher(campo);
     connect(cmbCategoria, &QComboBox::currentIndexChanged, this, [this] {
         if (!EmEdicao())
@@ -292,6 +304,13 @@ void TfrmFuncionarios::Ligar()
         const int c = Categoria();
         dtOpcao->setEnabled(ModoCadastro != mcAlteracao && !(c == 1 || c == 3 || c == 4 || c == 7));
     });
+    // The date rules run when a date is complete, not only on leaving: a full
+    // date moves the cursor on by itself.
+    for (TEditData* data : {dtAdmissao, dtMovimentacao})
+        connect(data, &QLineEdit::textChanged, this, [this, data] {
+            if (data->Data() > 0)
+                data == dtAdmissao ? RegraAdmissao() : RegraMesAnterior();
+        });
     connect(dtAdmissao, &QLineEdit::editingFinished, this, &TfrmFuncionarios::RegraAdmissao);
     connect(dtMovimentacao, &QLineEdit::editingFinished, this, &TfrmFuncionarios::RegraMesAnterior);
     connect(cmbAviso, &QComboBox::activated, this, [this] { RegrasAviso(true); });
@@ -433,7 +452,7 @@ void TfrmFuncionarios::Exibir()
         EdtSaldoResc->DefinirValor(operadora ? r->SaldoRescisorio : Decimal());
         EdtSaldoRescInfoEmp->DefinirValor(operadora ? Decimal() : r->SaldoRescisorio);
         const QString pensao = r->TipoPensao.toUpper();
-        CmbIndPensao->setCurrentIndex(pensao == QLatin1String("N")   ? 0
+        CmbIndPensao->setCurrentIndex(pensao == QLatin1String("N")       ? 0
                                           : pensao == QLatin1String("P") ? 1
                                           : pensao == QLatin1String("V") ? 2
                                                                          : -1);
@@ -668,7 +687,8 @@ void TfrmFuncionarios::CopiarParaObjetos()
     v->HorasSemanais = edtHTrab->text().toInt();
     v->ReposicaoVagas = QStringLiteral("N");
     v->CodigoSaque = CodigoDe(cmbSaque);
-    v->CBO = cmbCBO->currentText().trimmed().isEmpty() ? QString() : U::Preencher(cmbCBO->currentText().trimmed(), u'0', true, 6);
+    v->CBO = cmbCBO->currentText().trimmed().isEmpty() ? QString()
+                                                       : U::Preencher(cmbCBO->currentText().trimmed(), u'0', true, 6);
     v->TipoInscricaoTomador = FTomador->Tipo();
     v->InscricaoTomador = U::TextoParaInt64(edtInscricao->Digitos());
     v->Banco = edtBanco->text();
@@ -717,43 +737,75 @@ bool TfrmFuncionarios::ConferirData(TCampoTrabalhador campo)
 QWidget* TfrmFuncionarios::CampoDe(TCampoTrabalhador campo) const
 {
     switch (campo) {
-    case CT::PIS: return edtPisPasep;
-    case CT::CPF: return edtCPF;
-    case CT::Categoria: return cmbCategoria;
-    case CT::Nome: return edtNome;
-    case CT::Sexo: return cmbSexo;
-    case CT::GrauInstrucao: return cmbGrauIns;
-    case CT::CBO: return cmbCBO;
-    case CT::CTPS: return edtCTPS;
-    case CT::Serie: return edtSerie;
-    case CT::DataNascimento: return dtDataNasc;
-    case CT::DataAdmissao: return dtAdmissao;
-    case CT::DataOpcao: return dtOpcao->isEnabled() ? dtOpcao : dtAdmissao;
-    case CT::DataMovimentacao: return dtMovimentacao;
-    case CT::Movimentacao: return cmbMovimentacao;
-    case CT::Aviso: return cmbAviso;
-    case CT::DataAviso: return dtAviso;
-    case CT::Horas: return edtHTrab;
-    case CT::Vagas: return cmbVagas;
-    case CT::Saque: return cmbSaque;
-    case CT::TipoTomador: return cmbTipo;
-    case CT::InscricaoTomador: return edtInscricao;
-    case CT::Banco: return edtBanco;
-    case CT::Agencia: return edtAgencia;
-    case CT::Conta: return edtConta;
-    case CT::DataDissidio: return dtDissidio;
-    case CT::ValorDissidio: return edtVrDissidio;
+    case CT::PIS:
+        return edtPisPasep;
+    case CT::CPF:
+        return edtCPF;
+    case CT::Categoria:
+        return cmbCategoria;
+    case CT::Nome:
+        return edtNome;
+    case CT::Sexo:
+        return cmbSexo;
+    case CT::GrauInstrucao:
+        return cmbGrauIns;
+    case CT::CBO:
+        return cmbCBO;
+    case CT::CTPS:
+        return edtCTPS;
+    case CT::Serie:
+        return edtSerie;
+    case CT::DataNascimento:
+        return dtDataNasc;
+    case CT::DataAdmissao:
+        return dtAdmissao;
+    case CT::DataOpcao:
+        return dtOpcao->isEnabled() ? dtOpcao : dtAdmissao;
+    case CT::DataMovimentacao:
+        return dtMovimentacao;
+    case CT::Movimentacao:
+        return cmbMovimentacao;
+    case CT::Aviso:
+        return cmbAviso;
+    case CT::DataAviso:
+        return dtAviso;
+    case CT::Horas:
+        return edtHTrab;
+    case CT::Vagas:
+        return cmbVagas;
+    case CT::Saque:
+        return cmbSaque;
+    case CT::TipoTomador:
+        return cmbTipo;
+    case CT::InscricaoTomador:
+        return edtInscricao;
+    case CT::Banco:
+        return edtBanco;
+    case CT::Agencia:
+        return edtAgencia;
+    case CT::Conta:
+        return edtConta;
+    case CT::DataDissidio:
+        return dtDissidio;
+    case CT::ValorDissidio:
+        return edtVrDissidio;
     case CT::ValoresTermino:
         for (TEditValor* v : {edtAntResc, edtRescisao, EdtAvisoPrevio})
             if (v->isEnabled() && v->Valor().EhZero())
                 return v;
         return edtAntResc;
-    case CT::RemuneracaoAnterior: return edtAntResc;
-    case CT::RemuneracaoRescisao: return edtRescisao;
-    case CT::ValorAviso: return EdtAvisoPrevio;
-    case CT::TipoPensao: return CmbIndPensao;
-    case CT::ValorPensao: return edtValorPensao;
-    case CT::Nenhum: break;
+    case CT::RemuneracaoAnterior:
+        return edtAntResc;
+    case CT::RemuneracaoRescisao:
+        return edtRescisao;
+    case CT::ValorAviso:
+        return EdtAvisoPrevio;
+    case CT::TipoPensao:
+        return CmbIndPensao;
+    case CT::ValorPensao:
+        return edtValorPensao;
+    case CT::Nenhum:
+        break;
     }
     return nullptr;
 }

@@ -121,6 +121,7 @@ void TfrmPrincipal::LigarForm(TFramePadrao* form)
 {
     connect(form, &TFramePadrao::EdicaoAlterada, this, &TfrmPrincipal::EdicaoAlterada);
     connect(form, &TFramePadrao::EdicaoCancelada, this, &TfrmPrincipal::ExibirNoSelecionado);
+    connect(form, &TFramePadrao::ComandosAlterados, this, &TfrmPrincipal::AtualizarComandos);
     // A save or delete changed the tree: the node it names is selected and shown.
     connect(form, &TFramePadrao::ExibirNo, this, [this](const TNoArvore* no) {
         if (no && no != NoSelecionado())
