@@ -8,7 +8,7 @@
 set -eu
 BUILD=$(cd "${1:-build}" && pwd)
 SAIDA=$(mkdir -p "${2:-$BUILD/capturas}" && cd "${2:-$BUILD/capturas}" && pwd)
-TELA="-screen 0 1280x800x24"
+TELA="-screen 0 1366x768x24"
 
 xvfb-run -a -s "$TELA" "$BUILD/bin/capturar_telas" "$SAIDA"
 

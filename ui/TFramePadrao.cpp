@@ -220,6 +220,9 @@ bool TFramePadrao::Confirmar(const QString& codigo, bool simPadrao) const
 
 void TFramePadrao::Recusar(const QString& codigo, QWidget* campo, bool moverFoco)
 {
+    // The field's page comes forward first: the message is read beside the field.
+    if (moverFoco && campo)
+        Focar(campo);
     // A code read from a business object may come without its leading zeros.
     bool numero = false;
     const int n = codigo.toInt(&numero);

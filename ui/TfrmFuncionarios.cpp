@@ -716,6 +716,9 @@ void TfrmFuncionarios::CopiarParaObjetos()
 bool TfrmFuncionarios::ConferirData(TCampoTrabalhador campo)
 {
     const auto conferir = [this](TEditData* data, const char* obrigatorio, const char* invalido) {
+        // A date about to be refused is brought forward before its message.
+        if (data->Data() == DataInvalida || (data->Vazia() && *obrigatorio))
+            Focar(data);
         return U::ValidarDataDigitada(data->text(), Prefixo(), QLatin1String(obrigatorio), QLatin1String(invalido));
     };
     switch (campo) {
