@@ -133,6 +133,35 @@ void Escolher(QComboBox* lista, const QString& inicio)
         QTest::keyClick(lista, Qt::Key_Down);
 }
 
+// Types a competence of 2020 into the dialog that "&Novo Complemento" is about
+// to open; the message after "&Salvar" is captured, then closed, and a dialog
+// still open (a refusal) is given up.
+void DigitarCompetencia(TRoteiro& r, const char* mes, const char* remuneracao, const char* preenchido,
+                        const char* mensagem)
+{
+    QTimer::singleShot(600, [&r, mes, remuneracao, preenchido, mensagem] {
+        auto* dialogo = qobject_cast<TdlgCompetencia*>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        r.Digitar(dialogo->cmbMes, QLatin1String(mes));
+        r.Digitar(dialogo->cmbAno, QStringLiteral("2020"));
+        dialogo->edtRemuneracao->selectAll();
+        r.Digitar(dialogo->edtRemuneracao, QLatin1String(remuneracao));
+        if (preenchido)
+            r.Capturar(preenchido);
+        QTimer::singleShot(900, [&r, mensagem, dialogo] {
+            r.Capturar(mensagem);
+            if (QWidget* caixa = QApplication::activeModalWidget(); caixa && caixa != dialogo)
+                caixa->close();
+            QTimer::singleShot(200, [] {
+                if (auto* aberto = qobject_cast<TdlgCompetencia*>(QApplication::activeModalWidget()))
+                    aberto->reject();
+            });
+        });
+        QTest::keyClick(dialogo->edtRemuneracao, Qt::Key_Return);
+    });
+}
+
 // The registration screens empty, filled and with a refusal on screen.
 void CapturarCadastros(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
 {
@@ -206,43 +235,14 @@ void CapturarCadastros(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
     r.Selecionar(Filho(padaria, "JOSE DA SILVA"));
     r.Capturar("21_complemento_vazio");
     TfrmDadosComplementares* d = janela.FormComplementos();
-    QTimer::singleShot(600, [&r] {
-        auto* dialogo = qobject_cast<TdlgCompetencia*>(QApplication::activeModalWidget());
-        if (!dialogo)
-            return;
-        r.Digitar(dialogo->cmbMes, QStringLiteral("01"));
-        r.Digitar(dialogo->cmbAno, QStringLiteral("2020"));
-        dialogo->edtRemuneracao->selectAll();
-        r.Digitar(dialogo->edtRemuneracao, QStringLiteral("1000,00"));
-        r.Capturar("22_complemento_dialogo");
-        QTimer::singleShot(900, [&r] {
-            r.Capturar("23_complemento_incluido_mensagem");
-            if (QWidget* caixa = QApplication::activeModalWidget())
-                caixa->close();
-        });
-        QTest::keyClick(dialogo->edtRemuneracao, Qt::Key_Return);
-    });
+    DigitarCompetencia(r, "01", "1000,00", "22_complemento_dialogo", "23_complemento_incluido_mensagem");
     d->btnAdicionar->click();
     QApplication::setActiveWindow(&janela);
     r.Esperar(300);
     r.Capturar("24_complemento_preenchido");
-    QTimer::singleShot(600, [&r] {
-        auto* dialogo = qobject_cast<TdlgCompetencia*>(QApplication::activeModalWidget());
-        if (!dialogo)
-            return;
-        r.Digitar(dialogo->cmbMes, QStringLiteral("13"));
-        r.Digitar(dialogo->cmbAno, QStringLiteral("2020"));
-        dialogo->edtRemuneracao->selectAll();
-        r.Digitar(dialogo->edtRemuneracao, QStringLiteral("10,00"));
-        QTimer::singleShot(900, [&r, dialogo] {
-            r.Capturar("25_complemento_recusa_competencia");
-            if (QWidget* caixa = QApplication::activeModalWidget(); caixa && caixa != dialogo)
-                caixa->close();
-            QTimer::singleShot(200, dialogo, &QDialog::reject);
-        });
-        QTest::keyClick(dialogo->edtRemuneracao, Qt::Key_Return);
-    });
+    DigitarCompetencia(r, "13", "10,00", nullptr, "25_complemento_recusa_competencia");
     d->btnAdicionar->click();
+    QApplication::setActiveWindow(&janela);
     r.Esperar(300);
     r.Selecionar(arvore.Raiz());
 }

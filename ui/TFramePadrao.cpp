@@ -21,6 +21,10 @@
 
 int ModoCadastro = mcNavegacao;
 
+TAmpulheta::TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+TAmpulheta::~TAmpulheta() { QApplication::restoreOverrideCursor(); }
+
 namespace {
 
 const char* const PropriedadeFiltro = "dravFiltroTeclas";

@@ -15,6 +15,14 @@ struct TNoArvore;
 enum TModoCadastro { mcInclusao = 0, mcAlteracao = 1, mcNavegacao = 2 };
 extern int ModoCadastro;
 
+// The hourglass while a command works; restored on the way out, raise or not.
+struct TAmpulheta {
+    TAmpulheta();
+    ~TAmpulheta();
+    TAmpulheta(const TAmpulheta&) = delete;
+    TAmpulheta& operator=(const TAmpulheta&) = delete;
+};
+
 // Base of the registration forms shown beside the navigation tree: the title
 // line, the buttons "Al&terar", "Excl&uir", "&Salvar" and "&Cancelar", the edit
 // state (while on, the main window keeps everything outside the form

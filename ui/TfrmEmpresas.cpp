@@ -10,7 +10,6 @@
 #include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,12 +23,6 @@ using U = TUtilitarios;
 using CE = TCampoEstabelecimento;
 
 namespace {
-
-// The hourglass while a command works; restored on the way out, raise or not.
-struct TAmpulheta {
-    TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

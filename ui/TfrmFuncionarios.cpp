@@ -32,11 +32,6 @@ using CT = TCampoTrabalhador;
 
 namespace {
 
-struct TAmpulheta {
-    TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
-};
-
 QComboBox* ListaFixa(QWidget* pai, const char* nome, const QStringList& itens)
 {
     QComboBox* lista = ListaCadastro(pai, nome, 0);
@@ -636,8 +631,6 @@ void TfrmFuncionarios::SairDoPIS()
     if (digitado && !Confirmar(QStringLiteral("0453"), false))
         return;
     TTrabalhador* t = Trabalhador();
-    for (QString* campo : {&t->Nome, &t->PIS, &t->GrauInstrucao, &t->CTPS, &t->SerieCTPS, &t->CPF})
-        campo->clear();
     t->Nome = existente.Nome;
     t->PIS = existente.PIS;
     t->GrauInstrucao = existente.GrauInstrucao;
