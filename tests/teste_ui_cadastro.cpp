@@ -381,6 +381,33 @@ TEST_F(Cadastro, ExcluirEmpresaLevaSeusTrabalhadoresETiraONo)
     EXPECT_EQ(Empresas(98765432000198LL), 1);
 }
 
+TEST_F(Cadastro, ResponsavelAlteradoRenomeiaARaiz)
+{
+    Selecionar(false, arvore.Raiz());
+    janela->VistaArvore()->setFocus();
+    QTest::keyClick(janela.get(), Qt::Key_F8);
+    TfrmResponsavel* f = janela->FormResponsavel();
+    ASSERT_TRUE(f->EmEdicao());
+    EXPECT_EQ(QApplication::focusWidget(), f->Campos->cmbTipo) << "the party may move to another inscription";
+    // The e-mail takes only the characters of an address.
+    QApplication::clipboard()->setText(QStringLiteral("жмаria@alfa.com.br"));
+    f->edtEmail->setFocus();
+    QTest::keyClick(f->edtEmail, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(f->edtEmail->text().isEmpty()) << "a paste with a letter outside the address set is refused";
+    Digitar(f->edtEmail, QStringLiteral("aria@alfa.com.br' -- ;"));
+    EXPECT_EQ(f->edtEmail->text(), QStringLiteral("aria@alfa.com.br -- "));
+    f->edtEmail->setText(QStringLiteral("aria@alfa.com.br"));
+    f->Campos->edtRazao->setText(QStringLiteral("ESCRITORIO CONTABIL BETA LTDA"));
+    f->BotaoSalvar()->click();
+    ASSERT_FALSE(f->EmEdicao()) << (roteiro.Mostrados.isEmpty() ? "" : roteiro.Mostrados[0].Texto.toStdString());
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_RAZAO_SOCIAL || '|' || CO_ENDERECO_VIRTUAL_CONTATO FROM "
+                                     "VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R'")),
+              QStringLiteral("ESCRITORIO CONTABIL BETA LTDA|aria@alfa.com.br"));
+    EXPECT_EQ(arvore.Raiz()->Texto, QStringLiteral("ESCRITORIO CONTABIL BETA LTDA"));
+    EXPECT_EQ(janela->NoSelecionado(), arvore.Raiz());
+    EXPECT_NE(No(Padaria), nullptr) << "the companies stay under the root";
+}
+
 // The worker form on a company with one worker of the test scenery.
 class CadastroTrabalhador : public Cadastro {
 protected:
