@@ -529,6 +529,28 @@ TEST_F(CadastroTrabalhador, RegrasDaCategoriaNaTela)
     f->BotaoCancelar()->click();
 }
 
+TEST_F(CadastroTrabalhador, AlteracaoMudaONomeEmTodosOsNos)
+{
+    Selecionar(false, No(Padaria, QStringLiteral("JOSE DA SILVA")));
+    janela->VistaArvore()->setFocus();
+    QTest::keyClick(janela.get(), Qt::Key_F8);
+    TfrmFuncionarios* f = janela->FormFuncionarios();
+    ASSERT_TRUE(f->EmEdicao());
+    EXPECT_EQ(QApplication::focusWidget(), f->edtNome);
+    for (QWidget* chave : std::initializer_list<QWidget*>{f->edtPisPasep, f->cmbCategoria, f->dtAdmissao})
+        EXPECT_FALSE(chave->isEnabled()) << chave->objectName().toStdString() << ": a bond's key never changes";
+    f->edtNome->selectAll();
+    QTest::keyClicks(f->edtNome, QStringLiteral("JOSE DA SILVA SANTOS"));
+    f->BotaoSalvar()->click();
+    ASSERT_FALSE(f->EmEdicao()) << (roteiro.Mostrados.isEmpty() ? "" : roteiro.Mostrados[0].Texto.toStdString());
+    EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("400147"));
+    EXPECT_EQ(
+        b.Valor(
+            QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = %1").arg(Cenario::PISValido)),
+        QStringLiteral("JOSE DA SILVA SANTOS"));
+    EXPECT_NE(No(Padaria, QStringLiteral("JOSE DA SILVA SANTOS")), nullptr);
+}
+
 TEST_F(CadastroTrabalhador, ExcluirTrabalhadorTiraSoEsteVinculo)
 {
     Selecionar(false, No(Padaria, QStringLiteral("JOSE DA SILVA")));
