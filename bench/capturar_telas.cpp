@@ -21,6 +21,10 @@
 #include "support/BancoTeste.h"
 #include "support/CarregadorFalso.h"
 #include "support/GuiasImpressaoTeste.h"
+#include "support/Cenario.h"
+#include "ui/CamposEstabelecimento.h"
+#include "ui/CamposMascara.h"
+#include "ui/RecarregarArvore.h"
 #include "ui/TComandosPrincipal.h"
 #include "ui/TEditData.h"
 #include "ui/TInterfaceQt.h"
@@ -29,18 +33,24 @@
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmLocalizaPadrao.h"
 #include "ui/TfrmLocalizar.h"
+#include "ui/TfrmDadosComplementares.h"
+#include "ui/TfrmEmpresas.h"
+#include "ui/TfrmFuncionarios.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TraducoesQt.h"
 #include "util/FormatosRegionais.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -160,6 +170,26 @@ public:
         Esperar(150);
     }
     static void Esperar(int ms) { QTest::qWait(ms); }
+    void Digitar(QWidget* campo, const QString& texto)
+    {
+        campo->setFocus();
+        QTest::keyClicks(campo, texto);
+        Esperar(50);
+    }
+    // A command that shows a modal message: the shot is taken with the message
+    // on screen, which is then closed.
+    void CapturarMensagem(const char* nome, const std::function<void()>& comando)
+    {
+        QTimer::singleShot(900, [this, nome] {
+            Capturar(nome);
+            if (QWidget* caixa = QApplication::activeModalWidget())
+                caixa->close();
+        });
+        comando();
+        // Without a window manager the closed message leaves no active window.
+        QApplication::setActiveWindow(&FJanela);
+        Esperar(150);
+    }
 
 private:
     TfrmPrincipal& FJanela;
@@ -295,6 +325,126 @@ void CapturarVisualizacoes(BancoTeste& banco, TfrmPrincipal& janela, TRoteiro& r
     guias.ImprimirGuias(fonte, fonte.ListarDados(), QString());
     capturarEFechar("14_visualizacao_guia");
     TVisualizacaoRelatorio::Mostrar(guias, &janela);
+void Escolher(QComboBox* lista, const QString& inicio)
+{
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_Home);
+    for (int i = 0; i <= lista->count() && !lista->currentText().startsWith(inicio); ++i)
+        QTest::keyClick(lista, Qt::Key_Down);
+}
+
+// Types a competence of 2020 into the dialog that "&Novo Complemento" is about
+// to open; the message after "&Salvar" is captured, then closed, and a dialog
+// still open (a refusal) is given up.
+void DigitarCompetencia(TRoteiro& r, const char* mes, const char* remuneracao, const char* preenchido,
+                        const char* mensagem)
+{
+    QTimer::singleShot(600, [&r, mes, remuneracao, preenchido, mensagem] {
+        auto* dialogo = qobject_cast<TdlgCompetencia*>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        r.Digitar(dialogo->cmbMes, QLatin1String(mes));
+        r.Digitar(dialogo->cmbAno, QStringLiteral("2020"));
+        dialogo->edtRemuneracao->selectAll();
+        r.Digitar(dialogo->edtRemuneracao, QLatin1String(remuneracao));
+        if (preenchido)
+            r.Capturar(preenchido);
+        QTimer::singleShot(900, [&r, mensagem, dialogo] {
+            r.Capturar(mensagem);
+            if (QWidget* caixa = QApplication::activeModalWidget(); caixa && caixa != dialogo)
+                caixa->close();
+            QTimer::singleShot(200, [] {
+                if (auto* aberto = qobject_cast<TdlgCompetencia*>(QApplication::activeModalWidget()))
+                    aberto->reject();
+            });
+        });
+        QTest::keyClick(dialogo->edtRemuneracao, Qt::Key_Return);
+    });
+}
+
+// The registration screens empty, filled and with a refusal on screen.
+void CapturarCadastros(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
+{
+    TArvore& arvore = banco.Contexto().Arvore();
+    r.Tecla(Qt::Key_C, Qt::AltModifier);
+    r.Selecionar(arvore.Raiz());
+    r.Tecla(Qt::Key_F8);
+    r.Capturar("13_responsavel_em_edicao");
+    r.Tecla(Qt::Key_Escape);
+
+    r.Selecionar(arvore.Raiz());
+    janela.Comandos()->actIncluirEmpresa->trigger();
+    TfrmEmpresas* e = janela.FormEmpresas();
+    r.Capturar("14_empresa_vazia");
+    TCamposEstabelecimento* c = e->Campos;
+    QTest::keyClick(c->cmbTipo, Qt::Key_Down);
+    r.Digitar(c->edtInscricao, QStringLiteral("11444777000161"));
+    r.Digitar(c->edtRazao, QStringLiteral("MERCADO NOVO LTDA"));
+    r.Digitar(c->edtLogradouro, QStringLiteral("RUA NOVA 10"));
+    r.Digitar(c->edtBairro, QStringLiteral("CENTRO"));
+    r.Digitar(c->edtCEP, QStringLiteral("01310100"));
+    r.Digitar(c->edtCidade, QStringLiteral("SAO PAULO"));
+    r.Digitar(c->cmbUF, QStringLiteral("SP"));
+    r.Digitar(c->edtDDD, QStringLiteral("11"));
+    r.Digitar(c->edtTelefone, QStringLiteral("32221111"));
+    r.Digitar(e->cmbCNAE, QStringLiteral("1091101"));
+    r.Digitar(e->cmbFPAS, QStringLiteral("999"));
+    Escolher(e->cmbSimples, QStringLiteral("1"));
+    r.Capturar("15_empresa_preenchida");
+    r.CapturarMensagem("16_empresa_recusa_fpas", [e] { e->BotaoSalvar()->click(); });
+    r.Tecla(Qt::Key_Escape);
+
+    const TNoArvore* padaria = Filho(arvore.Raiz(), "PADARIA BOM PAO LTDA");
+    r.Selecionar(padaria);
+    janela.FormEmpresas()->btnEmpregado->click();
+    TfrmFuncionarios* f = janela.FormFuncionarios();
+    r.Capturar("17_trabalhador_vazio");
+    r.Digitar(f->edtPisPasep, QString::number(Cenario::PISValido));
+    r.Digitar(f->edtCPF, QStringLiteral("52998224725"));
+    Escolher(f->cmbCategoria, QStringLiteral("01"));
+    r.Digitar(f->edtNome, QStringLiteral("JOSE DA SILVA"));
+    Escolher(f->cmbSexo, QStringLiteral("1"));
+    Escolher(f->cmbGrauIns, QStringLiteral("07"));
+    r.Digitar(f->cmbCBO, QStringLiteral("002521"));
+    r.Digitar(f->edtCTPS, QStringLiteral("1234567"));
+    r.Digitar(f->edtSerie, QStringLiteral("12345"));
+    r.Digitar(f->dtDataNasc, QStringLiteral("10051980"));
+    r.Digitar(f->dtAdmissao, QStringLiteral("31022016"));
+    r.Digitar(f->dtMovimentacao, QStringLiteral("15042024"));
+    Escolher(f->cmbMovimentacao, QStringLiteral("I1"));
+    Escolher(f->cmbAviso, QStringLiteral("1"));
+    r.Digitar(f->dtAviso, QStringLiteral("16032024"));
+    r.Digitar(f->edtHTrab, QStringLiteral("44"));
+    Escolher(f->cmbSaque, QStringLiteral("01")); // brings the second page forward
+    f->pgcTrabalhador->setCurrentIndex(0);
+    r.Capturar("18_trabalhador_preenchido");
+    r.CapturarMensagem("19_trabalhador_recusa_data", [f] { f->BotaoSalvar()->click(); });
+    f->pgcTrabalhador->setCurrentIndex(1);
+    Escolher(f->CmbIndPensao, QStringLiteral("N"));
+    r.Digitar(f->edtAntResc, QStringLiteral("3000,00"));
+    r.Digitar(f->edtRescisao, QStringLiteral("1500,00"));
+    r.Capturar("20_trabalhador_dados_financeiros");
+    r.Tecla(Qt::Key_Escape);
+
+    // A worker with a rescission row, taking part, for the complement screen.
+    const TChaveVinculo chave = Cenario::InserirTrabalhador(banco.Banco(), Cenario::ChavePadrao(12345678000195LL));
+    Cenario::DefinirEstado(banco.Banco(), chave, 1);
+    RecarregarArvore(banco.Contexto(), 0);
+    r.Tecla(Qt::Key_M, Qt::AltModifier);
+    padaria = Filho(arvore.Raiz(), "PADARIA BOM PAO LTDA");
+    r.Selecionar(Filho(padaria, "JOSE DA SILVA"));
+    r.Capturar("21_complemento_vazio");
+    TfrmDadosComplementares* d = janela.FormComplementos();
+    DigitarCompetencia(r, "01", "1000,00", "22_complemento_dialogo", "23_complemento_incluido_mensagem");
+    d->btnAdicionar->click();
+    QApplication::setActiveWindow(&janela);
+    r.Esperar(300);
+    r.Capturar("24_complemento_preenchido");
+    DigitarCompetencia(r, "13", "10,00", nullptr, "25_complemento_recusa_competencia");
+    d->btnAdicionar->click();
+    QApplication::setActiveWindow(&janela);
+    r.Esperar(300);
+    r.Selecionar(arvore.Raiz());
 }
 
 int Capturar(const QString& saida)
@@ -311,6 +461,8 @@ int Capturar(const QString& saida)
     TfrmPrincipal janela(banco.Contexto());
     janela.Inicializar();
     janela.Mostrar();
+    janela.setGeometry(0, 0, 1366, 768); // the smallest screen the offices use
+    janela.show();
     QApplication::setActiveWindow(&janela);
     TRoteiro r(janela, saida);
     const TNoArvore* padaria = Filho(arvore.Raiz(), "PADARIA BOM PAO LTDA");
@@ -367,6 +519,8 @@ int Capturar(const QString& saida)
     r.Tecla(Qt::Key_N, Qt::AltModifier); // "&Nova Abertura": only the panel stays usable
     r.Capturar("10_nova_abertura");
     r.Tecla(Qt::Key_C, Qt::AltModifier); // "&Cancelar", not the disabled tab "&Cadastro"
+
+    CapturarCadastros(r, janela, banco);
 
     // The available-files dialog in the local mode, then the progress window of
     // a load (a stand-in loader that takes its time), caught mid-job.

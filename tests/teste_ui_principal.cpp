@@ -5,6 +5,8 @@
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
 #include "support/BancoTeste.h"
+#include "ui/CamposEstabelecimento.h"
+#include "ui/CamposMascara.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/RegrasComandos.h"
 #include "ui/TComandosPrincipal.h"
@@ -233,7 +235,8 @@ TEST_F(JanelaPrincipal, FormMostradoPorNivelEAba)
         {false, Padaria, QStringLiteral("ÁLVARO SOUZA"), "frmFuncionarios", true, true},
         {false, Padaria, QStringLiteral("CARLOS LIMA"), "frmFuncionarios", false, true},   // closed
         {false, Padaria, QStringLiteral("DANIELA ROCHA"), "frmFuncionarios", false, true}, // processed
-        {true, Padaria, QStringLiteral("BRUNO COSTA"), "frmDadosComplementares", false, false},
+        // The complement form's alteration button is "&Simulação": a participating worker's.
+        {true, Padaria, QStringLiteral("BRUNO COSTA"), "frmDadosComplementares", true, false},
         {true, {}, {}, "frmAbreMovimento", false, false},
     };
     for (const Caso& c : casos) {
@@ -249,8 +252,8 @@ TEST_F(JanelaPrincipal, FormMostradoPorNivelEAba)
         EXPECT_EQ(arvore.Atual().No, janela->NoSelecionado()) << "the selected node's record is current";
     }
     const auto* empresa = janela->FormEmpresas();
-    EXPECT_EQ(empresa->Valor(1), QStringLiteral("12.345.678/0001-95"));
-    EXPECT_EQ(empresa->Valor(2), Padaria);
+    EXPECT_EQ(empresa->Campos->edtInscricao->text(), QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(empresa->Campos->edtRazao->text(), Padaria);
 
     // The opening panel shows the open movement.
     TfrmAbreMovimento* painel = janela->PainelAbertura();
@@ -268,7 +271,7 @@ TEST_F(JanelaPrincipal, EmpresaComConexaoPerdidaMostraOErroEFormVazio)
 {
     Selecionar(false, No(Padaria));
     TfrmEmpresas* form = janela->FormEmpresas();
-    ASSERT_EQ(form->Valor(2), Padaria);
+    ASSERT_EQ(form->Campos->edtRazao->text(), Padaria);
 
     const qint64 conexao = b.Valor(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
     TIbxUtils outra;
@@ -287,12 +290,13 @@ TEST_F(JanelaPrincipal, EmpresaComConexaoPerdidaMostraOErroEFormVazio)
     }
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Erro);
-    for (int campo = 0; campo < 5; ++campo)
-        EXPECT_TRUE(form->Valor(campo).isEmpty()) << campo << ": " << form->Valor(campo).toStdString();
+    for (const QString& texto : {form->Campos->cmbTipo->currentText(), form->Campos->edtInscricao->Digitos(),
+                                 form->Campos->edtRazao->text(), form->Campos->cmbUF->currentText()})
+        EXPECT_TRUE(texto.isEmpty()) << texto.toStdString();
     EXPECT_FALSE(form->BotaoAlterar()->isEnabled());
     EXPECT_FALSE(form->BotaoExcluir()->isEnabled());
     form->Exibir(); // shown again (as "&Cancelar" does), it stays blank
-    EXPECT_TRUE(form->Valor(0).isEmpty());
+    EXPECT_TRUE(form->Campos->edtRazao->text().isEmpty());
 }
 
 TEST_F(JanelaPrincipal, EstadoDosComandosPorNoEAba)
@@ -440,10 +444,13 @@ TEST_F(JanelaPrincipal, EditarDesabilitaTudoForaDoFormAteSalvarOuCancelar)
     // "&Salvar" leaves the edit state as well, after the form's own saving.
     form->BotaoAlterar()->click();
     EXPECT_TRUE(JanelaDesabilitada());
+    form->Campos->edtDDD->setText(QStringLiteral("0011"));
+    form->Campos->edtTelefone->setText(QStringLiteral("32224444"));
     form->BotaoSalvar()->click();
     EXPECT_FALSE(form->EmEdicao());
     EXPECT_TRUE(JanelaHabilitada());
-    EXPECT_EQ(roteiro.Mostrados.size(), 1) << "the provisional form says its saving is not there yet";
+    ASSERT_EQ(roteiro.Mostrados.size(), 2) << "the question, then the saved message";
+    EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Confirmacao);
 
     // A command that opens another window disables the main window meanwhile.
     bool desabilitada = false;

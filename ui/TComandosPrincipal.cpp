@@ -157,7 +157,12 @@ void TComandosPrincipal::Executar(const std::function<void()>& comando)
     FJanela.Habilitar(false, false);
     struct Reabilitar {
         TfrmPrincipal& janela;
-        ~Reabilitar() { janela.Habilitar(true, true); }
+        // A command that started an edit leaves the window to the edit.
+        ~Reabilitar()
+        {
+            if (!janela.EmEdicao())
+                janela.Habilitar(true, true);
+        }
     } reabilitar{FJanela};
     comando();
 }

@@ -1,5 +1,6 @@
 #include "ui/TFramePadrao.h"
 
+#include "ui/CamposMascara.h"
 #include "ui/TEditData.h"
 #include "ui/UtilitariosInterface.h"
 #include "util/TUtilitarios.h"
@@ -14,9 +15,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 int ModoCadastro = mcNavegacao;
+
+TAmpulheta::TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+TAmpulheta::~TAmpulheta() { QApplication::restoreOverrideCursor(); }
 
 namespace {
 
@@ -77,6 +84,10 @@ bool EditCheio(const QLineEdit* edit)
 {
     if (const auto* data = qobject_cast<const TEditData*>(edit))
         return DataCompleta(data);
+    if (const auto* mascara = qobject_cast<const TEditMascara*>(edit))
+        return mascara->Completo();
+    if (qobject_cast<const TEditValor*>(edit))
+        return false; // an amount has no fixed width
     return edit->maxLength() > 0 && edit->maxLength() < 32767 && edit->text().trimmed().size() == edit->maxLength();
 }
 
@@ -107,6 +118,7 @@ TFramePadrao::TFramePadrao(QWidget* parent) : QFrame(parent)
 
     FCorpo = new QVBoxLayout;
     auto* botoes = new QHBoxLayout;
+    FBotoes = botoes;
     botoes->addStretch();
     for (QPushButton* b : {FAlterar, FExcluir, FSalvar, FCancelar})
         botoes->addWidget(b);
@@ -126,6 +138,8 @@ void TFramePadrao::OcultarExclusao()
     FExclusaoOculta = true;
     FExcluir->hide();
 }
+
+void TFramePadrao::AdicionarBotao(QPushButton* botao) { FBotoes->insertWidget(FBotoes->indexOf(FAlterar), botao); }
 
 void TFramePadrao::DefinirTitulo(const QString& titulo) { FTitulo->setText(titulo); }
 
@@ -191,6 +205,47 @@ void TFramePadrao::LimparCampos()
         numero->setValue(0);
 }
 
+void TFramePadrao::MostrarNoPainel()
+{
+    if (auto* painel = qobject_cast<QStackedWidget*>(parentWidget()))
+        painel->setCurrentWidget(this);
+}
+
+int TFramePadrao::Mensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int padrao,
+                           const QStringList& parametros) const
+{
+    return TUtilitarios::MostrarMensagem(FPrefixo + codigo, tipo, botoes, padrao, parametros, QString());
+}
+
+bool TFramePadrao::Confirmar(const QString& codigo, bool simPadrao) const
+{
+    return Mensagem(codigo, TTipoMensagem::Confirmacao, BotoesSimNao, simPadrao ? mbSim : mbNao) == mrSim;
+}
+
+void TFramePadrao::Recusar(const QString& codigo, QWidget* campo, bool moverFoco)
+{
+    // The field's page comes forward first: the message is read beside the field.
+    if (moverFoco && campo)
+        Focar(campo);
+    // A code read from a business object may come without its leading zeros.
+    bool numero = false;
+    const int n = codigo.toInt(&numero);
+    Mensagem(numero ? QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) : codigo, TTipoMensagem::Erro, BotoesOK,
+             mbOK);
+    if (moverFoco && campo)
+        Focar(campo);
+}
+
+void TFramePadrao::Focar(QWidget* campo)
+{
+    // A field on a page that is not shown: that page first.
+    for (QWidget* w = campo; w && w != this; w = w->parentWidget())
+        if (auto* paginas = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            paginas->setCurrentWidget(w);
+    if (campo->isEnabled())
+        campo->setFocus();
+}
+
 void TFramePadrao::FiltrarTeclas(QWidget* campo, TFiltro filtro)
 {
     campo->setProperty(PropriedadeFiltro, static_cast<int>(filtro));
@@ -222,9 +277,17 @@ bool TFramePadrao::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() == QEvent::KeyPress && objeto->property(PropriedadeAvanco).toBool()) {
         auto* campo = static_cast<QWidget*>(objeto);
         const auto* tecla = static_cast<QKeyEvent*>(evento);
+        // Enter moves to the next field as Tab does: hands stay on the keypad.
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && campo->hasFocus()
+            && tecla->modifiers() == Qt::NoModifier) {
+            focusNextChild();
+            return true;
+        }
         // The Tab that AvancarCampo sends comes through here too.
         const bool navegacao = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
-        if (campo->hasFocus() && !navegacao && !TeclaRecusada(campo, tecla))
+        // Masked and amount edits move on by their own fullness, when the text changes.
+        const bool propria = qobject_cast<TEditMascara*>(campo) || qobject_cast<TEditValor*>(campo);
+        if (campo->hasFocus() && !navegacao && !propria && !TeclaRecusada(campo, tecla))
             AvancarCampo(campo, tecla->key());
     }
     return QFrame::eventFilter(objeto, evento);

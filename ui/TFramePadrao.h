@@ -1,15 +1,27 @@
 #pragma once
 
+#include "util/InterfaceUsuario.h"
+
 #include <QFrame>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+struct TNoArvore;
 
 // Registration mode of the form being shown: a new record, an alteration, or
 // just browsing. Selecting a node of the tree goes back to browsing.
 enum TModoCadastro { mcInclusao = 0, mcAlteracao = 1, mcNavegacao = 2 };
 extern int ModoCadastro;
+
+// The hourglass while a command works; restored on the way out, raise or not.
+struct TAmpulheta {
+    TAmpulheta();
+    ~TAmpulheta();
+    TAmpulheta(const TAmpulheta&) = delete;
+    TAmpulheta& operator=(const TAmpulheta&) = delete;
+};
 
 // Base of the registration forms shown beside the navigation tree: the title
 // line, the buttons "Al&terar", "Excl&uir", "&Salvar" and "&Cancelar", the edit
@@ -34,6 +46,8 @@ public:
     // A form whose record cannot be deleted never shows "Excl&uir".
     void OcultarExclusao();
     void DefinirTitulo(const QString& titulo);
+    // A button of the form's own, placed before "Al&terar".
+    void AdicionarBotao(QPushButton* botao);
     QString Titulo() const;
     QPushButton* BotaoAlterar() const { return FAlterar; }
     QPushButton* BotaoExcluir() const { return FExcluir; }
@@ -53,8 +67,16 @@ public:
     virtual void Salvar();
     virtual void Cancelar();
 
+    // The message prefix of the form (two digits before every code it shows).
+    QString Prefixo() const { return FPrefixo; }
+    void DefinirPrefixo(const QString& prefixo) { FPrefixo = prefixo; }
+
 signals:
     void EdicaoAlterada(bool editando);
+    // The tree changed under the form: the main window selects and shows the node.
+    void ExibirNo(const TNoArvore* no);
+    // What the main window's commands may do changed (a selection inside the form).
+    void ComandosAlterados();
     // "&Cancelar": the selected node must be shown again.
     void EdicaoCancelada();
 
@@ -63,6 +85,16 @@ protected:
     QVBoxLayout* Corpo() const { return FCorpo; }
     // What "&Salvar" does after a form saved: back to browsing.
     void ConcluirGravacao();
+    // Makes the form the one the right-hand panel shows.
+    void MostrarNoPainel();
+    // Prefix + code from the message catalogue.
+    int Mensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int padrao,
+                 const QStringList& parametros = {}) const;
+    bool Confirmar(const QString& codigo, bool simPadrao) const;
+    // A refused field: its message (error, OK) and the cursor on it.
+    void Recusar(const QString& codigo, QWidget* campo, bool moverFoco = true);
+    // The cursor on a field, bringing its page forward.
+    void Focar(QWidget* campo);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -72,8 +104,10 @@ private:
     QPushButton* FExcluir;
     QPushButton* FSalvar;
     QPushButton* FCancelar;
+    class QHBoxLayout* FBotoes;
     bool FEditando = false;
     bool FExclusaoOculta = false;
+    QString FPrefixo;
 
     void AvancarSeCheio(QWidget* campo);
 };

@@ -1,29 +1,63 @@
 #pragma once
 
-#include "ui/TFrameProvisorio.h"
+#include "ui/TFramePadrao.h"
 
 #include <memory>
 
-struct TRecArvore;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class TCamposEstabelecimento;
+class TContexto;
 class TEmpresa;
+struct TRecArvore;
 
-// The company form (a company node). Provisional: shows the company; its
-// editing arrives with the registration screens.
-class TfrmEmpresas : public TFrameProvisorio {
+// The company form (a company node): shows the company and, in its edit
+// cycle, includes, alters and deletes it, keeping the navigation tree in step.
+class TfrmEmpresas : public TFramePadrao {
     Q_OBJECT
 public:
-    explicit TfrmEmpresas(TIbxUtils& banco, QWidget* parent = nullptr);
+    explicit TfrmEmpresas(TContexto& contexto, QWidget* parent = nullptr);
     ~TfrmEmpresas() override;
 
     // Loads the company of the record and shows it. On the movement tab the
     // registration buttons stay disabled.
     void Carregar(const TRecArvore& registro, bool movimento);
     void Exibir() override;
+    bool Validar() override;
+    void Alterar() override;
+    void Salvar() override;
+    void Cancelar() override;
+    void Excluir() override;
+    void LimparCampos() override;
+    // A new company under the responsible party (the root must be selected).
     void NovaEmpresa();
+    // -1 free (or nothing typed), 0 an existing company ("0207"), 1 the
+    // responsible party's row, whose data the form takes when `carregar`.
+    int ConferirInscricao(bool carregar);
     TEmpresa* Empresa();
     void LiberarObjetos();
 
+    QTabWidget* pgcEmpresa;
+    TCamposEstabelecimento* Campos; // inscription, name, address, telephone
+    QComboBox* cmbCNAE;
+    QComboBox* cmbFPAS;
+    QComboBox* cmbSimples;
+    QPushButton* btnEmpregado;
+
+signals:
+    // "&Novo Trabalhador": a new worker of the company shown.
+    void NovoTrabalhador();
+
 private:
+    TContexto& FContexto;
     std::unique_ptr<TEmpresa> FEmpresa;
-    int FEstado = 0;
+    bool FListasCheias = false;
+
+    void CriarCampos();
+    void PreencherListas();
+    void CopiarParaObjeto();
+    void SairDoNumero();
+    void AposGravar();
+    void IncluirNaArvore();
 };

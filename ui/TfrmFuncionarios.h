@@ -1,27 +1,117 @@
 #pragma once
 
-#include "ui/TFrameProvisorio.h"
+#include "ui/TFramePadrao.h"
+#include "util/Datas.h"
 
 #include <memory>
 
-struct TRecArvore;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class TCampoInscricao;
+class TContexto;
+class TEditData;
+class TEditMascara;
+class TEditValor;
 class TTrabalhador;
+struct TRecArvore;
+enum class TCampoTrabalhador;
 
-// The worker form (a worker node of the registration tab). Provisional: shows
-// the worker and the bond; their editing arrives with the worker screen.
-class TfrmFuncionarios : public TFrameProvisorio {
+// The worker form (a worker node of the registration tab): the worker, one
+// bond in the selected company and the bond's rescission values, on two
+// pages. Fields enable, fill and empty one another as the bond's rules say;
+// saving stores worker, bond and rescission in one unit of work.
+class TfrmFuncionarios : public TFramePadrao {
     Q_OBJECT
 public:
-    explicit TfrmFuncionarios(TIbxUtils& banco, QWidget* parent = nullptr);
+    explicit TfrmFuncionarios(TContexto& contexto, QWidget* parent = nullptr);
     ~TfrmFuncionarios() override;
 
+    // Loads the bond of the record; `empresa` is the company label.
     void Carregar(const TRecArvore& registro, const QString& empresa);
     void Exibir() override;
+    bool Validar() override;
+    void Alterar() override;
+    void Salvar() override;
+    void Cancelar() override;
+    void Excluir() override;
+    // A new worker of the selected company (a company node must be selected).
     void NovoTrabalhador();
     TTrabalhador* Trabalhador();
     void LiberarObjetos();
 
+    QTabWidget* pgcTrabalhador;
+    QLabel* LblEmpresa;
+    TEditMascara* edtPisPasep;
+    TEditMascara* edtCPF;
+    QComboBox* cmbCategoria;
+    QLineEdit* edtNome;
+    QComboBox* cmbSexo;
+    QComboBox* cmbGrauIns;
+    QComboBox* cmbCBO;
+    QLineEdit* edtCTPS;
+    QLineEdit* edtSerie;
+    TEditData* dtDataNasc;
+    TEditData* dtAdmissao;
+    TEditData* dtOpcao;
+    TEditData* dtMovimentacao;
+    QComboBox* cmbMovimentacao;
+    QComboBox* cmbAviso;
+    TEditData* dtAviso;
+    QLineEdit* edtHTrab;
+    QComboBox* cmbVagas;
+    QComboBox* cmbSaque;
+
+    QLabel* lblInsc_Razao2;
+    QLabel* lblPIS_Nome;
+    QComboBox* cmbTipo;
+    TEditMascara* edtInscricao;
+    QLineEdit* edtBanco;
+    QLineEdit* edtAgencia;
+    QLineEdit* edtConta;
+    TEditData* dtDissidio;
+    TEditValor* edtVrDissidio;
+    TEditValor* edtAntResc;
+    TEditValor* edtRescisao;
+    TEditValor* EdtAvisoPrevio;
+    QComboBox* CmbIndPensao;
+    QLabel* lblValorPensao;
+    TEditValor* edtValorPensao;
+    TEditValor* EdtSaldoResc;
+    QPushButton* btnFinsResc;
+    TEditValor* EdtSaldoRescInfoEmp;
+    QPushButton* btnOcorrenciaSaldo;
+
 private:
+    TContexto& FContexto;
     std::unique_ptr<TTrabalhador> FTrabalhador;
-    QStringList FVinculo; // company, category, admission, state
+    TCampoInscricao* FTomador;
+    QString FEmpresa; // the company label
+    int FTipoEmpresa = 0;
+    qint64 FInscricaoEmpresa = 0;
+    int FEstado = 0;
+    bool FListasCheias = false;
+    bool FDadosDeOutro = false; // personal data taken from a stored worker
+    QString FCTPSLembrada, FSerieLembrada;
+
+    QWidget* CriarPaginaCadastro();
+    QWidget* CriarPaginaFinanceira();
+    void Ligar();
+    void PreencherListas();
+    void EscreverRotulos();
+    void RegraChave();
+    void RegrasCategoria();
+    void RegraAdmissao();
+    void RegraMesAnterior();
+    void RegrasAviso(bool moverFoco);
+    void RegraPensao(bool moverFoco);
+    void RegraSaldo();
+    void SairDoPIS();
+    void CopiarParaObjetos();
+    bool ConferirData(TCampoTrabalhador campo);
+    QWidget* CampoDe(TCampoTrabalhador campo) const;
+    void SelecionarSaldo();
+    void Navegar();
+    int Categoria() const;
 };

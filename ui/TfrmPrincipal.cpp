@@ -7,6 +7,7 @@
 #include "model/TArvore.h"
 #include "model/TResponsavel.h"
 #include "ui/AtualizacaoArvore.h"
+#include "ui/CamposEstabelecimento.h"
 #include "ui/ImagensArvore.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/TComandosPrincipal.h"
@@ -114,11 +115,10 @@ void TfrmPrincipal::CriarPainel()
     FPainel = new QStackedWidget(this);
     FPainel->setObjectName(QStringLiteral("pnlDireita"));
     FVazio = new QWidget(FPainel);
-    TIbxUtils& banco = FContexto.Banco();
-    FResponsavel = new TfrmResponsavel(banco, FPainel);
-    FEmpresas = new TfrmEmpresas(banco, FPainel);
-    FFuncionarios = new TfrmFuncionarios(banco, FPainel);
-    FComplementos = new TfrmDadosComplementares(banco, FPainel);
+    FResponsavel = new TfrmResponsavel(FContexto, FPainel);
+    FEmpresas = new TfrmEmpresas(FContexto, FPainel);
+    FFuncionarios = new TfrmFuncionarios(FContexto, FPainel);
+    FComplementos = new TfrmDadosComplementares(FContexto, FPainel);
     FAbertura = new TfrmAbreMovimento(FContexto, FPainel);
     for (QWidget* w :
          std::initializer_list<QWidget*>{FVazio, FResponsavel, FEmpresas, FFuncionarios, FComplementos, FAbertura})
@@ -126,6 +126,8 @@ void TfrmPrincipal::CriarPainel()
     for (TFramePadrao* form :
          std::initializer_list<TFramePadrao*>{FResponsavel, FEmpresas, FFuncionarios, FComplementos})
         LigarForm(form);
+    connect(FResponsavel, &TfrmResponsavel::NovaEmpresa, this, &TfrmPrincipal::IncluirEmpresa);
+    connect(FEmpresas, &TfrmEmpresas::NovoTrabalhador, this, &TfrmPrincipal::IncluirTrabalhador);
     connect(FAbertura, &TfrmAbreMovimento::EdicaoAlterada, this, &TfrmPrincipal::EdicaoAlterada);
     connect(FAbertura, &TfrmAbreMovimento::IncluirComplemento, this, &TfrmPrincipal::IncluirComplemento);
 }
@@ -134,6 +136,14 @@ void TfrmPrincipal::LigarForm(TFramePadrao* form)
 {
     connect(form, &TFramePadrao::EdicaoAlterada, this, &TfrmPrincipal::EdicaoAlterada);
     connect(form, &TFramePadrao::EdicaoCancelada, this, &TfrmPrincipal::ExibirNoSelecionado);
+    connect(form, &TFramePadrao::ComandosAlterados, this, &TfrmPrincipal::AtualizarComandos);
+    // A save or delete changed the tree: the node it names is selected and shown.
+    connect(form, &TFramePadrao::ExibirNo, this, [this](const TNoArvore* no) {
+        if (no && no != NoSelecionado())
+            SelecionarNo(no);
+        else
+            ExibirNoSelecionado();
+    });
 }
 
 // While a form or the opening panel is edited, nothing outside it may be used.

@@ -1,0 +1,662 @@
+// The registration screens driven by key and mouse events on the real
+// widgets of the main window: what the clerk types reaches the database whole
+// or not at all, and the navigation tree follows.
+#include "app/TContexto.h"
+#include "db/TConstrutorBanco.h"
+#include "db/TIbxUtils.h"
+#include "model/TArvore.h"
+#include "model/TModeloArvore.h"
+#include "support/BancoTeste.h"
+#include "support/Cenario.h"
+#include "support/ValoresHostis.h"
+#include "ui/CamposEstabelecimento.h"
+#include "ui/CamposMascara.h"
+#include "ui/RecarregarArvore.h"
+#include "ui/TComandosPrincipal.h"
+#include "ui/TEditData.h"
+#include "ui/TfrmDadosComplementares.h"
+#include "ui/TfrmEmpresas.h"
+#include "ui/TfrmFuncionarios.h"
+#include "ui/TfrmPrincipal.h"
+#include "ui/TfrmResponsavel.h"
+#include "util/InterfaceUsuario.h"
+#include "util/TUtilitarios.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Padaria = QStringLiteral("PADARIA BOM PAO LTDA");
+const QString Metalurgica = QStringLiteral("METALURGICA ZETA S A");
+constexpr qint64 CNPJPadaria = 12345678000195LL;
+constexpr qint64 CNPJNovo = 11444777000161LL;
+
+// The code at the head of a shown message ("100177 - ...").
+QString Codigo(const TDialogoMensagem& d) { return d.Texto.section(u' ', 0, 0); }
+
+void Digitar(QWidget* campo, const QString& texto)
+{
+    campo->setFocus();
+    QTest::keyClicks(campo, texto);
+}
+
+// A drop-down list walked with the arrow keys down to the item that starts with the text.
+void Escolher(QComboBox* lista, const QString& inicio)
+{
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_Home);
+    for (int i = 0; i <= lista->count() && !lista->currentText().startsWith(inicio); ++i)
+        QTest::keyClick(lista, Qt::Key_Down);
+    ASSERT_TRUE(lista->currentText().startsWith(inicio))
+        << inicio.toStdString() << " " << lista->currentText().toStdString() << " " << lista->count();
+}
+
+// A button's accelerator clicks it after a short animation.
+bool Esperar(const std::function<bool()>& condicao) { return QTest::qWaitFor(condicao, 2000); }
+
+class Cadastro : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DefinirInterfaceUsuario(&roteiro);
+        TConstrutorBanco::ExecutarScripts(b.Banco(), QStringLiteral(DRAV_DADOS_TESTE "/arvore"));
+        b.Contexto().LerDataEditalProrata();
+        janela = std::make_unique<TfrmPrincipal>(b.Contexto());
+        janela->Inicializar();
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        ModoCadastro = mcNavegacao;
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        DefinirInterfaceUsuario(nullptr);
+    }
+
+    TNoArvore* No(const QString& empresa, const QString& trabalhador = QString()) const
+    {
+        TNoArvore* no = arvore.Raiz();
+        for (const QString& texto : {empresa, trabalhador}) {
+            if (texto.isEmpty())
+                break;
+            TNoArvore* achado = nullptr;
+            for (const auto& f : no->Filhos)
+                if (f->Texto == texto)
+                    achado = f.get();
+            if (!achado)
+                return nullptr;
+            no = achado;
+        }
+        return no;
+    }
+    void Selecionar(bool movimento, const TNoArvore* no)
+    {
+        janela->Abas()->setCurrentIndex(movimento ? 1 : 0);
+        janela->SelecionarNo(no);
+    }
+    int Empresas(qint64 inscricao)
+    {
+        return b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(inscricao));
+    }
+    // A new company form filled with a record that passes every check.
+    TfrmEmpresas* NovaEmpresaValida()
+    {
+        Selecionar(false, arvore.Raiz());
+        janela->Comandos()->actIncluirEmpresa->trigger();
+        TfrmEmpresas* f = janela->FormEmpresas();
+        TCamposEstabelecimento* c = f->Campos;
+        c->cmbTipo->setCurrentIndex(0);
+        c->edtInscricao->DefinirDigitos(QString::number(CNPJNovo));
+        c->edtRazao->setText(QStringLiteral("MERCADO NOVO LTDA"));
+        c->edtLogradouro->setText(QStringLiteral("RUA NOVA 10"));
+        c->edtBairro->setText(QStringLiteral("CENTRO"));
+        c->edtCEP->DefinirDigitos(QStringLiteral("01310100"));
+        c->edtCidade->setText(QStringLiteral("SAO PAULO"));
+        c->cmbUF->setCurrentText(QStringLiteral("SP"));
+        c->edtDDD->setText(QStringLiteral("0011"));
+        c->edtTelefone->setText(QStringLiteral("32221111"));
+        f->cmbCNAE->setCurrentText(QStringLiteral("1091101"));
+        f->cmbFPAS->setCurrentText(QStringLiteral("507"));
+        f->cmbSimples->setCurrentIndex(0);
+        return f;
+    }
+
+    BancoTeste b;
+    TInterfaceRoteirizada roteiro;
+    TArvore& arvore = b.Contexto().Arvore();
+    std::unique_ptr<TfrmPrincipal> janela;
+};
+
+TEST_F(Cadastro, EmpresaDigitadaDoZeroPeloTecladoChegaAoBancoEAArvore)
+{
+    Selecionar(false, arvore.Raiz());
+    janela->VistaArvore()->setFocus();
+    // "&Nova Empresa" of the responsible party's form, by its accelerator.
+    QTest::keyClick(janela.get(), Qt::Key_N, Qt::AltModifier);
+    TfrmEmpresas* f = janela->FormEmpresas();
+    ASSERT_TRUE(Esperar([f] { return f->EmEdicao(); }));
+    ASSERT_EQ(janela->FormAtual(), f);
+    ASSERT_TRUE(f->EmEdicao());
+    EXPECT_EQ(ModoCadastro, mcInclusao);
+    TCamposEstabelecimento* c = f->Campos;
+    ASSERT_EQ(QApplication::focusWidget(), c->cmbTipo);
+
+    const auto teclar = [](const QString& texto, Qt::Key depois = Qt::Key_Tab) {
+        QWidget* campo = QApplication::focusWidget();
+        QTest::keyClicks(campo, texto);
+        if (depois != Qt::Key_unknown)
+            QTest::keyClick(QApplication::focusWidget(), depois);
+    };
+    QTest::keyClick(c->cmbTipo, Qt::Key_Down); // choosing the type moves on
+    ASSERT_EQ(QApplication::focusWidget(), c->edtInscricao);
+    // Full masked fields move on by themselves.
+    teclar(QString::number(CNPJNovo), Qt::Key_unknown);
+    ASSERT_EQ(QApplication::focusWidget(), c->edtRazao);
+    teclar(QStringLiteral("MERCADO NOVO LTDA"), Qt::Key_Return); // Enter moves on as Tab does
+    ASSERT_EQ(QApplication::focusWidget(), c->edtLogradouro);
+    teclar(QStringLiteral("RUA NOVA 10"), Qt::Key_Return);
+    teclar(QStringLiteral("CENTRO"));
+    teclar(QStringLiteral("01310100"), Qt::Key_unknown);
+    ASSERT_EQ(QApplication::focusWidget(), c->edtCidade);
+    teclar(QStringLiteral("SAO PAULO"));
+    teclar(QStringLiteral("SP"));
+    ASSERT_EQ(QApplication::focusWidget(), c->edtDDD);
+    teclar(QStringLiteral("11"));
+    EXPECT_EQ(c->edtDDD->text(), QStringLiteral("0011")) << "the area code is rewritten on leaving";
+    teclar(QStringLiteral("32221111"), Qt::Key_unknown);
+    ASSERT_EQ(QApplication::focusWidget(), f->cmbCNAE);
+    teclar(QStringLiteral("1091101"));
+    teclar(QStringLiteral("507"));
+    ASSERT_EQ(QApplication::focusWidget(), f->cmbSimples);
+    QTest::keyClick(f->cmbSimples, Qt::Key_Down);
+    QTest::keyClick(janela.get(), Qt::Key_S, Qt::AltModifier); // "&Salvar"
+
+    ASSERT_TRUE(Esperar([f] { return !f->EmEdicao(); }))
+        << (roteiro.Mostrados.isEmpty() ? "" : roteiro.Mostrados[0].Texto.toStdString());
+    ASSERT_EQ(roteiro.Mostrados.size(), 2);
+    EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("100035"));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_RAZAO_SOCIAL || '|' || NU_CEP || '|' || NU_DDD || '|' || NU_TELEFONE "
+                                     "|| '|' || NU_IBGE || '|' || NU_INSS || '|' || NU_SIMPLES || '|' || SG_UF || '|' "
+                                     "|| IC_ESTADO_EMPRESA FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1")
+                          .arg(CNPJNovo)),
+              QStringLiteral("MERCADO NOVO LTDA|1310100|11|32221111|1091101|507|1|SP|E"));
+    const TNoArvore* no = No(QStringLiteral("MERCADO NOVO LTDA"));
+    ASSERT_NE(no, nullptr) << "the tree has the new company";
+    EXPECT_EQ(no->Registro->Inscricao, CNPJNovo);
+    EXPECT_EQ(janela->NoSelecionado(), arvore.Raiz());
+    EXPECT_EQ(ModoCadastro, mcNavegacao);
+}
+
+// Each field refuses what its rule refuses: its message, the cursor on it,
+// the edit still on screen and nothing stored.
+TEST_F(Cadastro, CadaCampoDaEmpresaRecusaComSuaMensagem)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TfrmEmpresas*)> estragar;
+        const char* codigo;
+        std::function<QWidget*(TfrmEmpresas*)> campo;
+    };
+    using F = TfrmEmpresas*;
+    const QList<Caso> casos{
+        {"sem tipo", [](F f) { f->Campos->cmbTipo->setCurrentIndex(-1); }, "100129",
+         [](F f) { return f->Campos->cmbTipo; }},
+        {"CNPJ com dígito errado",
+         [](F f) { f->Campos->edtInscricao->DefinirDigitos(QStringLiteral("11444777000162")); }, "100021",
+         [](F f) { return f->Campos->edtInscricao; }},
+        {"razão vazia", [](F f) { f->Campos->edtRazao->clear(); }, "100177", [](F f) { return f->Campos->edtRazao; }},
+        {"aspas", [](F f) { f->Campos->edtRazao->setText(QStringLiteral("D'AVILA ''X''")); }, "100177",
+         [](F f) { return f->Campos->edtRazao; }},
+        {"comando SQL",
+         [](F f) { f->Campos->edtRazao->setText(QStringLiteral("'; DELETE FROM VTQTBG02_EMPRESA; --")); }, "100177",
+         [](F f) { return f->Campos->edtRazao; }},
+        {"cirílico fora do Windows-1252", [](F f) { f->Campos->edtRazao->setText(QStringLiteral("ЖУК ООО")); },
+         "100177", [](F f) { return f->Campos->edtRazao; }},
+        {"logradouro vazio", [](F f) { f->Campos->edtLogradouro->clear(); }, "100096",
+         [](F f) { return f->Campos->edtLogradouro; }},
+        {"bairro com ideograma", [](F f) { f->Campos->edtBairro->setText(QStringLiteral("中心")); }, "100095",
+         [](F f) { return f->Campos->edtBairro; }},
+        {"CEP incompleto", [](F f) { f->Campos->edtCEP->DefinirDigitos(QStringLiteral("0131")); }, "100101",
+         [](F f) { return f->Campos->edtCEP; }},
+        {"cidade vazia", [](F f) { f->Campos->edtCidade->clear(); }, "100094",
+         [](F f) { return f->Campos->edtCidade; }},
+        {"UF inexistente", [](F f) { f->Campos->cmbUF->setCurrentText(QStringLiteral("XX")); }, "100133",
+         [](F f) { return f->Campos->cmbUF; }},
+        {"DDD zero", [](F f) { f->Campos->edtDDD->setText(QStringLiteral("0")); }, "100024",
+         [](F f) { return f->Campos->edtDDD; }},
+        {"telefone curto", [](F f) { f->Campos->edtTelefone->setText(QStringLiteral("123")); }, "100128",
+         [](F f) { return f->Campos->edtTelefone; }},
+        {"CNAE vazio", [](F f) { f->cmbCNAE->setCurrentText(QString()); }, "100019", [](F f) { return f->cmbCNAE; }},
+        {"CNAE inexistente", [](F f) { f->cmbCNAE->setCurrentText(QStringLiteral("9999999")); }, "100140",
+         [](F f) { return f->cmbCNAE; }},
+        {"FPAS vazio", [](F f) { f->cmbFPAS->setCurrentText(QString()); }, "100070", [](F f) { return f->cmbFPAS; }},
+        {"FPAS inexistente", [](F f) { f->cmbFPAS->setCurrentText(QStringLiteral("999")); }, "100244",
+         [](F f) { return f->cmbFPAS; }},
+        {"sem opção do SIMPLES", [](F f) { f->cmbSimples->setCurrentIndex(-1); }, "100125",
+         [](F f) { return f->cmbSimples; }},
+    };
+    const int antes = b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA"));
+    for (const Caso& c : casos) {
+        TfrmEmpresas* f = NovaEmpresaValida();
+        c.estragar(f);
+        roteiro.Mostrados.clear();
+        f->BotaoSalvar()->click();
+        ASSERT_FALSE(roteiro.Mostrados.isEmpty()) << c.nome;
+        EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QLatin1String(c.codigo)) << c.nome;
+        EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Erro) << c.nome;
+        EXPECT_EQ(roteiro.Mostrados.size(), 1) << c.nome << ": no question after a refusal";
+        EXPECT_EQ(QApplication::focusWidget(), c.campo(f)) << c.nome;
+        EXPECT_TRUE(f->EmEdicao()) << c.nome;
+        EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA")), antes) << c.nome;
+        f->BotaoCancelar()->click();
+        ASSERT_FALSE(f->EmEdicao());
+    }
+}
+
+TEST_F(Cadastro, TextosLongosEColadosNaoPassamDoCampo)
+{
+    TfrmEmpresas* f = NovaEmpresaValida();
+    QLineEdit* razao = f->Campos->edtRazao;
+    razao->clear();
+    QApplication::clipboard()->setText(QString(300, u'M'));
+    razao->setFocus();
+    QTest::keyClick(razao, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(razao->text().size(), 40) << "a paste stops at the column's width";
+    // Letters, digits and blanks only in the telephone, even pasted.
+    QApplication::clipboard()->setText(QStringLiteral("3222-1111"));
+    f->Campos->edtTelefone->clear();
+    f->Campos->edtTelefone->setFocus();
+    QTest::keyClick(f->Campos->edtTelefone, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(f->Campos->edtTelefone->text().isEmpty());
+    // Hostile texts typed into the name are refused by its rule, never stored.
+    for (const QString& hostil : ValoresHostis(40)) {
+        razao->setText(hostil);
+        roteiro.Mostrados.clear();
+        f->BotaoSalvar()->click();
+        ASSERT_FALSE(roteiro.Mostrados.isEmpty()) << hostil.toStdString();
+        EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("100177")) << hostil.toStdString();
+    }
+    EXPECT_EQ(Empresas(CNPJNovo), 0);
+}
+
+TEST_F(Cadastro, InscricaoDeEmpresaExistenteRecusadaAoSairDoCampo)
+{
+    TfrmEmpresas* f = NovaEmpresaValida();
+    Digitar(f->Campos->edtInscricao, QString());
+    f->Campos->edtInscricao->clear();
+    f->Campos->edtInscricao->setFocus();
+    QTest::keyClicks(f->Campos->edtInscricao, QString::number(CNPJPadaria)); // full: moves on
+    ASSERT_FALSE(roteiro.Mostrados.isEmpty());
+    EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("100207"));
+    EXPECT_TRUE(f->Campos->edtInscricao->Digitos().isEmpty());
+    EXPECT_EQ(Empresas(CNPJPadaria), 1);
+}
+
+TEST_F(Cadastro, CancelarDeixaALinhaComoEstava)
+{
+    const QString sql = QStringLiteral("SELECT NO_RAZAO_SOCIAL || '|' || DE_LOGRADOURO || '|' || NU_INSS FROM "
+                                       "VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1")
+                            .arg(CNPJPadaria);
+    const QString antes = b.Valor(sql);
+    Selecionar(false, No(Padaria));
+    janela->VistaArvore()->setFocus();
+    QTest::keyClick(janela.get(), Qt::Key_F8);
+    TfrmEmpresas* f = janela->FormEmpresas();
+    ASSERT_TRUE(f->EmEdicao());
+    EXPECT_EQ(QApplication::focusWidget(), f->Campos->edtRazao);
+    EXPECT_FALSE(f->Campos->edtInscricao->isEnabled()) << "a company's key never changes";
+    f->Campos->edtRazao->selectAll();
+    QTest::keyClicks(f->Campos->edtRazao, QStringLiteral("OUTRO NOME"));
+    f->cmbFPAS->setCurrentText(QStringLiteral("515"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(Esperar([f] { return !f->EmEdicao(); }));
+    EXPECT_EQ(b.Valor(sql), antes);
+    EXPECT_EQ(f->Campos->edtRazao->text(), Padaria) << "the stored row is shown again";
+    EXPECT_EQ(f->cmbFPAS->currentText(), QStringLiteral("507"));
+    EXPECT_NE(No(Padaria), nullptr);
+}
+
+TEST_F(Cadastro, AlteracaoComNaoNaPerguntaContinuaEditandoSemGravar)
+{
+    Selecionar(false, No(Metalurgica));
+    TfrmEmpresas* f = janela->FormEmpresas();
+    f->BotaoAlterar()->click();
+    f->Campos->edtDDD->setText(QStringLiteral("0011"));
+    f->Campos->edtTelefone->setText(QStringLiteral("44445555"));
+    f->Campos->edtRazao->setText(QStringLiteral("METALURGICA OMEGA S A"));
+    roteiro.Respostas = {mrNao};
+    f->BotaoSalvar()->click();
+    EXPECT_TRUE(f->EmEdicao()) << "Não keeps the edit, with everything outside still disabled";
+    EXPECT_FALSE(janela->VistaArvore()->isEnabled());
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = "
+                                     "98765432000198")),
+              Metalurgica);
+    f->BotaoSalvar()->click(); // Sim by default
+    EXPECT_FALSE(f->EmEdicao());
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = "
+                                     "98765432000198")),
+              QStringLiteral("METALURGICA OMEGA S A"));
+    EXPECT_NE(No(QStringLiteral("METALURGICA OMEGA S A")), nullptr) << "the node is renamed";
+    EXPECT_EQ(No(Metalurgica), nullptr);
+}
+
+TEST_F(Cadastro, ExcluirEmpresaLevaSeusTrabalhadoresETiraONo)
+{
+    Selecionar(false, No(Padaria));
+    roteiro.Respostas = {mrSim};
+    janela->VistaArvore()->setFocus();
+    QTest::keyClick(janela.get(), Qt::Key_F9);
+    ASSERT_FALSE(roteiro.Mostrados.isEmpty());
+    EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("100446")) << "some of its workers are closed";
+    EXPECT_EQ(Empresas(CNPJPadaria), 0);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = %1").arg(CNPJPadaria)),
+              0);
+    // ÁLVARO keeps his other bond and his worker row.
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 12034567899")), 1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG03_EMPREGADO WHERE NU_PIS = 12034567902")), 0);
+    EXPECT_EQ(No(Padaria), nullptr);
+    ASSERT_NE(No(Metalurgica), nullptr);
+    EXPECT_EQ(arvore.Raiz()->Filhos.size(), 1u);
+    EXPECT_EQ(janela->NoSelecionado(), arvore.Raiz());
+
+    // Não deletes nothing.
+    Selecionar(false, No(Metalurgica));
+    roteiro.Respostas = {mrNao};
+    QTest::keyClick(janela.get(), Qt::Key_F9);
+    EXPECT_NE(No(Metalurgica), nullptr);
+    EXPECT_EQ(Empresas(98765432000198LL), 1);
+}
+
+TEST_F(Cadastro, ResponsavelAlteradoRenomeiaARaiz)
+{
+    Selecionar(false, arvore.Raiz());
+    janela->VistaArvore()->setFocus();
+    QTest::keyClick(janela.get(), Qt::Key_F8);
+    TfrmResponsavel* f = janela->FormResponsavel();
+    ASSERT_TRUE(f->EmEdicao());
+    EXPECT_EQ(QApplication::focusWidget(), f->Campos->cmbTipo) << "the party may move to another inscription";
+    // The e-mail takes only the characters of an address.
+    QApplication::clipboard()->setText(QStringLiteral("жмаria@alfa.com.br"));
+    f->edtEmail->setFocus();
+    QTest::keyClick(f->edtEmail, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(f->edtEmail->text().isEmpty()) << "a paste with a letter outside the address set is refused";
+    Digitar(f->edtEmail, QStringLiteral("aria@alfa.com.br' -- ;"));
+    EXPECT_EQ(f->edtEmail->text(), QStringLiteral("aria@alfa.com.br -- "));
+    f->edtEmail->setText(QStringLiteral("aria@alfa.com.br"));
+    f->Campos->edtRazao->setText(QStringLiteral("ESCRITORIO CONTABIL BETA LTDA"));
+    f->BotaoSalvar()->click();
+    ASSERT_FALSE(f->EmEdicao()) << (roteiro.Mostrados.isEmpty() ? "" : roteiro.Mostrados[0].Texto.toStdString());
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_RAZAO_SOCIAL || '|' || CO_ENDERECO_VIRTUAL_CONTATO FROM "
+                                     "VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R'")),
+              QStringLiteral("ESCRITORIO CONTABIL BETA LTDA|aria@alfa.com.br"));
+    EXPECT_EQ(arvore.Raiz()->Texto, QStringLiteral("ESCRITORIO CONTABIL BETA LTDA"));
+    EXPECT_EQ(janela->NoSelecionado(), arvore.Raiz());
+    EXPECT_NE(No(Padaria), nullptr) << "the companies stay under the root";
+}
+
+// The worker form on a company with one worker of the test scenery.
+class CadastroTrabalhador : public Cadastro {
+protected:
+    void SetUp() override
+    {
+        Cadastro::SetUp();
+        chave = Cenario::InserirTrabalhador(b.Banco(), Cenario::ChavePadrao(CNPJPadaria));
+        RecarregarArvore(b.Contexto(), 0);
+    }
+    TfrmFuncionarios* NovoTrabalhador(const QString& empresa)
+    {
+        Selecionar(false, No(empresa));
+        janela->FormEmpresas()->btnEmpregado->click();
+        return janela->FormFuncionarios();
+    }
+    // The bond's fields as the clerk types them, after the personal data.
+    void DigitarVinculo(TfrmFuncionarios* f, const QString& admissao)
+    {
+        Escolher(f->cmbCategoria, QStringLiteral("01"));
+        Digitar(f->cmbCBO, QStringLiteral("002521"));
+        Digitar(f->dtAdmissao, admissao);
+        Digitar(f->dtMovimentacao, QStringLiteral("15042024"));
+        Escolher(f->cmbMovimentacao, QStringLiteral("I1"));
+        Escolher(f->cmbAviso, QStringLiteral("1"));
+        Digitar(f->dtAviso, QStringLiteral("16032024"));
+        Digitar(f->edtHTrab, QStringLiteral("44"));
+        Escolher(f->cmbSaque, QStringLiteral("01"));
+        Escolher(f->CmbIndPensao, QStringLiteral("N"));
+        Digitar(f->edtAntResc, QStringLiteral("3000,00"));
+        Digitar(f->edtRescisao, QStringLiteral("1500,00"));
+    }
+    TChaveVinculo chave;
+};
+
+TEST_F(CadastroTrabalhador, UmTrabalhadorComDoisVinculos)
+{
+    TfrmFuncionarios* f = NovoTrabalhador(Metalurgica);
+    ASSERT_EQ(janela->FormAtual(), f);
+    ASSERT_TRUE(f->EmEdicao());
+    ASSERT_EQ(QApplication::focusWidget(), f->edtPisPasep);
+    EXPECT_TRUE(f->LblEmpresa->text().endsWith(Metalurgica));
+    // The PIS of a stored worker brings his personal data, without a question.
+    QTest::keyClicks(f->edtPisPasep, QString::number(Cenario::PISValido));
+    EXPECT_EQ(QApplication::focusWidget(), f->edtCPF) << "a full PIS moves on";
+    EXPECT_EQ(f->edtNome->text(), QStringLiteral("JOSE DA SILVA"));
+    EXPECT_EQ(f->edtCTPS->text(), QStringLiteral("1234567"));
+    EXPECT_EQ(f->dtDataNasc->text(), QStringLiteral("10/05/1980"));
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty());
+    DigitarVinculo(f, QStringLiteral("01062016"));
+    EXPECT_EQ(f->dtOpcao->text(), QStringLiteral("01/06/2016")) << "category 1 opts at admission";
+    EXPECT_FALSE(f->dtOpcao->isEnabled());
+
+    f->BotaoSalvar()->click();
+    ASSERT_FALSE(f->EmEdicao()) << (roteiro.Mostrados.isEmpty() ? "" : roteiro.Mostrados[0].Texto.toStdString());
+    EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("400146"));
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1").arg(Cenario::PISValido)),
+              2);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(Cenario::PISValido)),
+              2);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG03_EMPREGADO WHERE NU_PIS = %1").arg(Cenario::PISValido)), 1);
+    EXPECT_NE(No(Metalurgica, QStringLiteral("JOSE DA SILVA")), nullptr);
+    EXPECT_NE(No(Padaria, QStringLiteral("JOSE DA SILVA")), nullptr);
+
+    // The same bond again: refused by the model, the edit stays, nothing doubled.
+    f = NovoTrabalhador(Metalurgica);
+    QTest::keyClicks(f->edtPisPasep, QString::number(Cenario::PISValido));
+    DigitarVinculo(f, QStringLiteral("01062016"));
+    roteiro.Mostrados.clear();
+    f->BotaoSalvar()->click();
+    EXPECT_TRUE(f->EmEdicao());
+    ASSERT_EQ(roteiro.Mostrados.size(), 2);
+    EXPECT_EQ(Codigo(roteiro.Mostrados[1]), QStringLiteral("400208"));
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1").arg(Cenario::PISValido)),
+              2);
+    f->BotaoCancelar()->click();
+}
+
+TEST_F(CadastroTrabalhador, DataImpossivelRecusadaSemGravar)
+{
+    struct Caso {
+        const char* data;
+        const char* codigo;
+    } casos[] = {{"31022024", "400046"}, {"00002016", "400046"}, {"", "400039"}};
+    for (const Caso& c : casos) {
+        TfrmFuncionarios* f = NovoTrabalhador(Metalurgica);
+        QTest::keyClicks(f->edtPisPasep, QString::number(Cenario::PISValido));
+        DigitarVinculo(f, QLatin1String(c.data));
+        roteiro.Mostrados.clear();
+        f->BotaoSalvar()->click();
+        ASSERT_FALSE(roteiro.Mostrados.isEmpty()) << c.data;
+        EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QLatin1String(c.codigo)) << c.data;
+        EXPECT_EQ(QApplication::focusWidget(), f->dtAdmissao) << c.data;
+        EXPECT_TRUE(f->EmEdicao());
+        EXPECT_EQ(
+            b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1").arg(Cenario::PISValido)),
+            1);
+        f->BotaoCancelar()->click();
+    }
+}
+
+TEST_F(CadastroTrabalhador, RegrasDaCategoriaNaTela)
+{
+    TfrmFuncionarios* f = NovoTrabalhador(Metalurgica);
+    Escolher(f->cmbCategoria, QStringLiteral("06"));
+    EXPECT_EQ(f->cmbCBO->currentText(), QStringLiteral("005121"));
+    EXPECT_FALSE(f->cmbCBO->isEnabled());
+    Escolher(f->cmbCategoria, QStringLiteral("01"));
+    EXPECT_TRUE(f->cmbCBO->currentText().isEmpty());
+    Digitar(f->edtCTPS, QStringLiteral("7654321"));
+    Escolher(f->cmbCategoria, QStringLiteral("05"));
+    EXPECT_TRUE(f->edtCTPS->text().isEmpty());
+    EXPECT_FALSE(f->edtCTPS->isEnabled());
+    EXPECT_EQ(f->cmbAviso->currentText(), QStringLiteral("3 - Ausência/Dispensa"));
+    // Admission and movement in one month: no previous month's remuneration.
+    Digitar(f->dtAdmissao, QStringLiteral("02042024"));
+    Digitar(f->dtMovimentacao, QStringLiteral("15042024"));
+    f->edtHTrab->setFocus();
+    EXPECT_FALSE(f->edtAntResc->isEnabled());
+    f->BotaoCancelar()->click();
+}
+
+TEST_F(CadastroTrabalhador, AlteracaoMudaONomeEmTodosOsNos)
+{
+    Selecionar(false, No(Padaria, QStringLiteral("JOSE DA SILVA")));
+    janela->VistaArvore()->setFocus();
+    QTest::keyClick(janela.get(), Qt::Key_F8);
+    TfrmFuncionarios* f = janela->FormFuncionarios();
+    ASSERT_TRUE(f->EmEdicao());
+    EXPECT_EQ(QApplication::focusWidget(), f->edtNome);
+    for (QWidget* chave : std::initializer_list<QWidget*>{f->edtPisPasep, f->cmbCategoria, f->dtAdmissao})
+        EXPECT_FALSE(chave->isEnabled()) << chave->objectName().toStdString() << ": a bond's key never changes";
+    f->edtNome->selectAll();
+    QTest::keyClicks(f->edtNome, QStringLiteral("JOSE DA SILVA SANTOS"));
+    f->BotaoSalvar()->click();
+    ASSERT_FALSE(f->EmEdicao()) << (roteiro.Mostrados.isEmpty() ? "" : roteiro.Mostrados[0].Texto.toStdString());
+    EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("400147"));
+    EXPECT_EQ(
+        b.Valor(
+            QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = %1").arg(Cenario::PISValido)),
+        QStringLiteral("JOSE DA SILVA SANTOS"));
+    EXPECT_NE(No(Padaria, QStringLiteral("JOSE DA SILVA SANTOS")), nullptr);
+}
+
+TEST_F(CadastroTrabalhador, ExcluirTrabalhadorTiraSoEsteVinculo)
+{
+    Selecionar(false, No(Padaria, QStringLiteral("JOSE DA SILVA")));
+    ASSERT_EQ(janela->FormAtual(), janela->FormFuncionarios());
+    EXPECT_EQ(janela->FormFuncionarios()->edtNome->text(), QStringLiteral("JOSE DA SILVA"));
+    roteiro.Respostas = {mrSim};
+    janela->FormFuncionarios()->BotaoExcluir()->click();
+    EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("400036"));
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1").arg(Cenario::PISValido)),
+              0);
+    EXPECT_EQ(No(Padaria, QStringLiteral("JOSE DA SILVA")), nullptr);
+    EXPECT_EQ(No(Padaria)->Filhos.size(), 4u);
+}
+
+// The complement form on the scenery's worker, taking part in the movement.
+class Complementos : public CadastroTrabalhador {
+protected:
+    void SetUp() override
+    {
+        CadastroTrabalhador::SetUp();
+        Cenario::DefinirEstado(b.Banco(), chave, 1);
+        RecarregarArvore(b.Contexto(), 0);
+        Selecionar(true, No(Padaria, QStringLiteral("JOSE DA SILVA")));
+        f = janela->FormComplementos();
+    }
+    QString TotalRescisao()
+    {
+        return Cenario::Coluna(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"),
+                               QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), chave);
+    }
+    // "&Novo Complemento" with the dialog typed by keyboard.
+    void Adicionar(const QString& mes, const QString& ano, const QString& remuneracao)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TdlgCompetencia*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            Digitar(d->cmbMes, mes);
+            Digitar(d->cmbAno, ano);
+            d->edtRemuneracao->selectAll();
+            QTest::keyClicks(d->edtRemuneracao, remuneracao);
+            QTest::keyClick(d->edtRemuneracao, Qt::Key_Return); // "&Salvar" is the default button
+        });
+        // A dialog that refused what was typed is given up, as the clerk would.
+        QTimer::singleShot(1500, [] {
+            if (auto* d = qobject_cast<TdlgCompetencia*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        f->btnAdicionar->click();
+    }
+    TfrmDadosComplementares* f = nullptr;
+};
+
+TEST_F(Complementos, IncluidoEExcluidoComODepositoRecalculado)
+{
+    ASSERT_EQ(janela->FormAtual(), f);
+    EXPECT_FALSE(f->BotaoExcluir()->isEnabled()) << "nothing to delete yet";
+    Adicionar(QStringLiteral("01"), QStringLiteral("2020"), QStringLiteral("1000,00"));
+    ASSERT_FALSE(roteiro.Mostrados.isEmpty());
+    EXPECT_EQ(Codigo(roteiro.Mostrados.last()), QStringLiteral("430078"));
+    QStandardItemModel* m = qobject_cast<QStandardItemModel*>(f->Grade(0)->model());
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->item(0, 0)->text(), QStringLiteral("01/2020"));
+    EXPECT_EQ(m->item(0, 2)->text(), QStringLiteral("80,00"));
+    EXPECT_EQ(f->edtTotal[0]->text(), QStringLiteral("80,00"));
+    EXPECT_EQ(TotalRescisao(), QStringLiteral("80"));
+    EXPECT_TRUE(f->BotaoExcluir()->isEnabled());
+
+    // The same competence twice: the dialog refuses it, nothing stored.
+    roteiro.Mostrados.clear();
+    Adicionar(QStringLiteral("01"), QStringLiteral("2020"), QStringLiteral("500,00"));
+    ASSERT_FALSE(roteiro.Mostrados.isEmpty());
+    EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("430292"));
+    EXPECT_EQ(m->rowCount(), 1);
+
+    // Another page is another complement number, with its own prefix.
+    f->pgcComplemento->setCurrentIndex(1);
+    EXPECT_EQ(f->Prefixo(), QStringLiteral("44"));
+    EXPECT_FALSE(f->BotaoExcluir()->isEnabled());
+    f->pgcComplemento->setCurrentIndex(0);
+
+    roteiro.Respostas = {mrSim};
+    roteiro.Mostrados.clear();
+    QApplication::setActiveWindow(janela.get()); // back from the dialog
+    janela->VistaArvore()->setFocus();
+    QTest::keyClick(janela.get(), Qt::Key_F9);
+    ASSERT_EQ(roteiro.Mostrados.size(), 2);
+    EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("430036"));
+    EXPECT_EQ(Codigo(roteiro.Mostrados[1]), QStringLiteral("430068"));
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_EQ(f->edtTotal[0]->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(TotalRescisao().isEmpty()) << "no complement left: the total is null";
+    EXPECT_FALSE(f->BotaoExcluir()->isEnabled());
+}
+
+TEST_F(Complementos, VinculoFechadoNaoPerdeComplementos)
+{
+    Adicionar(QStringLiteral("02"), QStringLiteral("2020"), QStringLiteral("1000,00"));
+    Cenario::DefinirEstado(b.Banco(), chave, 2);
+    RecarregarArvore(b.Contexto(), 0);
+    Selecionar(true, No(Padaria, QStringLiteral("JOSE DA SILVA")));
+    EXPECT_FALSE(f->BotaoExcluir()->isEnabled());
+    EXPECT_FALSE(f->btnAdicionar->isEnabled());
+    EXPECT_FALSE(janela->Comandos()->actExcluir->isEnabled());
+    EXPECT_TRUE(f->lblInformacao->isHidden());
+    QTest::keyClick(janela.get(), Qt::Key_F9);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG07_COMPLEMENTO_SALDO")), 1);
+}
+
+} // namespace
