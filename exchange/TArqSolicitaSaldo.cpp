@@ -7,10 +7,13 @@
 #include "exchange/PastasTroca.h"
 #include "exchange/TComponentePLX.h"
 #include "exchange/TProtocolo.h"
+#include "model/TEmpresa.h"
 #include "model/TResponsavel.h"
+#include "model/TTrabalhador.h"
 #include "util/TUtilitarios.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -210,4 +213,52 @@ void TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(const QString& protocolo,
         p.IncluirTrabalhadorEnviado(w);
     }
     unidade.Confirmar();
+}
+
+QList<TTrabalhadorSolicitado> TSolicitacaoSaldoRecisorio::TrabalhadoresDaEmpresa(TIbxUtils& banco, int tipo,
+                                                                                 qint64 inscricao)
+{
+    TTrabalhador t(banco);
+    t.CarregaRelacionados = false;
+    t.CarregarDaEmpresa(QString::number(tipo), QString::number(inscricao));
+    QList<TTrabalhadorSolicitado> lista;
+    TClientDataSet* ds = t.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const auto campo = [ds](const char* nome) { return ds->FieldByName(QLatin1String(nome)); };
+        TTrabalhadorSolicitado w;
+        w.TipoInscricao = QString::number(tipo);
+        w.Inscricao = QString::number(inscricao).rightJustified(14, u'0');
+        w.NomeEmpresa = campo("NO_RAZAO_SOCIAL").AsString().trimmed();
+        w.PIS = QString::number(campo("PIS_EMPREGADO").AsInt64()).rightJustified(11, u'0');
+        w.Categoria = QString::number(campo("CATEGORIA").AsInteger()).rightJustified(2, u'0');
+        w.Admissao = FormatDateTime(QStringLiteral("ddmmyyyy"), campo("DT_ADMISSAO").AsDateTime());
+        w.Nome = campo("NO_EMPREGADO").AsString().trimmed();
+        w.Estado = campo("IC_ESTADO_MOVIMENTO_VINCULO").AsInteger();
+        lista << w;
+    }
+    return lista;
+}
+
+QList<TTrabalhadorSolicitado> TSolicitacaoSaldoRecisorio::TodosComVinculos(TIbxUtils& banco)
+{
+    TEmpresa empresas(banco);
+    empresas.CarregarComVinculos();
+    QList<std::pair<int, qint64>> chaves;
+    for (empresas.Primeiro(); !empresas.Fim(); empresas.Proximo())
+        chaves.append({empresas.TipoInscricao, empresas.InscricaoNumero()});
+    QList<TTrabalhadorSolicitado> lista;
+    for (const auto& [tipo, inscricao] : chaves)
+        lista += TrabalhadoresDaEmpresa(banco, tipo, inscricao);
+    Ordenar(lista);
+    return lista;
+}
+
+void TSolicitacaoSaldoRecisorio::Ordenar(QList<TTrabalhadorSolicitado>& lista)
+{
+    const auto chave = [](const TTrabalhadorSolicitado& t) {
+        return std::tuple(TUtilitarios::TextoParaInteiro(t.TipoInscricao), TUtilitarios::TextoParaInt64(t.Inscricao),
+                          TUtilitarios::TextoParaInt64(t.PIS));
+    };
+    std::stable_sort(lista.begin(), lista.end(),
+                     [&chave](const auto& a, const auto& b) { return chave(a) < chave(b); });
 }

@@ -20,6 +20,7 @@ struct TTrabalhadorSolicitado {
     QString Categoria;
     QString Admissao; // ddmmyyyy
     QString Nome;
+    int Estado = 0; // movement state of the bond, for the lists that show it
 };
 
 // The lines of a request and the identifier its header carries.
@@ -46,6 +47,13 @@ public:
     // `momento` (the server's clock). Workers of one company must be adjacent.
     static TConteudoSolicitacao Montar(int tipoResponsavel, const QString& inscricaoResponsavel,
                                        const QList<TTrabalhadorSolicitado>& lista, TDateTime momento);
+
+    // The bonds of a company, by worker name, and of every company with bonds.
+    static QList<TTrabalhadorSolicitado> TrabalhadoresDaEmpresa(TIbxUtils& banco, int tipo, qint64 inscricao);
+    static QList<TTrabalhadorSolicitado> TodosComVinculos(TIbxUtils& banco);
+    // The order a request names them in: companies by type and inscription,
+    // each company's workers by PIS.
+    static void Ordenar(QList<TTrabalhadorSolicitado>& lista);
 
     // Builds, sends and registers one request, telling the user the outcome.
     // True only when the operator took it.

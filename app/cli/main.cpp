@@ -3,12 +3,14 @@
 //   drav-cli [--pasta DIR] calcular [--json] [TIPO INSCRICAO PIS CATEGORIA ADMISSAO]
 //   drav-cli [--pasta DIR] receber
 //   drav-cli [--pasta DIR] arquivos QRP|QRS|QRR [--json]
-//   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO]
+//   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO] [--confirmar]
+//   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
 #include "app/cli/TComandoCalcular.h"
 #include "app/cli/TComandoCarregar.h"
+#include "app/cli/TComandoSolicitarSaldo.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -60,9 +62,13 @@ const TComando Comandos[] = {
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoArquivos().Executar(c.ComponentePLX(), a, saida, erros);
      }},
-    {"carregar", "guias|saldo|chave [ID | --arquivo CAMINHO]",
+    {"carregar", "guias|saldo|chave [ID | --arquivo CAMINHO] [--confirmar]",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoCarregar().Executar(c, a, saida, erros);
+     }},
+    {"solicitar-saldo", "todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoSolicitarSaldo().Executar(c, a, saida, erros);
      }},
 };
 

@@ -2,11 +2,13 @@
 // mailbox, for rehearsals and tests.
 //   drav-operadora [--pasta DIR] depositar TIPO ARQUIVO [--nome NOME] [--data dd/mm/aaaa]
 //   drav-operadora [--pasta DIR] caixa
+//   drav-operadora [--pasta DIR] processar [--saldos ARQUIVO] [--data dd/mm/aaaa]
 // DIR is the installation folder (by default the program's own), whose PLX.ini
 // names the working folder.
 #include "plx/caixa/ArquivosCaixa.h"
 #include "plx/caixa/EFalhaCaixa.h"
 #include "plx/caixa/TCaixaPostal.h"
+#include "plx/operadora/RespostaSaldo.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,6 +25,7 @@ int Uso()
     QTextStream(stderr)
         << "uso: drav-operadora [--pasta DIR] depositar TIPO ARQUIVO [--nome NOME] [--data dd/mm/aaaa]\n"
            "     drav-operadora [--pasta DIR] caixa\n"
+           "     drav-operadora [--pasta DIR] processar [--saldos ARQUIVO] [--data dd/mm/aaaa]\n"
            "TIPO: QRP (guias processadas), QRS (saldo rescisório), QRR (ocorrência de chave de identificação)\n";
     return Falha;
 }
@@ -40,6 +43,15 @@ bool RetirarOpcao(QStringList& argumentos, const QString& opcao, QString& valor)
     return true;
 }
 
+// "--data dd/mm/aaaa", today when absent; invalid (told) when it does not read.
+QDate LerData(const QString& data)
+{
+    const QDate lida = data.isEmpty() ? QDate::currentDate() : QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
+    if (!lida.isValid())
+        QTextStream(stderr) << "drav-operadora: data inválida: " << data << " (use dd/mm/aaaa)\n";
+    return lida;
+}
+
 int Depositar(const TCaixaPostal& caixa, QStringList argumentos)
 {
     QString nome, data;
@@ -48,11 +60,9 @@ int Depositar(const TCaixaPostal& caixa, QStringList argumentos)
         return Uso();
     const QString tipo = argumentos[0].toUpper();
     const QString arquivo = argumentos[1];
-    const QDate geracao = data.isEmpty() ? QDate::currentDate() : QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
-    if (!geracao.isValid()) {
-        QTextStream(stderr) << "drav-operadora: data inválida: " << data << " (use dd/mm/aaaa)\n";
+    const QDate geracao = LerData(data);
+    if (!geracao.isValid())
         return Falha;
-    }
     if (nome.isEmpty())
         nome = QFileInfo(arquivo).fileName();
     const QString destino = caixa.Depositar(tipo, nome, geracao, LerArquivo(arquivo));
@@ -103,6 +113,24 @@ int Caixa(const TCaixaPostal& caixa, const QStringList& argumentos)
     return 0;
 }
 
+// The operator's turn: answers what the program sent and nobody answered
+// yet. Each kind of request has its own answer.
+int Processar(const TCaixaPostal& caixa, QStringList argumentos)
+{
+    QString arquivoSaldos, data;
+    if (!RetirarOpcao(argumentos, QStringLiteral("--saldos"), arquivoSaldos)
+        || !RetirarOpcao(argumentos, QStringLiteral("--data"), data) || !argumentos.isEmpty())
+        return Uso();
+    const QDate gravacao = LerData(data);
+    if (!gravacao.isValid())
+        return Falha;
+    const auto saldos = arquivoSaldos.isEmpty() ? QHash<qint64, TSaldoInformado>()
+                                                : LerSaldosInformados(LerArquivo(arquivoSaldos));
+    const int saldo = ResponderSolicitacoesSaldo(caixa, saldos, gravacao);
+    QTextStream(stdout) << "Solicitações de saldo (QES) respondidas: " << saldo << '\n';
+    return 0;
+}
+
 int Executar(QStringList argumentos)
 {
     QString pasta = QCoreApplication::applicationDirPath();
@@ -114,6 +142,8 @@ int Executar(QStringList argumentos)
         return Depositar(caixa, argumentos);
     if (comando == QLatin1String("caixa"))
         return Caixa(caixa, argumentos);
+    if (comando == QLatin1String("processar"))
+        return Processar(caixa, argumentos);
     return Uso();
 }
 
