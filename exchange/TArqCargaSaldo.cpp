@@ -15,6 +15,7 @@
 #include "model/TVinculo.h"
 #include "util/TUtilitarios.h"
 
+#include <QFile>
 #include <algorithm>
 
 using U = TUtilitarios;
@@ -99,19 +100,29 @@ bool TArqCargaSaldo::Importar()
 
 bool TArqCargaSaldo::LerLinhas()
 {
-    bool lido;
+    QByteArray bytes = FOrigem.Conteudo;
+    bool lido = true;
+    NomeArquivo = FOrigem.Nome;
     if (FOrigem.Local) {
-        NomeArquivo = FOrigem.Nome.isEmpty() ? PastasTroca::TesteSaldo() : FOrigem.Nome;
-        lido = AbrirLeitura();
-    } else {
-        NomeArquivo = FOrigem.Nome;
-        lido = AbrirConteudo(FOrigem.Conteudo);
+        if (NomeArquivo.isEmpty())
+            NomeArquivo = PastasTroca::TesteSaldo();
+        QFile arquivo(NomeArquivo);
+        lido = arquivo.open(QIODevice::ReadOnly) && arquivo.size() <= Limites.TamanhoArquivo;
+        if (lido)
+            bytes = arquivo.readAll();
     }
+    lido = lido && AbrirConteudo(bytes);
     if (!lido) {
         FContextos = {TDadosInconsistencia()};
         Registrar(151, -1, NomeArquivo);
+        return false;
     }
-    return lido;
+    // The operator's lines end in CR LF; a file that lost its CRs was changed on the way.
+    FLinhaSemCR = -1;
+    for (qsizetype p = bytes.indexOf('\n'); p >= 0 && FLinhaSemCR < 0; p = bytes.indexOf('\n', p + 1))
+        if (p == 0 || bytes[p - 1] != '\r')
+            FLinhaSemCR = static_cast<int>(bytes.left(p).count('\n'));
+    return true;
 }
 
 void TArqCargaSaldo::Progredir()
@@ -175,6 +186,10 @@ bool TArqCargaSaldo::ValidarForma()
     FContextos = QList<TDadosInconsistencia>(Linhas.size());
     for (int i = 0; i < Linhas.size(); ++i) {
         const QString& l = Linhas[i];
+        if (i == FLinhaSemCR) {
+            Registrar(401, i, QStringLiteral("Linha sem o final CR LF."));
+            return false;
+        }
         if (l.size() != Largura) {
             Registrar(401, i, QStringLiteral("Linha com %1 caracteres; o leiaute tem %2.").arg(l.size()).arg(Largura));
             return false;

@@ -105,6 +105,7 @@ private:
     QString FIdentificador;
     TDateTime FDataGravacao = DataNula;
     int FProgresso = 0;
+    int FLinhaSemCR = -1; // the first line ended by LF alone
     int FGravadas = 0;
     bool FRegistroValido = true;
     bool FLimpo = true;

@@ -160,7 +160,7 @@ bool TSolicitacaoSaldoRecisorio::TratarEnvio(int resultado, QString protocolo, c
     // request still counts as sent.
     bool registrado = true;
     try {
-        RegistrarSolicitacao(protocolo, lista, identificador, envio, FComponente.ObterInfoCert().Texto);
+        RegistrarSolicitacao(*Utils, protocolo, lista, identificador, envio, FComponente.ObterInfoCert().Texto);
     } catch (const std::exception& e) {
         TUtilitarios::RegistrarErro(e);
         registrado = false;
@@ -171,13 +171,13 @@ bool TSolicitacaoSaldoRecisorio::TratarEnvio(int resultado, QString protocolo, c
     return true;
 }
 
-void TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(const QString& protocolo,
+void TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(TIbxUtils& banco, const QString& protocolo,
                                                       const QList<TTrabalhadorSolicitado>& lista,
                                                       const QString& identificador, TDateTime dataEnvio,
                                                       const QString& certificado)
 {
-    TUnidadeTrabalho unidade(*Utils);
-    TProtocolo p(*Utils);
+    TUnidadeTrabalho unidade(banco);
+    TProtocolo p(banco);
     p.CodigoProtocolo = protocolo;
     p.DataEnvio = dataEnvio;
     p.IdentificadorArquivo = identificador;

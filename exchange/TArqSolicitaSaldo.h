@@ -59,8 +59,9 @@ public:
     // True only when the operator took it.
     bool Solicitar(const QList<TTrabalhadorSolicitado>& lista);
     // Stores the protocol with the companies and workers sent, in one unit of work.
-    void RegistrarSolicitacao(const QString& protocolo, const QList<TTrabalhadorSolicitado>& lista,
-                              const QString& identificador, TDateTime dataEnvio, const QString& certificado);
+    static void RegistrarSolicitacao(TIbxUtils& banco, const QString& protocolo,
+                                     const QList<TTrabalhadorSolicitado>& lista, const QString& identificador,
+                                     TDateTime dataEnvio, const QString& certificado);
 
     // The protocol of the last request taken (digits), and its send time.
     QString Protocolo() const { return FProtocolo; }
