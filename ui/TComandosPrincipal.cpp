@@ -7,6 +7,7 @@
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmSobre.h"
+#include "ui/TfrmSolicitacaoIS.h"
 #include "util/TUtilitarios.h"
 
 #include <QAction>
@@ -209,11 +210,12 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
                                TModoTarefa::Chave));
     carga->addSeparator();
     Indisponiveis(carga, {{"actImportarIndices", "&Índices do FGTS", "A importação dos índices do FGTS"}});
-    Indisponiveis(
-        Submenu(ferramentas, QStringLiteral("mnuSolicitar"), QStringLiteral("&Solicitar")),
-        {{"actSolicitarSaldo", "&Arquivo de Saldo &Rescisório", "A solicitação de arquivo de saldo rescisório"},
-         {"actSolicitarReenvio", "&Reenvio de Guias &Processadas na VORNA",
-          "A solicitação de reenvio de guias processadas"}});
+    QMenu* solicitar = Submenu(ferramentas, QStringLiteral("mnuSolicitar"), QStringLiteral("&Solicitar"));
+    solicitar->addAction(Acao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"),
+                              [this] { Executar([this] { SolicitarSaldo(); }); }));
+    Indisponiveis(solicitar,
+                  {{"actSolicitarReenvio", "&Reenvio de Guias &Processadas na VORNA",
+                    "A solicitação de reenvio de guias processadas"}});
     const char* const restauracao = "A restauração de backup";
     Indisponiveis(ferramentas,
                   {{"actFazerBackup", "&Fazer Backup", "O backup da base de dados"},
@@ -425,6 +427,13 @@ try {
     TComponentePLX::MostrarResultado(TComponentePLX::TFuncao::Receber, resultado, QStringLiteral("RA"));
 } catch (const std::exception& e) {
     TUtilitarios::TratarExcecao(QStringLiteral("mnuReceberArquivos"), e);
+}
+
+void TComandosPrincipal::SolicitarSaldo()
+try {
+    AbrirSolicitacaoSaldo(FJanela.Contexto(), &FJanela);
+} catch (const std::exception& e) {
+    TUtilitarios::TratarExcecao(QStringLiteral("actSolicitarSaldo"), e);
 }
 
 void TComandosPrincipal::AbrirSite() { QDesktopServices::openUrl(QUrl(SiteVorna)); }

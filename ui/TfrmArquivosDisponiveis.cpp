@@ -3,6 +3,7 @@
 #include "app/TContexto.h"
 #include "exchange/TComponentePLX.h"
 #include "ui/ConcluirTarefa.h"
+#include "ui/TfrmConfirmaSaldo.h"
 #include "ui/TfrmProgImporta.h"
 #include "util/TUtilitarios.h"
 
@@ -236,11 +237,18 @@ void TfrmArquivosDisponiveis::Carregar(const TModeloArquivosDisponiveis::TLinha&
     const TDadosModo dados = DadosModo(FModo);
     TfrmProgImporta progresso(this);
     progresso.ConfigurarTarefa(FModo, QString::fromUtf8(dados.Titulo), dados.Etapas);
-    auto tarefa = std::make_unique<TTarefa>(FContexto.Banco(), FModo,
-                                            CarregadoresTarefa::Criar(FModo, FContexto.Banco(), origem));
+    std::unique_ptr<TCarregador> carregador = CarregadoresTarefa::Criar(FModo, FContexto.Banco(), origem);
+    // A balance load ends with the confirmation of the balances that wait.
+    auto* saldo = dynamic_cast<TCarregadorSaldo*>(carregador.get());
+    auto tarefa = std::make_unique<TTarefa>(FContexto.Banco(), FModo, std::move(carregador));
     const TModoTarefa modo = FModo;
     const TResultadoTarefa resultado = progresso.Executar(
-        std::move(tarefa), [modo](const TResultadoTarefa& r) { ConcluirTarefa(modo, r); });
+        std::move(tarefa), [this, modo, saldo](const TResultadoTarefa& r) {
+            if (saldo)
+                ConcluirCargaSaldo(FContexto, saldo->Arquivo(), r, this);
+            else
+                ConcluirTarefa(modo, r);
+        });
     if (!origem.Local && CarregadoresTarefa::RemoverDaCaixa(FModo, resultado))
         FContexto.ComponentePLX().Excluir(identificador);
     Atualizar();
