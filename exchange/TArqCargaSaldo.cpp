@@ -419,7 +419,7 @@ bool TArqCargaSaldo::ValidarEmpresa(int i)
     if (c == 3) {
         TPasso passo;
         passo.ExcluirEmpresa = true;
-        passo.Conta.Chave = TChaveVinculo{empresa.TipoInscricao, empresa.InscricaoNumero()};
+        passo.Conta.DefinirChave(TChaveVinculo{empresa.TipoInscricao, empresa.InscricaoNumero()});
         FPlano << passo;
     }
     return c == 0 || c == 3;
@@ -435,8 +435,8 @@ void TArqCargaSaldo::ValidarContaSaldo(int i)
     const QString& e = Linhas[empresa];
     TContaCarregada conta;
     conta.Linha = i + 1;
-    conta.Chave = TChaveVinculo{Inteiro(Pos(l, 90, 1)), Numero(Pos(l, 91, 14)), Numero(Pos(l, 105, 11)),
-                                Inteiro(Pos(l, 88, 2)), U::TextoParaData(Pos(l, 67, 8), 0)};
+    conta.DefinirChave(TChaveVinculo{Inteiro(Pos(l, 90, 1)), Numero(Pos(l, 91, 14)), Numero(Pos(l, 105, 11)),
+                                     Inteiro(Pos(l, 88, 2)), U::TextoParaData(Pos(l, 67, 8), 0)});
     conta.NumeroEmpresaVorna = Numero(Pos(l, 2, 14));
     conta.NumeroContaVorna = Numero(Pos(l, 16, 11));
     conta.NomeEmpregado = Pos(l, 27, 40).trimmed();
@@ -450,16 +450,16 @@ void TArqCargaSaldo::ValidarContaSaldo(int i)
     conta.DataCreditoJuros = U::TextoParaData(Pos(e, 56, 8), 0);
 
     TEmpresa estabelecimento(*Utils);
-    estabelecimento.TipoInscricao = conta.Chave.TipoInscricao;
+    estabelecimento.TipoInscricao = conta.Chave().TipoInscricao;
     estabelecimento.Inscricao = Pos(l, 91, 14);
     if (Digitos(Pos(l, 90, 1), QStringLiteral("Tipo Inscrição: "), i) && !estabelecimento.ValidarTipoInscricao())
         Registrar(estabelecimento.CodigoErro.toInt(), i, Pos(l, 90, 1));
     if (Digitos(Pos(l, 91, 14), QStringLiteral("Inscrição: "), i) && !estabelecimento.ValidarInscricao())
         Registrar(estabelecimento.CodigoErro.toInt(), i, Pos(l, 91, 14));
     if (Digitos(Pos(l, 88, 2), QStringLiteral("Categoria: "), i)) {
-        if (conta.Chave.Categoria == 0)
+        if (conta.Chave().Categoria == 0)
             Registrar(15, i, Pos(l, 88, 2));
-        else if (!FCategorias.contains(conta.Chave.Categoria))
+        else if (!FCategorias.contains(conta.Chave().Categoria))
             Registrar(336, i, Pos(l, 88, 2));
     }
     TTrabalhador trabalhador(*Utils);
@@ -468,7 +468,7 @@ void TArqCargaSaldo::ValidarContaSaldo(int i)
         Registrar(trabalhador.CodigoErro.toInt(), i, Pos(l, 105, 11));
     if (Data(Pos(l, 67, 8), QStringLiteral("Data Admissão: "), i)) {
         TVinculo vinculo(*Utils);
-        vinculo.DefinirChave(conta.Chave);
+        vinculo.DefinirChave(conta.Chave());
         if (!vinculo.ValidarDataAdmissao(false))
             Registrar(vinculo.CodigoErro.toInt(), i, Pos(l, 67, 8));
     }
@@ -501,18 +501,18 @@ void TArqCargaSaldo::ValidarContaSaldo(int i)
 
     TVinculo vinculo(*Utils);
     vinculo.CarregaRelacionados = false;
-    if (!vinculo.CarregarPorChave(conta.Chave)) {
+    if (!vinculo.CarregarPorChave(conta.Chave())) {
         Registrar(289, i, {});
         return;
     }
     conta.Estado = vinculo.EstadoMovimento;
     TAlteracaoCadastral alteracao(*Utils);
-    conta.MesmoNome = alteracao.NomeConfere(conta.NomeEmpregado, conta.Chave.PIS);
+    conta.MesmoNome = alteracao.NomeConfere(conta.NomeEmpregado, conta.Chave().PIS);
     conta.Confere = conta.SituacaoConta == 0
         && ((conta.SituacaoPIS == 1 && conta.MesmoNome) || (conta.SituacaoPIS == 2 && !conta.MesmoNome));
     TTrabalhador registrado(*Utils);
     registrado.CarregaRelacionados = false;
-    if (registrado.CarregarPorPIS(conta.Chave.PIS))
+    if (registrado.CarregarPorPIS(conta.Chave().PIS))
         conta.NomeCadastrado = registrado.Nome;
     TPasso passo;
     passo.Conta = conta;
@@ -527,7 +527,7 @@ void TArqCargaSaldo::Aplicar()
         if (FTarefa)
             FTarefa->VerificarCancelamento();
         if (passo.ExcluirEmpresa) {
-            FConta->DefinirChave(passo.Conta.Chave);
+            FConta->DefinirChave(passo.Conta.Chave());
             FConta->Excluir(true, false, true);
         } else if (passo.Conta.Estado == 0) {
             GravarConta(passo.Conta);
@@ -540,29 +540,13 @@ void TArqCargaSaldo::Aplicar()
 
 namespace {
 
-void Preencher(TContaSaldoTrabalhador& c, const TContaCarregada& conta)
-{
-    c.DefinirChave(conta.Chave);
-    c.NumeroContaVorna = conta.NumeroContaVorna;
-    c.SituacaoConta = conta.SituacaoConta;
-    c.SituacaoPIS = conta.SituacaoPIS;
-    c.Saldo = conta.Saldo;
-    c.MesMaiorCompetencia = conta.MesMaiorCompetencia;
-    c.AnoMaiorCompetencia = conta.AnoMaiorCompetencia;
-    c.DataGravacaoArquivo = conta.DataGravacaoArquivo;
-    c.SituacaoContaEmpresa = conta.SituacaoContaEmpresa;
-    c.NumeroEmpresaVorna = conta.NumeroEmpresaVorna;
-    c.DataCreditoJuros = conta.DataCreditoJuros;
-    c.NomeEmpregado = conta.NomeEmpregado;
-}
-
 // A bond leaving the movement ("I3") or with a dissídio keeps the balance it has.
 void Inserir(TIbxUtils& banco, TContaSaldoTrabalhador& c, const TContaCarregada& conta)
 {
-    Preencher(c, conta);
+    static_cast<TValoresConta&>(c) = conta;
     TVinculo vinculo(banco);
-    const bool manterSaldo = vinculo.CodigoMovimentacaoDe(conta.Chave) == QLatin1String("I3")
-        || vinculo.ValorDissidioDe(conta.Chave).Sinal() > 0;
+    const bool manterSaldo = vinculo.CodigoMovimentacaoDe(conta.Chave()) == QLatin1String("I3")
+        || vinculo.ValorDissidioDe(conta.Chave()).Sinal() > 0;
     c.Incluir(!manterSaldo);
 }
 
@@ -571,10 +555,10 @@ void Inserir(TIbxUtils& banco, TContaSaldoTrabalhador& c, const TContaCarregada&
 void TArqCargaSaldo::GravarConta(const TContaCarregada& conta)
 {
     // The first account of a bond replaces the bond's stored ones.
-    if (!(conta.Chave == FVinculoAnterior)) {
-        FConta->DefinirChave(conta.Chave);
+    if (!(conta.Chave() == FVinculoAnterior)) {
+        FConta->DefinirChave(conta.Chave());
         FConta->Excluir(false, false, true);
-        FVinculoAnterior = conta.Chave;
+        FVinculoAnterior = conta.Chave();
     }
     Inserir(*Utils, *FConta, conta);
     if (conta.SituacaoPIS == 2 && !conta.MesmoNome)
@@ -587,11 +571,11 @@ void TArqCargaSaldo::GravarConta(const TContaCarregada& conta)
 void TArqCargaSaldo::RegistrarDivergencia(const TContaCarregada& conta)
 {
     TAlteracaoCadastral a(*Utils);
-    a.TipoInscricao = QString::number(conta.Chave.TipoInscricao);
-    a.Inscricao = QString::number(conta.Chave.Inscricao);
-    a.PIS = QString::number(conta.Chave.PIS);
-    a.Categoria = QString::number(conta.Chave.Categoria);
-    a.DataAdmissao = conta.Chave.DataAdmissao;
+    a.TipoInscricao = QString::number(conta.Chave().TipoInscricao);
+    a.Inscricao = QString::number(conta.Chave().Inscricao);
+    a.PIS = QString::number(conta.Chave().PIS);
+    a.Categoria = QString::number(conta.Chave().Categoria);
+    a.DataAdmissao = conta.Chave().DataAdmissao;
     a.TipoAlteracao = TAlteracaoCadastral::AlteracaoNome;
     a.ConteudoAnterior = conta.NomeEmpregado;
     a.Confirmacao = QStringLiteral("N");
@@ -624,19 +608,19 @@ bool TArqCargaSaldo::GravarConfirmadas(TIbxUtils& banco, const QList<TContaCarre
     TContaSaldoTrabalhador c(banco);
     c.CarregaRelacionados = false;
     for (const TContaCarregada& conta : escolhidas) {
-        c.DefinirChave(conta.Chave);
+        c.DefinirChave(conta.Chave());
         c.Excluir(false, false, false);
     }
     bool confere = true;
     QList<TChaveVinculo> feitos;
     for (const TContaCarregada& conta : escolhidas) {
-        if (feitos.contains(conta.Chave))
+        if (feitos.contains(conta.Chave()))
             continue;
-        feitos << conta.Chave;
+        feitos << conta.Chave();
         if (conta.Estado == 2 || conta.Estado == 3)
-            TRescisao(banco).LimparCalculo(conta.Chave);
+            TRescisao(banco).LimparCalculo(conta.Chave());
         Inserir(banco, c, conta);
-        const TChaveVinculo& k = conta.Chave;
+        const TChaveVinculo k = conta.Chave();
         TComplementoSaldo complementos(banco);
         complementos.AtualizarTotais(k.TipoInscricao, k.Inscricao, k.PIS, k.Categoria, k.DataAdmissao);
         TArvore(banco).GravarEstadoVinculo(k, 0);

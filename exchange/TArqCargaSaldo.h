@@ -2,29 +2,14 @@
 
 #include "exchange/TArquivo.h"
 #include "exchange/TTarefa.h"
-#include "model/TChaveVinculo.h"
-#include "util/Decimal.h"
+#include "model/TContaSaldoTrabalhador.h"
 
 #include <QList>
 #include <QSet>
 #include <memory>
 
-class TContaSaldoTrabalhador;
-
 // One account of a balance file, as read, with what the load learnt of its bond.
-struct TContaCarregada {
-    TChaveVinculo Chave;
-    qint64 NumeroContaVorna = 0;
-    int SituacaoConta = 0;
-    int SituacaoPIS = 0;
-    Decimal Saldo;
-    int MesMaiorCompetencia = 0;
-    int AnoMaiorCompetencia = 0;
-    TDateTime DataGravacaoArquivo = DataNula;
-    int SituacaoContaEmpresa = 0;
-    qint64 NumeroEmpresaVorna = 0;
-    TDateTime DataCreditoJuros = DataNula;
-    QString NomeEmpregado; // as the operator holds it
+struct TContaCarregada : TValoresConta {
     QString NomeCadastrado;
     int Estado = 0;         // movement state of the bond
     bool MesmoNome = false; // the file's name is the registered one

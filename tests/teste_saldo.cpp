@@ -193,7 +193,7 @@ TEST_F(CargaSaldo, VinculoParticipanteAguardaConfirmacao)
     ASSERT_TRUE(Carregar(Bytes(ArquivoSaldo(ContasPadrao)), &arquivo).Sucesso());
     EXPECT_EQ(Contas(), 2);
     ASSERT_EQ(arquivo->Pendentes().size(), 1);
-    EXPECT_EQ(arquivo->Pendentes()[0].Chave, dois);
+    EXPECT_EQ(arquivo->Pendentes()[0].Chave(), dois);
     EXPECT_TRUE(TArqCargaSaldo::GravarConfirmadas(b.Banco(), arquivo->Pendentes()));
     EXPECT_EQ(Contas(), 3);
     EXPECT_EQ(Saldo(dois), QStringLiteral("1000"));

@@ -92,7 +92,7 @@ TEST_F(JanelasSaldo, ConfirmacaoGravaAsLinhasMarcadas)
 {
     Cenario::DefinirEstado(b.Banco(), dois, 1);
     TContaCarregada conta;
-    conta.Chave = dois;
+    conta.DefinirChave(dois);
     conta.Estado = 1;
     conta.SituacaoPIS = 1;
     conta.Saldo = Decimal::DeCentavos(12345);

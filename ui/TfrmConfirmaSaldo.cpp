@@ -35,15 +35,15 @@ QString Texto(const TContaCarregada& c, int coluna)
 {
     switch (coluna) {
     case ColInscricao:
-        return Inscricao(c.Chave);
+        return Inscricao(c.Chave());
     case ColPIS:
-        return TUtilitarios::FormatarPIS(QString::number(c.Chave.PIS).rightJustified(11, u'0'));
+        return TUtilitarios::FormatarPIS(QString::number(c.Chave().PIS).rightJustified(11, u'0'));
     case ColNome:
         return c.NomeCadastrado.toUpper();
     case ColAdmissao:
-        return FormatDateTime(QStringLiteral("dd/mm/yyyy"), c.Chave.DataAdmissao);
+        return FormatDateTime(QStringLiteral("dd/mm/yyyy"), c.Chave().DataAdmissao);
     case ColCategoria:
-        return QString::number(c.Chave.Categoria).rightJustified(2, u'0');
+        return QString::number(c.Chave().Categoria).rightJustified(2, u'0');
     default:
         return {};
     }
@@ -72,7 +72,7 @@ TModeloConfirmaSaldo::TModeloConfirmaSaldo(const QList<TContaCarregada>& pendent
 {
     // One row per bond: its first waiting account.
     for (const TContaCarregada& c : pendentes)
-        if (std::none_of(FLinhas.begin(), FLinhas.end(), [&c](const auto& l) { return l.Chave == c.Chave; }))
+        if (std::none_of(FLinhas.begin(), FLinhas.end(), [&c](const auto& l) { return l.Chave() == c.Chave(); }))
             FLinhas << c;
     FMarcadas = QList<bool>(FLinhas.size(), false);
 }
@@ -158,9 +158,10 @@ void TModeloConfirmaSaldo::sort(int coluna, Qt::SortOrder ordem)
         case ColEstado:
             return QString::number(c.Estado);
         case ColInscricao:
-            return QString::number(c.Chave.TipoInscricao) + QString::number(c.Chave.Inscricao).rightJustified(14, u'0');
+            return QString::number(c.Chave().TipoInscricao)
+                + QString::number(c.Chave().Inscricao).rightJustified(14, u'0');
         case ColAdmissao:
-            return FormatDateTime(QStringLiteral("yyyymmdd"), c.Chave.DataAdmissao);
+            return FormatDateTime(QStringLiteral("yyyymmdd"), c.Chave().DataAdmissao);
         default:
             return TArvore::ChaveOrdenacao(Texto(c, coluna));
         }

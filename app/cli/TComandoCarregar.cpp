@@ -100,9 +100,9 @@ bool ConfirmarSaldos(TContexto& contexto, const TArqCargaSaldo& carga, bool conf
     saida << (confirmar ? "Saldos confirmados" : "Saldos aguardando confirmação (use --confirmar)")
           << " de trabalhadores com movimento Fechado ou Participando:\n";
     for (const TContaCarregada& c : carga.Pendentes())
-        saida << "  " << c.Chave.TipoInscricao << ' ' << c.Chave.Inscricao << ' ' << c.Chave.PIS << ' '
-              << c.Chave.Categoria << ' ' << FormatDateTime(QStringLiteral("dd/mm/yyyy"), c.Chave.DataAdmissao) << ' '
-              << c.NomeCadastrado << '\n';
+        saida << "  " << c.Chave().TipoInscricao << ' ' << c.Chave().Inscricao << ' ' << c.Chave().PIS << ' '
+              << c.Chave().Categoria << ' ' << FormatDateTime(QStringLiteral("dd/mm/yyyy"), c.Chave().DataAdmissao)
+              << ' ' << c.NomeCadastrado << '\n';
     return !confirmar || TArqCargaSaldo::GravarConfirmadas(contexto.Banco(), carga.Pendentes());
 }
 
