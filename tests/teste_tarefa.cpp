@@ -136,7 +136,7 @@ TEST(CarregarPelaLinhaDeComando, SemCarregadorDizQualFaltaESai2)
     } casos[] = {
         {{QStringLiteral("guias"), QStringLiteral("4711")}, CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Guias)},
         {{QStringLiteral("saldo"), QStringLiteral("--arquivo"), QStringLiteral("/nao/existe.txt")},
-         CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Saldo)},
+         QStringLiteral("Não foi possível ler o arquivo /nao/existe.txt.")},
         {{QStringLiteral("chave")}, CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Chave)},
         {{QStringLiteral("recibo")}, QStringLiteral("uso: drav-cli carregar guias|saldo|chave")},
         {{QStringLiteral("guias"), QStringLiteral("abc")}, QStringLiteral("uso: drav-cli carregar")},

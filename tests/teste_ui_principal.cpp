@@ -390,7 +390,8 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
 {
     const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
                                  "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
-                                 "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo", "actCargaOcorrencia"});
+                                 "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo", "actCargaOcorrencia",
+                                 "actSolicitarSaldo"});
     int avisos = 0;
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()
