@@ -197,7 +197,8 @@ TfrmConfirmaSaldo::TfrmConfirmaSaldo(TContexto& contexto, const QList<TContaCarr
     FGrade->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrade->setSortingEnabled(true);
     FGrade->horizontalHeader()->setSortIndicatorShown(false);
-    FGrade->horizontalHeader()->setStretchLastSection(true);
+    FGrade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    FGrade->horizontalHeader()->setSectionResizeMode(ColNome, QHeaderView::Stretch);
     FGrade->verticalHeader()->hide();
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(FTodas);

@@ -211,6 +211,7 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TContexto& contexto, QWidget* pai)
     auto* campos = new QGridLayout(dados);
     for (QLineEdit* e : {FInscricao, FRazaoSocial})
         e->setReadOnly(true);
+    FInscricao->setMinimumWidth(FInscricao->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-000")));
     campos->addWidget(new QLabel(QStringLiteral("Inscrição"), dados), 0, 0);
     campos->addWidget(FInscricao, 1, 0);
     campos->addWidget(new QLabel(QStringLiteral("Razão Social"), dados), 0, 1);
@@ -234,8 +235,11 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(TContexto& contexto, QWidget* pai)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FAbas);
     layout->addLayout(botoes);
-    resize(760, 480);
+    resize(980, 480);
 
+    // Enter in a list moves its rows; it must not also press a button.
+    for (QPushButton* b : {FSolicitar, FFechar})
+        b->setAutoDefault(false);
     connect(FAbas, &QTabWidget::currentChanged, this, &TfrmSolicitacaoIS::MudarAba);
     connect(FSolicitar, &QPushButton::clicked, this, &TfrmSolicitacaoIS::Solicitar);
     connect(FFechar, &QPushButton::clicked, this, &QDialog::reject);
@@ -265,7 +269,9 @@ QWidget* TfrmSolicitacaoIS::CriarPar(TModeloListaSaldo* disponiveis, TModeloList
         g->setSelectionMode(QAbstractItemView::ExtendedSelection);
         g->setSortingEnabled(true);
         g->horizontalHeader()->setSortIndicatorShown(false);
-        g->horizontalHeader()->setStretchLastSection(true);
+        // The name takes the room left.
+        g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        g->horizontalHeader()->setSectionResizeMode(modelo->columnCount() == 2 ? 1 : 2, QHeaderView::Stretch);
         g->verticalHeader()->hide();
         g->setDragDropMode(QAbstractItemView::DragDrop);
         g->setDefaultDropAction(Qt::MoveAction);
@@ -292,6 +298,7 @@ QWidget* TfrmSolicitacaoIS::CriarPar(TModeloListaSaldo* disponiveis, TModeloList
     meio->addStretch();
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(QLatin1String(setas[i]), pagina);
+        b->setAutoDefault(false);
         b->setToolTip(dicas.value(i));
         const bool ida = i < 2, todos = i % 2 == 1;
         connect(b, &QPushButton::clicked, this, [=, this] {
