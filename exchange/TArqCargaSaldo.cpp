@@ -414,6 +414,9 @@ bool TArqCargaSaldo::ValidarEmpresa(int i)
     Digitos(Pos(l, 155, 6), QStringLiteral("Número Sequêncial: "), i);
     if (!FRegistroValido)
         return false;
+    // Any occurrence of the company's account leaves the load with reservations.
+    if (c != 0)
+        FLimpo = false;
     if (c == 1 || c == 2)
         Registrar(c == 1 ? 439 : 440, i, QStringLiteral("Ocorrência:"));
     if (c == 3) {

@@ -307,3 +307,20 @@ TEST_F(CargaSaldo, ArquivoLocal)
     EXPECT_TRUE(local());
     EXPECT_EQ(Contas(), 3);
 }
+
+// A company the operator marks with occurrence 3 loses its stored accounts,
+// except those of closed bonds, and its accounts in the file still load.
+TEST_F(CargaSaldo, EmpresaComOcorrencia3ApagaContasECarrega)
+{
+    Cenario::InserirConta(b.Banco(), dois, 998, 1, "10.00");
+    Cenario::DefinirEstado(b.Banco(), dois, 2);
+    Cenario::InserirConta(b.Banco(), um, 999, 1, "7777.77");
+    QStringList linhas = ArquivoSaldo({ContasPadrao[0]});
+    linhas[1] = Trocar(linhas[1], 2, N(0, 14) + QString(40, u' ') + N(0, 16));
+    linhas[1] = Trocar(linhas[1], 87, QStringLiteral("03"));
+    const TResultadoTarefa r = Carregar(Bytes(linhas));
+    EXPECT_EQ(r.Codigo, QStringLiteral("0253")) << Achados().join(u' ').toStdString();
+    EXPECT_TRUE(Achados().isEmpty()) << Achados().join(u' ').toStdString();
+    EXPECT_EQ(Contas(), 2) << "a conta do vínculo fechado fica; a do arquivo substitui a outra";
+    EXPECT_EQ(Saldo(um), QStringLiteral("1500"));
+}
