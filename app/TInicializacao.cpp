@@ -4,6 +4,7 @@
 #include "app/TConfiguracao.h"
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
+#include "exchange/TArqCargaSaldo.h"
 #include "util/Caminhos.h"
 #include "util/Credenciais.h"
 #include "util/Exception.h"
@@ -62,6 +63,7 @@ bool TInicializacao::IniciarConexao(TContexto& contexto)
             return false;
         }
         contexto.Configuracao = TConfiguracao::Ler(TConfiguracao::LerLinhas(CaminhoConfiguracao()));
+        TCarregadorSaldo::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
         TIbxUtils& banco = contexto.Banco();
         banco.DatabaseName = contexto.Configuracao.BancoDados.isEmpty() ? CaminhoBancoPadrao()
                                                                         : contexto.Configuracao.BancoDados;

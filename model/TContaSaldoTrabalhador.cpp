@@ -63,15 +63,6 @@ void TContaSaldoTrabalhador::CarregarCampos()
     DataGravacaoArquivo = c("DT_GRAVACAO_ARQUIVO").AsDateTime();
 }
 
-void TContaSaldoTrabalhador::DefinirChave(const TChaveVinculo& chave)
-{
-    TipoInscricao = chave.TipoInscricao;
-    Inscricao = chave.Inscricao;
-    PIS = chave.PIS;
-    Categoria = chave.Categoria;
-    DataAdmissao = chave.DataAdmissao;
-}
-
 TTrabalhador* TContaSaldoTrabalhador::GetTrabalhador()
 {
     if (!FTrabalhador) {

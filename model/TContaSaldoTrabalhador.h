@@ -11,13 +11,9 @@ class TRescisao;
 class TTrabalhador;
 class TVinculo;
 
-// One FGTS account of a worker as the operator's balance file gives it. The
-// sum of a bond's balances is the base of the rescission fine.
-class TContaSaldoTrabalhador : public TNegocio {
-public:
-    explicit TContaSaldoTrabalhador(TIbxUtils& banco);
-    ~TContaSaldoTrabalhador() override;
-
+// The values of one account, copied freely: a loaded account waiting for the
+// user's confirmation is one of these.
+struct TValoresConta {
     int TipoInscricao = 0;
     qint64 Inscricao = 0;
     qint64 PIS = 0;
@@ -34,14 +30,31 @@ public:
     qint64 NumeroEmpresaVorna = 0;
     TDateTime DataCreditoJuros = DataNula;
     QString NomeEmpregado; // as the operator holds it
-    QString Consulta;      // the last loading statement, with its marks
+
+    TChaveVinculo Chave() const { return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao}; }
+    void DefinirChave(const TChaveVinculo& chave)
+    {
+        TipoInscricao = chave.TipoInscricao;
+        Inscricao = chave.Inscricao;
+        PIS = chave.PIS;
+        Categoria = chave.Categoria;
+        DataAdmissao = chave.DataAdmissao;
+    }
+};
+
+// One FGTS account of a worker as the operator's balance file gives it. The
+// sum of a bond's balances is the base of the rescission fine.
+class TContaSaldoTrabalhador : public TNegocio, public TValoresConta {
+public:
+    explicit TContaSaldoTrabalhador(TIbxUtils& banco);
+    ~TContaSaldoTrabalhador() override;
+
+    QString Consulta; // the last loading statement, with its marks
 
     void Inicializar() override;
     void Limpar() override;
     void CarregarCampos() override;
 
-    TChaveVinculo Chave() const { return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao}; }
-    void DefinirChave(const TChaveVinculo& chave);
     TTrabalhador* GetTrabalhador();
     TVinculo* GetVinculo();
     TRescisao* GetRescisao();

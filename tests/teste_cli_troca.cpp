@@ -2,6 +2,10 @@
 // transmission component, the operator played by drav-operadora.
 #include "support/BancoTeste.h"
 #include "support/ProcessoTeste.h"
+#include "support/Cenario.h"
+#include "support/CertificadoTeste.h"
+
+#include "db/TIbxUtils.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -122,4 +126,58 @@ TEST_F(LinhaDeComandoTroca, SemComponenteOComandoEIndisponivel)
     EXPECT_TRUE(r.saida.isEmpty());
     EXPECT_TRUE(r.erros.contains(QStringLiteral("a consulta da caixa postal está indisponível.")))
         << r.erros.toStdString();
+}
+
+// The balance road with the executables: the request goes out through the
+// component, the operator answers it once, the answer is received and loaded
+// into the balance accounts with the fine base re-summed.
+TEST_F(LinhaDeComandoTroca, SolicitacaoRespostaRecebimentoECargaDeSaldo)
+{
+    b.Conectar();
+    TIbxUtils& banco = b.Banco();
+    Cenario::InserirEstabelecimento(banco, 1, Cenario::CNPJResponsavel, QStringLiteral("RESPONSAVEL"),
+                                    QStringLiteral("R"));
+    Cenario::InserirEstabelecimento(banco, 1, Cenario::CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
+    const TChaveVinculo um = Cenario::InserirTrabalhador(banco, Cenario::ChavePadrao());
+    const TChaveVinculo dois = Cenario::InserirTrabalhador(
+        banco, Cenario::ChavePadrao(Cenario::CNPJEmpresa, Cenario::OutroPISValido));
+    b.Desconectar();
+    CriarCertificado(b.Pasta() + QStringLiteral("/empresa.p12"), "senha", {"00000000000191", {}});
+    InstalarComponente("[Ambiente]\n[Certificado]\nArquivo=empresa.p12\nSenha=senha\n");
+    const QString saldos = b.Pasta() + QStringLiteral("/saldos.txt");
+    QFile arquivoSaldos(saldos);
+    ASSERT_TRUE(arquivoSaldos.open(QIODevice::WriteOnly));
+    arquivoSaldos.write("# PIS;SALDO;NOME\n12056412545;1234,56;JOSE DA SILVA\n10000000016;10.5;JOSE DA SILVA\n");
+    arquivoSaldos.close();
+
+    Saida r = Cli({QStringLiteral("solicitar-saldo"), QStringLiteral("todos")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QString protocolo = r.saida.trimmed();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{32}$")).match(protocolo).hasMatch()) << r.saida.toStdString();
+
+    r = Operadora({QStringLiteral("processar"), QStringLiteral("--saldos"), saldos});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("respondidas: 1"))) << r.saida.toStdString();
+    r = Operadora({QStringLiteral("processar")});
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("respondidas: 0"))) << "uma solicitação é respondida uma vez";
+
+    ASSERT_EQ(Cli({QStringLiteral("receber")}).codigo, 0);
+    r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRS"), QStringLiteral("--json")});
+    const QJsonArray arquivos = QJsonDocument::fromJson(r.saida.toUtf8()).array();
+    ASSERT_EQ(arquivos.size(), 1) << r.saida.toStdString();
+    r = Cli({QStringLiteral("carregar"), QStringLiteral("saldo"),
+             QString::number(arquivos[0].toObject()[QStringLiteral("identificador")].toInteger())});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString() << r.saida.toStdString();
+
+    b.Conectar();
+    EXPECT_EQ(Cenario::Coluna(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"),
+                              QStringLiteral("VR_SALDO_RESCISORIO"), um),
+              QStringLiteral("1234,56"));
+    EXPECT_EQ(Cenario::Coluna(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"),
+                              QStringLiteral("VR_SALDO_RESCISORIO"), dois),
+              QStringLiteral("10,5"));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT CO_PROTOCOLO || IC_ARQUIVO_VALIDO FROM VTQTBG13_PROTOCOLO WHERE "
+                                     "DT_RETORNO_PROTOCOLO IS NOT NULL")),
+              protocolo + QStringLiteral("S"));
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG16_ENVIO_EMPREGADO")), 2);
 }

@@ -138,7 +138,7 @@ TEST(CarregarPelaLinhaDeComando, SemCarregadorDizQualFaltaESai2)
         // Processed guides have their loader: the fetch is what fails here.
         {{QStringLiteral("guias"), QStringLiteral("4711")}, QStringLiteral("O componente de transmissão")},
         {{QStringLiteral("saldo"), QStringLiteral("--arquivo"), QStringLiteral("/nao/existe.txt")},
-         CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Saldo)},
+         QStringLiteral("Não foi possível ler o arquivo /nao/existe.txt.")},
         {{QStringLiteral("chave")}, CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Chave)},
         {{QStringLiteral("recibo")}, QStringLiteral("uso: drav-cli carregar guias|saldo|chave")},
         {{QStringLiteral("guias"), QStringLiteral("abc")}, QStringLiteral("uso: drav-cli carregar")},

@@ -19,6 +19,7 @@
 #include "ui/TfrmBackup.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmSobre.h"
+#include "ui/TfrmSolicitacaoIS.h"
 #include "util/TUtilitarios.h"
 
 #include <QAction>
@@ -245,11 +246,12 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
                                TModoTarefa::Chave));
     carga->addSeparator();
     Indisponiveis(carga, {{"actImportarIndices", "&Índices do FGTS", "A importação dos índices do FGTS"}});
-    Indisponiveis(
-        Submenu(ferramentas, QStringLiteral("mnuSolicitar"), QStringLiteral("&Solicitar")),
-        {{"actSolicitarSaldo", "&Arquivo de Saldo &Rescisório", "A solicitação de arquivo de saldo rescisório"},
-         {"actSolicitarReenvio", "&Reenvio de Guias &Processadas na VORNA",
-          "A solicitação de reenvio de guias processadas"}});
+    QMenu* solicitar = Submenu(ferramentas, QStringLiteral("mnuSolicitar"), QStringLiteral("&Solicitar"));
+    solicitar->addAction(Acao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"),
+                              [this] { Executar([this] { SolicitarSaldo(); }); }));
+    Indisponiveis(solicitar,
+                  {{"actSolicitarReenvio", "&Reenvio de Guias &Processadas na VORNA",
+                    "A solicitação de reenvio de guias processadas"}});
     ferramentas->addAction(Acao(QStringLiteral("actFazerBackup"), QStringLiteral("&Fazer Backup"),
                                 [this] { Executar([this] { TfrmBackup(FJanela.Contexto(), &FJanela).exec(); }); }));
     ferramentas->addAction(Acao(QStringLiteral("actRestaurarBackup"), QStringLiteral("&Restaurar Backup"),
@@ -528,6 +530,13 @@ try {
     TVisualizacaoRelatorio::Mostrar(demonstrativo, &FJanela);
 } catch (const std::exception& e) {
     TUtilitarios::TratarExcecao(QStringLiteral("actImprimirGuia"), e);
+}
+
+void TComandosPrincipal::SolicitarSaldo()
+try {
+    AbrirSolicitacaoSaldo(FJanela.Contexto(), &FJanela);
+} catch (const std::exception& e) {
+    TUtilitarios::TratarExcecao(QStringLiteral("actSolicitarSaldo"), e);
 }
 
 void TComandosPrincipal::AbrirSite() { QDesktopServices::openUrl(QUrl(SiteVorna)); }

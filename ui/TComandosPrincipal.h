@@ -103,6 +103,8 @@ private:
     void ReceberArquivos();
     // An item of "&Carga": the available-files dialog of a mode.
     QAction* AcaoCarga(const QString& nome, const QString& legenda, TModoTarefa modo);
+    // "&Solicitar" → "&Arquivo de Saldo &Rescisório".
+    void SolicitarSaldo();
     void AbrirSite();
     // "Imprimir Guia Processada" on a worker node.
     void ImprimirGuiaProcessada();

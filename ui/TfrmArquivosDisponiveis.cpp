@@ -5,6 +5,7 @@
 #include "reports/TRelInconsistencia.h"
 #include "ui/ConcluirTarefa.h"
 #include "ui/TVisualizacaoRelatorio.h"
+#include "ui/TfrmConfirmaSaldo.h"
 #include "ui/TfrmProgImporta.h"
 #include "util/TUtilitarios.h"
 
@@ -238,21 +239,28 @@ void TfrmArquivosDisponiveis::Carregar(const TModeloArquivosDisponiveis::TLinha&
     const TDadosModo dados = DadosModo(FModo);
     TfrmProgImporta progresso(this);
     progresso.ConfigurarTarefa(FModo, QString::fromUtf8(dados.Titulo), dados.Etapas);
-    auto tarefa = std::make_unique<TTarefa>(FContexto.Banco(), FModo,
-                                            CarregadoresTarefa::Criar(FModo, FContexto.Banco(), origem));
+    std::unique_ptr<TCarregador> carregador = CarregadoresTarefa::Criar(FModo, FContexto.Banco(), origem);
+    // A balance load ends with the confirmation of the balances that wait.
+    auto* saldo = dynamic_cast<TCarregadorSaldo*>(carregador.get());
+    auto tarefa = std::make_unique<TTarefa>(FContexto.Banco(), FModo, std::move(carregador));
     const TModoTarefa modo = FModo;
-    const TResultadoTarefa resultado = progresso.Executar(std::move(tarefa), [this, modo](const TResultadoTarefa& r) {
-        if (r.AtualizarArvore)
-            r.AtualizarArvore(FContexto.Arvore());
-        ConcluirTarefa(modo, r, [this](int tipo) {
-            TVisualizacaoRelatorio::Imprimir(
-                [this, tipo] {
-                    FContexto.LerDataEditalProrata();
-                    return TRelInconsistencia(FContexto.Banco(), FContexto.DataEditalProrata).Montar(tipo);
-                },
-                this, QStringLiteral("TfrmArquivosDisponiveis"));
+    const TResultadoTarefa resultado = progresso.Executar(
+        std::move(tarefa), [this, modo, saldo](const TResultadoTarefa& r) {
+            if (r.AtualizarArvore)
+                r.AtualizarArvore(FContexto.Arvore());
+            if (saldo) {
+                ConcluirCargaSaldo(FContexto, saldo->Arquivo(), r, this);
+                return;
+            }
+            ConcluirTarefa(modo, r, [this](int tipo) {
+                TVisualizacaoRelatorio::Imprimir(
+                    [this, tipo] {
+                        FContexto.LerDataEditalProrata();
+                        return TRelInconsistencia(FContexto.Banco(), FContexto.DataEditalProrata).Montar(tipo);
+                    },
+                    this, QStringLiteral("TfrmArquivosDisponiveis"));
+            });
         });
-    });
     if (!origem.Local && CarregadoresTarefa::RemoverDaCaixa(FModo, resultado))
         FContexto.ComponentePLX().Excluir(identificador);
     Atualizar();

@@ -2,6 +2,7 @@
 
 #include "app/TContexto.h"
 #include "app/TInterrupcao.h"
+#include "exchange/TArqCargaSaldo.h"
 #include "exchange/TComponentePLX.h"
 #include "exchange/TTarefa.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-const char* const Uso = "uso: drav-cli carregar guias|saldo|chave [ID | --arquivo CAMINHO]\n";
+const char* const Uso = "uso: drav-cli carregar guias|saldo|chave [ID | --arquivo CAMINHO] [--confirmar]\n";
 
 std::optional<TModoTarefa> ModoDaPalavra(const QString& palavra)
 {
@@ -89,14 +90,32 @@ bool Origem(TContexto& contexto, TModoTarefa modo, const TPedido& pedido, TOrige
     return true;
 }
 
+// Balances of bonds taking part in the movement or closed wait for a
+// confirmation: listed, and stored with --confirmar as the window stores the
+// rows the user checks. False when a stored account did not agree.
+bool ConfirmarSaldos(TContexto& contexto, const TArqCargaSaldo& carga, bool confirmar, QTextStream& saida)
+{
+    if (carga.Pendentes().isEmpty())
+        return true;
+    saida << (confirmar ? "Saldos confirmados" : "Saldos aguardando confirmação (use --confirmar)")
+          << " de trabalhadores com movimento Fechado ou Participando:\n";
+    for (const TContaCarregada& c : carga.Pendentes())
+        saida << "  " << c.Chave().TipoInscricao << ' ' << c.Chave().Inscricao << ' ' << c.Chave().PIS << ' '
+              << c.Chave().Categoria << ' ' << FormatDateTime(QStringLiteral("dd/mm/yyyy"), c.Chave().DataAdmissao)
+              << ' ' << c.NomeCadastrado << '\n';
+    return !confirmar || TArqCargaSaldo::GravarConfirmadas(contexto.Banco(), carga.Pendentes());
+}
+
 } // namespace
 
 int TComandoCarregar::Executar(TContexto& contexto, const QStringList& argumentos, QTextStream& saida,
                                QTextStream& erros)
 {
-    const std::optional<TModoTarefa> modo = argumentos.isEmpty() ? std::nullopt : ModoDaPalavra(argumentos[0]);
+    QStringList a = argumentos;
+    const bool confirmar = a.removeAll(QStringLiteral("--confirmar")) > 0;
+    const std::optional<TModoTarefa> modo = a.isEmpty() ? std::nullopt : ModoDaPalavra(a[0]);
     TPedido pedido;
-    if (!modo || !LerPedido(argumentos.mid(1), pedido)) {
+    if (!modo || !LerPedido(a.mid(1), pedido) || (confirmar && *modo != TModoTarefa::Saldo)) {
         erros << Uso;
         return Falha;
     }
@@ -109,7 +128,9 @@ int TComandoCarregar::Executar(TContexto& contexto, const QStringList& argumento
     if (!Origem(contexto, *modo, pedido, origem, erros))
         return Falha;
 
-    TTarefa tarefa(contexto.Banco(), *modo, CarregadoresTarefa::Criar(*modo, contexto.Banco(), origem));
+    std::unique_ptr<TCarregador> carregador = CarregadoresTarefa::Criar(*modo, contexto.Banco(), origem);
+    auto* saldo = dynamic_cast<TCarregadorSaldo*>(carregador.get());
+    TTarefa tarefa(contexto.Banco(), *modo, std::move(carregador));
     QString etapa;
     const bool terminal = isatty(STDERR_FILENO) != 0;
     tarefa.AoProgredir = [&](const QString& texto, int posicao, int maximo) {
@@ -131,8 +152,9 @@ int TComandoCarregar::Executar(TContexto& contexto, const QStringList& argumento
         erros << "Carga interrompida; nada foi gravado.\n";
         return Falha;
     }
-    if (!resultado.Sucesso()) {
-        erros << "A carga falhou com o código " << resultado.Codigo << ".\n";
+    const bool confere = !saldo || ConfirmarSaldos(contexto, saldo->Arquivo(), confirmar, saida);
+    if (!resultado.Sucesso() || !confere) {
+        erros << "A carga falhou com o código " << (confere ? resultado.Codigo : QStringLiteral("0253")) << ".\n";
         return Falha;
     }
     saida << "Carga concluída.\n";

@@ -11,6 +11,7 @@ class TContexto;
 // removes it afterwards as the kind's rule says); --arquivo reads a file on
 // disk; with neither, the fixed local file when SELECIONA_ARQUIVO_NEXILO is "N".
 // A kind whose loader does not exist yet is told and nothing is fetched.
+// Balances waiting for a confirmation are listed; --confirmar stores them.
 // Exit codes: 0 loaded, 2 usage, a missing loader or component, or a failed load.
 class TComandoCarregar {
 public:

@@ -11,6 +11,8 @@
 //   drav-cli [--pasta DIR] importar-folha ARQUIVO [--sobre]
 //   drav-cli [--pasta DIR] guias [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO] --pdf ...
 //   drav-cli [--pasta DIR] relatorio NOME [ARGUMENTOS] --pdf ARQUIVO
+//   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO] [--confirmar]
+//   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
@@ -21,6 +23,7 @@
 #include "app/cli/TComandoGerarArquivo.h"
 #include "app/cli/TComandoImportarFolha.h"
 #include "app/cli/TComandoRelatorio.h"
+#include "app/cli/TComandoSolicitarSaldo.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -74,7 +77,7 @@ const TComando Comandos[] = {
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoArquivos().Executar(c.ComponentePLX(), a, saida, erros);
      }},
-    {"carregar", "guias|saldo|chave [ID | --arquivo CAMINHO]",
+    {"carregar", "guias|saldo|chave [ID | --arquivo CAMINHO] [--confirmar]",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoCarregar().Executar(c, a, saida, erros);
      }},
@@ -109,6 +112,10 @@ const TComando Comandos[] = {
     {"relatorio", "NOME [ARGUMENTOS] --pdf ARQUIVO",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoRelatorio().Relatorio(c, a, saida, erros);
+     }},
+    {"solicitar-saldo", "todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoSolicitarSaldo().Executar(c, a, saida, erros);
      }},
 };
 

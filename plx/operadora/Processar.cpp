@@ -2,6 +2,7 @@
 
 #include "plx/caixa/ArquivosCaixa.h"
 #include "plx/operadora/RespostaRecolhimento.h"
+#include "plx/operadora/RespostaSaldo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +32,8 @@ QString Marcador(const TCaixaPostal& caixa, qint64 identificador)
 int Uso()
 {
     QTextStream(stderr) << "uso: drav-operadora [--pasta DIR] processar [--pagamento dd/mm/aaaa] "
-                           "[--processamento dd/mm/aaaa] [--banco N] [--agencia N] [--empresas LISTA|todas]\n";
+                           "[--processamento dd/mm/aaaa] [--banco N] [--agencia N] [--empresas LISTA|todas] "
+                           "[--saldos ARQUIVO]\n";
     return Falha;
 }
 
@@ -60,7 +62,7 @@ bool LerOpcoes(const QStringList& a, TOpcoesProcessamento& o)
         bool ok;
         if (nome == QLatin1String("--pagamento"))
             ok = LerData(valor, o.Pagamento);
-        else if (nome == QLatin1String("--processamento"))
+        else if (nome == QLatin1String("--processamento") || nome == QLatin1String("--data"))
             ok = LerData(valor, o.Processamento);
         else if (nome == QLatin1String("--banco"))
             ok = LerNumero(valor, 999, o.Banco);
@@ -72,6 +74,9 @@ bool LerOpcoes(const QStringList& a, TOpcoesProcessamento& o)
                 for (const QString& e : valor.split(u',', Qt::SkipEmptyParts))
                     o.Empresas << QString::number(e.trimmed().toLongLong());
             ok = valor == QLatin1String("todas") || !o.Empresas.contains(QStringLiteral("0"));
+        } else if (nome == QLatin1String("--saldos")) {
+            o.ArquivoSaldos = valor;
+            ok = QFileInfo(valor).isFile();
         } else
             ok = false;
         if (!ok) {
@@ -117,7 +122,13 @@ int Processar(const TCaixaPostal& caixa, QStringList argumentos)
               << ")\n";
         ++respondidas;
     }
-    if (respondidas == 0 && !falhou)
+    // Balance requests are answered all at once from the balances given.
+    const auto saldos = opcoes.ArquivoSaldos.isEmpty() ? QHash<qint64, TSaldoInformado>()
+                                                       : LerSaldosInformados(LerArquivo(opcoes.ArquivoSaldos));
+    const int saldo = ResponderSolicitacoesSaldo(caixa, saldos, opcoes.Processamento);
+    if (saldo > 0)
+        saida << "Solicitações de saldo (QES) respondidas: " << saldo << '\n';
+    if (respondidas + saldo == 0 && !falhou)
         saida << "Nenhum arquivo enviado aguarda resposta.\n";
     return falhou ? Falha : 0;
 }

@@ -16,6 +16,7 @@ struct TOpcoesProcessamento {
     int Banco = 104;
     int Agencia = 1;
     QStringList Empresas; // inscriptions (digits) to answer; empty: every company
+    QString ArquivoSaldos; // the balances to answer balance requests with ("PIS;SALDO[;NOME]")
 };
 
 // The operator's answer to one sent file: the type and name of the message it

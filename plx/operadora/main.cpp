@@ -3,7 +3,7 @@
 //   drav-operadora [--pasta DIR] depositar TIPO ARQUIVO [--nome NOME] [--data dd/mm/aaaa]
 //   drav-operadora [--pasta DIR] caixa
 //   drav-operadora [--pasta DIR] processar [--pagamento dd/mm/aaaa] [--processamento dd/mm/aaaa]
-//                  [--banco N] [--agencia N] [--empresas LISTA|todas]
+//                  [--banco N] [--agencia N] [--empresas LISTA|todas] [--saldos ARQUIVO]
 // DIR is the installation folder (by default the program's own), whose PLX.ini
 // names the working folder.
 #include "plx/caixa/ArquivosCaixa.h"
@@ -27,7 +27,7 @@ int Uso()
         << "uso: drav-operadora [--pasta DIR] depositar TIPO ARQUIVO [--nome NOME] [--data dd/mm/aaaa]\n"
            "     drav-operadora [--pasta DIR] caixa\n"
            "     drav-operadora [--pasta DIR] processar [--pagamento dd/mm/aaaa] [--processamento dd/mm/aaaa]\n"
-           "                    [--banco N] [--agencia N] [--empresas LISTA|todas]\n"
+           "                    [--banco N] [--agencia N] [--empresas LISTA|todas] [--saldos ARQUIVO]\n"
            "TIPO: QRP (guias processadas), QRS (saldo rescisório), QRR (ocorrência de chave de identificação)\n";
     return Falha;
 }
@@ -45,6 +45,15 @@ bool RetirarOpcao(QStringList& argumentos, const QString& opcao, QString& valor)
     return true;
 }
 
+// "--data dd/mm/aaaa", today when absent; invalid (told) when it does not read.
+QDate LerData(const QString& data)
+{
+    const QDate lida = data.isEmpty() ? QDate::currentDate() : QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
+    if (!lida.isValid())
+        QTextStream(stderr) << "drav-operadora: data inválida: " << data << " (use dd/mm/aaaa)\n";
+    return lida;
+}
+
 int Depositar(const TCaixaPostal& caixa, QStringList argumentos)
 {
     QString nome, data;
@@ -53,11 +62,9 @@ int Depositar(const TCaixaPostal& caixa, QStringList argumentos)
         return Uso();
     const QString tipo = argumentos[0].toUpper();
     const QString arquivo = argumentos[1];
-    const QDate geracao = data.isEmpty() ? QDate::currentDate() : QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
-    if (!geracao.isValid()) {
-        QTextStream(stderr) << "drav-operadora: data inválida: " << data << " (use dd/mm/aaaa)\n";
+    const QDate geracao = LerData(data);
+    if (!geracao.isValid())
         return Falha;
-    }
     if (nome.isEmpty())
         nome = QFileInfo(arquivo).fileName();
     const QString destino = caixa.Depositar(tipo, nome, geracao, LerArquivo(arquivo));

@@ -1,0 +1,657 @@
+#include "exchange/TArqCargaSaldo.h"
+
+#include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
+#include "exchange/PastasTroca.h"
+#include "exchange/TProtocolo.h"
+#include "model/TAlteracaoCadastral.h"
+#include "model/TArvore.h"
+#include "model/TComplementoSaldo.h"
+#include "model/TContaSaldoTrabalhador.h"
+#include "model/TEmpresa.h"
+#include "model/TRescisao.h"
+#include "model/TResponsavel.h"
+#include "model/TTrabalhador.h"
+#include "model/TVinculo.h"
+#include "util/TUtilitarios.h"
+
+#include <QFile>
+#include <algorithm>
+
+using U = TUtilitarios;
+
+namespace {
+
+// A field by its first position (from 1) and width.
+QString Pos(const QString& linha, int inicio, int tamanho) { return linha.mid(inicio - 1, tamanho); }
+
+QChar TipoDe(const QString& linha) { return linha.isEmpty() ? QChar() : linha[0]; }
+
+qint64 Numero(const QString& campo)
+{
+    bool ok = false;
+    const qint64 n = campo.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+int Inteiro(const QString& campo) { return static_cast<int>(Numero(campo)); }
+
+// An occurrence code that is not a number counts as an occurrence.
+int Ocorrencia(const QString& linha)
+{
+    bool ok = false;
+    const int c = Pos(linha, 87, 2).toInt(&ok);
+    return ok ? c : -1;
+}
+
+bool SoDigitos(const QString& campo) { return !campo.isEmpty() && U::SoNumeros(campo); }
+
+// Characters that cannot have come from a Windows-1252 text file.
+bool CaractereEstranho(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFD;
+}
+
+TDateTime Dia1967() { return EncodeDate(1967, 1, 1); }
+
+// Findings that tell of the operator's records, not of a broken file: the
+// accounts of the other companies and bonds still load.
+bool Ressalva(int mensagem) { return mensagem == 289 || mensagem == 439 || mensagem == 440; }
+
+QString Registro2(QChar tipo) { return QStringLiteral("0") + tipo; }
+
+} // namespace
+
+TArqCargaSaldo::TArqCargaSaldo(TIbxUtils& banco, TOrigemCarga origem, bool guardarCopia)
+    : TArquivo(banco, Tipo), FOrigem(std::move(origem)), FGuardarCopia(guardarCopia),
+      FConta(std::make_unique<TContaSaldoTrabalhador>(banco))
+{
+    FConta->CarregaRelacionados = false;
+}
+
+TArqCargaSaldo::~TArqCargaSaldo() = default;
+
+bool TArqCargaSaldo::Importar()
+{
+    LimparInconsistencias();
+    if (!LerLinhas()) {
+        Concluir();
+        return false;
+    }
+    if (FTarefa)
+        FTarefa->Etapa(QStringLiteral("Acessando Nexilo"));
+    if (FGuardarCopia)
+        GravarLinhasTroca(PastasTroca::CopiaSaldo(Agora()), Linhas);
+    if (FTarefa)
+        FTarefa->Etapa(QStringLiteral("Validando Informações"));
+    if (ValidarForma() && ValidarEstrutura()) {
+        ConferirTotais();
+        ValidarConteudo();
+        if (!FDefeito) {
+            if (FTarefa)
+                FTarefa->Etapa(QStringLiteral("Incluindo informações na base"));
+            Aplicar();
+        }
+    }
+    Concluir();
+    return FLimpo && !FDefeito;
+}
+
+bool TArqCargaSaldo::LerLinhas()
+{
+    QByteArray bytes = FOrigem.Conteudo;
+    bool lido = true;
+    NomeArquivo = FOrigem.Nome;
+    if (FOrigem.Local) {
+        if (NomeArquivo.isEmpty())
+            NomeArquivo = PastasTroca::TesteSaldo();
+        QFile arquivo(NomeArquivo);
+        lido = arquivo.open(QIODevice::ReadOnly) && arquivo.size() <= Limites.TamanhoArquivo;
+        if (lido)
+            bytes = arquivo.readAll();
+    }
+    lido = lido && AbrirConteudo(bytes);
+    if (!lido) {
+        FContextos = {TDadosInconsistencia()};
+        Registrar(151, -1, NomeArquivo);
+        return false;
+    }
+    // The operator's lines end in CR LF; a file that lost its CRs was changed on the way.
+    FLinhaSemCR = -1;
+    for (qsizetype p = bytes.indexOf('\n'); p >= 0 && FLinhaSemCR < 0; p = bytes.indexOf('\n', p + 1))
+        if (p == 0 || bytes[p - 1] != '\r')
+            FLinhaSemCR = static_cast<int>(bytes.left(p).count('\n'));
+    return true;
+}
+
+void TArqCargaSaldo::Progredir()
+{
+    if (!FTarefa)
+        return;
+    FTarefa->VerificarCancelamento();
+    FTarefa->Progredir(++FProgresso, 4 * static_cast<int>(Linhas.size()));
+}
+
+QString TArqCargaSaldo::Registro(int i) const
+{
+    return i >= 0 && i < Linhas.size() ? Registro2(TipoDe(Linhas[i])) : QString();
+}
+
+// `i` counts from 0; -1 is the file as a whole (line 0).
+void TArqCargaSaldo::Registrar(int mensagem, int i, const QString& conteudo)
+{
+    TDadosInconsistencia dados = i >= 0 && i < FContextos.size() ? FContextos[i] : TDadosInconsistencia();
+    if (i < 0 && !FContextos.isEmpty())
+        dados = FContextos[0];
+    dados.Conteudo = conteudo;
+    dados.Registro = Registro(i);
+    GravarInconsistencia(dados, mensagem, i + 1);
+    FRegistroValido = false;
+    FLimpo = false;
+    if (!Ressalva(mensagem))
+        FDefeito = true;
+}
+
+bool TArqCargaSaldo::Digitos(const QString& campo, const QString& rotulo, int i)
+{
+    if (SoDigitos(campo))
+        return true;
+    Registrar(11, i, rotulo + campo);
+    return false;
+}
+
+bool TArqCargaSaldo::Data(const QString& campo, const QString& rotulo, int i)
+{
+    if (!Digitos(campo, rotulo, i))
+        return false;
+    if (U::TextoParaData(campo, 0) != DataInvalida)
+        return true;
+    Registrar(212, i, rotulo + campo);
+    return false;
+}
+
+bool TArqCargaSaldo::Zeros(const QString& campo, int i)
+{
+    if (U::TodosZeros(campo, static_cast<int>(campo.size())))
+        return true;
+    Registrar(13, i, campo);
+    return false;
+}
+
+// Every line of the layout's width in characters a text file can carry; the
+// first that is not refuses the file.
+bool TArqCargaSaldo::ValidarForma()
+{
+    FContextos = QList<TDadosInconsistencia>(Linhas.size());
+    for (int i = 0; i < Linhas.size(); ++i) {
+        const QString& l = Linhas[i];
+        if (i == FLinhaSemCR) {
+            Registrar(401, i, QStringLiteral("Linha sem o final CR LF."));
+            return false;
+        }
+        if (l.size() != Largura) {
+            Registrar(401, i, QStringLiteral("Linha com %1 caracteres; o leiaute tem %2.").arg(l.size()).arg(Largura));
+            return false;
+        }
+        if (std::any_of(l.begin(), l.end(), CaractereEstranho)) {
+            Registrar(401, i, QStringLiteral("Caractere inválido na linha."));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TArqCargaSaldo::ValidarEstrutura()
+{
+    const auto tipo = [this](int i) { return TipoDe(Linhas[i]); };
+    const qsizetype n = Linhas.size();
+    if (n > 0 && tipo(0) == u'0') {
+        FIdentificador = Pos(Linhas[0], 62, 30).trimmed();
+        TDadosInconsistencia& r = FContextos[0];
+        r.TipoInscricaoResponsavel = Pos(Linhas[0], 9, 1);
+        r.InscricaoResponsavel = Pos(Linhas[0], 10, 14);
+        r.NomeResponsavel = Pos(Linhas[0], 24, 30).trimmed();
+    }
+    if (n <= 2 || tipo(0) != u'0' || tipo(1) != u'1' || (tipo(2) != u'2' && Ocorrencia(Linhas[1]) == 0)
+        || tipo(n - 1) != u'9') {
+        Registrar(401, -1, {});
+        return false;
+    }
+    // The context of every line: the responsible party, its company, its worker.
+    TDadosInconsistencia empresa = FContextos[0];
+    for (int i = 0; i < n; ++i) {
+        const QString& l = Linhas[i];
+        switch (tipo(i).unicode()) {
+        case u'1':
+            empresa = FContextos[0];
+            empresa.TipoInscricaoEmpresa = Pos(l, 72, 1);
+            empresa.InscricaoEmpresa = Pos(l, 73, 14);
+            empresa.NomeEmpresa = Pos(l, 16, 40).trimmed();
+            FContextos[i] = empresa;
+            break;
+        case u'2': {
+            TDadosInconsistencia& r = FContextos[i];
+            r = empresa;
+            r.TipoInscricaoEmpresa = Pos(l, 90, 1);
+            r.InscricaoEmpresa = Pos(l, 91, 14);
+            r.PIS = Pos(l, 105, 11);
+            r.Categoria = Pos(l, 88, 2);
+            r.DataAdmissao = Pos(l, 67, 8);
+            r.NomeEmpregado = Pos(l, 27, 40).trimmed();
+            break;
+        }
+        case u'8':
+            FContextos[i] = empresa;
+            break;
+        case u'0':
+        case u'9':
+            FContextos[i] = FContextos[0];
+            break;
+        default:
+            Registrar(113, i, QString(tipo(i)));
+            return false;
+        }
+        Progredir();
+    }
+    // Record order: 0 (1 2… 8)… 9.
+    for (int i = 1; i < n; ++i) {
+        const QChar t = tipo(i);
+        const QChar proximo = i + 1 < n ? tipo(i + 1) : QChar();
+        bool fora = false;
+        int onde = i + 1;
+        if (t == u'0' || (t == u'9' && i != n - 1)) {
+            fora = true;
+            onde = i;
+        } else if (t == u'1') {
+            fora = proximo != u'2' && Ocorrencia(Linhas[i]) == 0;
+        } else if (t == u'2') {
+            int empresa = i;
+            while (empresa > 0 && tipo(empresa) != u'1')
+                --empresa;
+            fora = proximo != u'2' && proximo != u'8' && Ocorrencia(Linhas[empresa]) == 0;
+        } else if (t == u'8') {
+            fora = proximo != u'1' && proximo != u'9';
+        }
+        if (fora) {
+            onde = qMin<int>(onde, n - 1);
+            FContextos[onde] = FContextos[0];
+            Registrar(135, onde, {});
+            return false;
+        }
+    }
+    return true;
+}
+
+void TArqCargaSaldo::ConferirTotais()
+{
+    // Counts and sums in cents: the trailers give both as whole numbers.
+    qint64 empresas = 0, contas = 0, contasEmpresa = 0, trailers = 0, somaEmpresa = 0, somaArquivo = 0;
+    const auto conferir = [this](int i, int inicio, int tamanho, const QString& rotulo, qint64 esperado, int mensagem) {
+        const QString campo = Pos(Linhas[i], inicio, tamanho);
+        if (Digitos(campo, rotulo, i) && Numero(campo) != esperado)
+            Registrar(mensagem, i, campo);
+    };
+    const QString quantidade = QStringLiteral("Quantidade de Registro %1: ");
+    for (int i = 0; i < Linhas.size(); ++i) {
+        switch (TipoDe(Linhas[i]).unicode()) {
+        case u'1':
+            ++empresas;
+            contasEmpresa = somaEmpresa = 0;
+            break;
+        case u'2': {
+            ++contas;
+            ++contasEmpresa;
+            const QString saldo = Pos(Linhas[i], 75, 13);
+            if (Digitos(saldo, QStringLiteral("Saldo Base para Fins Rescisórios: "), i)) {
+                somaEmpresa += Numero(saldo);
+                somaArquivo += Numero(saldo);
+            }
+            break;
+        }
+        case u'8':
+            ++trailers;
+            conferir(i, 16, 7, QStringLiteral("Quantidade de Depósito Optante: "), contasEmpresa, 357);
+            conferir(i, 23, 16, QStringLiteral("Valor Total do Saldo Disponível: "), somaEmpresa, 358);
+            break;
+        case u'9':
+            conferir(i, 2, 7, quantidade.arg(1), empresas, 295);
+            conferir(i, 9, 7, quantidade.arg(2), contas, 343);
+            conferir(i, 16, 7, quantidade.arg(8), trailers, 344);
+            conferir(i, 23, 16, QStringLiteral("Valor Total das Contas Apresentadas: "), somaArquivo, 330);
+            break;
+        default:
+            break;
+        }
+        Progredir();
+    }
+}
+
+bool TArqCargaSaldo::ValidarConteudo()
+{
+    // Categories are read once for the whole file.
+    auto categorias = Utils->OpenQuery(QStringLiteral("SELECT NU_CATEGORIA FROM VTQTBT04_CATEGORIA_EMPREGADO"));
+    for (categorias->First(); !categorias->Eof(); categorias->Next())
+        FCategorias.insert(categorias->FieldByName(QStringLiteral("NU_CATEGORIA")).AsInteger());
+    bool cabecalho = false, empresa = false;
+    for (int i = 0; i < Linhas.size(); ++i) {
+        const QChar t = TipoDe(Linhas[i]);
+        if (t == u'0') {
+            cabecalho = ValidarCabecalho(i);
+        } else if (t == u'1') {
+            if (!cabecalho)
+                break;
+            empresa = ValidarEmpresa(i);
+        } else if (t == u'2' && cabecalho && empresa) {
+            ValidarContaSaldo(i);
+        }
+        Progredir();
+    }
+    return cabecalho;
+}
+
+bool TArqCargaSaldo::ValidarCabecalho(int i)
+{
+    const QString& l = Linhas[i];
+    FRegistroValido = true;
+    FIdentificador = Pos(l, 62, 30).trimmed();
+    if (FIdentificador.isEmpty() || U::TodosZeros(FIdentificador, static_cast<int>(FIdentificador.size())))
+        Registrar(450, i, Pos(l, 62, 30));
+    if (Digitos(Pos(l, 2, 1), QStringLiteral("Tipo Remessa: "), i) && Inteiro(Pos(l, 2, 1)) != 3)
+        Registrar(131, i, Pos(l, 2, 1));
+    if (Digitos(Pos(l, 3, 2), QStringLiteral("Código de Serviço: "), i) && Inteiro(Pos(l, 3, 2)) != 2)
+        Registrar(246, i, Pos(l, 3, 2));
+    if (Pos(l, 5, 4).toUpper() != QLatin1String("FGTS"))
+        Registrar(247, i, Pos(l, 5, 4));
+    TResponsavel responsavel(*Utils);
+    responsavel.TipoInscricao = Inteiro(Pos(l, 9, 1));
+    responsavel.Inscricao = Pos(l, 10, 14);
+    if (Digitos(Pos(l, 9, 1), QStringLiteral("Tipo Inscrição: "), i) && !responsavel.ValidarTipoInscricao())
+        Registrar(responsavel.CodigoErro.toInt(), i, Pos(l, 9, 1));
+    if (Digitos(Pos(l, 10, 14), QStringLiteral("Inscrição: "), i) && !responsavel.ValidarInscricao())
+        Registrar(responsavel.CodigoErro.toInt(), i, Pos(l, 10, 14));
+    if (Data(Pos(l, 54, 8), QStringLiteral("Data Gravação Arquivo: "), i))
+        FDataGravacao = U::TextoParaData(Pos(l, 54, 8), 0);
+    if (!Pos(l, 92, 35).trimmed().isEmpty())
+        Registrar(9, i, Pos(l, 92, 35));
+    Zeros(Pos(l, 127, 28), i);
+    Digitos(Pos(l, 155, 6), QStringLiteral("Número Sequêncial: "), i);
+    return FRegistroValido;
+}
+
+bool TArqCargaSaldo::ValidarEmpresa(int i)
+{
+    const QString& l = Linhas[i];
+    FRegistroValido = true;
+    TEmpresa empresa(*Utils);
+    empresa.TipoInscricao = Inteiro(Pos(l, 72, 1));
+    empresa.Inscricao = Pos(l, 73, 14);
+    const int c = Ocorrencia(l);
+    if (Digitos(Pos(l, 72, 1), QStringLiteral("Tipo Inscrição: "), i) && !empresa.ValidarTipoInscricao())
+        Registrar(empresa.CodigoErro.toInt(), i, Pos(l, 72, 1));
+    if (Digitos(Pos(l, 73, 14), QStringLiteral("Inscrição: "), i) && !empresa.ValidarInscricao())
+        Registrar(empresa.CodigoErro.toInt(), i, Pos(l, 73, 14));
+    if (c != 0 && !Pos(l, 16, 40).trimmed().isEmpty())
+        Registrar(281, i, Pos(l, 16, 40).trimmed());
+    if (Digitos(Pos(l, 2, 14), QStringLiteral("Número Empresa VORNA: "), i) && c != 0 && Numero(Pos(l, 2, 14)) > 0)
+        Registrar(280, i, Pos(l, 2, 14));
+    if (Data(Pos(l, 56, 8), QStringLiteral("Data Crédito: "), i)) {
+        FConta->SituacaoContaEmpresa = c;
+        FConta->DataCreditoJuros = U::TextoParaData(Pos(l, 56, 8), 0);
+        if (!FConta->ValidarDataCreditoJuros())
+            Registrar(FConta->CodigoErro.toInt(), i, Pos(l, 56, 8));
+    }
+    if (Data(Pos(l, 64, 8), QStringLiteral("Data Contábil: "), i)) {
+        const TDateTime contabil = U::TextoParaData(Pos(l, 64, 8), 0);
+        if (c != 0 && contabil != DataNula)
+            Registrar(347, i, Pos(l, 64, 8));
+        else if (c == 0 && contabil < Dia1967())
+            Registrar(370, i, Pos(l, 64, 8));
+    }
+    if (Digitos(Pos(l, 87, 2), QStringLiteral("Mensagem: "), i) && c > 3)
+        Registrar(248, i, Pos(l, 87, 2));
+    Zeros(Pos(l, 89, 66), i);
+    Digitos(Pos(l, 155, 6), QStringLiteral("Número Sequêncial: "), i);
+    if (!FRegistroValido)
+        return false;
+    // Any occurrence of the company's account leaves the load with reservations.
+    if (c != 0)
+        FLimpo = false;
+    if (c == 1 || c == 2)
+        Registrar(c == 1 ? 439 : 440, i, QStringLiteral("Ocorrência:"));
+    if (c == 3) {
+        TPasso passo;
+        passo.ExcluirEmpresa = true;
+        passo.Conta.DefinirChave(TChaveVinculo{empresa.TipoInscricao, empresa.InscricaoNumero()});
+        FPlano << passo;
+    }
+    return c == 0 || c == 3;
+}
+
+void TArqCargaSaldo::ValidarContaSaldo(int i)
+{
+    const QString& l = Linhas[i];
+    FRegistroValido = true;
+    int empresa = i;
+    while (empresa > 0 && TipoDe(Linhas[empresa]) != u'1')
+        --empresa;
+    const QString& e = Linhas[empresa];
+    TContaCarregada conta;
+    conta.Linha = i + 1;
+    conta.DefinirChave(TChaveVinculo{Inteiro(Pos(l, 90, 1)), Numero(Pos(l, 91, 14)), Numero(Pos(l, 105, 11)),
+                                     Inteiro(Pos(l, 88, 2)), U::TextoParaData(Pos(l, 67, 8), 0)});
+    conta.NumeroEmpresaVorna = Numero(Pos(l, 2, 14));
+    conta.NumeroContaVorna = Numero(Pos(l, 16, 11));
+    conta.NomeEmpregado = Pos(l, 27, 40).trimmed();
+    conta.Saldo = Decimal::DeCentavos(Numero(Pos(l, 75, 13)));
+    conta.SituacaoPIS = Inteiro(Pos(l, 116, 2));
+    conta.SituacaoConta = Inteiro(Pos(l, 118, 2));
+    conta.AnoMaiorCompetencia = Inteiro(Pos(l, 120, 4));
+    conta.MesMaiorCompetencia = Inteiro(Pos(l, 124, 2));
+    conta.DataGravacaoArquivo = FDataGravacao;
+    conta.SituacaoContaEmpresa = Ocorrencia(e);
+    conta.DataCreditoJuros = U::TextoParaData(Pos(e, 56, 8), 0);
+
+    TEmpresa estabelecimento(*Utils);
+    estabelecimento.TipoInscricao = conta.Chave().TipoInscricao;
+    estabelecimento.Inscricao = Pos(l, 91, 14);
+    if (Digitos(Pos(l, 90, 1), QStringLiteral("Tipo Inscrição: "), i) && !estabelecimento.ValidarTipoInscricao())
+        Registrar(estabelecimento.CodigoErro.toInt(), i, Pos(l, 90, 1));
+    if (Digitos(Pos(l, 91, 14), QStringLiteral("Inscrição: "), i) && !estabelecimento.ValidarInscricao())
+        Registrar(estabelecimento.CodigoErro.toInt(), i, Pos(l, 91, 14));
+    if (Digitos(Pos(l, 88, 2), QStringLiteral("Categoria: "), i)) {
+        if (conta.Chave().Categoria == 0)
+            Registrar(15, i, Pos(l, 88, 2));
+        else if (!FCategorias.contains(conta.Chave().Categoria))
+            Registrar(336, i, Pos(l, 88, 2));
+    }
+    TTrabalhador trabalhador(*Utils);
+    trabalhador.PIS = Pos(l, 105, 11);
+    if (Digitos(Pos(l, 105, 11), QStringLiteral("PIS: "), i) && !trabalhador.ValidarPIS())
+        Registrar(trabalhador.CodigoErro.toInt(), i, Pos(l, 105, 11));
+    if (Data(Pos(l, 67, 8), QStringLiteral("Data Admissão: "), i)) {
+        TVinculo vinculo(*Utils);
+        vinculo.DefinirChave(conta.Chave());
+        if (!vinculo.ValidarDataAdmissao(false))
+            Registrar(vinculo.CodigoErro.toInt(), i, Pos(l, 67, 8));
+    }
+    FConta->SituacaoConta = conta.SituacaoConta;
+    FConta->SituacaoPIS = conta.SituacaoPIS;
+    FConta->NumeroContaVorna = conta.NumeroContaVorna;
+    FConta->Saldo = conta.Saldo;
+    FConta->MesMaiorCompetencia = conta.MesMaiorCompetencia;
+    FConta->AnoMaiorCompetencia = conta.AnoMaiorCompetencia;
+    if (Digitos(Pos(l, 2, 14), QStringLiteral("Número Empresa VORNA: "), i) && conta.SituacaoConta == 3
+        && conta.NumeroEmpresaVorna > 0)
+        Registrar(215, i, Pos(l, 2, 14));
+    if (Digitos(Pos(l, 16, 11), QStringLiteral("Número Empregado VORNA: "), i) && !FConta->ValidarNumeroConta())
+        Registrar(FConta->CodigoErro.toInt(), i, Pos(l, 16, 11));
+    if (Digitos(Pos(l, 116, 2), QStringLiteral("Situacao do PIS: "), i) && !FConta->ValidarSituacaoPIS())
+        Registrar(FConta->CodigoErro.toInt(), i, Pos(l, 116, 2));
+    if (conta.SituacaoConta == 3 && !conta.NomeEmpregado.isEmpty())
+        Registrar(283, i, conta.NomeEmpregado);
+    if (Digitos(Pos(l, 118, 2), QStringLiteral("Situacao da Conta: "), i) && !FConta->ValidarSituacaoConta())
+        Registrar(FConta->CodigoErro.toInt(), i, Pos(l, 118, 2));
+    const QString competencia = Pos(l, 120, 4) + Pos(l, 124, 2);
+    if (Digitos(competencia, QStringLiteral("Maior Competência: "), i) && !FConta->ValidarMaiorCompetencia())
+        Registrar(FConta->CodigoErro.toInt(), i, competencia);
+    if (!FConta->ValidarSaldoSituacao())
+        Registrar(FConta->CodigoErro.toInt(), i, Pos(l, 75, 13));
+    Zeros(Pos(l, 126, 29), i);
+    Digitos(Pos(l, 155, 6), QStringLiteral("Número Sequêncial: "), i);
+    if (!FRegistroValido)
+        return;
+
+    TVinculo vinculo(*Utils);
+    vinculo.CarregaRelacionados = false;
+    if (!vinculo.CarregarPorChave(conta.Chave())) {
+        Registrar(289, i, {});
+        return;
+    }
+    conta.Estado = vinculo.EstadoMovimento;
+    TAlteracaoCadastral alteracao(*Utils);
+    conta.MesmoNome = alteracao.NomeConfere(conta.NomeEmpregado, conta.Chave().PIS);
+    conta.Confere = conta.SituacaoConta == 0
+        && ((conta.SituacaoPIS == 1 && conta.MesmoNome) || (conta.SituacaoPIS == 2 && !conta.MesmoNome));
+    TTrabalhador registrado(*Utils);
+    registrado.CarregaRelacionados = false;
+    if (registrado.CarregarPorPIS(conta.Chave().PIS))
+        conta.NomeCadastrado = registrado.Nome;
+    TPasso passo;
+    passo.Conta = conta;
+    FPlano << passo;
+}
+
+// The file passed: the company occurrences and the accounts take effect in
+// the file's order.
+void TArqCargaSaldo::Aplicar()
+{
+    for (const TPasso& passo : FPlano) {
+        if (FTarefa)
+            FTarefa->VerificarCancelamento();
+        if (passo.ExcluirEmpresa) {
+            FConta->DefinirChave(passo.Conta.Chave());
+            FConta->Excluir(true, false, true);
+        } else if (passo.Conta.Estado == 0) {
+            GravarConta(passo.Conta);
+        } else {
+            FPendentes << passo.Conta;
+        }
+        Progredir();
+    }
+}
+
+namespace {
+
+// A bond leaving the movement ("I3") or with a dissídio keeps the balance it has.
+void Inserir(TIbxUtils& banco, TContaSaldoTrabalhador& c, const TContaCarregada& conta)
+{
+    static_cast<TValoresConta&>(c) = conta;
+    TVinculo vinculo(banco);
+    const bool manterSaldo = vinculo.CodigoMovimentacaoDe(conta.Chave()) == QLatin1String("I3")
+        || vinculo.ValorDissidioDe(conta.Chave()).Sinal() > 0;
+    c.Incluir(!manterSaldo);
+}
+
+} // namespace
+
+void TArqCargaSaldo::GravarConta(const TContaCarregada& conta)
+{
+    // The first account of a bond replaces the bond's stored ones.
+    if (!(conta.Chave() == FVinculoAnterior)) {
+        FConta->DefinirChave(conta.Chave());
+        FConta->Excluir(false, false, true);
+        FVinculoAnterior = conta.Chave();
+    }
+    Inserir(*Utils, *FConta, conta);
+    if (conta.SituacaoPIS == 2 && !conta.MesmoNome)
+        RegistrarDivergencia(conta);
+    if (!conta.Confere)
+        FLimpo = false;
+    ++FGravadas;
+}
+
+void TArqCargaSaldo::RegistrarDivergencia(const TContaCarregada& conta)
+{
+    TAlteracaoCadastral a(*Utils);
+    a.TipoInscricao = QString::number(conta.Chave().TipoInscricao);
+    a.Inscricao = QString::number(conta.Chave().Inscricao);
+    a.PIS = QString::number(conta.Chave().PIS);
+    a.Categoria = QString::number(conta.Chave().Categoria);
+    a.DataAdmissao = conta.Chave().DataAdmissao;
+    a.TipoAlteracao = TAlteracaoCadastral::AlteracaoNome;
+    a.ConteudoAnterior = conta.NomeEmpregado;
+    a.Confirmacao = QStringLiteral("N");
+    a.NumeroEmpresaVorna = conta.NumeroEmpresaVorna;
+    a.NumeroEmpregadoVorna = conta.NumeroContaVorna;
+    if (a.ExisteDivergenciaNome())
+        a.Alterar();
+    else
+        a.Incluir();
+    FDivergencia = true;
+}
+
+void TArqCargaSaldo::Concluir()
+{
+    if (FDefeito)
+        FLimpo = false;
+    CodigoErro = FLimpo ? QString() : (FGravadas > 0 ? QStringLiteral("0253") : QStringLiteral("0402"));
+    if (!FIdentificador.isEmpty()) {
+        TProtocolo protocolo(*Utils);
+        protocolo.IdentificadorArquivo = FIdentificador;
+        const TDateTime geracao = U::DataDigitada(FOrigem.DataGeracao);
+        protocolo.RegistrarRetorno(FGravadas > 0, geracao > 0 ? geracao : 0);
+    }
+    Fechar();
+}
+
+bool TArqCargaSaldo::GravarConfirmadas(TIbxUtils& banco, const QList<TContaCarregada>& escolhidas)
+{
+    TUnidadeTrabalho unidade(banco);
+    TContaSaldoTrabalhador c(banco);
+    c.CarregaRelacionados = false;
+    for (const TContaCarregada& conta : escolhidas) {
+        c.DefinirChave(conta.Chave());
+        c.Excluir(false, false, false);
+    }
+    bool confere = true;
+    QList<TChaveVinculo> feitos;
+    for (const TContaCarregada& conta : escolhidas) {
+        if (feitos.contains(conta.Chave()))
+            continue;
+        feitos << conta.Chave();
+        if (conta.Estado == 2 || conta.Estado == 3)
+            TRescisao(banco).LimparCalculo(conta.Chave());
+        Inserir(banco, c, conta);
+        const TChaveVinculo k = conta.Chave();
+        TComplementoSaldo complementos(banco);
+        complementos.AtualizarTotais(k.TipoInscricao, k.Inscricao, k.PIS, k.Categoria, k.DataAdmissao);
+        TArvore(banco).GravarEstadoVinculo(k, 0);
+        complementos.Recalcular(k.TipoInscricao, k.Inscricao, k.PIS, k.Categoria, k.DataAdmissao);
+        confere = confere && conta.Confere;
+    }
+    unidade.Confirmar();
+    return confere;
+}
+
+TCarregadorSaldo::TCarregadorSaldo(TIbxUtils& banco, const TOrigemCarga& origem, bool guardarCopia)
+    : FArquivo(banco, origem, guardarCopia)
+{
+}
+
+bool TCarregadorSaldo::Executar(TTarefa& tarefa)
+{
+    FArquivo.DefinirTarefa(&tarefa);
+    const bool limpo = FArquivo.Importar();
+    FArquivo.DefinirTarefa(nullptr);
+    return limpo;
+}
+
+QString TCarregadorSaldo::CodigoResultado() const { return FArquivo.CodigoErro; }
+
+void TCarregadorSaldo::Registrar(bool guardarCopia)
+{
+    CarregadoresTarefa::Registrar(TModoTarefa::Saldo, [guardarCopia](TIbxUtils& banco, const TOrigemCarga& origem) {
+        return std::make_unique<TCarregadorSaldo>(banco, origem, guardarCopia);
+    });
+}

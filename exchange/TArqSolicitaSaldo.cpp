@@ -1,0 +1,264 @@
+#include "exchange/TArqSolicitaSaldo.h"
+
+#include "db/ConsultasBanco.h"
+#include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
+#include "exchange/ArquivoControle.h"
+#include "exchange/PastasTroca.h"
+#include "exchange/TComponentePLX.h"
+#include "exchange/TProtocolo.h"
+#include "model/TEmpresa.h"
+#include "model/TResponsavel.h"
+#include "model/TTrabalhador.h"
+#include "util/TUtilitarios.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+constexpr int Largura = 67;
+
+QString Numero(const QString& texto, int n)
+{
+    return QString::number(TUtilitarios::TextoParaInt64(TUtilitarios::SomenteDigitos(texto))).rightJustified(n, u'0');
+}
+
+QString Sequencia(int linha) { return QString::number(linha).rightJustified(6, u'0'); }
+
+QString Brancos(int n) { return QString(n, u' '); }
+
+QString LinhaEmpresa(const TTrabalhadorSolicitado& t, int linha)
+{
+    return QStringLiteral("1") + t.TipoInscricao.left(1) + Numero(t.Inscricao, 14) + Brancos(10) + QStringLiteral("1")
+        + Brancos(34) + Sequencia(linha);
+}
+
+QString LinhaTrabalhador(const TTrabalhadorSolicitado& t, int linha)
+{
+    return QStringLiteral("2") + t.TipoInscricao.left(1) + Numero(t.Inscricao, 14) + Numero(t.PIS, 11)
+        + Numero(t.Categoria, 2) + t.Admissao.left(8).leftJustified(8, u'0') + Brancos(24) + Sequencia(linha);
+}
+
+void Mostrar(const QString& codigo, TTipoMensagem tipo)
+{
+    TUtilitarios::MostrarMensagem(QStringLiteral("SS") + codigo, tipo, BotoesOK, mbOK);
+}
+
+// The request's files exist only while it runs.
+struct TApagarArquivos {
+    QString Base;
+    ~TApagarArquivos()
+    {
+        QFile::remove(Base + PastasTroca::ExtensaoDados);
+        QFile::remove(Base + PastasTroca::ExtensaoControle);
+    }
+};
+
+// "dd/mm/yyyy hh:nn:ss" as the component gives it; DataInvalida otherwise.
+TDateTime LerDataHoraEnvio(const QString& texto)
+{
+    const QDateTime lido = QDateTime::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return lido.isValid() ? DeQDateTime(lido) : DataInvalida;
+}
+
+} // namespace
+
+TSolicitacaoSaldoRecisorio::TSolicitacaoSaldoRecisorio(TIbxUtils& banco, TComponentePLX& componente, bool envioLocal)
+    : TArquivo(banco, 0, QStringLiteral("SS")), FComponente(componente), FEnvioLocal(envioLocal),
+      FResponsavel(std::make_unique<TResponsavel>(banco))
+{
+    FResponsavel->CarregarResponsavel();
+}
+
+TSolicitacaoSaldoRecisorio::~TSolicitacaoSaldoRecisorio() = default;
+
+TConteudoSolicitacao TSolicitacaoSaldoRecisorio::Montar(int tipoResponsavel, const QString& inscricaoResponsavel,
+                                                        const QList<TTrabalhadorSolicitado>& lista, TDateTime momento)
+{
+    TConteudoSolicitacao c;
+    const QString inicio = QStringLiteral("0") + QString::number(tipoResponsavel)
+        + TUtilitarios::SomenteDigitos(inscricaoResponsavel).right(14).rightJustified(14, u'0')
+        + FormatDateTime(QStringLiteral("ddmmyyyy"), momento) + Brancos(6) + QStringLiteral("1");
+    c.Identificador = TUtilitarios::IdentificadorArquivo(momento, inicio);
+    c.Linhas << inicio + c.Identificador + Sequencia(1);
+    QString anterior;
+    for (const TTrabalhadorSolicitado& t : lista) {
+        if (c.Linhas.size() == 1 || t.Inscricao != anterior) {
+            c.Linhas << LinhaEmpresa(t, c.Linhas.size() + 1);
+            ++c.Empresas;
+        }
+        anterior = t.Inscricao;
+        c.Linhas << LinhaTrabalhador(t, c.Linhas.size() + 1);
+    }
+    c.Linhas << QStringLiteral("9") + QString::number(c.Empresas).rightJustified(6, u'0') + Brancos(54)
+            + Sequencia(c.Linhas.size() + 1);
+    for (const QString& l : c.Linhas)
+        Q_ASSERT(l.size() == Largura);
+    return c;
+}
+
+bool TSolicitacaoSaldoRecisorio::Solicitar(const QList<TTrabalhadorSolicitado>& lista)
+{
+    FProtocolo.clear();
+    FDataEnvio = DataNula;
+    if (!FComponente.ValidarCertificado(PrefixoMensagem, FResponsavel->TipoInscricao, FResponsavel->InscricaoNumero()))
+        return false;
+    const QString pasta = TUtilitarios::PastaTemporariaPLX(PrefixoMensagem);
+    if (pasta.isEmpty())
+        return false;
+    const QString base = PastasTroca::BaseSolicitacaoSaldo(pasta);
+    const TConteudoSolicitacao conteudo = Montar(FResponsavel->TipoInscricao, FResponsavel->Inscricao, lista,
+                                                 ConsultasBanco::DataHoraServidor(*Utils, true));
+    TApagarArquivos apagar{base};
+    GravarLinhasTroca(base + PastasTroca::ExtensaoDados, conteudo.Linhas);
+    // The control number is taken while the pair is being made.
+    GravarArquivoControle(base, [](const QString&) { return QDateTime::currentDateTime(); });
+    QString dataHora, protocolo;
+    const int resultado = Enviar(base + PastasTroca::ExtensaoDados, dataHora, protocolo);
+    return TratarEnvio(resultado, protocolo, dataHora, lista, conteudo.Identificador);
+}
+
+int TSolicitacaoSaldoRecisorio::Enviar(const QString& arquivoKVT, QString& dataHora, QString& protocolo)
+{
+    if (FEnvioLocal) {
+        const QDateTime agora = QDateTime::currentDateTime();
+        dataHora = agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        protocolo = QStringLiteral("123456") + agora.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        return 0;
+    }
+    const TComponentePLX::TEnvio envio = FComponente.Enviar(arquivoKVT, TipoEnvio);
+    dataHora = envio.DataHoraEnvio;
+    protocolo = envio.Protocolo;
+    return envio.Resultado;
+}
+
+bool TSolicitacaoSaldoRecisorio::TratarEnvio(int resultado, QString protocolo, const QString& dataHora,
+                                             const QList<TTrabalhadorSolicitado>& lista, const QString& identificador)
+{
+    if (resultado >= 1 && resultado <= 17) {
+        Mostrar(QString::number(156 + resultado).rightJustified(4, u'0'), TTipoMensagem::Erro);
+        return false;
+    }
+    if (resultado == 18)
+        Mostrar(QStringLiteral("0250"), TTipoMensagem::Erro);
+    if (resultado != 0)
+        return false;
+    protocolo.remove(u'.');
+    const TDateTime envio = LerDataHoraEnvio(dataHora);
+    if (protocolo.trimmed().isEmpty()) {
+        Mostrar(QStringLiteral("0352"), TTipoMensagem::Erro);
+        return false;
+    }
+    if (!(envio > 0)) {
+        Mostrar(QStringLiteral("0353"), TTipoMensagem::Erro);
+        return false;
+    }
+    FProtocolo = protocolo;
+    FDataEnvio = envio;
+    // The file reached the operator: a failed registration is told, and the
+    // request still counts as sent.
+    bool registrado = true;
+    try {
+        RegistrarSolicitacao(*Utils, protocolo, lista, identificador, envio, FComponente.ObterInfoCert().Texto);
+    } catch (const std::exception& e) {
+        TUtilitarios::RegistrarErro(e);
+        registrado = false;
+    }
+    Mostrar(QStringLiteral("0005"), TTipoMensagem::Informacao);
+    if (!registrado)
+        Mostrar(QStringLiteral("0144"), TTipoMensagem::Erro);
+    return true;
+}
+
+void TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(TIbxUtils& banco, const QString& protocolo,
+                                                      const QList<TTrabalhadorSolicitado>& lista,
+                                                      const QString& identificador, TDateTime dataEnvio,
+                                                      const QString& certificado)
+{
+    TUnidadeTrabalho unidade(banco);
+    TProtocolo p(banco);
+    p.CodigoProtocolo = protocolo;
+    p.DataEnvio = dataEnvio;
+    p.IdentificadorArquivo = identificador;
+    p.Certificado = certificado;
+    p.DescricaoArquivo = DescricaoTipo;
+    p.NumeroArquivo = 0; // looked up by its description
+    p.Incluir();
+    QString anterior;
+    bool primeiro = true;
+    for (const TTrabalhadorSolicitado& t : lista) {
+        const int tipo = TUtilitarios::TextoParaInteiro(t.TipoInscricao);
+        const qint64 inscricao = TUtilitarios::TextoParaInt64(TUtilitarios::SomenteDigitos(t.Inscricao));
+        if (primeiro || t.Inscricao != anterior) {
+            TEmpresaEnviada e;
+            e.Protocolo = protocolo;
+            e.DataEnvio = dataEnvio;
+            e.TipoInscricao = tipo;
+            e.Inscricao = inscricao;
+            e.Nome = t.NomeEmpresa;
+            p.IncluirEmpresaEnviada(e);
+        }
+        primeiro = false;
+        anterior = t.Inscricao;
+        TTrabalhadorEnviado w;
+        w.Protocolo = protocolo;
+        w.DataEnvio = dataEnvio;
+        w.TipoInscricao = tipo;
+        w.Inscricao = inscricao;
+        w.PIS = TUtilitarios::TextoParaInt64(TUtilitarios::SomenteDigitos(t.PIS));
+        w.Categoria = TUtilitarios::TextoParaInteiro(t.Categoria);
+        w.DataAdmissao = TUtilitarios::TextoParaData(t.Admissao, 0);
+        w.Nome = t.Nome;
+        p.IncluirTrabalhadorEnviado(w);
+    }
+    unidade.Confirmar();
+}
+
+QList<TTrabalhadorSolicitado> TSolicitacaoSaldoRecisorio::TrabalhadoresDaEmpresa(TIbxUtils& banco, int tipo,
+                                                                                 qint64 inscricao)
+{
+    TTrabalhador t(banco);
+    t.CarregaRelacionados = false;
+    t.CarregarDaEmpresa(QString::number(tipo), QString::number(inscricao));
+    QList<TTrabalhadorSolicitado> lista;
+    TClientDataSet* ds = t.GetDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const auto campo = [ds](const char* nome) { return ds->FieldByName(QLatin1String(nome)); };
+        TTrabalhadorSolicitado w;
+        w.TipoInscricao = QString::number(tipo);
+        w.Inscricao = QString::number(inscricao).rightJustified(14, u'0');
+        w.NomeEmpresa = campo("NO_RAZAO_SOCIAL").AsString().trimmed();
+        w.PIS = QString::number(campo("PIS_EMPREGADO").AsInt64()).rightJustified(11, u'0');
+        w.Categoria = QString::number(campo("CATEGORIA").AsInteger()).rightJustified(2, u'0');
+        w.Admissao = FormatDateTime(QStringLiteral("ddmmyyyy"), campo("DT_ADMISSAO").AsDateTime());
+        w.Nome = campo("NO_EMPREGADO").AsString().trimmed();
+        w.Estado = campo("IC_ESTADO_MOVIMENTO_VINCULO").AsInteger();
+        lista << w;
+    }
+    return lista;
+}
+
+QList<TTrabalhadorSolicitado> TSolicitacaoSaldoRecisorio::TodosComVinculos(TIbxUtils& banco)
+{
+    TEmpresa empresas(banco);
+    empresas.CarregarComVinculos();
+    QList<std::pair<int, qint64>> chaves;
+    for (empresas.Primeiro(); !empresas.Fim(); empresas.Proximo())
+        chaves.append({empresas.TipoInscricao, empresas.InscricaoNumero()});
+    QList<TTrabalhadorSolicitado> lista;
+    for (const auto& [tipo, inscricao] : chaves)
+        lista += TrabalhadoresDaEmpresa(banco, tipo, inscricao);
+    Ordenar(lista);
+    return lista;
+}
+
+void TSolicitacaoSaldoRecisorio::Ordenar(QList<TTrabalhadorSolicitado>& lista)
+{
+    const auto chave = [](const TTrabalhadorSolicitado& t) {
+        return std::tuple(TUtilitarios::TextoParaInteiro(t.TipoInscricao), TUtilitarios::TextoParaInt64(t.Inscricao),
+                          TUtilitarios::TextoParaInt64(t.PIS));
+    };
+    std::stable_sort(lista.begin(), lista.end(),
+                     [&chave](const auto& a, const auto& b) { return chave(a) < chave(b); });
+}
