@@ -262,3 +262,12 @@ void TSolicitacaoSaldoRecisorio::Ordenar(QList<TTrabalhadorSolicitado>& lista)
     std::stable_sort(lista.begin(), lista.end(),
                      [&chave](const auto& a, const auto& b) { return chave(a) < chave(b); });
 }
+
+QList<TTrabalhadorSolicitado> TSolicitacaoSaldoRecisorio::DaTabelaChaves(const TArrRegRegistro& chaves)
+{
+    QList<TTrabalhadorSolicitado> lista;
+    for (const TRegRegistro& r : chaves)
+        if (r[0] == QLatin1String("40"))
+            lista.append({r[1], r[2], r[3], r[4], r[5], r[6], r[7]});
+    return lista;
+}

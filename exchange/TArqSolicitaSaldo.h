@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/TArqFolha.h"
 #include "exchange/TArquivo.h"
 #include "util/Datas.h"
 
@@ -54,6 +55,9 @@ public:
     // The order a request names them in: companies by type and inscription,
     // each company's workers by PIS.
     static void Ordenar(QList<TTrabalhadorSolicitado>& lista);
+    // The workers of an imported payroll file: the "40" elements of its key
+    // table, in their order (the import keeps each company's workers together).
+    static QList<TTrabalhadorSolicitado> DaTabelaChaves(const TArrRegRegistro& chaves);
 
     // Builds, sends and registers one request, telling the user the outcome.
     // True only when the operator took it.

@@ -1,5 +1,10 @@
 #include "ui/ImportacaoFolha.h"
 
+#include "exchange/TArqSolicitaSaldo.h"
+#include "model/TInconsistencia.h"
+#include "reports/TRelInconsistencia.h"
+#include "ui/TVisualizacaoRelatorio.h"
+
 #include "app/TContexto.h"
 #include "model/TArvore.h"
 #include "ui/AvisoIndisponivel.h"
@@ -99,4 +104,23 @@ bool ImportarFolhaPagamento(QWidget* pai, TContexto& contexto, const QString& ar
                       ConcluirImportacaoFolha(contexto, progresso, r, folha->Chaves(), ganchos);
                   })
         .Sucesso();
+}
+
+TGanchosFolha GanchosFolhaPrograma(TContexto& contexto, QWidget* pai)
+{
+    TGanchosFolha ganchos;
+    ganchos.SolicitarSaldo = [&contexto](const TArrRegRegistro& chaves) {
+        TSolicitacaoSaldoRecisorio solicitacao(contexto.Banco(), contexto.ComponentePLX(),
+                                               contexto.Configuracao.SelecionaArquivo == QLatin1String("N"));
+        solicitacao.Solicitar(TSolicitacaoSaldoRecisorio::DaTabelaChaves(chaves));
+    };
+    ganchos.RelatorioInconsistencias = [&contexto, pai] {
+        TVisualizacaoRelatorio::Imprimir(
+            [&contexto] {
+                contexto.LerDataEditalProrata();
+                return TRelInconsistencia(contexto.Banco(), contexto.DataEditalProrata).Montar(InconsistenciaFolha);
+            },
+            pai, QStringLiteral("ImportarFolha"));
+    };
+    return ganchos;
 }

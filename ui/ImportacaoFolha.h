@@ -16,6 +16,10 @@ struct TGanchosFolha {
     std::function<void()> RelatorioInconsistencias;
 };
 
+// The hooks as the program fills them: the balance request of every imported
+// worker, sent at once, and the payroll inconsistency report in the preview.
+TGanchosFolha GanchosFolhaPrograma(TContexto& contexto, QWidget* pai);
+
 // Runs the import of a chosen file in the progress window (job mode 1) and
 // completes it; whether the file was loaded.
 bool ImportarFolhaPagamento(QWidget* pai, TContexto& contexto, const QString& arquivo, const TGanchosFolha& ganchos);

@@ -11,8 +11,8 @@
 #include "reports/TRelPadraoRecolhimento.h"
 #include "reports/TRelSaldos.h"
 #include "ui/AvisoIndisponivel.h"
-#include "ui/RecarregarArvore.h"
 #include "ui/ImportacaoFolha.h"
+#include "ui/RecarregarArvore.h"
 #include "ui/TDialogoImportacao.h"
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmArquivosDisponiveis.h"
@@ -66,6 +66,7 @@ QIcon Icone(QStyle::StandardPixmap padrao)
 
 TComandosPrincipal::TComandosPrincipal(TfrmPrincipal& janela) : QObject(&janela), FJanela(janela)
 {
+    GanchosFolha = GanchosFolhaPrograma(janela.Contexto(), &janela);
     actIncluirEmpresa = Acao(QStringLiteral("actIncluirEmpresa"), QStringLiteral("&Empresa"),
                              [this] { Executar([this] { FJanela.IncluirEmpresa(); }); });
     actIncluirTrabalhador = Acao(QStringLiteral("actIncluirTrabalhador"), QStringLiteral("&Trabalhador"),

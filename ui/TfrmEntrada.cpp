@@ -2,7 +2,10 @@
 
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
+#include "ui/ImportacaoFolha.h"
+#include "ui/TDialogoImportacao.h"
 #include "ui/TFramePadrao.h"
+#include "ui/TfrmBackup.h"
 #include "ui/TfrmResponsavel.h"
 #include "util/TUtilitarios.h"
 
@@ -112,28 +115,25 @@ void TfrmEntrada::Centralizar()
     }
 }
 
-void TfrmEntrada::AvisarIndisponivel(const QString& funcao)
-{
-    TUtilitarios::MostrarMensagem(QStringLiteral("0000"), TTipoMensagem::Informacao, BotoesOK, mbOK, QStringList(),
-                                  funcao + QStringLiteral(" ainda não está disponível nesta versão do sistema."));
-}
-
 void TfrmEntrada::Avancar()
 {
     HabilitarControles(false);
     switch (OpcaoEscolhida()) {
     case ImportarFolha:
-        AvisarIndisponivel(QStringLiteral("A importação da folha de pagamento"));
+        ImportarArquivoFolha();
         break;
     case CadastrarResponsavel:
         PassoResponsavel();
         break;
     case RestaurarBackup:
+        Restaurar(OperacoesBackup::TModoRestauracao::Atual);
+        break;
     case RestaurarBackup133:
-        AvisarIndisponivel(QStringLiteral("A restauração de backup"));
+        Restaurar(OperacoesBackup::TModoRestauracao::Versao133);
         break;
     }
     HabilitarControles(true);
+    Concluir();
 }
 
 void TfrmEntrada::PassoResponsavel()
@@ -147,7 +147,7 @@ void TfrmEntrada::PassoResponsavel()
 void TfrmEntrada::AbrirFormResponsavel()
 {
     if (!FResponsavel) {
-        FResponsavel = new TfrmResponsavel(FContexto.Banco(), FPainelResponsavel);
+        FResponsavel = new TfrmResponsavel(FContexto, FPainelResponsavel);
         FPainelResponsavel->layout()->addWidget(FResponsavel);
     }
     FPainelResponsavel->show();
@@ -165,7 +165,28 @@ void TfrmEntrada::GravarResponsavel()
     if (TUtilitarios::MostrarMensagem(QStringLiteral("000035"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim)
         != mrSim)
         return;
-    FResponsavel->Salvar();
+    FResponsavel->IncluirResponsavel();
+}
+
+void TfrmEntrada::ImportarArquivoFolha()
+{
+    const QString arquivo = EscolherArquivoImportacao(this,
+                                                      QStringLiteral("Selecione o arquivo de DRAV para importação"),
+                                                      QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
+    if (!arquivo.trimmed().isEmpty())
+        ImportarFolhaPagamento(this, FContexto, arquivo, GanchosFolhaPrograma(FContexto, this));
+}
+
+void TfrmEntrada::Restaurar(OperacoesBackup::TModoRestauracao modo)
+{
+    TfrmBackup janela(FContexto, modo, this);
+    janela.exec();
+}
+
+// Whichever road registered a company or a responsible party ends the wizard;
+// the main window follows.
+void TfrmEntrada::Concluir()
+{
     if (TInicializacao::ExisteEmpresa(FContexto))
         accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/OperacoesBackup.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -31,13 +33,14 @@ public:
 private:
     void HabilitarControles(bool habilitar);
     void Centralizar();
-    // A choice whose screens are not in this version yet.
-    void AvisarIndisponivel(const QString& funcao);
     // "Cadastrar Responsável": the first press opens the form for a new
     // responsible party, a later one checks and saves it.
     void PassoResponsavel();
     void AbrirFormResponsavel();
     void GravarResponsavel();
+    void ImportarArquivoFolha();
+    void Restaurar(OperacoesBackup::TModoRestauracao modo);
+    void Concluir();
 
     TContexto& FContexto;
     TfrmResponsavel* FResponsavel = nullptr;

@@ -15,7 +15,7 @@ struct TOpcoesProcessamento {
     QDate Processamento; // the day the operator processed the files
     int Banco = 104;
     int Agencia = 1;
-    QStringList Empresas; // inscriptions (digits) to answer; empty: every company
+    QStringList Empresas;  // inscriptions (digits) to answer; empty: every company
     QString ArquivoSaldos; // the balances to answer balance requests with ("PIS;SALDO[;NOME]")
 };
 
