@@ -477,7 +477,8 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
                                  "actLocalizar", "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo",
                                  "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo"})
         + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
-             "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia"});
+             "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia",
+             "actFazerBackup", "actRestaurarBackup", "actRestaurarBackup133"});
     int avisos = 0;
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()
@@ -494,7 +495,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
         EXPECT_TRUE(JanelaHabilitada()) << a->objectName().toStdString();
         ++avisos;
     }
-    EXPECT_GE(avisos, 17);
+    EXPECT_GE(avisos, 10); // the commands of the consultations, the index import, the resend and participation
 }
 
 TEST_F(JanelaPrincipal, BotaoDireitoSelecionaONo)
