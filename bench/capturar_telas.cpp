@@ -13,29 +13,27 @@
 #include "model/TInconsistencia.h"
 #include "model/TModeloArvore.h"
 #include "model/TModeloLocalizar.h"
-#include "support/BancoTeste.h"
-#include "support/CarregadorFalso.h"
-#include "ui/ImagensArvore.h"
 #include "reports/FormatosRelatorio.h"
 #include "reports/TRelGuiaTotalizadora.h"
 #include "support/BancoTeste.h"
 #include "support/CarregadorFalso.h"
-#include "support/GuiasImpressaoTeste.h"
 #include "support/Cenario.h"
+#include "support/GuiasImpressaoTeste.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
+#include "ui/ImagensArvore.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/TComandosPrincipal.h"
 #include "ui/TEditData.h"
 #include "ui/TInterfaceQt.h"
-#include "ui/TfrmAbreMovimento.h"
 #include "ui/TVisualizacaoRelatorio.h"
+#include "ui/TfrmAbreMovimento.h"
 #include "ui/TfrmArquivosDisponiveis.h"
-#include "ui/TfrmLocalizaPadrao.h"
-#include "ui/TfrmLocalizar.h"
 #include "ui/TfrmDadosComplementares.h"
 #include "ui/TfrmEmpresas.h"
 #include "ui/TfrmFuncionarios.h"
+#include "ui/TfrmLocalizaPadrao.h"
+#include "ui/TfrmLocalizar.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TraducoesQt.h"
 #include "util/FormatosRegionais.h"
@@ -49,8 +47,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -272,6 +268,8 @@ void CapturarNovas(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
         });
     data->setEnabled(ligado);
     data->setReadOnly(somenteLeitura);
+}
+
 // Some findings of a payroll file, for the inconsistency report.
 void GravarInconsistencias(TIbxUtils& banco)
 {
@@ -318,13 +316,15 @@ void CapturarVisualizacoes(BancoTeste& banco, TfrmPrincipal& janela, TRoteiro& r
     janela.findChild<QAction*>(QStringLiteral("actIncFolha"))->trigger();
 
     GuiasImpressaoTeste::InserirGuia(banco.Banco(), GuiasImpressaoTeste::Codigo(4711), 11222333000181LL,
-                            QStringLiteral("PADARIA BOM PAO LTDA"), 3);
+                                     QStringLiteral("PADARIA BOM PAO LTDA"), 3);
     TFonteGuias fonte(banco.Banco());
     TRelGuiaTotalizadora guias;
     guias.Versao = FormatoRelatorio::LinhaVersao(banco.Banco());
     guias.ImprimirGuias(fonte, fonte.ListarDados(), QString());
     capturarEFechar("14_visualizacao_guia");
     TVisualizacaoRelatorio::Mostrar(guias, &janela);
+}
+
 void Escolher(QComboBox* lista, const QString& inicio)
 {
     lista->setFocus();
