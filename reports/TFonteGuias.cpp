@@ -1,5 +1,7 @@
 #include "reports/TFonteGuias.h"
 
+#include "exchange/layout/LayoutRecolhimento.h"
+
 #include "db/TIbxUtils.h"
 #include "reports/FormatosRelatorio.h"
 #include "util/Exception.h"
@@ -9,32 +11,11 @@ using U = TUtilitarios;
 
 namespace {
 
-// The twenty collected amounts of a worker row.
-const char* const Valores[] = {"VR_DEPOSITO_ANTERIOR_RESCISAO",
-                               "VR_JAM_ANTERIOR_RESCISAO",
-                               "VR_MULTA_ANTERIOR_RESCISAO",
-                               "VR_CNTRO_ANTERIOR_RESCISAO",
-                               "VR_MULTA_CNTRO_ANTERIOR_RSCSO",
-                               "VR_DEPOSITO_RESCISAO",
-                               "VR_JAM_RESCISAO",
-                               "VR_MULTA_RESCISAO",
-                               "VR_CNTRO_RESCISAO",
-                               "VR_MULTA_CNTRO_RESCISAO",
-                               "VR_DEPOSITO_AVISO_PREVIO",
-                               "VR_JAM_AVISO_PREVIO",
-                               "VR_MULTA_AVISO_PREVIO",
-                               "VR_CNTRO_AVISO_PREVIO",
-                               "VR_MULTA_CNTRO_AVISO_PREVIO",
-                               "VR_DEPOSITO_MULTA_RESCISORIA",
-                               "VR_JAM_MULTA_RESCISORIA",
-                               "VR_MULTA_MULTA_RESCISORIA",
-                               "VR_CNTRO_MULTA_RESCISORIA",
-                               "VR_MULTA_CNTRO_MULTA_RESCISORIA"};
-
 QString SomaValores(const QString& alias)
 {
     QStringList termos;
-    for (const char* v : Valores)
+    // The twenty collected amounts of a worker row, as the layout names them.
+    for (const char* v : Layout::ColunasValores())
         termos << QStringLiteral("COALESCE(%1.%2, 0)").arg(alias, QLatin1String(v));
     return termos.join(QStringLiteral(" + "));
 }
