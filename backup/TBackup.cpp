@@ -2,6 +2,7 @@
 
 #include "backup/ArquivoTabela.h"
 #include "db/ExtracaoDados.h"
+#include "db/InsercaoLiterais.h"
 #include "db/TAtualizacaoBanco.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
@@ -89,28 +90,9 @@ QString PrimeiraLinha(const QString& caminho)
     return QString::fromLatin1(f.readLine(4096)).trimmed();
 }
 
-// Every column must be one the table has: names reach the statement's text.
-void ExigirColunas(const QString& tabela, const QStringList& colunas, const QStringList& atuais)
-{
-    for (const QString& c : colunas)
-        if (!atuais.contains(c))
-            throw Exception(QStringLiteral("Coluna desconhecida ") + c + QStringLiteral(" na tabela ") + tabela);
-}
-
-QString Insercao(const QString& tabela, const QStringList& colunas, const QString& prefixoColunas = {},
-                 const QString& prefixoValores = {})
-{
-    QStringList marcas;
-    for (qsizetype i = 0; i < colunas.size(); ++i)
-        marcas << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + prefixoColunas
-        + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + prefixoValores
-        + marcas.join(QStringLiteral(", ")) + u')';
-}
-
-// A literal goes to the engine as the text it was written with; the engine
-// converts it to the column's type as it would convert the literal.
-TParametro Parametro(const TLiteral& valor) { return valor ? Sql::TextoLiteral(*valor) : Sql::Nulo(); }
+using InsercaoLiterais::Comando;
+using InsercaoLiterais::ExigirColunas;
+using InsercaoLiterais::Parametro;
 
 // Positions of the date columns of a version 1.3.3 table file.
 std::vector<int> PosicoesDatas(const QString& tabela, const QStringList& colunasAntigas, bool& somenteData)
@@ -273,7 +255,7 @@ void TBackup::RestaurarTabela(const QString& pasta, const QString& tabela)
             }
             ExigirColunas(tabela, comando->Colunas, atuais);
             colunas = comando->Colunas;
-            sql = Insercao(tabela, colunas);
+            sql = Comando(tabela, colunas);
         }
         TParametros valores;
         for (const TLiteral& v : comando->Valores)
@@ -319,9 +301,9 @@ void TBackup::RestaurarTabela133(const QString& pasta, const QString& tabela)
             colunas = RenomearColunas(tabela, antigas);
             ExigirColunas(tabela, colunas, atuais);
             // The inconsistency key comes from its generator, as every finding's does.
-            sql = inconsistencias ? Insercao(tabela, colunas, QStringLiteral("NU_INCONSISTENCIA, "),
-                                             QStringLiteral("GEN_ID(GEN_VTQTBG18_ARQUIVO_ID, 1), "))
-                                  : Insercao(tabela, colunas);
+            sql = inconsistencias ? Comando(tabela, colunas, QStringLiteral("NU_INCONSISTENCIA, "),
+                                            QStringLiteral("GEN_ID(GEN_VTQTBG18_ARQUIVO_ID, 1), "))
+                                  : Comando(tabela, colunas);
             return;
         }
         if (lista->Valores.size() != size_t(colunas.size()))

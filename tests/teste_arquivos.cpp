@@ -10,23 +10,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <cmath>
 #include <gtest/gtest.h>
 
 using U = TUtilitarios;
 
 namespace {
-
-// The control number of a data file modified at the given day and time.
-qint64 NumeroControle(const QDateTime& momento)
-{
-    const QString d = momento.toString(QStringLiteral("ddMMyy"));
-    const QString t = momento.toString(QStringLiteral("hhmm"));
-    auto n = [](const QString& s, int k) { return s[k - 1].digitValue(); };
-    const double x = std::pow(n(d, 2), 2) * std::pow(n(d, 5), 3) * std::pow(n(d, 6), 5) + n(d, 1) * n(d, 3) * n(d, 4);
-    const double y = std::pow(n(t, 3), 2) * std::pow(n(t, 2), 3) * std::pow(n(t, 3), 5) + n(t, 4);
-    return std::llround(x + y);
-}
 
 class Arquivos : public ::testing::Test {
 protected:
@@ -55,9 +43,9 @@ TEST_F(Arquivos, ArquivoDeIndiceConfereComOControle)
     f.close();
 
     EXPECT_FALSE(U::ValidarArquivoIndice(dados, controle)) << "sem arquivo de controle";
-    Escrever(controle, QByteArray::number(NumeroControle(momento)).rightJustified(13, '0') + "\r\n");
+    Escrever(controle, QByteArray::number(NumeroControleIndice(momento)).rightJustified(13, '0') + "\r\n");
     EXPECT_TRUE(U::ValidarArquivoIndice(dados, controle));
-    Escrever(controle, QByteArray::number(NumeroControle(momento) + 1) + "\n");
+    Escrever(controle, QByteArray::number(NumeroControleIndice(momento) + 1) + "\n");
     EXPECT_FALSE(U::ValidarArquivoIndice(dados, controle));
     Escrever(controle, "não é número\n");
     EXPECT_FALSE(U::ValidarArquivoIndice(dados, controle));

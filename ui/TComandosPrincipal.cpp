@@ -17,6 +17,7 @@
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmBackup.h"
+#include "ui/TfrmImportacaoIndice.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmSobre.h"
 #include "ui/TfrmSolicitacaoIS.h"
@@ -246,7 +247,8 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     carga->addAction(AcaoCarga(QStringLiteral("actCargaOcorrencia"), QStringLiteral("Ocorrência Chave Identificação"),
                                TModoTarefa::Chave));
     carga->addSeparator();
-    Indisponiveis(carga, {{"actImportarIndices", "&Índices do FGTS", "A importação dos índices do FGTS"}});
+    carga->addAction(Acao(QStringLiteral("actImportarIndices"), QStringLiteral("&Índices do FGTS"),
+                          [this] { Executar([this] { ImportarIndices(); }); }));
     QMenu* solicitar = Submenu(ferramentas, QStringLiteral("mnuSolicitar"), QStringLiteral("&Solicitar"));
     solicitar->addAction(Acao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"),
                               [this] { Executar([this] { SolicitarSaldo(); }); }));
@@ -490,6 +492,17 @@ QAction* TComandosPrincipal::AcaoCarga(const QString& nome, const QString& legen
             }
         });
     });
+}
+
+// The indices change the movement's dates: the tree and the commands follow.
+void TComandosPrincipal::ImportarIndices()
+try {
+    if (!TfrmImportacaoIndice::Importar(FJanela.Contexto(), &FJanela))
+        return;
+    RecarregarArvore(FJanela.Contexto(), 0);
+    FJanela.SelecionarPrimeiroNo();
+} catch (const std::exception& e) {
+    TUtilitarios::TratarExcecao(QStringLiteral("actImportarIndices"), e);
 }
 
 // The window stays disabled while the component works; it is enabled again

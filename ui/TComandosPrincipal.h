@@ -101,6 +101,7 @@ private:
     void ImportarFolha();
     // "Rece&ber Arquivos": the operator's new files into the mailbox.
     void ReceberArquivos();
+    void ImportarIndices();
     // An item of "&Carga": the available-files dialog of a mode.
     QAction* AcaoCarga(const QString& nome, const QString& legenda, TModoTarefa modo);
     // "&Solicitar" → "&Arquivo de Saldo &Rescisório".

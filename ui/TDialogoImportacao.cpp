@@ -7,16 +7,23 @@ namespace {
 
 class TDialogoImportacao : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    TDialogoImportacao(QWidget* pai, const QString& titulo, const QString& filtro,
+                       std::function<bool(const QString&)> aceito)
+        : QFileDialog(pai, titulo, QString(), filtro), FAceito(std::move(aceito))
+    {
+    }
 
     void accept() override
     {
         const QStringList arquivos = selectedFiles();
         if (arquivos.isEmpty())
             return;
-        if (QFileInfo(arquivos.first()).isDir() || ArquivoImportacaoAceito(arquivos.first()))
+        if (QFileInfo(arquivos.first()).isDir() || FAceito(arquivos.first()))
             QFileDialog::accept();
     }
+
+private:
+    std::function<bool(const QString&)> FAceito;
 };
 
 } // namespace
@@ -29,10 +36,16 @@ bool ArquivoImportacaoAceito(const QString& caminho)
 
 QString EscolherArquivoImportacao(QWidget* pai, const QString& titulo, const QString& filtro)
 {
-    TDialogoImportacao dialogo(pai, titulo, QString(), filtro);
+    return EscolherArquivo(pai, titulo, filtro, QStringLiteral("DRAV.re"), ArquivoImportacaoAceito);
+}
+
+QString EscolherArquivo(QWidget* pai, const QString& titulo, const QString& filtro, const QString& nomeProposto,
+                        std::function<bool(const QString&)> aceito)
+{
+    TDialogoImportacao dialogo(pai, titulo, filtro, std::move(aceito));
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.selectFile(QStringLiteral("DRAV.re"));
+    dialogo.selectFile(nomeProposto);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return {};
     return dialogo.selectedFiles().first();

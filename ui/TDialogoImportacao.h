@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -9,3 +10,6 @@ class QWidget;
 bool ArquivoImportacaoAceito(const QString& caminho);
 // Shows the file-open dialog; empty when cancelled.
 QString EscolherArquivoImportacao(QWidget* pai, const QString& titulo, const QString& filtro);
+// The same with the file name proposed and the check a chosen file must pass.
+QString EscolherArquivo(QWidget* pai, const QString& titulo, const QString& filtro, const QString& nomeProposto,
+                        std::function<bool(const QString&)> aceito);

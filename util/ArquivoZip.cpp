@@ -2,6 +2,7 @@
 
 #include "util/Exception.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,8 +66,10 @@ bool NomeSeguro(const QString& nome)
         && nome != QLatin1String("..");
 }
 
-// Copies the current member to `destino`, within the limits; false past them.
-bool CopiarMembro(QuaZipFile& membro, const QString& destino, qint64 limite, qint64& total)
+// Copies the current member to `destino`, within the limits, with its stored
+// modification time; false past the limits.
+bool CopiarMembro(QuaZipFile& membro, const QString& destino, const QDateTime& modificacao, qint64 limite,
+                  qint64& total)
 {
     QFile saida(destino);
     if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -83,6 +86,9 @@ bool CopiarMembro(QuaZipFile& membro, const QString& destino, qint64 limite, qin
         if (saida.write(dados) != dados.size())
             Falhar(QStringLiteral("Não foi possível gravar ") + destino);
     }
+    // The time is set after the last byte reaches the file, or writing it would move the time again.
+    if (!saida.flush() || (modificacao.isValid() && !saida.setFileTime(modificacao, QFileDevice::FileModificationTime)))
+        Falhar(QStringLiteral("Não foi possível gravar ") + destino);
     return true;
 }
 
@@ -113,6 +119,14 @@ void ArquivoZip::Compactar(const QStringList& arquivos, const QString& destino, 
     temporario.setAutoRemove(false);
 }
 
+QStringList ArquivoZip::Membros(const QString& arquivo)
+{
+    QuaZip zip(arquivo);
+    if (!zip.open(QuaZip::mdUnzip))
+        Falhar(QStringLiteral("Arquivo compactado inválido: ") + arquivo);
+    return zip.getFileNameList();
+}
+
 QStringList ArquivoZip::Extrair(const QString& arquivo, const QString& pasta, const QString& senha,
                                 const QStringList& esperados, const TLimitesExtracao& limites)
 {
@@ -137,10 +151,14 @@ QStringList ArquivoZip::Extrair(const QString& arquivo, const QString& pasta, co
                 continue;
             const QString destino = QDir(pasta).filePath(esperados[indice]);
             escritos << esperados[indice];
+            QuaZipFileInfo64 info;
+            zip.getCurrentFileInfo(&info);
             QuaZipFile membro(&zip);
-            if (!membro.open(QIODevice::ReadOnly, chave.constData()))
+            // No password: the members are read as plain, an encrypted one then fails its check.
+            if (!membro.open(QIODevice::ReadOnly, chave.isEmpty() ? nullptr : chave.constData()))
                 Falhar(QStringLiteral("Não foi possível abrir ") + nome);
-            if (!CopiarMembro(membro, destino, limites.TamanhoMembro, total) || total > limites.TamanhoTotal)
+            if (!CopiarMembro(membro, destino, info.dateTime, limites.TamanhoMembro, total)
+                || total > limites.TamanhoTotal)
                 Falhar(QStringLiteral("Membro grande demais no arquivo compactado: ") + nome);
             const int erroLeitura = membro.getZipError();
             membro.close();

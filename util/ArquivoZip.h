@@ -18,12 +18,17 @@ struct TLimitesExtracao {
     qint64 TamanhoTotal = 8ll << 30;  // bytes of all extracted members
 };
 
-// Extracts, flat into `pasta`, the members named in `esperados` (compared
+// The member names of an archive, in archive order, as stored. Raises
+// Exception when it cannot be opened as an archive.
+QStringList Membros(const QString& arquivo);
+
+// Extracts, flat into `pasta`, the members (an empty `senha`: an archive without password) named in `esperados` (compared
 // without regard to case); other plain names are skipped. An archive that
 // cannot be opened or decrypted, a damaged member, a member named with a
 // folder, ".." or an absolute path, or one past the limits is refused whole:
-// the files already written are removed and Exception is raised. Returns the
-// names written, as `esperados` spells them.
+// the files already written are removed and Exception is raised. Each file
+// keeps its member's stored modification time. Returns the names written, as
+// `esperados` spells them.
 QStringList Extrair(const QString& arquivo, const QString& pasta, const QString& senha, const QStringList& esperados,
                     const TLimitesExtracao& limites = {});
 

@@ -9,6 +9,7 @@
 //   drav-cli [--pasta DIR] restaurar-1.3.3 ARQUIVO.zip
 //   drav-cli [--pasta DIR] gerar-arquivo
 //   drav-cli [--pasta DIR] importar-folha ARQUIVO [--sobre]
+//   drav-cli [--pasta DIR] indices ARQUIVO.ZIP
 //   drav-cli [--pasta DIR] guias [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO] --pdf ...
 //   drav-cli [--pasta DIR] relatorio NOME [ARGUMENTOS] --pdf ARQUIVO
 //   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO] [--confirmar]
@@ -20,6 +21,7 @@
 #include "app/cli/TComandoCarregar.h"
 #include "app/cli/TComandoGerarArquivo.h"
 #include "app/cli/TComandoImportarFolha.h"
+#include "app/cli/TComandoIndices.h"
 #include "app/cli/TComandoLocalizar.h"
 #include "app/cli/TComandoRelatorio.h"
 #include "app/cli/TComandoSolicitarSaldo.h"
@@ -104,6 +106,10 @@ const TComando Comandos[] = {
     {"importar-folha", "ARQUIVO [--sobre]",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoImportarFolha().Executar(c, a, saida, erros);
+     }},
+    {"indices", "ARQUIVO.ZIP",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoIndices().Executar(c, a, saida, erros);
      }},
     {"guias", "[--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO] --pdf ARQUIVO|PASTA",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {

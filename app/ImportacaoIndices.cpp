@@ -1,0 +1,15 @@
+#include "app/ImportacaoIndices.h"
+
+#include "app/TContexto.h"
+#include "util/TUtilitarios.h"
+
+bool ImportarIndices(TContexto& contexto, const QString& arquivo, const TImportacaoIndices::TProgresso& progresso)
+{
+    const QString pasta = TUtilitarios::PastaTemporariaPLX(QStringLiteral("TI"));
+    if (pasta.isEmpty())
+        return false;
+    TImportacaoIndices(contexto.Banco(), pasta).Importar(arquivo, progresso);
+    contexto.DataPagamento = DataNula;
+    contexto.LerDataEditalProrata();
+    return true;
+}

@@ -1,0 +1,180 @@
+#include "exchange/TImportacaoIndices.h"
+
+#include "db/ExtracaoDados.h"
+#include "db/InsercaoLiterais.h"
+#include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
+#include "exchange/LinhasTroca.h"
+#include "model/TComplementoSaldo.h"
+#include "util/ArquivoZip.h"
+#include "util/ENegocio.h"
+#include "util/LiteraisSql.h"
+#include "util/TUtilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+struct TArquivoIndice {
+    const char* Membro;
+    const char* Tabela;
+};
+
+// In load order; each control file is the data file's name plus ".001".
+const TArquivoIndice Arquivos[] = {
+    {"DIAUTIL", "VTQTBT15_DIA_UTIL"},
+    {"GUIARESCISORIA", "VTQTBT16_INDICE_GUIA_RESCISORIA"},
+    {"SIMPLIFICADO", "VTQTBT17_INDICE_SIMPLIFICADO"},
+    {"PRORATA", "VTQTBT18_INDICE_PRORATA"},
+};
+
+const QString ExtensaoControle = QStringLiteral(".001");
+constexpr qsizetype QuantidadeMembros = 8;
+
+// Every failure tells the same message: which file or line failed is not shown.
+[[noreturn]] void Falhar() { throw ENegocio::ComCodigo(QStringLiteral("TI0192")); }
+
+// A row of a data file is data: anything but a row of its own table fails.
+[[noreturn]] void LinhaInvalida(const QString& tabela)
+{
+    throw Exception(QStringLiteral("Linha inválida no arquivo da tabela ") + tabela);
+}
+
+} // namespace
+
+TImportacaoIndices::TImportacaoIndices(TIbxUtils& banco, QString pastaTrabalho)
+    : FBanco(banco), FPasta(std::move(pastaTrabalho))
+{
+}
+
+QStringList TImportacaoIndices::Membros()
+{
+    QStringList nomes;
+    for (const TArquivoIndice& a : Arquivos)
+        nomes << QLatin1String(a.Membro);
+    for (const TArquivoIndice& a : Arquivos)
+        nomes << QLatin1String(a.Membro) + ExtensaoControle;
+    return nomes;
+}
+
+bool TImportacaoIndices::NomeAceito(const QString& caminho)
+{
+    const QString nome = QFileInfo(caminho).fileName();
+    return nome == QLatin1String("IndicesDRAV.zip") || nome.toUpper() == QLatin1String("IND_DRAV.ZIP");
+}
+
+void TImportacaoIndices::Importar(const QString& arquivo, const TProgresso& progresso)
+{
+    struct TLimpeza {
+        const TImportacaoIndices& Importacao;
+        ~TLimpeza() { Importacao.RemoverExtraidos(); }
+    } limpeza{*this};
+    // Copies left by an interrupted run would stand in the way of extraction.
+    RemoverExtraidos();
+    ConferirMembros(arquivo);
+    Extrair(arquivo);
+    ConferirControles();
+    CarregarTabelas(progresso);
+}
+
+void TImportacaoIndices::ConferirMembros(const QString& arquivo) const
+{
+    QStringList nomes;
+    try {
+        nomes = ArquivoZip::Membros(arquivo);
+    } catch (const Exception&) {
+        Falhar();
+    }
+    if (nomes.size() != QuantidadeMembros)
+        Falhar();
+    const QStringList esperados = Membros();
+    for (const QString& nome : nomes)
+        if (!esperados.contains(nome.toUpper()))
+            Falhar();
+}
+
+void TImportacaoIndices::Extrair(const QString& arquivo) const
+{
+    try {
+        ArquivoZip::Extrair(arquivo, FPasta, QString(), Membros());
+    } catch (const Exception&) {
+        Falhar();
+    }
+}
+
+void TImportacaoIndices::ConferirControles() const
+{
+    const QDir pasta(FPasta);
+    for (const TArquivoIndice& a : Arquivos) {
+        const QString dados = pasta.filePath(QLatin1String(a.Membro));
+        if (!TUtilitarios::ValidarArquivoIndice(dados, dados + ExtensaoControle))
+            Falhar();
+    }
+}
+
+void TImportacaoIndices::CarregarTabelas(const TProgresso& progresso)
+{
+    TUnidadeTrabalho unidade(FBanco);
+    try {
+        for (auto t = std::crbegin(Arquivos); t != std::crend(Arquivos); ++t)
+            FBanco.ExecuteSQL(QStringLiteral("DELETE FROM ") + QLatin1String(t->Tabela));
+        for (const TArquivoIndice& a : Arquivos) {
+            if (progresso)
+                progresso(QLatin1String(a.Tabela));
+            CarregarTabela(QLatin1String(a.Membro), QLatin1String(a.Tabela));
+        }
+        if (progresso)
+            progresso(QStringLiteral("Recalculando os complementos de saldo"));
+        RefazerMovimento();
+        unidade.Confirmar();
+    } catch (const Exception&) {
+        // The unit rolls back on the way out: the tables keep their rows.
+        Falhar();
+    }
+}
+
+void TImportacaoIndices::CarregarTabela(const QString& membro, const QString& tabela)
+{
+    const auto linhas = LerLinhasTroca(QDir(FPasta).filePath(membro));
+    if (!linhas)
+        LinhaInvalida(tabela);
+    const QStringList atuais = ExtracaoDados::ColunasTabela(FBanco, tabela);
+    QStringList colunas;
+    QString sql;
+    for (const QString& linha : *linhas) {
+        if (linha.trimmed().isEmpty())
+            continue;
+        const auto comando = LerComandoInsercao(linha);
+        if (!comando || comando->Tabela.toUpper() != tabela)
+            LinhaInvalida(tabela);
+        if (comando->Colunas != colunas) {
+            InsercaoLiterais::ExigirColunas(tabela, comando->Colunas, atuais);
+            colunas = comando->Colunas;
+            sql = InsercaoLiterais::Comando(tabela, colunas);
+        }
+        FBanco.ExecuteSQL(sql, InsercaoLiterais::Parametros(comando->Valores));
+    }
+}
+
+void TImportacaoIndices::RefazerMovimento()
+{
+    FBanco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG01_ABERTURA_RECOLHIMENTO"));
+    TComplementoSaldo complemento(FBanco);
+    complemento.Recalcular(-1, -1, -1, -1, DataNula);
+    complemento.AtualizarTotais(-1, -1, -1, -1, DataNula);
+}
+
+void TImportacaoIndices::RemoverExtraidos() const
+{
+    const QDir pasta(FPasta);
+    for (const QString& nome : Membros()) {
+        const QString caminho = pasta.filePath(nome);
+        if (!QFileInfo::exists(caminho))
+            continue;
+        // A read-only copy left by an earlier run must go too.
+        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(caminho);
+    }
+}
