@@ -1,14 +1,18 @@
 // The resend request for processed guides: its file, the checks of a listed
 // guide and its registration.
 #include "support/BancoTeste.h"
+#include "support/GuiasTeste.h"
 
 #include "db/TIbxUtils.h"
 #include "exchange/LinhasTroca.h"
+#include "exchange/TArqReenvioRejeitado.h"
+#include "exchange/TArqRetornoGuia.h"
 #include "exchange/TArqSolicitaReenvio.h"
 #include "util/TUtilitarios.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,4 +99,104 @@ TEST(SolicitacaoReenvio, DuasGuiasDaMesmaEmpresaRegistradas)
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT LIST(NU_ENVIO_EMPRESA || ':' || CO_BARRAS_ENVIO_EMPRESA, ' ') FROM "
                                      "(SELECT * FROM VTQTBG15_ENVIO_EMPRESA ORDER BY NU_ENVIO_EMPRESA)")),
               QStringLiteral("1:") + Linha(CodigoA) + QStringLiteral(" 2:") + Linha(CodigoB));
+}
+
+namespace {
+
+QString Rejeicao(QString inicio) { return inicio.leftJustified(TArqReenvioRejeitado::Largura, u' '); }
+
+// The operator's refusal of two requested guides, each with its reason.
+QStringList ArquivoRejeicao(const char* motivo1, const char* motivo2)
+{
+    const QString detalhe = QStringLiteral("1111222333000181220420241234567890123456789012345678901234567890123") + u'4'
+        + QString(16, u' ');
+    return {Rejeicao(QStringLiteral("00605202402FGTS100000000000191ESCRITORIO MODELO       "
+                                    "202405060915302500000000003265000001")),
+            Rejeicao(detalhe + QStringLiteral("000002") + QLatin1String(motivo1)),
+            Rejeicao(detalhe + QStringLiteral("000003") + QLatin1String(motivo2)),
+            QStringLiteral("900000002").leftJustified(84, u' ') + QStringLiteral("000004")
+                + QString(TArqReenvioRejeitado::Largura - 90, u' ')};
+}
+
+struct TAchado {
+    int mensagem;
+    int linha;
+    bool operator==(const TAchado&) const = default;
+};
+
+void PrintTo(const TAchado& a, std::ostream* os) { *os << a.mensagem << "@" << a.linha; }
+
+} // namespace
+
+class RejeicaoReenvio : public ::testing::Test {
+protected:
+    // Loads the lines as a received processed guide file; its success.
+    bool Carregar(const QStringList& linhas)
+    {
+        TArqRetornoGuia arquivo(b.Banco());
+        arquivo.NomeArquivo = QStringLiteral("GUIAS_PROCESSADAS.txt");
+        arquivo.AbrirConteudo(GuiasTeste::Bytes(linhas));
+        const bool carregado = arquivo.Importar();
+        codigo = arquivo.CodigoErro;
+        return carregado;
+    }
+    std::vector<TAchado> Achados()
+    {
+        std::vector<TAchado> achados;
+        const auto ds = b.Banco().OpenQuery(QStringLiteral(
+            "SELECT NU_MENSAGEM, NU_LINHA_ERRO FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5 "
+            "ORDER BY NU_LINHA_ERRO, NU_MENSAGEM"));
+        for (ds->First(); !ds->Eof(); ds->Next())
+            achados.push_back({ds->Fields(0).AsInteger(), ds->Fields(1).AsInteger()});
+        return achados;
+    }
+
+    BancoTeste b;
+    QString codigo;
+};
+
+// A refused guide is recorded with its reason's message and the load fails
+// with it; a guide with reason "00" records nothing; nothing is loaded.
+TEST_F(RejeicaoReenvio, RecusaRegistradaECargaFalha)
+{
+    EXPECT_FALSE(Carregar(ArquivoRejeicao("00", "10")));
+    EXPECT_EQ(codigo, QStringLiteral("0296"));
+    EXPECT_EQ(Achados(), (std::vector<TAchado>{{296, 3}}));
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG08_GUIA_TOTALIZADORA")), 0);
+
+    EXPECT_FALSE(Carregar(ArquivoRejeicao("01", "16")));
+    EXPECT_EQ(codigo, QStringLiteral("0470"));
+    EXPECT_EQ(Achados(), (std::vector<TAchado>{{456, 2}, {470, 3}})) << "only the last load's findings";
+}
+
+// A file that breaks the layout is refused whole and records no reason.
+TEST_F(RejeicaoReenvio, ArquivoInconsistenteNaoRegistraRecusas)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(QStringList&)> alterar;
+        std::vector<TAchado> achados;
+    };
+    const Caso casos[] = {
+        {"linha de 499 caracteres", [](QStringList& l) { l[1].chop(1); }, {{385, 2}}},
+        {"contagem do trailer", [](QStringList& l) { l[3].replace(1, 8, QStringLiteral("00000003")); }, {{385, 4}}},
+        {"motivo desconhecido", [](QStringList& l) { l[2].replace(90, 2, QStringLiteral("17")); }, {{385, 3}}},
+        {"motivo não numérico", [](QStringList& l) { l[2].replace(90, 2, QStringLiteral("1A")); }, {{385, 3}}},
+        {"tipo de registro", [](QStringList& l) { l[2][0] = u'5'; }, {{113, 3}}},
+        {"trailer no meio", [](QStringList& l) { l.insert(2, l[3]); }, {{135, 3}}},
+        {"sem detalhe",
+         [](QStringList& l) {
+             l.removeAt(1);
+             l.removeAt(1);
+         },
+         {{385, 0}}},
+        {"CNPJ da empresa", [](QStringList& l) { l[1].replace(15, 1, QStringLiteral("2")); }, {{385, 2}}},
+        {"data de pagamento", [](QStringList& l) { l[1].replace(16, 8, QStringLiteral("31022024")); }, {{385, 2}}},
+    };
+    for (const Caso& c : casos) {
+        QStringList linhas = ArquivoRejeicao("10", "00");
+        c.alterar(linhas);
+        EXPECT_FALSE(Carregar(linhas)) << c.nome;
+        EXPECT_EQ(Achados(), c.achados) << c.nome;
+    }
 }
