@@ -1,9 +1,9 @@
 // drav-cli's mailbox commands on an installation folder holding the built
 // transmission component, the operator played by drav-operadora.
 #include "support/BancoTeste.h"
-#include "support/ProcessoTeste.h"
 #include "support/Cenario.h"
 #include "support/CertificadoTeste.h"
+#include "support/ProcessoTeste.h"
 
 #include "db/TIbxUtils.h"
 
@@ -159,7 +159,8 @@ TEST_F(LinhaDeComandoTroca, SolicitacaoRespostaRecebimentoECargaDeSaldo)
     ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
     EXPECT_TRUE(r.saida.contains(QStringLiteral("respondidas: 1"))) << r.saida.toStdString();
     r = Operadora({QStringLiteral("processar")});
-    EXPECT_TRUE(r.saida.contains(QStringLiteral("respondidas: 0"))) << "uma solicitação é respondida uma vez";
+    EXPECT_EQ(r.saida, QStringLiteral("Nenhum arquivo enviado aguarda resposta.\n"))
+        << "uma solicitação é respondida uma vez";
 
     ASSERT_EQ(Cli({QStringLiteral("receber")}).codigo, 0);
     r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRS"), QStringLiteral("--json")});
