@@ -25,6 +25,11 @@ QString BaseArquivoRescisorio(const QString& pasta, TDateTime momento)
 
 QString BaseSolicitacaoSaldo(const QString& pasta) { return QDir::cleanPath(pasta + QStringLiteral("/SolicitacaoIS")); }
 
+QString BaseSolicitacaoReenvio(const QString& pasta, TDateTime momento)
+{
+    return QDir::cleanPath(pasta + QStringLiteral("/KVTARE") + Carimbo(momento));
+}
+
 QString CopiaSaldo(TDateTime momento)
 {
     return NaPastaKVTA(QStringLiteral("SALDO") + Carimbo(momento) + QStringLiteral(".txt"));

@@ -22,6 +22,8 @@ QString PastaTemporaria();
 QString BaseArquivoRescisorio(const QString& pasta, TDateTime momento);
 // Base name of the balance request in the component's scratch folder.
 QString BaseSolicitacaoSaldo(const QString& pasta);
+// Base name of a resend request made at `momento` (local clock): `pasta`/KVTARE`yyyymmddhhnnss`.
+QString BaseSolicitacaoReenvio(const QString& pasta, TDateTime momento);
 
 // Copies of received files, kept only with GRAVA_ARQUIVO=S.
 QString CopiaSaldo(TDateTime momento);            // KVTA/SALDO`…`.txt

@@ -1,11 +1,11 @@
 #include "exchange/TArqRetornoGuia.h"
 
 #include "db/TIbxUtils.h"
+#include "exchange/TArqReenvioRejeitado.h"
 #include "exchange/TProtocolo.h"
 #include "guides/TGuiaEmpresa.h"
 #include "guides/TGuiaTrabalhador.h"
 #include "model/TArvore.h"
-#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
@@ -60,15 +60,25 @@ bool TArqRetornoGuia::Importar()
         Registrar({}, NomeArquivo, 151, -1);
         return false;
     }
-    if (NumeroArquivo == GuiaProcessada && EhRejeicao(Linhas)) {
-        Fechar();
-        throw ENegocio(QStringLiteral("O arquivo recebido é a recusa de uma solicitação de reenvio de guias; "
-                                      "a carga desse arquivo ainda não está disponível nesta versão do sistema."));
-    }
+    if (NumeroArquivo == GuiaProcessada && EhRejeicao(Linhas))
+        return ImportarRejeicao();
     const bool importado = ValidarEstrutura() && ValidarInscricoes() && ValidarConteudo() && GravarGuias();
     Fechar();
     if (importado)
         CodigoErro.clear();
+    return importado;
+}
+
+// The refusal's findings are this file's; a refused request loads nothing.
+bool TArqRetornoGuia::ImportarRejeicao()
+{
+    TArqReenvioRejeitado rejeicao(*Utils, NumeroArquivo);
+    rejeicao.Tarefa = Tarefa;
+    rejeicao.NomeArquivo = NomeArquivo;
+    rejeicao.Linhas = Linhas;
+    Fechar();
+    const bool importado = rejeicao.Importar();
+    CodigoErro = rejeicao.CodigoErro;
     return importado;
 }
 

@@ -28,7 +28,8 @@ public:
     const std::vector<TChaveVinculo>& VinculosProcessados() const { return FProcessados; }
 
     // A returned file whose header has nothing from column 91 on: the
-    // operator's refusal of a resend request, not a guide file.
+    // operator's refusal of a resend request, not a guide file; Importar
+    // loads it as such (TArqReenvioRejeitado).
     static bool EhRejeicao(const QStringList& linhas);
 
 private:
@@ -36,6 +37,7 @@ private:
     std::vector<TChaveVinculo> FProcessados;
 
     bool LinhasLegiveis();
+    bool ImportarRejeicao();
     bool GravarEmpresa(const TRegistroGuia& r);
     void GravarTrabalhador(const TRegistroGuia& r);
     // Stores state 3 for a closed bond and keeps its key for the tree.

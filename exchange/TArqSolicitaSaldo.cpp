@@ -4,6 +4,7 @@
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "exchange/ArquivoControle.h"
+#include "exchange/EnvioSolicitacao.h"
 #include "exchange/PastasTroca.h"
 #include "exchange/TComponentePLX.h"
 #include "exchange/TProtocolo.h"
@@ -38,28 +39,6 @@ QString LinhaTrabalhador(const TTrabalhadorSolicitado& t, int linha)
 {
     return QStringLiteral("2") + t.TipoInscricao.left(1) + Numero(t.Inscricao, 14) + Numero(t.PIS, 11)
         + Numero(t.Categoria, 2) + t.Admissao.left(8).leftJustified(8, u'0') + Brancos(24) + Sequencia(linha);
-}
-
-void Mostrar(const QString& codigo, TTipoMensagem tipo)
-{
-    TUtilitarios::MostrarMensagem(QStringLiteral("SS") + codigo, tipo, BotoesOK, mbOK);
-}
-
-// The request's files exist only while it runs.
-struct TApagarArquivos {
-    QString Base;
-    ~TApagarArquivos()
-    {
-        QFile::remove(Base + PastasTroca::ExtensaoDados);
-        QFile::remove(Base + PastasTroca::ExtensaoControle);
-    }
-};
-
-// "dd/mm/yyyy hh:nn:ss" as the component gives it; DataInvalida otherwise.
-TDateTime LerDataHoraEnvio(const QString& texto)
-{
-    const QDateTime lido = QDateTime::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    return lido.isValid() ? DeQDateTime(lido) : DataInvalida;
 }
 
 } // namespace
@@ -110,64 +89,26 @@ bool TSolicitacaoSaldoRecisorio::Solicitar(const QList<TTrabalhadorSolicitado>& 
     const QString base = PastasTroca::BaseSolicitacaoSaldo(pasta);
     const TConteudoSolicitacao conteudo = Montar(FResponsavel->TipoInscricao, FResponsavel->Inscricao, lista,
                                                  ConsultasBanco::DataHoraServidor(*Utils, true));
-    TApagarArquivos apagar{base};
+    EnvioSolicitacao::TApagarArquivos apagar{base};
     GravarLinhasTroca(base + PastasTroca::ExtensaoDados, conteudo.Linhas);
     // The control number is taken while the pair is being made.
     GravarArquivoControle(base, [](const QString&) { return QDateTime::currentDateTime(); });
-    QString dataHora, protocolo;
-    const int resultado = Enviar(base + PastasTroca::ExtensaoDados, dataHora, protocolo);
-    return TratarEnvio(resultado, protocolo, dataHora, lista, conteudo.Identificador);
-}
-
-int TSolicitacaoSaldoRecisorio::Enviar(const QString& arquivoKVT, QString& dataHora, QString& protocolo)
-{
-    if (FEnvioLocal) {
-        const QDateTime agora = QDateTime::currentDateTime();
-        dataHora = agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        protocolo = QStringLiteral("123456") + agora.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-        return 0;
-    }
-    const TComponentePLX::TEnvio envio = FComponente.Enviar(arquivoKVT, TipoEnvio);
-    dataHora = envio.DataHoraEnvio;
-    protocolo = envio.Protocolo;
-    return envio.Resultado;
-}
-
-bool TSolicitacaoSaldoRecisorio::TratarEnvio(int resultado, QString protocolo, const QString& dataHora,
-                                             const QList<TTrabalhadorSolicitado>& lista, const QString& identificador)
-{
-    if (resultado >= 1 && resultado <= 17) {
-        Mostrar(QString::number(156 + resultado).rightJustified(4, u'0'), TTipoMensagem::Erro);
+    EnvioSolicitacao::TResultado envio = EnvioSolicitacao::Enviar(FComponente, FEnvioLocal,
+                                                                  base + PastasTroca::ExtensaoDados, TipoEnvio);
+    if (const int mensagem = EnvioSolicitacao::Conferir(envio); mensagem != 0) {
+        EnvioSolicitacao::MostrarErro(PrefixoMensagem, mensagem);
         return false;
     }
-    if (resultado == 18)
-        Mostrar(QStringLiteral("0250"), TTipoMensagem::Erro);
-    if (resultado != 0)
+    if (envio.Resultado != 0)
         return false;
-    protocolo.remove(u'.');
-    const TDateTime envio = LerDataHoraEnvio(dataHora);
-    if (protocolo.trimmed().isEmpty()) {
-        Mostrar(QStringLiteral("0352"), TTipoMensagem::Erro);
-        return false;
-    }
-    if (!(envio > 0)) {
-        Mostrar(QStringLiteral("0353"), TTipoMensagem::Erro);
-        return false;
-    }
-    FProtocolo = protocolo;
-    FDataEnvio = envio;
+    FProtocolo = envio.Protocolo;
+    FDataEnvio = envio.Data;
     // The file reached the operator: a failed registration is told, and the
     // request still counts as sent.
-    bool registrado = true;
-    try {
-        RegistrarSolicitacao(*Utils, protocolo, lista, identificador, envio, FComponente.ObterInfoCert().Texto);
-    } catch (const std::exception& e) {
-        TUtilitarios::RegistrarErro(e);
-        registrado = false;
-    }
-    Mostrar(QStringLiteral("0005"), TTipoMensagem::Informacao);
-    if (!registrado)
-        Mostrar(QStringLiteral("0144"), TTipoMensagem::Erro);
+    EnvioSolicitacao::Registrar(PrefixoMensagem, [&] {
+        RegistrarSolicitacao(*Utils, envio.Protocolo, lista, conteudo.Identificador, envio.Data,
+                             FComponente.ObterInfoCert().Texto);
+    });
     return true;
 }
 

@@ -75,11 +75,6 @@ public:
     bool Executar() override { return false; }
 
 private:
-    // Sends the written file; fills the send's time and protocol.
-    int Enviar(const QString& arquivoKVT, QString& dataHora, QString& protocolo);
-    bool TratarEnvio(int resultado, QString protocolo, const QString& dataHora,
-                     const QList<TTrabalhadorSolicitado>& lista, const QString& identificador);
-
     TComponentePLX& FComponente;
     bool FEnvioLocal;
     std::unique_ptr<TResponsavel> FResponsavel;

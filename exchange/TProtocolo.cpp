@@ -185,9 +185,10 @@ void TProtocolo::IncluirEmpresaEnviada(const TEmpresaEnviada& e)
     Utils->ExecuteSQL(
         QStringLiteral("INSERT INTO VTQTBG15_ENVIO_EMPRESA (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, NU_TIPO_INSCRICAO_ENVIO, "
                        "NU_INSCRICAO_ENVIO, NU_ENVIO_EMPRESA, NO_RAZAO_SOCIAL, VR_TOTAL_RECOLHIDO, "
-                       "CO_BARRAS_ENVIO_EMPRESA, DT_RECOLHIMENTO_ENVIO_EMPRESA) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?)"),
+                       "CO_BARRAS_ENVIO_EMPRESA, DT_RECOLHIMENTO_ENVIO_EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {Sql::Texto(e.Protocolo), DataEnvioSql(e.DataEnvio), Sql::Numero(e.TipoInscricao), Sql::Numero(e.Inscricao),
-         Sql::Texto(e.Nome), Sql::Valor(e.Total), Sql::Texto(e.CodigoBarras), Sql::Data(e.DataRecolhimento)});
+         Sql::Numero(e.Numero), Sql::Texto(e.Nome), Sql::Valor(e.Total), Sql::Texto(e.CodigoBarras),
+         Sql::Data(e.DataRecolhimento)});
 }
 
 void TProtocolo::AlterarEmpresaEnviada(const TEmpresaEnviada& e)

@@ -17,6 +17,7 @@ struct TEmpresaEnviada {
     Decimal Total;
     QString CodigoBarras; // the typeable line of the company's guide
     TDateTime DataRecolhimento = DataNula;
+    int Numero = 1; // the guide's place in a resend request; 1 elsewhere
 };
 
 // A worker carried by a sent file (a row of VTQTBG16_ENVIO_EMPREGADO).

@@ -7,7 +7,6 @@
 #include "model/TArvore.h"
 #include "support/BancoTeste.h"
 #include "support/GuiasTeste.h"
-#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 #include <functional>
@@ -224,18 +223,15 @@ TEST_F(ArquivoGuia, BytesForaDaPaginaDeCodigoSaoRecusados)
 }
 
 // A header with nothing after column 90 is the operator's refusal of a resend
-// request: told as a load not available yet, nothing stored.
+// request: read as one (a guide file is not), the job fails, nothing stored.
 TEST_F(ArquivoGuia, RecusaDeReenvioEReconhecidaENaoCarregada)
 {
     const auto cenario = GuiasTeste::Preparar(b.Banco(), 1, 1);
     QStringList linhas = GuiasTeste::ArquivoProcessado(cenario);
     linhas[0] = linhas[0].left(90);
     const TResultadoTarefa r = Carregar(GuiasTeste::Bytes(linhas));
-    ASSERT_EQ(r.Situacao, TResultadoTarefa::TSituacao::Excecao);
-    try {
-        std::rethrow_exception(r.Excecao);
-    } catch (const ENegocio& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("solicitação de reenvio"))) << e.Message().toStdString();
-    }
+    EXPECT_EQ(r.Situacao, TResultadoTarefa::TSituacao::Falha);
+    EXPECT_EQ(r.Codigo, QStringLiteral("0209"));
+    EXPECT_FALSE(Achados().empty());
     EsperarNadaCarregado();
 }

@@ -1,13 +1,15 @@
 // The round trip of a collection file with the built executables: the program
 // sends it, drav-operadora processar answers it, drav-cli receber and
-// carregar guias load the answer.
+// carregar guias load the answer; the resend request of a lost answer.
 #include "db/TIbxUtils.h"
 #include "exchange/LinhasTroca.h"
 #include "exchange/TComponentePLX.h"
 #include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
+#include "support/CertificadoTeste.h"
 #include "support/GuiasTeste.h"
 #include "support/ProcessoTeste.h"
+#include "util/TUtilitarios.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -114,4 +116,91 @@ TEST_F(GuiasPelaOperadora, MensagemQueNaoEArquivoDeRecolhimentoNaoERespondida)
     r = Operadora({QStringLiteral("processar"), QStringLiteral("--banco"), QStringLiteral("abc")});
     EXPECT_EQ(r.codigo, 2);
     EXPECT_TRUE(r.erros.contains(QStringLiteral("uso: drav-operadora"))) << r.erros.toStdString();
+}
+
+namespace {
+
+// The collection file sent and answered once, whose answer the program lost:
+// the responsible party's certificate installed for a resend request.
+class ReenvioPelaOperadora : public GuiasPelaOperadora {
+protected:
+    void SetUp() override
+    {
+        GuiasPelaOperadora::SetUp();
+        cenario = GuiasTeste::Preparar(b.Banco(), 2, 1);
+        b.Desconectar();
+        Enviar(GuiasTeste::ArquivoRecolhimento(cenario));
+        ASSERT_EQ(Operadora({QStringLiteral("processar")}).codigo, 0);
+        CriarCertificado(b.Pasta() + QStringLiteral("/empresa.p12"), "senha", {"00000000000191", {}});
+        Escrever(b.Pasta() + QStringLiteral("/PLX.ini"),
+                 "[Ambiente]\n[Certificado]\nArquivo=empresa.p12\nSenha=senha\n");
+    }
+    // The request's arguments for company `n`'s guide, or for a guide never sent.
+    QStringList Guia(size_t n, bool conhecida = true) const
+    {
+        const GuiasTeste::TEmpresaGuia& e = cenario.Empresas[n];
+        const QString codigo = conhecida ? e.CodigoBarras
+                                         : QStringLiteral("85800000009876543210010000000000000000000042");
+        return {QStringLiteral("1"), QString::number(e.Inscricao),
+                FormatDateTime(QStringLiteral("dd/mm/yyyy"), cenario.Pagamento), TUtilitarios::LinhaDigitavel(codigo)};
+    }
+    // Receives the operator's answers and loads the one whose name starts with `nome`.
+    Saida CarregarResposta(const QString& nome)
+    {
+        EXPECT_EQ(Cli({QStringLiteral("receber")}).codigo, 0);
+        const Saida r = Cli({QStringLiteral("arquivos"), QStringLiteral("QRP"), QStringLiteral("--json")});
+        for (const QJsonValue& v : QJsonDocument::fromJson(r.saida.toUtf8()).array())
+            if (v.toObject()[QStringLiteral("nome")].toString().startsWith(nome))
+                return Cli({QStringLiteral("carregar"), QStringLiteral("guias"),
+                            QString::number(v.toObject()[QStringLiteral("identificador")].toInteger())});
+        ADD_FAILURE() << "sem resposta " << nome.toStdString() << ": " << r.saida.toStdString();
+        return {};
+    }
+
+    GuiasTeste::TCenarioGuias cenario;
+};
+
+} // namespace
+
+// A request for one known guide comes back as that guide processed again and
+// loads it alone; the request is registered as a protocol of type 6.
+TEST_F(ReenvioPelaOperadora, GuiaConhecidaVoltaProcessadaECarregada)
+{
+    Saida r = Cli(QStringList{QStringLiteral("reenvio")} + Guia(1));
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    r = Operadora({QStringLiteral("processar")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("QRP GUIAS_REENVIADAS_"))) << r.saida.toStdString();
+
+    r = CarregarResposta(QStringLiteral("GUIAS_REENVIADAS_"));
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    b.Conectar();
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG08_GUIA_TOTALIZADORA")), 1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG08_GUIA_TOTALIZADORA WHERE NU_INSCRICAO_GUIA = %1")
+                           .arg(cenario.Empresas[1].Inscricao)),
+              1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG15_ENVIO_EMPRESA E JOIN VTQTBG13_PROTOCOLO P ON "
+                                      "P.CO_PROTOCOLO = E.CO_PROTOCOLO WHERE P.NU_ARQUIVO = 6")),
+              1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5")), 0);
+}
+
+// With an unknown guide the operator refuses the request: the load fails, the
+// unknown guide's reason is its finding and no guide is stored.
+TEST_F(ReenvioPelaOperadora, GuiaDesconhecidaVoltaRejeitadaSemCarga)
+{
+    Saida r = Cli(QStringList{QStringLiteral("reenvio")} + Guia(0) + Guia(1, false));
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    r = Operadora({QStringLiteral("processar")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("QRP REENVIO_REJEITADO_"))) << r.saida.toStdString();
+
+    r = CarregarResposta(QStringLiteral("REENVIO_REJEITADO_"));
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("código 0209"))) << r.erros.toStdString();
+    b.Conectar();
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG08_GUIA_TOTALIZADORA")), 0);
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT LIST(NU_MENSAGEM || '@' || NU_LINHA_ERRO) FROM "
+                                     "VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5")),
+              QStringLiteral("456@3"));
 }

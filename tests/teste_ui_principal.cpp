@@ -475,7 +475,8 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
     const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
                                  "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
                                  "actLocalizar", "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo",
-                                 "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo", "actImportarIndices"})
+                                 "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo", "actImportarIndices",
+                                 "actSolicitarReenvio"})
         + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
              "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia",
              "actFazerBackup", "actRestaurarBackup", "actRestaurarBackup133"});

@@ -19,6 +19,7 @@
 #include "ui/TfrmBackup.h"
 #include "ui/TfrmImportacaoIndice.h"
 #include "ui/TfrmPrincipal.h"
+#include "ui/TfrmReenvioArqProcessado.h"
 #include "ui/TfrmSobre.h"
 #include "ui/TfrmSolicitacaoIS.h"
 #include "util/TUtilitarios.h"
@@ -252,9 +253,9 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     QMenu* solicitar = Submenu(ferramentas, QStringLiteral("mnuSolicitar"), QStringLiteral("&Solicitar"));
     solicitar->addAction(Acao(QStringLiteral("actSolicitarSaldo"), QStringLiteral("&Arquivo de Saldo &Rescisório"),
                               [this] { Executar([this] { SolicitarSaldo(); }); }));
-    Indisponiveis(solicitar,
-                  {{"actSolicitarReenvio", "&Reenvio de Guias &Processadas na VORNA",
-                    "A solicitação de reenvio de guias processadas"}});
+    solicitar->addAction(Acao(QStringLiteral("actSolicitarReenvio"),
+                              QStringLiteral("&Reenvio de Guias &Processadas na VORNA"),
+                              [this] { Executar([this] { SolicitarReenvio(); }); }));
     ferramentas->addAction(Acao(QStringLiteral("actFazerBackup"), QStringLiteral("&Fazer Backup"),
                                 [this] { Executar([this] { TfrmBackup(FJanela.Contexto(), &FJanela).exec(); }); }));
     ferramentas->addAction(Acao(QStringLiteral("actRestaurarBackup"), QStringLiteral("&Restaurar Backup"),
@@ -551,6 +552,13 @@ try {
     AbrirSolicitacaoSaldo(FJanela.Contexto(), &FJanela);
 } catch (const std::exception& e) {
     TUtilitarios::TratarExcecao(QStringLiteral("actSolicitarSaldo"), e);
+}
+
+void TComandosPrincipal::SolicitarReenvio()
+try {
+    AbrirSolicitacaoReenvio(FJanela.Contexto(), &FJanela);
+} catch (const std::exception& e) {
+    TUtilitarios::TratarExcecao(QStringLiteral("actSolicitarReenvio"), e);
 }
 
 void TComandosPrincipal::AbrirSite() { QDesktopServices::openUrl(QUrl(SiteVorna)); }

@@ -14,6 +14,7 @@
 //   drav-cli [--pasta DIR] relatorio NOME [ARGUMENTOS] --pdf ARQUIVO
 //   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO] [--confirmar]
 //   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
+//   drav-cli [--pasta DIR] reenvio TIPO INSCRICAO PAGAMENTO LINHA_DIGITAVEL...
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
@@ -23,6 +24,7 @@
 #include "app/cli/TComandoImportarFolha.h"
 #include "app/cli/TComandoIndices.h"
 #include "app/cli/TComandoLocalizar.h"
+#include "app/cli/TComandoReenvio.h"
 #include "app/cli/TComandoRelatorio.h"
 #include "app/cli/TComandoSolicitarSaldo.h"
 #include "app/cli/TComandosBackup.h"
@@ -122,6 +124,10 @@ const TComando Comandos[] = {
     {"solicitar-saldo", "todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoSolicitarSaldo().Executar(c, a, saida, erros);
+     }},
+    {"reenvio", "TIPO INSCRICAO PAGAMENTO LINHA_DIGITAVEL...",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoReenvio().Executar(c, a, saida, erros);
      }},
 };
 

@@ -2,6 +2,7 @@
 
 #include "plx/caixa/ArquivosCaixa.h"
 #include "plx/operadora/RespostaRecolhimento.h"
+#include "plx/operadora/RespostaReenvio.h"
 #include "plx/operadora/RespostaSaldo.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@ const std::map<QString, TResponder>& Respostas()
 {
     static const std::map<QString, TResponder> respostas{
         {QStringLiteral("QER"), ResponderRecolhimento},
+        {QStringLiteral("QEP"), ResponderReenvio},
     };
     return respostas;
 }
@@ -94,6 +96,7 @@ int Processar(const TCaixaPostal& caixa, QStringList argumentos)
     TOpcoesProcessamento opcoes;
     if (!LerOpcoes(argumentos, opcoes))
         return Uso();
+    opcoes.Caixa = &caixa;
     QTextStream saida(stdout);
     QTextStream erros(stderr);
     int respondidas = 0;

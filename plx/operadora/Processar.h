@@ -15,8 +15,10 @@ struct TOpcoesProcessamento {
     QDate Processamento; // the day the operator processed the files
     int Banco = 104;
     int Agencia = 1;
-    QStringList Empresas;  // inscriptions (digits) to answer; empty: every company
-    QString ArquivoSaldos; // the balances to answer balance requests with ("PIS;SALDO[;NOME]")
+    QStringList Empresas;                // inscriptions (digits) to answer; empty: every company
+    QString ArquivoSaldos;               // the balances to answer balance requests with ("PIS;SALDO[;NOME]")
+    QStringList CodigosBarras;           // when given, only the guides with these bar codes (44 digits)
+    const TCaixaPostal* Caixa = nullptr; // the mailbox being processed, for answers that look up sent files
 };
 
 // The operator's answer to one sent file: the type and name of the message it

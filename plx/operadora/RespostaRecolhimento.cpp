@@ -15,15 +15,6 @@ const char* const Totais[] = {"Remuneracao",  "Deposito",          "Jam",       
                               "Contribuicao", "MultaContribuicao", "Quantidade40", "Quantidade42",
                               "Quantidade44", "Quantidade45",      "Quantidade46"};
 
-// The data file of a sent message: its .KVT part (the .KV1 is the control).
-const TParteRegistro* ParteDados(const TRegistroCaixa& enviado)
-{
-    for (const TParteRegistro& p : enviado.Partes())
-        if (p.nome.endsWith(QLatin1String(".KVT"), Qt::CaseInsensitive))
-            return &p;
-    return enviado.Partes().isEmpty() ? nullptr : &enviado.Partes().first();
-}
-
 QString Numero(qint64 valor, int largura) { return QString::number(valor).rightJustified(largura, u'0'); }
 
 // A field of a line read back, replaced by text of its exact width.
@@ -85,7 +76,9 @@ bool Ler(const QByteArray& dados, TArquivoLido& arquivo, QString& motivo)
 bool Escolhida(const QString& linhaEmpresa, const TOpcoesProcessamento& opcoes)
 {
     const QString inscricao = ValorCampo(linhaEmpresa, TTipoRegistro::Empresa, "Inscricao");
-    return opcoes.Empresas.isEmpty() || opcoes.Empresas.contains(QString::number(inscricao.toLongLong()));
+    const QString codigo = ValorCampo(linhaEmpresa, TTipoRegistro::Empresa, "CodigoBarras");
+    return (opcoes.Empresas.isEmpty() || opcoes.Empresas.contains(QString::number(inscricao.toLongLong())))
+        && (opcoes.CodigosBarras.isEmpty() || opcoes.CodigosBarras.contains(codigo));
 }
 
 // The company's guide as the operator returns it.
@@ -114,6 +107,15 @@ QString Trailer(const QList<QStringList>& empresas)
 }
 
 } // namespace
+
+// The data file of a sent message: its .KVT part (the .KV1 is the control).
+const TParteRegistro* ParteDados(const TRegistroCaixa& enviado)
+{
+    for (const TParteRegistro& p : enviado.Partes())
+        if (p.nome.endsWith(QLatin1String(".KVT"), Qt::CaseInsensitive))
+            return &p;
+    return enviado.Partes().isEmpty() ? nullptr : &enviado.Partes().first();
+}
 
 std::optional<TResposta> ResponderRecolhimento(const TRegistroCaixa& enviado, const TOpcoesProcessamento& opcoes,
                                                QString& motivo)

@@ -12,4 +12,7 @@ namespace plx {
 std::optional<TResposta> ResponderRecolhimento(const TRegistroCaixa& enviado, const TOpcoesProcessamento& opcoes,
                                                QString& motivo);
 
+// The data file of a sent message: its .KVT part (the .KV1 is the control).
+const TParteRegistro* ParteDados(const TRegistroCaixa& enviado);
+
 } // namespace plx

@@ -1,0 +1,171 @@
+#include "exchange/TArqSolicitaReenvio.h"
+
+#include "db/ConsultasBanco.h"
+#include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
+#include "exchange/ArquivoControle.h"
+#include "exchange/EnvioSolicitacao.h"
+#include "exchange/PastasTroca.h"
+#include "exchange/TComponentePLX.h"
+#include "exchange/TProtocolo.h"
+#include "model/TResponsavel.h"
+#include "util/TUtilitarios.h"
+
+#include <QDateTime>
+
+using U = TUtilitarios;
+
+namespace {
+
+constexpr int Largura = 90;
+
+QString Sequencia(qsizetype linha) { return QString::number(linha).rightJustified(6, u'0'); }
+
+QString Brancos(int n) { return QString(n, u' '); }
+
+QString Data(TDateTime data) { return FormatDateTime(QStringLiteral("ddmmyyyy"), data); }
+
+QString Detalhe(const TGuiaReenvio& g, qsizetype linha)
+{
+    return QStringLiteral("1") + QString::number(g.TipoInscricao)
+        + QString::number(g.Inscricao).rightJustified(14, u'0') + Data(g.DataPagamento) + g.CodigoBarras() + Brancos(16)
+        + Sequencia(linha);
+}
+
+bool InscricaoValida(int tipo, qint64 inscricao)
+{
+    return tipo == 1 ? U::ValidarCNPJ(inscricao) : U::ValidarCEI(inscricao);
+}
+
+} // namespace
+
+QString TGuiaReenvio::CodigoBarras() const { return U::LinhaParaCodigoBarras(LinhaDigitavel); }
+
+TSolicitacaoReenvio::TSolicitacaoReenvio(TIbxUtils& banco, TComponentePLX& componente, bool envioLocal)
+    : TArquivo(banco, TipoArquivo, QStringLiteral("SP")), FComponente(componente), FEnvioLocal(envioLocal),
+      FResponsavel(std::make_unique<TResponsavel>(banco))
+{
+    FResponsavel->CarregarResponsavel();
+}
+
+TSolicitacaoReenvio::~TSolicitacaoReenvio() = default;
+
+QString TSolicitacaoReenvio::ConferirGuia(const TGuiaReenvio& guia, const QList<TGuiaReenvio>& lista)
+{
+    if (guia.TipoInscricao != 1 && guia.TipoInscricao != 2)
+        return QStringLiteral("0239");
+    if (guia.Inscricao <= 0)
+        return QStringLiteral("0240");
+    if (!InscricaoValida(guia.TipoInscricao, guia.Inscricao))
+        return guia.TipoInscricao == 1 ? QStringLiteral("0021") : QStringLiteral("0018");
+    if (!(guia.DataPagamento > 0))
+        return QStringLiteral("0063");
+    const QString linha = U::SomenteDigitos(guia.LinhaDigitavel);
+    if (linha.size() != 48 || guia.CodigoBarras().count(u'0') == 44 || !U::ValidarLinhaDigitavel(linha))
+        return QStringLiteral("0242");
+    for (const TGuiaReenvio& g : lista)
+        if (U::SomenteDigitos(g.LinhaDigitavel) == linha)
+            return QStringLiteral("0471");
+    return {};
+}
+
+QStringList TSolicitacaoReenvio::Montar(int tipoResponsavel, qint64 inscricaoResponsavel,
+                                        const QString& nomeResponsavel, const QList<TGuiaReenvio>& lista,
+                                        TDateTime momento, QString& identificador)
+{
+    const QString inicio = QStringLiteral("0") + Data(momento) + QStringLiteral("02FGTS")
+        + QString::number(tipoResponsavel) + QString::number(inscricaoResponsavel).rightJustified(14, u'0')
+        + nomeResponsavel.left(24).leftJustified(24, u' ');
+    identificador = U::IdentificadorArquivo(momento, inicio);
+    QStringList linhas{inicio + identificador + Sequencia(1)};
+    for (const TGuiaReenvio& g : lista)
+        linhas << Detalhe(g, linhas.size() + 1);
+    linhas << QStringLiteral("9") + QString::number(lista.size()).rightJustified(8, u'0') + Brancos(75)
+            + Sequencia(linhas.size() + 1);
+    for (const QString& l : linhas)
+        Q_ASSERT(l.size() == Largura);
+    return linhas;
+}
+
+bool TSolicitacaoReenvio::Solicitar(const QList<TGuiaReenvio>& lista)
+{
+    FProtocolo.clear();
+    FDataEnvio = DataNula;
+    if (lista.isEmpty()) {
+        U::MostrarMensagem(PrefixoMensagem + QStringLiteral("0088"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        return false;
+    }
+    if (!FComponente.ValidarCertificado(PrefixoMensagem, FResponsavel->TipoInscricao, FResponsavel->InscricaoNumero()))
+        return false;
+    const QString pasta = U::PastaTemporariaPLX(PrefixoMensagem);
+    if (pasta.isEmpty())
+        return false;
+    U::MostrarMensagem(PrefixoMensagem + QStringLiteral("0243"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    const QString base = PastasTroca::BaseSolicitacaoReenvio(pasta, Agora());
+    QString identificador;
+    const QStringList linhas = Montar(FResponsavel->TipoInscricao, FResponsavel->InscricaoNumero(),
+                                      FResponsavel->RazaoSocial, lista, ConsultasBanco::DataHoraServidor(*Utils, true),
+                                      identificador);
+    EnvioSolicitacao::TApagarArquivos apagar{base};
+    GravarLinhasTroca(base + PastasTroca::ExtensaoDados, linhas, TFinalArquivo::SemQuebra);
+    GravarArquivoControle(base, [](const QString&) { return QDateTime::currentDateTime(); });
+    EnvioSolicitacao::TResultado envio = EnvioSolicitacao::Enviar(FComponente, FEnvioLocal,
+                                                                  base + PastasTroca::ExtensaoDados, TipoEnvio);
+    if (const int mensagem = EnvioSolicitacao::Conferir(envio); mensagem != 0) {
+        if (mensagem < 352)
+            RegistrarRecusa(mensagem, envio.DataHora);
+        EnvioSolicitacao::MostrarErro(PrefixoMensagem, mensagem);
+        return false;
+    }
+    if (envio.Resultado != 0)
+        return false; // cancelled by the user
+    FProtocolo = envio.Protocolo;
+    FDataEnvio = envio.Data;
+    EnvioSolicitacao::Registrar(PrefixoMensagem, [&] {
+        RegistrarSolicitacao(*Utils, envio.Protocolo, lista, identificador, envio.Data,
+                             FComponente.ObterInfoCert().Texto);
+    });
+    return true;
+}
+
+// Only the last refusal is kept, with the number the user was shown.
+void TSolicitacaoReenvio::RegistrarRecusa(int mensagem, const QString& dataHora)
+{
+    TUnidadeTrabalho unidade(*Utils);
+    LimparInconsistencias();
+    TDadosInconsistencia dados;
+    dados.Conteudo = dataHora;
+    dados.TipoInscricaoResponsavel = QString::number(FResponsavel->TipoInscricao);
+    dados.InscricaoResponsavel = QString::number(FResponsavel->InscricaoNumero());
+    GravarInconsistencia(dados, mensagem, 0);
+    unidade.Confirmar();
+}
+
+void TSolicitacaoReenvio::RegistrarSolicitacao(TIbxUtils& banco, const QString& protocolo,
+                                               const QList<TGuiaReenvio>& lista, const QString& identificador,
+                                               TDateTime dataEnvio, const QString& certificado)
+{
+    TUnidadeTrabalho unidade(banco);
+    TProtocolo p(banco);
+    p.CodigoProtocolo = protocolo;
+    p.DataEnvio = dataEnvio;
+    p.IdentificadorArquivo = identificador;
+    p.Certificado = certificado;
+    p.DescricaoArquivo = DescricaoTipo;
+    p.NumeroArquivo = TipoArquivo;
+    p.Incluir();
+    // Guides of one company are told apart by their place in the request.
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const TGuiaReenvio& g = lista[i];
+        TEmpresaEnviada e;
+        e.Protocolo = protocolo;
+        e.DataEnvio = dataEnvio;
+        e.TipoInscricao = g.TipoInscricao;
+        e.Inscricao = g.Inscricao;
+        e.CodigoBarras = U::SomenteDigitos(g.LinhaDigitavel);
+        e.DataRecolhimento = g.DataPagamento;
+        e.Numero = static_cast<int>(i + 1);
+        p.IncluirEmpresaEnviada(e);
+    }
+    unidade.Confirmar();
+}
