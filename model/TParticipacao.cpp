@@ -3,6 +3,7 @@
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TAlteracaoCadastral.h"
+#include "model/TArvore.h"
 #include "model/TComplementoSaldo.h"
 #include "model/TContaSaldoTrabalhador.h"
 #include "model/TEmpresa.h"
@@ -13,6 +14,8 @@
 #include "model/TVinculo.h"
 #include "util/ENegocio.h"
 
+#include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -299,4 +302,35 @@ QString TParticipacao::AvisoSituacaoConta(const TChaveVinculo& filtro)
                .isEmpty()
         ? QString()
         : QStringLiteral("0416");
+}
+
+void SincronizarEstados(TArvore& arvore, TIbxUtils& banco)
+{
+    QHash<QString, int> estados;
+    auto ds = banco.OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+                                             "DT_ADMISSAO_VINCULO, COALESCE(IC_ESTADO_MOVIMENTO, 0) AS ESTADO FROM "
+                                             "VTQTBG04_VINCULO_EMPREGATICIO"));
+    const auto texto = [](const TChaveVinculo& c) {
+        return QStringLiteral("%1/%2/%3/%4/%5")
+            .arg(c.TipoInscricao)
+            .arg(c.Inscricao)
+            .arg(c.PIS)
+            .arg(c.Categoria)
+            .arg(c.DataAdmissao, 0, 'f', 0);
+    };
+    const int estado = ds->IndiceCampo(QStringLiteral("ESTADO"));
+    for (ds->First(); !ds->Eof(); ds->Next())
+        estados.insert(texto(TChaveVinculo::Ler(*ds)), static_cast<int>(ds->Fields(estado).AsInt64()));
+    QSet<TNoArvore*> empresas;
+    for (const auto& r : arvore.Registros()) {
+        if (!r->EhTrabalhador() || !r->No)
+            continue;
+        const int novo = estados.value(texto(r->ChaveVinculo()), r->Estado);
+        if (novo != r->Estado)
+            arvore.DefinirEstado(r->No, novo);
+        if (r->No->Pai)
+            empresas.insert(r->No->Pai);
+    }
+    for (TNoArvore* empresa : empresas)
+        arvore.RecalcularEmpresa(empresa);
 }

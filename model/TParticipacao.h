@@ -77,3 +77,9 @@ private:
     QList<TChaveVinculo> Vinculos(const TChaveVinculo& filtro, const QString& condicao, const TParametros& extras = {});
     void ExigirAbertura() const;
 };
+
+class TArvore;
+
+// Brings the movement states of the tree's workers and companies in step with
+// the database after a participation command; one query. Main thread only.
+void SincronizarEstados(TArvore& arvore, TIbxUtils& banco);
