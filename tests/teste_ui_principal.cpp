@@ -476,7 +476,9 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
                                  "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
                                  "actLocalizar", "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo",
                                  "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo", "actImportarIndices",
-                                 "actSolicitarReenvio"})
+                                 "actSolicitarReenvio", "actMarcarNo", "actMarcarTodos", "actDesmarcarNo",
+                                 "actMarcarParticipacao", "actDesmarcarParticipacao",
+                                 "actRetirarParticipaodeMovimento"})
         + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
              "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia",
              "actFazerBackup", "actRestaurarBackup", "actRestaurarBackup133"});
@@ -871,3 +873,51 @@ TEST(RegrasComandos, CasosDeBorda)
 }
 
 } // namespace
+
+// The participation commands keep the tree in step with the stored states;
+// a closed worker is refused and stays as it was.
+TEST_F(JanelaPrincipal, MarcarEDesmarcarMantemAArvoreComOBanco)
+{
+    const auto emPasso = [&] {
+        int trabalhadores = 0;
+        for (const auto& r : arvore.Registros()) {
+            if (!r->EhTrabalhador())
+                continue;
+            ++trabalhadores;
+            const int estado = b.Banco()
+                                   .OpenQuery(QStringLiteral("SELECT COALESCE(IC_ESTADO_MOVIMENTO, 0) FROM "
+                                                             "VTQTBG04_VINCULO_EMPREGATICIO WHERE ")
+                                                  + TChaveVinculo::Condicao(),
+                                              r->Parametros())
+                                   ->Fields(0)
+                                   .AsInteger();
+            EXPECT_EQ(r->Estado, estado) << r->No->Texto.toStdString();
+        }
+        EXPECT_GT(trabalhadores, 0);
+    };
+    const auto disparar = [&](const char* acao, const TNoArvore* no, QList<int> respostas) {
+        Selecionar(true, no);
+        roteiro.Mostrados.clear();
+        roteiro.Respostas = std::move(respostas);
+        janela->findChild<QAction*>(QLatin1String(acao))->trigger();
+        emPasso();
+    };
+    const TNoArvore* zeta = No(QStringLiteral("METALURGICA ZETA S A"));
+    disparar("actMarcarNo", zeta, {mrNao, mrNao, mrOK, mrOK});
+    disparar("actMarcarTodos", arvore.Raiz(), {mrNao, mrNao, mrOK, mrOK});
+
+    const TNoArvore* gabriel = nullptr;
+    for (const auto& f : zeta->Filhos)
+        if (f->Registro->Estado == 2)
+            gabriel = f.get();
+    ASSERT_NE(gabriel, nullptr);
+    disparar("actDesmarcarNo", gabriel, {});
+    ASSERT_EQ(roteiro.Mostrados.size(), 1);
+    EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("O item selecionado não pode ser modificado."));
+    EXPECT_EQ(gabriel->Registro->Estado, 2);
+
+    disparar("actDesmarcarTodos_pmMarcar", zeta, {});
+    EXPECT_EQ(zeta->Registro->Estado, 0);
+    disparar("actRetirarParticipaodeMovimento", gabriel, {mrSim});
+    EXPECT_EQ(gabriel->Registro->Estado, 0);
+}

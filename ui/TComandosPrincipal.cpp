@@ -11,6 +11,7 @@
 #include "reports/TRelPadraoRecolhimento.h"
 #include "reports/TRelSaldos.h"
 #include "ui/AvisoIndisponivel.h"
+#include "ui/ComandosParticipacao.h"
 #include "ui/ImportacaoFolha.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/TDialogoImportacao.h"
@@ -93,9 +94,9 @@ TComandosPrincipal::TComandosPrincipal(TfrmPrincipal& janela) : QObject(&janela)
                         [this] { Executar([this] { FJanela.Localizar(); }); });
     actLocalizar->setToolTip(QStringLiteral("Localizar"));
     actLocalizar->setIcon(Icone(QStyle::SP_FileDialogContentsView));
-    actRetirarParticipaodeMovimento = AcaoIndisponivel(QStringLiteral("actRetirarParticipaodeMovimento"),
-                                                       QStringLiteral("Retirar Fechamento"),
-                                                       QStringLiteral("A retirada da participação de movimento"));
+    actRetirarParticipaodeMovimento = AcaoParticipacao(
+        QStringLiteral("actRetirarParticipaodeMovimento"), QStringLiteral("Retirar Fechamento"),
+        [this] { ComandosParticipacao::RetirarFechamento(FJanela.Contexto(), FJanela.NoSelecionado()); });
     actRetirarParticipaodeMovimento->setToolTip(QStringLiteral("Retirar Participação de Movimento"));
     actRetirarParticipaodeMovimento->setEnabled(false);
     for (QAction* a : {actIncluirEmpresa, actIncluirTrabalhador, actAlterar, actExcluir, actLocalizar,
@@ -110,6 +111,20 @@ QAction* TComandosPrincipal::Acao(const QString& nome, const QString& legenda, s
     acao->setObjectName(nome);
     connect(acao, &QAction::triggered, this, [comando = std::move(comando)] { comando(); });
     return acao;
+}
+
+QAction* TComandosPrincipal::AcaoParticipacao(const QString& nome, const QString& legenda,
+                                              std::function<void()> comando)
+{
+    return Acao(nome, legenda, [this, nome, comando = std::move(comando)] {
+        Executar([&] {
+            try {
+                comando();
+            } catch (const std::exception& e) {
+                TUtilitarios::TratarExcecao(nome, e);
+            }
+        });
+    });
 }
 
 QAction* TComandosPrincipal::AcaoIndisponivel(const QString& nome, const QString& legenda, const QString& funcao)
@@ -211,11 +226,10 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     arquivo->addAction(FSair);
 
     FMenuEditar = menu(QStringLiteral("mnuEditar"), QStringLiteral("&Editar"));
-    const QString participacao = QStringLiteral("A marcação de participação no movimento");
-    FEditarMarcar = AcaoIndisponivel(QStringLiteral("actMarcarParticipacao"), LegendaComando::MarcarParticipacao,
-                                     participacao);
-    FEditarDesmarcar = AcaoIndisponivel(QStringLiteral("actDesmarcarParticipacao"),
-                                        LegendaComando::DesmarcarParticipacao, participacao);
+    FEditarMarcar = Acao(QStringLiteral("actMarcarParticipacao"), LegendaComando::MarcarParticipacao,
+                         [this] { FMarcarNo->trigger(); });
+    FEditarDesmarcar = Acao(QStringLiteral("actDesmarcarParticipacao"), LegendaComando::DesmarcarParticipacao,
+                            [this] { FDesmarcarNo->trigger(); });
     FEditarRetirar = Acao(QStringLiteral("actRetirarFechamento"), QStringLiteral("&Retirar Fechamento"),
                           [this] { actRetirarParticipaodeMovimento->trigger(); });
     FMenuEditar->addActions({FEditarMarcar, FEditarDesmarcar, FEditarRetirar});
@@ -398,23 +412,35 @@ void TComandosPrincipal::CriarPopups()
                          [this] { Executar([this] { ImprimirGuiaProcessada(); }); });
     FPopupTrabalhador->addActions({actAlterar, actExcluir, FImprimirGuia, actLocalizar});
 
-    const QString participacao = QStringLiteral("A marcação de participação no movimento");
     const QString simulacao = QStringLiteral("A simulação do movimento");
+    const auto marcar = [this](const TNoArvore* no) {
+        return [this, no] {
+            ComandosParticipacao::Marcar(FJanela.Contexto(), no ? no : FJanela.NoSelecionado(), &FJanela);
+        };
+    };
+    const auto desmarcar = [this](bool todos) {
+        return [this, todos] {
+            ComandosParticipacao::Desmarcar(FJanela.Contexto(),
+                                            todos ? FJanela.Contexto().Arvore().Raiz() : FJanela.NoSelecionado());
+        };
+    };
     FPopupDesmarcar = NovoMenu(QStringLiteral("pmDesmarcar"));
-    FDesmarcarNo = AcaoIndisponivel(QStringLiteral("actDesmarcarNo"), LegendaComando::DesmarcarParticipacao,
-                                    participacao);
-    FDesmarcarTodosDesmarcar = AcaoIndisponivel(QStringLiteral("actDesmarcarTodos_pmDesmarcar"),
-                                                LegendaComando::DesmarcarParticipacao, participacao);
+    FDesmarcarNo = AcaoParticipacao(QStringLiteral("actDesmarcarNo"), LegendaComando::DesmarcarParticipacao,
+                                    desmarcar(false));
+    FDesmarcarTodosDesmarcar = AcaoParticipacao(QStringLiteral("actDesmarcarTodos_pmDesmarcar"),
+                                                LegendaComando::DesmarcarParticipacao, desmarcar(true));
     FSimulacaoDesmarcar = AcaoIndisponivel(QStringLiteral("actSimulacao_pmDesmarcar"), LegendaComando::Simulacao,
                                            simulacao);
     FPopupDesmarcar->addActions(
         {FDesmarcarNo, FDesmarcarTodosDesmarcar, actRetirarParticipaodeMovimento, FSimulacaoDesmarcar, actLocalizar});
 
     FPopupMarcar = NovoMenu(QStringLiteral("pmMarcar"));
-    FMarcarNo = AcaoIndisponivel(QStringLiteral("actMarcarNo"), LegendaComando::MarcarParticipacao, participacao);
-    FMarcarTodos = AcaoIndisponivel(QStringLiteral("actMarcarTodos"), LegendaComando::MarcarParticipacao, participacao);
-    FDesmarcarTodosMarcar = AcaoIndisponivel(QStringLiteral("actDesmarcarTodos_pmMarcar"),
-                                             LegendaComando::DesmarcarParticipacao, participacao);
+    FMarcarNo = AcaoParticipacao(QStringLiteral("actMarcarNo"), LegendaComando::MarcarParticipacao, marcar(nullptr));
+    FMarcarTodos = AcaoParticipacao(QStringLiteral("actMarcarTodos"), LegendaComando::MarcarParticipacao, [this] {
+        ComandosParticipacao::Marcar(FJanela.Contexto(), FJanela.Contexto().Arvore().Raiz(), &FJanela);
+    });
+    FDesmarcarTodosMarcar = AcaoParticipacao(QStringLiteral("actDesmarcarTodos_pmMarcar"),
+                                             LegendaComando::DesmarcarParticipacao, desmarcar(true));
     FSimulacaoMarcar = AcaoIndisponivel(QStringLiteral("actSimulacao_pmMarcar"), LegendaComando::Simulacao, simulacao);
     FPopupMarcar->addActions({FMarcarNo, FMarcarTodos, FDesmarcarTodosMarcar, actRetirarParticipaodeMovimento,
                               FSimulacaoMarcar, actLocalizar});

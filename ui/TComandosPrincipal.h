@@ -78,6 +78,8 @@ private:
     QAction* FImprimirGuia = nullptr;
 
     QAction* Acao(const QString& nome, const QString& legenda, std::function<void()> comando);
+    // A participation command: the window disabled while it runs, its failure told here.
+    QAction* AcaoParticipacao(const QString& nome, const QString& legenda, std::function<void()> comando);
     QAction* AcaoIndisponivel(const QString& nome, const QString& legenda, const QString& funcao);
     // Items of a menu whose function arrives later; an item without a name is a separator.
     struct TItemIndisponivel {

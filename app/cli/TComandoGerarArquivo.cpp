@@ -32,8 +32,9 @@ void MostrarTotais(const TArqRescisorio& arquivo, QTextStream& saida)
           << "Total recolhido: " << Quantia(t.TotalGuia()) << '\n';
 }
 
-// The findings the run stored, one a line.
-void MostrarInconsistencias(TIbxUtils& banco, QTextStream& erros)
+} // namespace
+
+void MostrarInconsistenciasMovimento(TIbxUtils& banco, QTextStream& erros)
 {
     TInconsistencia i(banco);
     if (!i.Listar(QString::number(InconsistenciaMovimento)))
@@ -49,8 +50,6 @@ void MostrarInconsistencias(TIbxUtils& banco, QTextStream& erros)
         erros << '\n';
     }
 }
-
-} // namespace
 
 int TComandoGerarArquivo::Executar(TContexto& contexto, const QStringList& argumentos, QTextStream& saida,
                                    QTextStream& erros)
@@ -79,7 +78,7 @@ int TComandoGerarArquivo::Executar(TContexto& contexto, const QStringList& argum
         return Falha;
     }
     if (!resultado.Sucesso()) {
-        MostrarInconsistencias(contexto.Banco(), erros);
+        MostrarInconsistenciasMovimento(contexto.Banco(), erros);
         erros << "A geração do arquivo falhou";
         if (!resultado.Codigo.isEmpty())
             erros << " com o código " << resultado.Codigo;

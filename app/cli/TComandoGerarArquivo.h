@@ -4,6 +4,10 @@
 #include <QTextStream>
 
 class TContexto;
+class TIbxUtils;
+
+// The stored findings of the movement (kind 3), one a line.
+void MostrarInconsistenciasMovimento(TIbxUtils& banco, QTextStream& erros);
 
 // "drav-cli gerar-arquivo": generates and sends the rescission collection file
 // of the bonds taking part in the open movement, through the same background

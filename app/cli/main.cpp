@@ -13,6 +13,10 @@
 //   drav-cli [--pasta DIR] guias [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO] --pdf ...
 //   drav-cli [--pasta DIR] relatorio NOME [ARGUMENTOS] --pdf ARQUIVO
 //   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO] [--confirmar]
+//   drav-cli [--pasta DIR] abrir DD/MM/AAAA
+//   drav-cli [--pasta DIR] marcar|desmarcar todos | empresa INSCRICAO | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO
+//   drav-cli [--pasta DIR] retirar [ESCOPO] --sim
+//   drav-cli [--pasta DIR] fechar
 //   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
 //   drav-cli [--pasta DIR] reenvio TIPO INSCRICAO PAGAMENTO LINHA_DIGITAVEL...
 #include "app/TContexto.h"
@@ -28,6 +32,7 @@
 #include "app/cli/TComandoRelatorio.h"
 #include "app/cli/TComandoSolicitarSaldo.h"
 #include "app/cli/TComandosBackup.h"
+#include "app/cli/TComandosMovimento.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -128,6 +133,28 @@ const TComando Comandos[] = {
     {"reenvio", "TIPO INSCRICAO PAGAMENTO LINHA_DIGITAVEL...",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoReenvio().Executar(c, a, saida, erros);
+     }},
+    {"abrir", "DD/MM/AAAA",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoAbrir().Executar(c, a, saida, erros);
+     }},
+    {"marcar",
+     "todos | empresa INSCRICAO | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO [--sim: responde Sim à pergunta "
+     "da situação da conta; sem ele, Não]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoMarcar().Executar(c, a, saida, erros);
+     }},
+    {"desmarcar", "todos | empresa INSCRICAO | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoDesmarcar().Executar(c, a, saida, erros);
+     }},
+    {"retirar", "[todos | empresa INSCRICAO | vinculo ...] --sim (confirma a retirada; sem ele nada muda)",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoRetirar().Executar(c, a, saida, erros);
+     }},
+    {"fechar", "(verifica os participantes, gera e envia o arquivo; executar é a confirmação)",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoFechar().Executar(c, a, saida, erros);
      }},
 };
 

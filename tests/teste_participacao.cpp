@@ -1,0 +1,289 @@
+#include "db/TIbxUtils.h"
+#include "model/TParticipacao.h"
+#include "support/BancoTeste.h"
+#include "support/Cenario.h"
+#include "support/CertificadoTeste.h"
+#include "support/ExecucaoCli.h"
+#include "support/MovimentoTeste.h"
+#include "util/ENegocio.h"
+
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// One company of three bonds in state 0 under an open movement (payment
+// 05/04/2024, rescission 15/04/2024, admission 02/03/2015, balance from the employer).
+struct Movimento {
+    Movimento()
+    {
+        MovimentoTeste::Inserir(b.Banco(), {1, 3, 0});
+        Executar("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0");
+        for (int i = 0; i < 3; ++i)
+            chaves[i] = {1, MovimentoTeste::CNPJ(1), MovimentoTeste::PIS(i + 1), 1, EncodeDate(2015, 3, 2)};
+    }
+
+    void Executar(const QString& sql, const TParametros& p = {}) { b.Banco().ExecuteSQL(sql, p); }
+    void Executar(const char* sql, const TParametros& p = {}) { Executar(S(sql), p); }
+    // The same statement restricted to one bond.
+    void NoVinculo(const char* sql, int i)
+    {
+        Executar(S(sql) + S(" WHERE ") + TChaveVinculo::Condicao(), chaves[i].Parametros());
+    }
+    TParticipacao Participacao_(TDateTime pagamento = MovimentoTeste::DataPagamento())
+    {
+        return TParticipacao(b.Banco(), pagamento);
+    }
+    QString Estados() const
+    {
+        return b.Valor(S("SELECT LIST(IC_ESTADO_MOVIMENTO, '') FROM (SELECT IC_ESTADO_MOVIMENTO FROM "
+                         "VTQTBG04_VINCULO_EMPREGATICIO ORDER BY NU_PIS)"));
+    }
+    QString Achados() const
+    {
+        return b.Valor(S("SELECT LIST(NU_MENSAGEM, ',') FROM (SELECT NU_MENSAGEM FROM VTQTBG18_INCONSISTENCIA_ARQUIVO "
+                         "WHERE NU_ARQUIVO = 3 ORDER BY CO_PIS_INCONSISTENCIA, NU_MENSAGEM)"));
+    }
+    // The code a single marking refuses with; empty when it marked.
+    QString MarcarUm(int i, TDateTime pagamento = MovimentoTeste::DataPagamento())
+    {
+        try {
+            Participacao_(pagamento).MarcarVinculo(chaves[i], true);
+            return {};
+        } catch (const ENegocio& e) {
+            return e.Codigo().isEmpty() ? e.Message() : e.Codigo();
+        }
+    }
+
+    BancoTeste b;
+    TChaveVinculo chaves[3];
+};
+
+} // namespace
+
+// Each eligibility check refuses a single bond with its message, the first
+// that fails, and leaves the bond out of the movement.
+TEST(Participacao, CadaVerificacaoRecusaComSuaMensagem)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Movimento&)> preparar;
+        TDateTime pagamento;
+        const char* codigo;
+    };
+    const TDateTime pagamento = MovimentoTeste::DataPagamento();
+    const Caso casos[] = {
+        {"elegível", [](Movimento&) {}, pagamento, ""},
+        {"sem movimento aberto", [](Movimento&) {}, DataNula, "FE0062"},
+        {"divergência de nome pendente",
+         [](Movimento& t) {
+             t.NoVinculo("INSERT INTO VTQTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                         "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, "
+                         "NU_EMPREGADO_VORNA_ALT_CDSTL) SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+                         "DT_ADMISSAO_VINCULO, 406, 'OUTRO', 'N', 1 FROM VTQTBG04_VINCULO_EMPREGATICIO",
+                         0);
+         },
+         pagamento, "FE0139"},
+        {"sem valores da rescisão",
+         [](Movimento& t) {
+             t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_REMUNERACAO_ANTERIOR_RSCSO = NULL, "
+                         "VR_REMUNERACAO_RESCISAO = NULL, VR_AVISO_PREVIO = NULL, VR_SALDO_RESCISORIO = NULL",
+                         0);
+         },
+         pagamento, "FE0225"},
+        {"pagamento antes da admissão", [](Movimento&) {}, EncodeDate(2015, 3, 1), "FE0141"},
+        {"rescisão 31 dias após o pagamento",
+         [](Movimento& t) {
+             t.NoVinculo("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2024-05-06'", 0);
+         },
+         pagamento, "FE0223"},
+        {"rescisão 30 dias após o pagamento",
+         [](Movimento& t) {
+             t.NoVinculo("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2024-05-05'", 0);
+         },
+         pagamento, ""},
+        {"dissídio após o pagamento",
+         [](Movimento& t) { t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = '2024-04-06'", 0); },
+         pagamento, "FE0420"},
+        {"saldo do arquivo gravado 16 dias antes",
+         [](Movimento& t) {
+             t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C'", 0);
+             Cenario::InserirConta(t.b.Banco(), t.chaves[0], 1, 1, "20000.00");
+             t.Executar("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_GRAVACAO_ARQUIVO = '2024-03-20'");
+         },
+         pagamento, "FE0142"},
+        {"saldo do arquivo gravado 15 dias depois",
+         [](Movimento& t) {
+             t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C'", 0);
+             Cenario::InserirConta(t.b.Banco(), t.chaves[0], 1, 1, "20000.00");
+             t.Executar("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_GRAVACAO_ARQUIVO = '2024-04-20'");
+         },
+         pagamento, ""},
+        {"saldo antigo, mas com valor de dissídio",
+         [](Movimento& t) {
+             t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C', "
+                         "VR_DISSIDIO = 10",
+                         0);
+             Cenario::InserirConta(t.b.Banco(), t.chaves[0], 1, 1, "20000.00");
+             t.Executar("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_GRAVACAO_ARQUIVO = '2024-01-01'");
+         },
+         pagamento, ""},
+        {"fechado", [](Movimento& t) { Cenario::DefinirEstado(t.b.Banco(), t.chaves[0], 2); }, pagamento,
+         "O item selecionado não pode ser modificado."},
+        {"guia processada", [](Movimento& t) { Cenario::DefinirEstado(t.b.Banco(), t.chaves[0], 3); }, pagamento,
+         "O item selecionado não pode ser modificado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Movimento t; // a fresh database for each case
+        c.preparar(t);
+        const QString antes = t.Estados();
+        const QString codigo = t.MarcarUm(0, c.pagamento);
+        EXPECT_EQ(codigo, QString::fromUtf8(c.codigo));
+        EXPECT_EQ(t.Estados(), *c.codigo ? antes : S("100"));
+        EXPECT_EQ(t.Achados(), QString()) << "a single marking shows, it does not record";
+    }
+}
+
+// Marking a company or everybody checks each bond, records every finding of
+// the ones refused and marks the others; 0454 arises only there.
+TEST(Participacao, MarcarVariosRegistraTodosOsAchadosDosRecusados)
+{
+    Movimento t;
+    t.NoVinculo("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2024-06-01'", 0);
+    t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = '2024-04-30'", 0);
+    // A balance of PIS situation 2 that differs from the typed balance.
+    t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'N'", 2);
+    Cenario::InserirConta(t.b.Banco(), t.chaves[2], 1, 2, "100.00");
+    t.Executar("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_GRAVACAO_ARQUIVO = '2024-04-01'");
+    EXPECT_EQ(t.MarcarUm(2), QString()) << "0454 never refuses a single bond";
+    Cenario::DefinirEstado(t.b.Banco(), t.chaves[2], 0);
+
+    TChaveVinculo empresa{1, MovimentoTeste::CNPJ(1), 0, 0, DataNula};
+    const TResultadoMarcacao r = t.Participacao_().Marcar(empresa, true);
+    EXPECT_EQ(r.Marcados, 1);
+    EXPECT_EQ(r.Recusados, 2);
+    EXPECT_EQ(t.Estados(), S("010"));
+    EXPECT_EQ(t.Achados(), S("223,420,454"));
+
+    // The next marking starts from a clean register; unmarking takes the marked out.
+    t.NoVinculo("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2024-04-15'", 0);
+    t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = NULL", 0);
+    EXPECT_EQ(t.Participacao_().Marcar(TChaveVinculo{}, true).Recusados, 1);
+    EXPECT_EQ(t.Achados(), S("454"));
+    EXPECT_EQ(t.Estados(), S("110"));
+    EXPECT_EQ(t.Participacao_().Desmarcar(TChaveVinculo{}), 2);
+    EXPECT_EQ(t.Estados(), S("000"));
+}
+
+// The account question is answered No: the bonds whose account situation is 3
+// are left alone.
+TEST(Participacao, RespostaNaoDeixaContasDeSituacao3)
+{
+    Movimento t;
+    Cenario::InserirConta(t.b.Banco(), t.chaves[1], 1, 1, "0.00");
+    t.Executar("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET NU_SITUACAO_CONTA_EMPREGADO = 3");
+    TParticipacao p = t.Participacao_();
+    EXPECT_EQ(p.AvisoSituacaoConta(TChaveVinculo{}), S("0416"));
+    EXPECT_EQ(p.AvisoSituacaoConta(t.chaves[1]), S("0418"));
+    EXPECT_EQ(p.AvisoSituacaoConta(t.chaves[0]), QString());
+    EXPECT_EQ(p.Marcar(TChaveVinculo{}, false).Marcados, 2);
+    EXPECT_EQ(t.Estados(), S("101"));
+}
+
+// The whole movement without a window: the refused dates, keys and bonds
+// change nothing; a closing with a bad bond stores only its findings; the
+// closing sends and ends the opening; a processed bond is never marked again;
+// the withdrawal opens every bond again.
+TEST(MovimentoPelaLinhaDeComando, AbrirMarcarFecharRetirar)
+{
+    Movimento t;
+    BancoTeste& b = t.b;
+    t.Executar("DELETE FROM VTQTBG01_ABERTURA_RECOLHIMENTO");
+    t.Executar("DELETE FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ?", {Sql::Numero(t.chaves[2].PIS)});
+    t.Executar("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA) VALUES "
+               "('2024-04-02', '2024-04-05')");
+    ASSERT_TRUE(QFile::copy(S(DRAV_PASTA_BIN "/libplxkvta.so"), b.Pasta() + S("/libplxkvta.so")));
+    QFile ini(b.Pasta() + S("/PLX.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Ambiente]\n[Certificado]\nArquivo=empresa.p12\nSenha=senha\n");
+    ini.close();
+    CriarCertificado(b.Pasta() + S("/empresa.p12"), "senha", {"00000000000191", {}});
+    const QString cnpj = QString::number(MovimentoTeste::CNPJ(1));
+    const auto abertura = [&] { return b.Contar(S("FROM VTQTBG01_ABERTURA_RECOLHIMENTO")); };
+    const auto dissidio = [&](const char* data) {
+        t.Executar(S("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = %1 WHERE NU_PIS = ?").arg(S(data)),
+                   {Sql::Numero(t.chaves[1].PIS)});
+    };
+
+    struct Recusa {
+        QStringList argumentos;
+        const char* mensagem;
+    };
+    const Recusa semMovimento[] = {
+        {{S("abrir"), S("14/04/2024")}, "0397"},
+        {{S("abrir"), S("10/05/2024")}, "10/04/2024"},
+        {{S("abrir"), S("31/02/2024")}, "0063"},
+        {{S("marcar"), S("todos")}, "0062"},
+        {{S("marcar"), S("empresa"), S("99999999000191")}, "Empresa não encontrada"},
+        {{S("marcar"), S("vinculo"), S("1"), cnpj, S("12056412545"), S("1"), S("02/03/2015")},
+         "Vínculo não encontrado"},
+        {{S("marcar"), S("alguns")}, "Escopo inválido"},
+    };
+    for (const Recusa& r : semMovimento) {
+        SCOPED_TRACE(r.argumentos.join(u' ').toStdString());
+        const ExecucaoCli e = RodarCli(b, r.argumentos);
+        EXPECT_NE(e.Codigo, 0);
+        EXPECT_TRUE(e.Erros.contains(S(r.mensagem))) << e.Erros.toStdString();
+        EXPECT_EQ(abertura(), 0);
+        EXPECT_EQ(t.Estados(), S("00"));
+    }
+
+    ASSERT_EQ(RodarCli(b, {S("abrir"), S("05/04/2024")}).Codigo, 0);
+    EXPECT_EQ(abertura(), 1);
+    ASSERT_EQ(RodarCli(b, {S("marcar"), S("todos")}).Codigo, 0);
+    EXPECT_EQ(t.Estados(), S("11"));
+
+    // A bond that became ineligible after marking: the closing stores its findings only.
+    dissidio("'2024-04-30'");
+    ExecucaoCli e = RodarCli(b, {S("fechar")});
+    EXPECT_EQ(e.Codigo, 1);
+    EXPECT_TRUE(e.Erros.contains(S("0420"))) << e.Erros.toStdString();
+    EXPECT_EQ(t.Estados(), S("10"));
+    EXPECT_EQ(t.Achados(), S("420"));
+    EXPECT_EQ(b.Contar(S("FROM VTQTBG13_PROTOCOLO")), 0);
+    EXPECT_EQ(b.Contar(S("FROM VTQTBG08_GUIA_TOTALIZADORA")), 0);
+    EXPECT_EQ(abertura(), 1);
+
+    dissidio("NULL");
+    ASSERT_EQ(RodarCli(b, {S("marcar"), S("empresa"), cnpj}).Codigo, 0);
+    e = RodarCli(b, {S("fechar")});
+    ASSERT_EQ(e.Codigo, 0) << e.Erros.toStdString();
+    EXPECT_TRUE(e.Saida.contains(S("Protocolo: "))) << e.Saida.toStdString();
+    EXPECT_EQ(t.Estados(), S("22"));
+    EXPECT_EQ(abertura(), 0);
+
+    // The first guide processed: neither it nor the closed one can be marked.
+    Cenario::DefinirEstado(b.Banco(), t.chaves[0], 3);
+    ASSERT_EQ(RodarCli(b, {S("abrir"), S("05/04/2024")}).Codigo, 0);
+    for (int i : {0, 1}) {
+        const TChaveVinculo& c = t.chaves[i];
+        e = RodarCli(b, {S("marcar"), S("vinculo"), S("1"), cnpj, QString::number(c.PIS), S("1"), S("02/03/2015")});
+        EXPECT_NE(e.Codigo, 0);
+        EXPECT_TRUE(e.Erros.contains(S("O item selecionado não pode ser modificado."))) << e.Erros.toStdString();
+    }
+    EXPECT_EQ(RodarCli(b, {S("marcar"), S("todos")}).Saida, S("Marcados: 0\nRecusados: 0\n"));
+    EXPECT_EQ(t.Estados(), S("32"));
+
+    EXPECT_EQ(RodarCli(b, {S("retirar")}).Codigo, 1);
+    EXPECT_EQ(t.Estados(), S("32"));
+    EXPECT_GT(b.Contar(S("FROM VTQTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL")), 0);
+    e = RodarCli(b, {S("retirar"), S("--sim")});
+    ASSERT_EQ(e.Codigo, 0) << e.Erros.toStdString();
+    EXPECT_EQ(e.Saida, S("Retirados: 2\n"));
+    EXPECT_EQ(t.Estados(), S("00"));
+    EXPECT_EQ(b.Contar(S("FROM VTQTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL")), 0);
+}

@@ -1,0 +1,105 @@
+#include "ui/ComandosParticipacao.h"
+
+#include "app/TContexto.h"
+#include "model/TArvore.h"
+#include "model/TInconsistencia.h"
+#include "model/TParticipacao.h"
+#include "reports/TRelInconsistencia.h"
+#include "ui/TVisualizacaoRelatorio.h"
+#include "util/ENegocio.h"
+#include "util/TUtilitarios.h"
+
+#include <QApplication>
+
+using U = TUtilitarios;
+
+namespace {
+
+// The bonds a node stands for.
+TChaveVinculo Filtro(const TNoArvore* no)
+{
+    if (!no || !no->Registro || no->Nivel <= 0)
+        return {};
+    TChaveVinculo chave = no->Registro->ChaveVinculo();
+    if (no->Nivel == 1)
+        chave.PIS = 0;
+    return chave;
+}
+
+bool Fechado(const TNoArvore* no)
+{
+    return no && no->Registro && no->Nivel >= 1 && (no->Registro->Estado == 2 || no->Registro->Estado == 3);
+}
+
+void RecusarFechado()
+{
+    U::MostrarMensagem(QString(), TTipoMensagem::Informacao, BotoesOK, mbOK, {}, TParticipacao::ItemFechado);
+}
+
+bool Perguntar(const QString& aviso)
+{
+    return aviso.isEmpty()
+        || U::MostrarMensagem(QStringLiteral("FE") + aviso, TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) == mrSim;
+}
+
+struct TAmpulheta {
+    TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+namespace ComandosParticipacao {
+
+void Marcar(TContexto& contexto, const TNoArvore* no, QWidget* pai)
+{
+    if (Fechado(no))
+        return RecusarFechado();
+    if (!(contexto.DataPagamento > 0))
+        throw ENegocio::ComCodigo(QStringLiteral("FE0062"));
+    const TChaveVinculo filtro = Filtro(no);
+    TParticipacao participacao(contexto.Banco(), contexto.DataPagamento);
+    const bool resposta = Perguntar(participacao.AvisoSituacaoConta(filtro));
+    struct Sincronizar {
+        TContexto& c;
+        ~Sincronizar() { SincronizarEstados(c.Arvore(), c.Banco()); }
+    } sincronizar{contexto};
+    TResultadoMarcacao r;
+    {
+        const TAmpulheta ampulheta;
+        if (filtro.PIS > 0) {
+            participacao.MarcarVinculo(filtro, resposta);
+            return;
+        }
+        r = participacao.Marcar(filtro, resposta);
+    }
+    if (r.Recusados == 0)
+        return;
+    if (U::MostrarMensagem(QStringLiteral("FE0224"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) == mrSim)
+        TVisualizacaoRelatorio::Mostrar(
+            TRelInconsistencia(contexto.Banco(), contexto.DataEditalProrata).Montar(InconsistenciaMovimento), pai);
+    else
+        U::MostrarMensagem(QStringLiteral("FE0400"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+}
+
+void Desmarcar(TContexto& contexto, const TNoArvore* no)
+{
+    if (Fechado(no) && no->Nivel == 2)
+        return RecusarFechado();
+    const TAmpulheta ampulheta;
+    TParticipacao(contexto.Banco(), contexto.DataPagamento).Desmarcar(Filtro(no));
+    SincronizarEstados(contexto.Arvore(), contexto.Banco());
+}
+
+void RetirarFechamento(TContexto& contexto, const TNoArvore* no)
+{
+    if (U::MostrarMensagem(QString(), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao, {},
+                           QStringLiteral("Confirma a retirada da participação de movimento?"))
+        != mrSim)
+        return;
+    const TAmpulheta ampulheta;
+    TParticipacao(contexto.Banco(), contexto.DataPagamento).RetirarFechamento(Filtro(no));
+    SincronizarEstados(contexto.Arvore(), contexto.Banco());
+}
+
+} // namespace ComandosParticipacao
