@@ -3,7 +3,9 @@
 #include "model/ExclusaoSaldos.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/ProcessoTeste.h"
 #include "util/ENegocio.h"
+#include "util/TUtilitarios.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +139,28 @@ TEST_F(ExclusaoDeSaldos, ContaQueNaoPodeSerExcluidaNadaAltera)
     }
     EXPECT_EQ(Estado(), inicial);
     EXPECT_FALSE(b.Banco().InTransaction());
+}
+
+// The program holds its database alone: the fixture's rows are committed and
+// the test lets go of the database before drav-cli runs.
+TEST_F(ExclusaoDeSaldos, LinhaDeComandoExcluiComAMesmaRegra)
+{
+    b.Desconectar();
+    const auto cli = [this](const QStringList& a) {
+        return Processo(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"),
+                        QStringList{QStringLiteral("--pasta"), b.Pasta(), QStringLiteral("excluir-saldos")} + a);
+    };
+    const Saida recusada = cli({QStringLiteral("conta"), QStringLiteral("1"), QString::number(CNPJEmpresa),
+                                QString::number(OutroPISValido), QStringLiteral("1"),
+                                TUtilitarios::FormatarData(QStringLiteral("dd/MM/yyyy"), false, fechado.DataAdmissao),
+                                QStringLiteral("3")});
+    EXPECT_EQ(recusada.codigo, 2) << recusada.erros.toStdString();
+    EXPECT_TRUE(recusada.erros.contains(QLatin1String("SR0231"))) << recusada.erros.toStdString();
+    const Saida empresa = cli({QStringLiteral("empresa"), QString::number(CNPJEmpresa)});
+    ASSERT_EQ(empresa.codigo, 0) << empresa.erros.toStdString();
+    EXPECT_FALSE(empresa.saida.trimmed().isEmpty());
+    const Saida desconhecida = cli({QStringLiteral("empresa"), QStringLiteral("99")});
+    EXPECT_EQ(desconhecida.codigo, 2);
+    b.Conectar();
+    EXPECT_EQ(Estado(), QStringLiteral("0/0 N | 1/0 200C | 1/1 999E | 0/0 555E"));
 }

@@ -12,6 +12,7 @@
 //   drav-cli [--pasta DIR] guias [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO] --pdf ...
 //   drav-cli [--pasta DIR] relatorio NOME [ARGUMENTOS] --pdf ARQUIVO
 //   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO] [--confirmar]
+//   drav-cli [--pasta DIR] excluir-saldos empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA
 //   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
@@ -24,6 +25,7 @@
 #include "app/cli/TComandoRelatorio.h"
 #include "app/cli/TComandoSolicitarSaldo.h"
 #include "app/cli/TComandosBackup.h"
+#include "app/cli/TComandosConsulta.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -116,6 +118,10 @@ const TComando Comandos[] = {
     {"solicitar-saldo", "todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoSolicitarSaldo().Executar(c, a, saida, erros);
+     }},
+    {"excluir-saldos", "empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoExcluirSaldos().Executar(c, a, saida, erros);
      }},
 };
 
