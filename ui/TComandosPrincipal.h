@@ -105,6 +105,7 @@ private:
     QAction* AcaoCarga(const QString& nome, const QString& legenda, TModoTarefa modo);
     // "&Solicitar" → "&Arquivo de Saldo &Rescisório".
     void SolicitarSaldo();
+    void ConsultarSaldos();
     void AbrirSite();
     // "Imprimir Guia Processada" on a worker node.
     void ImprimirGuiaProcessada();

@@ -1,0 +1,400 @@
+#include "ui/TfrmConsultaSaldoCarregadoIS.h"
+
+#include "app/TContexto.h"
+#include "model/ExclusaoSaldos.h"
+#include "model/TModeloTabela.h"
+#include "model/TextoLocalizar.h"
+#include "reports/TRelSaldos.h"
+#include "ui/TVisualizacaoRelatorio.h"
+#include "ui/TfrmLocalizaPadrao.h"
+#include "util/TUtilitarios.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using U = TUtilitarios;
+
+namespace {
+
+enum ColunaEmpresa { EmpInscricao, EmpRazao, EmpSaldo };
+enum ColunaConta { CtaPIS, CtaNome, CtaAdmissao, CtaCategoria, CtaJuros, CtaSaldo };
+
+QString Inscricao(int tipo, qint64 inscricao)
+{
+    return tipo == 1 ? U::FormatarCNPJ(QString::number(inscricao).rightJustified(14, u'0'))
+                     : QString::number(inscricao).rightJustified(12, u'0');
+}
+
+TCelula Valor(const Decimal& v) { return {U::FormatarMoeda(v), QVariant(qlonglong(v.EmCentavos())), true}; }
+
+TCelula Data(TDateTime d) { return {U::FormatarData(QStringLiteral("dd/MM/yyyy"), true, d), QVariant(double(d))}; }
+
+QList<TCelula> LinhaEmpresa(const TEmpresaSaldo& e)
+{
+    return {{Inscricao(e.Tipo, e.Inscricao), QVariant(qlonglong(e.Inscricao))},
+            {e.RazaoSocial, e.RazaoSocial},
+            Valor(e.Saldo)};
+}
+
+QList<TCelula> LinhaConta(const TValoresConta& c)
+{
+    return {{U::FormatarPIS(QString::number(c.PIS).rightJustified(11, u'0')), QVariant(qlonglong(c.PIS))},
+            {c.NomeEmpregado, c.NomeEmpregado},
+            Data(c.DataAdmissao),
+            {QString::number(c.Categoria).rightJustified(2, u'0'), c.Categoria},
+            Data(c.DataCreditoJuros),
+            Valor(c.Saldo)};
+}
+
+QTableView* Grade(QAbstractItemModel* modelo, QWidget* pai)
+{
+    auto* grade = new QTableView(pai);
+    grade->setModel(modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setSortingEnabled(true);
+    grade->verticalHeader()->hide();
+    grade->horizontalHeader()->setStretchLastSection(true);
+    return grade;
+}
+
+QSortFilterProxyModel* Ordem(TModeloTabela* modelo)
+{
+    auto* ordem = new QSortFilterProxyModel(modelo);
+    ordem->setSourceModel(modelo);
+    ordem->setSortRole(TModeloTabela::ValorRole);
+    return ordem;
+}
+
+bool Confirmar()
+{
+    return U::MostrarMensagem(QStringLiteral("SR0036"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) == mbSim;
+}
+
+void Informar(const char* codigo)
+{
+    U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Informacao, BotoesOK, mbOK);
+}
+
+} // namespace
+
+TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TContexto& contexto, QWidget* pai)
+    : QDialog(pai), FContexto(contexto), FSelecao(false)
+{
+    setWindowTitle(QStringLiteral("Consulta Saldo Rescisório"));
+    Montar();
+}
+
+TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(TContexto& contexto, const QList<TEmpresaSaldo>& empresas,
+                                                           QWidget* pai)
+    : QDialog(pai), FContexto(contexto), FSelecao(true)
+{
+    setWindowTitle(QStringLiteral("Seleção de Conta Saldo"));
+    Montar();
+    MostrarEmpresas(empresas);
+}
+
+void TfrmConsultaSaldoCarregadoIS::Montar()
+{
+    setObjectName(FSelecao ? QStringLiteral("frmSelecaoConsultaSaldo") : QStringLiteral("frmConsultaSaldoCarregadoIS"));
+    FModeloEmpresas = new TModeloTabela(
+        {QStringLiteral("Inscrição"), QStringLiteral("Razão Social"), QStringLiteral("Saldo Empresa")}, this);
+    FModeloContas = new TModeloTabela({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
+                                       QStringLiteral("Categoria"), QStringLiteral("Dt. Créd. Juros"),
+                                       QStringLiteral("Saldo Rescisório")},
+                                      this);
+    FOrdemEmpresas = Ordem(FModeloEmpresas);
+    FOrdemContas = Ordem(FModeloContas);
+    FAbas = new QTabWidget(this);
+    FGradeEmpresas = Grade(FOrdemEmpresas, this);
+    FGradeEmpresas->setColumnWidth(EmpRazao, 320);
+    FAbas->addTab(FGradeEmpresas, QStringLiteral("Empresa"));
+
+    auto* trabalhador = new QWidget(this);
+    auto* dados = new QGroupBox(QStringLiteral(" Dados da Empresa "), trabalhador);
+    auto* campos = new QFormLayout(dados);
+    FInscricao = new QLineEdit(dados);
+    FRazao = new QLineEdit(dados);
+    FInscricao->setReadOnly(true);
+    FRazao->setReadOnly(true);
+    campos->addRow(QStringLiteral("Inscrição"), FInscricao);
+    campos->addRow(QStringLiteral("Razão Social"), FRazao);
+    FGradeContas = Grade(FOrdemContas, trabalhador);
+    FGradeContas->setColumnWidth(CtaNome, 240);
+    auto* colunaTrabalhador = new QVBoxLayout(trabalhador);
+    colunaTrabalhador->addWidget(dados);
+    colunaTrabalhador->addWidget(FGradeContas);
+    FAbas->addTab(trabalhador, QStringLiteral("Trabalhador"));
+    FAbas->setTabVisible(1, !FSelecao);
+
+    FImprimir = new QPushButton(FSelecao ? QStringLiteral("&Selecionar") : QStringLiteral("&Imprimir"), this);
+    FExcluir = new QPushButton(QStringLiteral("Excl&uir"), this);
+    FLocalizar = new QPushButton(QStringLiteral("&Localizar"), this);
+    auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    FExcluir->setVisible(!FSelecao);
+    FLocalizar->setVisible(!FSelecao);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    for (QPushButton* b : {FImprimir, FExcluir, FLocalizar, fechar})
+        botoes->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FAbas);
+    layout->addLayout(botoes);
+    resize(720, 440);
+
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FExcluir, &QPushButton::clicked, this, &TfrmConsultaSaldoCarregadoIS::Excluir);
+    connect(FLocalizar, &QPushButton::clicked, this, &TfrmConsultaSaldoCarregadoIS::Localizar);
+    connect(FImprimir, &QPushButton::clicked, this, &TfrmConsultaSaldoCarregadoIS::Imprimir);
+    connect(FAbas, &QTabWidget::currentChanged, this, &TfrmConsultaSaldoCarregadoIS::AbaMudou);
+    connect(FGradeEmpresas, &QTableView::doubleClicked, this, [this] {
+        if (FSelecao)
+            Imprimir();
+        else
+            FAbas->setCurrentIndex(1);
+    });
+}
+
+bool TfrmConsultaSaldoCarregadoIS::Preencher()
+{
+    MostrarEmpresas(ConsultaSaldos::Empresas(FContexto.Banco()));
+    return !FEmpresas.isEmpty();
+}
+
+void TfrmConsultaSaldoCarregadoIS::MostrarEmpresas(const QList<TEmpresaSaldo>& empresas)
+{
+    FEmpresas = empresas;
+    QList<QList<TCelula>> linhas;
+    for (const TEmpresaSaldo& e : empresas)
+        linhas << LinhaEmpresa(e);
+    FModeloEmpresas->Definir(linhas);
+    FOrdemEmpresas->sort(-1);
+    if (!FEmpresas.isEmpty())
+        SelecionarLinha(FGradeEmpresas, FOrdemEmpresas, 0);
+    AtualizarBotoes();
+}
+
+void TfrmConsultaSaldoCarregadoIS::MostrarContas(const TEmpresaSaldo& empresa)
+{
+    FInscricao->setText(Inscricao(empresa.Tipo, empresa.Inscricao));
+    FRazao->setText(empresa.RazaoSocial);
+    if (FCarregada && FCarregada->Tipo == empresa.Tipo && FCarregada->Inscricao == empresa.Inscricao)
+        return;
+    FContas = ConsultaSaldos::Contas(FContexto.Banco(), empresa.Tipo, empresa.Inscricao);
+    QList<QList<TCelula>> linhas;
+    for (const TValoresConta& c : FContas)
+        linhas << LinhaConta(c);
+    FModeloContas->Definir(linhas);
+    FCarregada = empresa;
+    if (!FContas.isEmpty())
+        SelecionarLinha(FGradeContas, FOrdemContas, 0);
+}
+
+void TfrmConsultaSaldoCarregadoIS::AbaMudou(int aba)
+{
+    const int linha = LinhaAtual(FGradeEmpresas, FOrdemEmpresas);
+    if (aba == 1) {
+        if (linha < 0) {
+            FAbas->setCurrentIndex(0);
+            return;
+        }
+        MostrarContas(FEmpresas[linha]);
+    } else if (FCarregada) {
+        const int carregada = FModeloEmpresas->Procurar(EmpInscricao, QString::number(FCarregada->Inscricao), false);
+        if (carregada >= 0)
+            SelecionarLinha(FGradeEmpresas, FOrdemEmpresas, carregada);
+    }
+}
+
+int TfrmConsultaSaldoCarregadoIS::LinhaAtual(QTableView* grade, QSortFilterProxyModel* ordem) const
+{
+    const QModelIndex atual = grade->currentIndex();
+    return atual.isValid() ? ordem->mapToSource(atual).row() : -1;
+}
+
+void TfrmConsultaSaldoCarregadoIS::SelecionarLinha(QTableView* grade, QSortFilterProxyModel* ordem, int linha)
+{
+    const QModelIndex alvo = ordem->mapFromSource(ordem->sourceModel()->index(linha, 0));
+    grade->setCurrentIndex(alvo);
+    grade->selectRow(alvo.row());
+}
+
+void TfrmConsultaSaldoCarregadoIS::AtualizarBotoes()
+{
+    const bool haLinhas = !FEmpresas.isEmpty();
+    for (QPushButton* b : {FImprimir, FExcluir, FLocalizar})
+        b->setEnabled(haLinhas);
+}
+
+void TfrmConsultaSaldoCarregadoIS::Excluir()
+{
+    const bool empresa = FAbas->currentIndex() == 0;
+    const int linha = empresa ? LinhaAtual(FGradeEmpresas, FOrdemEmpresas) : LinhaAtual(FGradeContas, FOrdemContas);
+    // Ask before any transaction opens: "Não" leaves nothing pending.
+    if (linha < 0 || !Confirmar())
+        return;
+    if (empresa)
+        ExcluirEmpresa(linha);
+    else
+        ExcluirConta(linha);
+    FExcluiu = true;
+    AtualizarBotoes();
+}
+
+void TfrmConsultaSaldoCarregadoIS::ExcluirEmpresa(int linha)
+{
+    TEmpresaSaldo& e = FEmpresas[linha];
+    const auto r = ExclusaoSaldos::ExcluirDaEmpresa(FContexto.Banco(), e.Tipo, e.Inscricao);
+    if (FCarregada && FCarregada->Tipo == e.Tipo && FCarregada->Inscricao == e.Inscricao)
+        FCarregada.reset();
+    if (r.RestamContas) {
+        e.Saldo = r.SaldoRestante;
+        FModeloEmpresas->DefinirCelula(linha, EmpSaldo, Valor(e.Saldo));
+        Informar("SR0362");
+        return;
+    }
+    FEmpresas.removeAt(linha);
+    FModeloEmpresas->RemoverLinha(linha);
+    Informar("SR0068");
+}
+
+void TfrmConsultaSaldoCarregadoIS::ExcluirConta(int linha)
+{
+    const TValoresConta conta = FContas[linha];
+    ExclusaoSaldos::ExcluirConta(FContexto.Banco(), conta.Chave(), conta.NumeroContaVorna);
+    FContas.removeAt(linha);
+    FModeloContas->RemoverLinha(linha);
+    const int empresa = FModeloEmpresas->Procurar(EmpInscricao, QString::number(conta.Inscricao), false);
+    if (empresa >= 0) {
+        FEmpresas[empresa].Saldo = FEmpresas[empresa].Saldo - conta.Saldo;
+        FModeloEmpresas->DefinirCelula(empresa, EmpSaldo, Valor(FEmpresas[empresa].Saldo));
+    }
+    if (FContas.isEmpty()) {
+        FCarregada.reset();
+        Preencher();
+        FAbas->setCurrentIndex(0);
+    }
+    Informar("SR0068");
+}
+
+void TfrmConsultaSaldoCarregadoIS::Localizar()
+{
+    if (FAbas->currentIndex() == 0) {
+        LocalizarNasEmpresas();
+        return;
+    }
+    const TTextoLocalizar t = TTextoLocalizar::Dividir(LocalizarTrabalhador(this));
+    if (t.Chave.isEmpty())
+        return;
+    const bool pis = t.Chave + u'-' == ChaveLocalizar::PIS;
+    const int linha = FModeloContas->Procurar(pis ? CtaPIS : CtaNome, t.Valor, !pis);
+    if (linha < 0)
+        Informar("SR0092");
+    else
+        SelecionarLinha(FGradeContas, FOrdemContas, linha);
+}
+
+void TfrmConsultaSaldoCarregadoIS::LocalizarNasEmpresas()
+{
+    const TRegLocalizar r = LocalizarEmpresaTrabalhador(this);
+    if (!r.Encontrado)
+        return;
+    if (r.Tipo == QLatin1String("F")) {
+        LocalizarPIS(U::TextoParaInt64(U::SomenteDigitos(r.Valor)));
+        return;
+    }
+    const bool inscricao = r.Texto.startsWith(ChaveLocalizar::Inscricao);
+    const int linha = FModeloEmpresas->Procurar(inscricao ? EmpInscricao : EmpRazao, r.Valor, !inscricao);
+    if (linha < 0)
+        Informar("SR0092");
+    else
+        SelecionarLinha(FGradeEmpresas, FOrdemEmpresas, linha);
+}
+
+void TfrmConsultaSaldoCarregadoIS::LocalizarPIS(qint64 pis)
+{
+    const QList<TValoresConta> contas = ConsultaSaldos::ContasDoPIS(FContexto.Banco(), pis);
+    QSet<QPair<int, qint64>> empresas;
+    for (const TValoresConta& c : contas)
+        empresas.insert({c.TipoInscricao, c.Inscricao});
+    if (empresas.isEmpty()) {
+        Informar("SR0092");
+        return;
+    }
+    std::optional<TEmpresaSaldo> alvo;
+    if (empresas.size() == 1) {
+        alvo = TEmpresaSaldo{contas[0].TipoInscricao, contas[0].Inscricao, {}, {}};
+    } else {
+        TfrmConsultaSaldoCarregadoIS selecao(FContexto, ConsultaSaldos::Empresas(FContexto.Banco(), pis), this);
+        selecao.exec();
+        alvo = selecao.Selecionada();
+    }
+    if (alvo)
+        AbrirContasCom(*alvo, pis);
+}
+
+void TfrmConsultaSaldoCarregadoIS::AbrirContasCom(const TEmpresaSaldo& empresa, qint64 pis)
+{
+    const int linha = FModeloEmpresas->Procurar(EmpInscricao, QString::number(empresa.Inscricao), false);
+    if (linha < 0) {
+        Informar("SR0092");
+        return;
+    }
+    SelecionarLinha(FGradeEmpresas, FOrdemEmpresas, linha);
+    if (FAbas->currentIndex() == 1)
+        AbaMudou(1);
+    else
+        FAbas->setCurrentIndex(1);
+    const int conta = FModeloContas->Procurar(CtaPIS, QString::number(pis), false);
+    if (conta >= 0)
+        SelecionarLinha(FGradeContas, FOrdemContas, conta);
+}
+
+QString TfrmConsultaSaldoCarregadoIS::OrdemImpressao() const
+{
+    const int coluna = FOrdemContas->sortColumn();
+    const char* campo = coluna == CtaNome ? "NO_EMPREGADO"
+        : coluna == CtaAdmissao           ? "DT_ADMISSAO_VINCULO"
+        : coluna == CtaSaldo              ? "VR_SALDO_RESCISORIO"
+                                          : "NU_PIS";
+    const bool desc = coluna >= 0 && FOrdemContas->sortOrder() == Qt::DescendingOrder;
+    return QLatin1String(campo) + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
+void TfrmConsultaSaldoCarregadoIS::Imprimir()
+{
+    const int linha = LinhaAtual(FGradeEmpresas, FOrdemEmpresas);
+    if (FSelecao) {
+        if (linha >= 0)
+            FSelecionada = FEmpresas[linha];
+        accept();
+        return;
+    }
+    TIbxUtils& banco = FContexto.Banco();
+    if (FAbas->currentIndex() == 0) {
+        if (linha < 0)
+            return;
+        const TEmpresaSaldo e = FEmpresas[linha];
+        const QString ordem = OrdemImpressao();
+        TVisualizacaoRelatorio::Imprimir(
+            [&banco, e, ordem] { return TRelSaldos(banco).SaldoEmpresa(e.Tipo, e.Inscricao, ordem); }, this,
+            QStringLiteral("SR"));
+        return;
+    }
+    const int conta = LinhaAtual(FGradeContas, FOrdemContas);
+    if (conta < 0)
+        return;
+    const TChaveVinculo chave = FContas[conta].Chave();
+    TVisualizacaoRelatorio::Imprimir([&banco, chave] { return TRelSaldos(banco).SaldoTrabalhador(chave); }, this,
+                                     QStringLiteral("SR"));
+}
