@@ -475,7 +475,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
     const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
                                  "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
                                  "actLocalizar", "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo",
-                                 "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo"})
+                                 "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo", "actSaldoRescisorio"})
         + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
              "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia"});
     int avisos = 0;

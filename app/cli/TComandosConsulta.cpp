@@ -1,6 +1,9 @@
 #include "app/cli/TComandosConsulta.h"
 
 #include "app/TContexto.h"
+#include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
+#include "guides/ConsultaGuias.h"
 #include "model/ExclusaoSaldos.h"
 #include "model/TEmpresa.h"
 #include "util/ENegocio.h"
@@ -50,4 +53,24 @@ int TComandoExcluirSaldos::Executar(TContexto& contexto, const QStringList& a, Q
     }
     erros << "uso: drav-cli excluir-saldos empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA\n";
     return Falha;
+}
+
+int TComandoExcluirGuia::Executar(TContexto& contexto, const QStringList& a, QTextStream& saida, QTextStream& erros)
+{
+    if (a.isEmpty()) {
+        erros << "uso: drav-cli excluir-guia LINHA...\n";
+        return Falha;
+    }
+    QStringList linhas;
+    for (const QString& linha : a)
+        linhas << TUtilitarios::SomenteDigitos(linha);
+    TIbxUtils& banco = contexto.Banco();
+    TUnidadeTrabalho unidade(banco);
+    if (ConsultaGuias::ExcluirGuias(banco, linhas) != linhas.size()) {
+        erros << "Guia não encontrada; nenhuma foi excluída.\n";
+        return Falha;
+    }
+    unidade.Confirmar();
+    saida << linhas.size() << " guia(s) excluída(s).\n";
+    return Sucesso;
 }

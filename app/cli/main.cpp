@@ -13,6 +13,7 @@
 //   drav-cli [--pasta DIR] relatorio NOME [ARGUMENTOS] --pdf ARQUIVO
 //   drav-cli [--pasta DIR] carregar guias|saldo|chave [ID | --arquivo CAMINHO] [--confirmar]
 //   drav-cli [--pasta DIR] excluir-saldos empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA
+//   drav-cli [--pasta DIR] excluir-guia LINHA...
 //   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
@@ -122,6 +123,10 @@ const TComando Comandos[] = {
     {"excluir-saldos", "empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoExcluirSaldos().Executar(c, a, saida, erros);
+     }},
+    {"excluir-guia", "LINHA...",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoExcluirGuia().Executar(c, a, saida, erros);
      }},
 };
 
