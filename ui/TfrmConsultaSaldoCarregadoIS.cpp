@@ -5,6 +5,7 @@
 #include "model/TModeloTabela.h"
 #include "model/TextoLocalizar.h"
 #include "reports/TRelSaldos.h"
+#include "ui/GradesConsulta.h"
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmLocalizaPadrao.h"
 #include "util/TUtilitarios.h"
@@ -28,52 +29,19 @@ namespace {
 enum ColunaEmpresa { EmpInscricao, EmpRazao, EmpSaldo };
 enum ColunaConta { CtaPIS, CtaNome, CtaAdmissao, CtaCategoria, CtaJuros, CtaSaldo };
 
-QString Inscricao(int tipo, qint64 inscricao)
-{
-    return tipo == 1 ? U::FormatarCNPJ(QString::number(inscricao).rightJustified(14, u'0'))
-                     : QString::number(inscricao).rightJustified(12, u'0');
-}
-
-TCelula Valor(const Decimal& v) { return {U::FormatarMoeda(v), QVariant(qlonglong(v.EmCentavos())), true}; }
-
-TCelula Data(TDateTime d) { return {U::FormatarData(QStringLiteral("dd/MM/yyyy"), true, d), QVariant(double(d))}; }
-
 QList<TCelula> LinhaEmpresa(const TEmpresaSaldo& e)
 {
-    return {{Inscricao(e.Tipo, e.Inscricao), QVariant(qlonglong(e.Inscricao))},
-            {e.RazaoSocial, e.RazaoSocial},
-            Valor(e.Saldo)};
+    return {CelulaInscricao(e.Tipo, e.Inscricao), {e.RazaoSocial, e.RazaoSocial}, CelulaValor(e.Saldo)};
 }
 
 QList<TCelula> LinhaConta(const TValoresConta& c)
 {
-    return {{U::FormatarPIS(QString::number(c.PIS).rightJustified(11, u'0')), QVariant(qlonglong(c.PIS))},
+    return {CelulaPIS(c.PIS),
             {c.NomeEmpregado, c.NomeEmpregado},
-            Data(c.DataAdmissao),
+            CelulaData(c.DataAdmissao),
             {QString::number(c.Categoria).rightJustified(2, u'0'), c.Categoria},
-            Data(c.DataCreditoJuros),
-            Valor(c.Saldo)};
-}
-
-QTableView* Grade(QAbstractItemModel* modelo, QWidget* pai)
-{
-    auto* grade = new QTableView(pai);
-    grade->setModel(modelo);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->setSortingEnabled(true);
-    grade->verticalHeader()->hide();
-    grade->horizontalHeader()->setStretchLastSection(true);
-    return grade;
-}
-
-QSortFilterProxyModel* Ordem(TModeloTabela* modelo)
-{
-    auto* ordem = new QSortFilterProxyModel(modelo);
-    ordem->setSourceModel(modelo);
-    ordem->setSortRole(TModeloTabela::ValorRole);
-    return ordem;
+            CelulaData(c.DataCreditoJuros),
+            CelulaValor(c.Saldo)};
 }
 
 bool Confirmar()
@@ -113,10 +81,10 @@ void TfrmConsultaSaldoCarregadoIS::Montar()
                                        QStringLiteral("Categoria"), QStringLiteral("Dt. Créd. Juros"),
                                        QStringLiteral("Saldo Rescisório")},
                                       this);
-    FOrdemEmpresas = Ordem(FModeloEmpresas);
-    FOrdemContas = Ordem(FModeloContas);
+    FOrdemEmpresas = OrdemConsulta(FModeloEmpresas);
+    FOrdemContas = OrdemConsulta(FModeloContas);
     FAbas = new QTabWidget(this);
-    FGradeEmpresas = Grade(FOrdemEmpresas, this);
+    FGradeEmpresas = GradeConsulta(FOrdemEmpresas, this);
     FGradeEmpresas->setColumnWidth(EmpRazao, 320);
     FAbas->addTab(FGradeEmpresas, QStringLiteral("Empresa"));
 
@@ -129,7 +97,7 @@ void TfrmConsultaSaldoCarregadoIS::Montar()
     FRazao->setReadOnly(true);
     campos->addRow(QStringLiteral("Inscrição"), FInscricao);
     campos->addRow(QStringLiteral("Razão Social"), FRazao);
-    FGradeContas = Grade(FOrdemContas, trabalhador);
+    FGradeContas = GradeConsulta(FOrdemContas, trabalhador);
     FGradeContas->setColumnWidth(CtaNome, 240);
     auto* colunaTrabalhador = new QVBoxLayout(trabalhador);
     colunaTrabalhador->addWidget(dados);
@@ -186,7 +154,7 @@ void TfrmConsultaSaldoCarregadoIS::MostrarEmpresas(const QList<TEmpresaSaldo>& e
 
 void TfrmConsultaSaldoCarregadoIS::MostrarContas(const TEmpresaSaldo& empresa)
 {
-    FInscricao->setText(Inscricao(empresa.Tipo, empresa.Inscricao));
+    FInscricao->setText(InscricaoExibida(empresa.Tipo, empresa.Inscricao));
     FRazao->setText(empresa.RazaoSocial);
     if (FCarregada && FCarregada->Tipo == empresa.Tipo && FCarregada->Inscricao == empresa.Inscricao)
         return;
@@ -214,19 +182,6 @@ void TfrmConsultaSaldoCarregadoIS::AbaMudou(int aba)
         if (carregada >= 0)
             SelecionarLinha(FGradeEmpresas, FOrdemEmpresas, carregada);
     }
-}
-
-int TfrmConsultaSaldoCarregadoIS::LinhaAtual(QTableView* grade, QSortFilterProxyModel* ordem) const
-{
-    const QModelIndex atual = grade->currentIndex();
-    return atual.isValid() ? ordem->mapToSource(atual).row() : -1;
-}
-
-void TfrmConsultaSaldoCarregadoIS::SelecionarLinha(QTableView* grade, QSortFilterProxyModel* ordem, int linha)
-{
-    const QModelIndex alvo = ordem->mapFromSource(ordem->sourceModel()->index(linha, 0));
-    grade->setCurrentIndex(alvo);
-    grade->selectRow(alvo.row());
 }
 
 void TfrmConsultaSaldoCarregadoIS::AtualizarBotoes()
@@ -259,7 +214,7 @@ void TfrmConsultaSaldoCarregadoIS::ExcluirEmpresa(int linha)
         FCarregada.reset();
     if (r.RestamContas) {
         e.Saldo = r.SaldoRestante;
-        FModeloEmpresas->DefinirCelula(linha, EmpSaldo, Valor(e.Saldo));
+        FModeloEmpresas->DefinirCelula(linha, EmpSaldo, CelulaValor(e.Saldo));
         Informar("SR0362");
         return;
     }
@@ -277,7 +232,7 @@ void TfrmConsultaSaldoCarregadoIS::ExcluirConta(int linha)
     const int empresa = FModeloEmpresas->Procurar(EmpInscricao, QString::number(conta.Inscricao), false);
     if (empresa >= 0) {
         FEmpresas[empresa].Saldo = FEmpresas[empresa].Saldo - conta.Saldo;
-        FModeloEmpresas->DefinirCelula(empresa, EmpSaldo, Valor(FEmpresas[empresa].Saldo));
+        FModeloEmpresas->DefinirCelula(empresa, EmpSaldo, CelulaValor(FEmpresas[empresa].Saldo));
     }
     if (FContas.isEmpty()) {
         FCarregada.reset();

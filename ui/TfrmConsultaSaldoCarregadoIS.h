@@ -67,9 +67,6 @@ private:
     void MostrarEmpresas(const QList<TEmpresaSaldo>& empresas);
     void MostrarContas(const TEmpresaSaldo& empresa);
     void AbaMudou(int aba);
-    // Model row of a grid's current row; -1 when there is none.
-    int LinhaAtual(QTableView* grade, QSortFilterProxyModel* ordem) const;
-    void SelecionarLinha(QTableView* grade, QSortFilterProxyModel* ordem, int linha);
     void ExcluirEmpresa(int linha);
     void ExcluirConta(int linha);
     void LocalizarNasEmpresas();
