@@ -475,7 +475,8 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
     const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
                                  "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
                                  "actLocalizar", "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo",
-                                 "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo", "actSaldoRescisorio"})
+                                 "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo", "actSaldoRescisorio",
+                                 "actRelGuias"})
         + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
              "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia"});
     int avisos = 0;
@@ -494,7 +495,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
         EXPECT_TRUE(JanelaHabilitada()) << a->objectName().toStdString();
         ++avisos;
     }
-    EXPECT_GE(avisos, 17);
+    EXPECT_GE(avisos, 15);
 }
 
 TEST_F(JanelaPrincipal, BotaoDireitoSelecionaONo)

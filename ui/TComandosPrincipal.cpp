@@ -17,6 +17,7 @@
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmBackup.h"
+#include "ui/TfrmConsultaGuiasTotal.h"
 #include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmSobre.h"
@@ -247,8 +248,13 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     CriarRelatorios();
     Indisponiveis(FMenuRelatorios,
                   {{"actRelOcorrenciaChave", "Oco&rrência Chave Identificação",
-                    "A consulta de ocorrências de chave de identificação"},
-                   {"actRelGuias", "&Guias", "A consulta de guias"}});
+                    "A consulta de ocorrências de chave de identificação"}});
+    FMenuRelatorios->addAction(Acao(QStringLiteral("actRelGuias"), QStringLiteral("&Guias"), [this] {
+        Executar([this] {
+            if (AbrirConsultaGuias(FJanela.Contexto(), &FJanela))
+                RecarregarArvore(FJanela.Contexto(), 0);
+        });
+    }));
 
     QMenu* ferramentas = menu(QStringLiteral("mnuFerramentas"), QStringLiteral("&Ferramentas"));
     QMenu* carga = Submenu(ferramentas, QStringLiteral("mnuCarga"), QStringLiteral("&Carga"));
