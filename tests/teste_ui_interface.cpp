@@ -1,14 +1,20 @@
 #include "app/TContexto.h"
+#include "backup/OperacoesBackup.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "support/BancoTeste.h"
+#include "support/GeradorFolha.h"
+#include "ui/CamposEstabelecimento.h"
+#include "ui/CamposMascara.h"
 #include "ui/ImagensArvore.h"
 #include "ui/TInterfaceQt.h"
+#include "ui/TfrmBackup.h"
 #include "ui/TfrmEntrada.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmResponsavel.h"
 #include "ui/TraducoesQt.h"
 #include "ui/UtilitariosInterface.h"
+#include "util/Caminhos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -108,17 +115,61 @@ TEST_F(Janelas, AssistenteComecaPelaImportacao)
     const auto opcoes = assistente.findChildren<QRadioButton*>();
     ASSERT_EQ(opcoes.size(), 4);
 
-    // Import and restore are not in this version yet: they say so.
+    // A cancelled choice leaves the wizard as it was.
+    assistente.EscolherArquivoFolha = [] { return QString(); };
+    assistente.ExibirRestauracao = [](TfrmBackup& janela) { janela.reject(); };
     for (auto opcao : {TfrmEntrada::ImportarFolha, TfrmEntrada::RestaurarBackup, TfrmEntrada::RestaurarBackup133}) {
         assistente.EscolherOpcao(opcao);
         assistente.Avancar();
         EXPECT_TRUE(assistente.BotaoAvancar()->isEnabled());
+        EXPECT_TRUE(assistente.isVisible());
     }
-    ASSERT_EQ(roteiro.Mostrados.size(), 3);
-    for (const auto& m : roteiro.Mostrados)
-        EXPECT_EQ(m.Tipo, TTipoMensagem::Informacao);
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty());
     assistente.BotaoCancelar()->click();
     EXPECT_EQ(assistente.result(), QDialog::Rejected);
+}
+
+// The payroll road imports the chosen file and the wizard gives way to the
+// main window.
+TEST_F(Janelas, AssistenteImportaAFolha)
+{
+    GeradorFolha::PrepararBanco(b.Banco());
+    const QString caminho = b.Pasta() + QStringLiteral("/DRAV.re");
+    GeradorFolha::Gravar(caminho, GeradorFolha::Linhas({2, 1, 0, false}));
+    TfrmEntrada assistente(b.Contexto());
+    assistente.show();
+    assistente.EscolherArquivoFolha = [caminho] { return caminho; };
+    roteiro.Respostas = {mrOK, mrNao};
+    assistente.EscolherOpcao(TfrmEntrada::ImportarFolha);
+    assistente.Avancar();
+    EXPECT_EQ(assistente.result(), QDialog::Accepted);
+    EXPECT_GT(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO")), 0);
+}
+
+// The restore road brings back an archive with a company: the wizard is done.
+TEST_F(Janelas, AssistenteRestauraUmBackup)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("copia.zip"));
+    {
+        BancoTeste origem;
+        origem.Banco().ExecuteSQL(
+            QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                           "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (1, 191, 'ESCRITORIO', 'R')"));
+        OperacoesBackup::FazerBackup(origem.Banco(), arquivo);
+    }
+    DefinirPastaInstalacao(b.Pasta());
+    TfrmEntrada assistente(b.Contexto());
+    assistente.show();
+    assistente.ExibirRestauracao = [arquivo](TfrmBackup& janela) {
+        janela.EscolherArquivo = [arquivo](const QString&) { return arquivo; };
+        janela.Avancar();
+    };
+    roteiro.Respostas = {mrOK};
+    assistente.EscolherOpcao(TfrmEntrada::RestaurarBackup);
+    assistente.Avancar();
+    EXPECT_EQ(assistente.result(), QDialog::Accepted);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA")), 1);
 }
 
 // "Cadastrar Responsável" opens the embedded form; a later press confirms
@@ -134,19 +185,35 @@ TEST_F(Janelas, AssistenteCadastraOResponsavel)
     EXPECT_TRUE(assistente.BotaoVoltar()->isVisible());
     EXPECT_TRUE(roteiro.Mostrados.isEmpty());
 
+    // The party typed in the embedded form.
+    TfrmResponsavel* f = assistente.FormResponsavel();
+    TCamposEstabelecimento* c = f->Campos;
+    c->cmbTipo->setCurrentIndex(0);
+    c->edtInscricao->DefinirDigitos(QStringLiteral("11222333000181"));
+    c->edtRazao->setText(QStringLiteral("ESCRITORIO CONTABIL"));
+    c->edtLogradouro->setText(QStringLiteral("RUA A 10"));
+    c->edtBairro->setText(QStringLiteral("CENTRO"));
+    c->edtCEP->DefinirDigitos(QStringLiteral("01310100"));
+    c->edtCidade->setText(QStringLiteral("SAO PAULO"));
+    c->cmbUF->setCurrentText(QStringLiteral("SP"));
+    c->edtDDD->setText(QStringLiteral("0011"));
+    c->edtTelefone->setText(QStringLiteral("33334444"));
+    f->EdtNome->setText(QStringLiteral("MARIA SILVA"));
+    f->edtEmail->setText(QStringLiteral("maria@escritorio.com.br"));
+
     roteiro.Respostas = {mrNao};
     assistente.Avancar();
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
-    EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QStringLiteral("000035")));
+    EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QStringLiteral("000035")))
+        << roteiro.Mostrados[0].Texto.toStdString();
     EXPECT_EQ(roteiro.Mostrados[0].BotaoPadrao, mbSim);
     EXPECT_TRUE(assistente.isVisible()) << "\"Não\" keeps the wizard";
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA")), 0);
 
-    // The form's save stored the party: the wizard closes for the main window.
-    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
-                                        "NO_RAZAO_SOCIAL, SG_UF, IC_ESTADO_EMPRESA) VALUES (1, 11222333000181, "
-                                        "'ESCRITORIO', 'SP', 'R')"));
+    // "Sim" stores the party: the wizard closes for the main window.
     roteiro.Respostas = {mrSim, mrOK};
     assistente.Avancar();
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R'")), 1);
     EXPECT_EQ(assistente.result(), QDialog::Accepted);
 
     assistente.BotaoVoltar()->click();

@@ -28,6 +28,11 @@ TfrmEntrada::TfrmEntrada(TContexto& contexto, QWidget* parent)
     setObjectName(QStringLiteral("frmEntrada"));
     setWindowTitle(QStringLiteral("DRAV Eletrônica"));
     setModal(true);
+    EscolherArquivoFolha = [this] {
+        return EscolherArquivoImportacao(this, QStringLiteral("Selecione o arquivo de DRAV para importação"),
+                                         QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
+    };
+    ExibirRestauracao = [](TfrmBackup& janela) { janela.exec(); };
 
     auto* texto1 = new QLabel(SemCR("Esta é a primeira vez que o sistema está sendo executado. Para continuar \r\n"
                                     "é necessário que os dados do responsável sejam cadastrados."),
@@ -170,9 +175,7 @@ void TfrmEntrada::GravarResponsavel()
 
 void TfrmEntrada::ImportarArquivoFolha()
 {
-    const QString arquivo = EscolherArquivoImportacao(this,
-                                                      QStringLiteral("Selecione o arquivo de DRAV para importação"),
-                                                      QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
+    const QString arquivo = EscolherArquivoFolha();
     if (!arquivo.trimmed().isEmpty())
         ImportarFolhaPagamento(this, FContexto, arquivo, GanchosFolhaPrograma(FContexto, this));
 }
@@ -180,7 +183,7 @@ void TfrmEntrada::ImportarArquivoFolha()
 void TfrmEntrada::Restaurar(OperacoesBackup::TModoRestauracao modo)
 {
     TfrmBackup janela(FContexto, modo, this);
-    janela.exec();
+    ExibirRestauracao(janela);
 }
 
 // Whichever road registered a company or a responsible party ends the wizard;

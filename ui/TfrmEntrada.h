@@ -4,7 +4,10 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QPushButton;
+class TfrmBackup;
 class QRadioButton;
 class QWidget;
 class TContexto;
@@ -28,6 +31,11 @@ public:
     TfrmResponsavel* FormResponsavel() const { return FResponsavel; }
 
     void Avancar();
+
+    // The payroll file chosen for the import (a file dialog; empty when
+    // cancelled) and how the restore window is shown (modal). Tests replace them.
+    std::function<QString()> EscolherArquivoFolha;
+    std::function<void(TfrmBackup& janela)> ExibirRestauracao;
     void Voltar();
 
 private:
