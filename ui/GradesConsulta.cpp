@@ -2,7 +2,12 @@
 
 #include "util/TUtilitarios.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
@@ -40,6 +45,28 @@ void SelecionarLinha(QTableView* grade, QSortFilterProxyModel* ordem, int linha)
     const QModelIndex alvo = ordem->mapFromSource(ordem->sourceModel()->index(linha, 0));
     grade->setCurrentIndex(alvo);
     grade->selectRow(alvo.row());
+}
+
+QGroupBox* GrupoDadosEmpresa(QWidget* pai, QLineEdit*& inscricao, QLineEdit*& razao)
+{
+    auto* dados = new QGroupBox(QStringLiteral(" Dados da Empresa "), pai);
+    auto* campos = new QFormLayout(dados);
+    inscricao = new QLineEdit(dados);
+    razao = new QLineEdit(dados);
+    inscricao->setReadOnly(true);
+    razao->setReadOnly(true);
+    campos->addRow(QStringLiteral("Inscrição"), inscricao);
+    campos->addRow(QStringLiteral("Razão Social"), razao);
+    return dados;
+}
+
+QHBoxLayout* LinhaBotoes(std::initializer_list<QPushButton*> botoes)
+{
+    auto* linha = new QHBoxLayout;
+    linha->addStretch();
+    for (QPushButton* b : botoes)
+        linha->addWidget(b);
+    return linha;
 }
 
 QString InscricaoExibida(int tipo, qint64 inscricao)

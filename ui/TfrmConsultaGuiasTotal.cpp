@@ -121,14 +121,7 @@ void TfrmConsultaGuiasTotal::Montar()
     FAbas->addTab(empresa, QStringLiteral("Empresa"));
 
     auto* trabalhador = new QWidget(this);
-    auto* dados = new QGroupBox(QStringLiteral(" Dados da Empresa "), trabalhador);
-    auto* campos = new QFormLayout(dados);
-    FInscricao = new QLineEdit(dados);
-    FRazao = new QLineEdit(dados);
-    FInscricao->setReadOnly(true);
-    FRazao->setReadOnly(true);
-    campos->addRow(QStringLiteral("Inscrição"), FInscricao);
-    campos->addRow(QStringLiteral("Razão Social"), FRazao);
+    QGroupBox* dados = GrupoDadosEmpresa(trabalhador, FInscricao, FRazao);
     FGradeTrabalhadores = GradeConsulta(FOrdemTrabalhadores, trabalhador, true);
     FGradeTrabalhadores->setColumnWidth(TrbNome, 260);
     FTodosTrabalhadores = new QCheckBox(QStringLiteral("&Selecionar Todos"), trabalhador);
@@ -147,13 +140,9 @@ void TfrmConsultaGuiasTotal::Montar()
     auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     FLocalizar->setVisible(!FSelecao);
     FExcluir->setVisible(!FSelecao);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    for (QPushButton* b : {FLocalizar, FExcluir, FImprimir, fechar})
-        botoes->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FAbas);
-    layout->addLayout(botoes);
+    layout->addLayout(LinhaBotoes({FLocalizar, FExcluir, FImprimir, fechar}));
     resize(760, 460);
 
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);

@@ -89,14 +89,7 @@ void TfrmConsultaSaldoCarregadoIS::Montar()
     FAbas->addTab(FGradeEmpresas, QStringLiteral("Empresa"));
 
     auto* trabalhador = new QWidget(this);
-    auto* dados = new QGroupBox(QStringLiteral(" Dados da Empresa "), trabalhador);
-    auto* campos = new QFormLayout(dados);
-    FInscricao = new QLineEdit(dados);
-    FRazao = new QLineEdit(dados);
-    FInscricao->setReadOnly(true);
-    FRazao->setReadOnly(true);
-    campos->addRow(QStringLiteral("Inscrição"), FInscricao);
-    campos->addRow(QStringLiteral("Razão Social"), FRazao);
+    QGroupBox* dados = GrupoDadosEmpresa(trabalhador, FInscricao, FRazao);
     FGradeContas = GradeConsulta(FOrdemContas, trabalhador);
     FGradeContas->setColumnWidth(CtaNome, 240);
     auto* colunaTrabalhador = new QVBoxLayout(trabalhador);
@@ -111,13 +104,9 @@ void TfrmConsultaSaldoCarregadoIS::Montar()
     auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     FExcluir->setVisible(!FSelecao);
     FLocalizar->setVisible(!FSelecao);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    for (QPushButton* b : {FImprimir, FExcluir, FLocalizar, fechar})
-        botoes->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FAbas);
-    layout->addLayout(botoes);
+    layout->addLayout(LinhaBotoes({FImprimir, FExcluir, FLocalizar, fechar}));
     resize(720, 440);
 
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
