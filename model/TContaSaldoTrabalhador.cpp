@@ -281,10 +281,15 @@ void TContaSaldoTrabalhador::Excluir(bool empresaToda, bool umaConta, bool mante
         parametros.push_back(Sql::Numero(NumeroContaVorna));
     }
     if (manterFechados)
-        condicao += QStringLiteral(
-            " AND NOT EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.NU_TIPO_INSO_EMPRA = "
-            "CTAEPG.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = CTAEPG.NU_INSCRICAO AND VINC.NU_PIS = CTAEPG.NU_PIS AND "
-            "VINC.NU_CATEGORIA = CTAEPG.NU_CATEGORIA AND VINC.DT_ADMISSAO_VINCULO = CTAEPG.DT_ADMISSAO_VINCULO AND "
-            "COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) IN (2, 3))");
+        condicao += QStringLiteral(" AND ") + SemVinculoFechado();
     Utils->ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG10_CONTA_EMPREGADO_FGTS CTAEPG WHERE ") + condicao, parametros);
+}
+
+QString TContaSaldoTrabalhador::SemVinculoFechado()
+{
+    return QStringLiteral(
+        "NOT EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.NU_TIPO_INSO_EMPRA = "
+        "CTAEPG.NU_TIPO_INSO_EMPRA AND VINC.NU_INSCRICAO = CTAEPG.NU_INSCRICAO AND VINC.NU_PIS = CTAEPG.NU_PIS AND "
+        "VINC.NU_CATEGORIA = CTAEPG.NU_CATEGORIA AND VINC.DT_ADMISSAO_VINCULO = CTAEPG.DT_ADMISSAO_VINCULO AND "
+        "COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) IN (2, 3))");
 }

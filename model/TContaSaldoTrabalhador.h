@@ -84,6 +84,8 @@ public:
     // Deletes the company's or the bond's accounts (one account, or all);
     // manterFechados keeps those of closed or processed bonds.
     void Excluir(bool empresaToda, bool umaConta, bool manterFechados);
+    // The condition that spares accounts (alias CTAEPG) of closed or processed bonds.
+    static QString SemVinculoFechado();
 
 private:
     void Carregar(const QString& condicao, const TParametros& parametros, const QString& ordem);

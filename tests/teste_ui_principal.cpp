@@ -478,7 +478,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
                                  "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo", "actImportarIndices",
                                  "actSolicitarReenvio", "actMarcarNo", "actMarcarTodos", "actDesmarcarNo",
                                  "actMarcarParticipacao", "actDesmarcarParticipacao",
-                                 "actRetirarParticipaodeMovimento"})
+                                 "actRetirarParticipaodeMovimento", "actSaldoRescisorio", "actRelGuias"})
         + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
              "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia",
              "actFazerBackup", "actRestaurarBackup", "actRestaurarBackup133"});
@@ -498,7 +498,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
         EXPECT_TRUE(JanelaHabilitada()) << a->objectName().toStdString();
         ++avisos;
     }
-    EXPECT_GE(avisos, 10); // the commands of the consultations, the index import, the resend and participation
+    EXPECT_GE(avisos, 5); // the commands still to come
 }
 
 TEST_F(JanelaPrincipal, BotaoDireitoSelecionaONo)

@@ -19,6 +19,8 @@
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmBackup.h"
 #include "ui/TfrmImportacaoIndice.h"
+#include "ui/TfrmConsultaGuiasTotal.h"
+#include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmReenvioArqProcessado.h"
 #include "ui/TfrmSobre.h"
@@ -198,6 +200,18 @@ void TComandosPrincipal::RestaurarBackup(OperacoesBackup::TModoRestauracao modo)
     });
 }
 
+void TComandosPrincipal::ConsultarSaldos()
+{
+    TfrmConsultaSaldoCarregadoIS janela(FJanela.Contexto(), &FJanela);
+    if (!janela.Preencher()) {
+        TUtilitarios::MostrarMensagem(QStringLiteral("SR0178"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        return;
+    }
+    janela.exec();
+    if (janela.Excluiu())
+        RecarregarArvore(FJanela.Contexto(), 0);
+}
+
 void TComandosPrincipal::Indisponivel(const QString& funcao)
 {
     Executar([&funcao] { AvisarIndisponivel(funcao); });
@@ -238,20 +252,25 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     connect(FMenuEditar, &QMenu::aboutToShow, this, &TComandosPrincipal::AtualizarEditar);
 
     QMenu* exibir = menu(QStringLiteral("mnuExibir"), QStringLiteral("E&xibir"));
-    const QList<QAction*> consultas = Indisponiveis(
-        exibir,
-        {{"actArquivosEnviados", "Arquivos &Enviados à VORNA", "A consulta de arquivos enviados"},
-         {"actSaldoRescisorio", "&Saldo Rescisório", "A consulta de saldos rescisórios carregados"},
-         {"actReenvioRejeitado", "Arquivo &Reenvio Rejeitado", "A consulta de arquivos de reenvio rejeitado"}});
-    FConsultaEnviados = consultas[0];
-    FConsultaSaldos = consultas[1];
+    FConsultaEnviados = Indisponiveis(
+        exibir, {{"actArquivosEnviados", "Arquivos &Enviados à VORNA", "A consulta de arquivos enviados"}})[0];
+    FConsultaSaldos = Acao(QStringLiteral("actSaldoRescisorio"), QStringLiteral("&Saldo Rescisório"),
+                           [this] { Executar([this] { ConsultarSaldos(); }); });
+    exibir->addAction(FConsultaSaldos);
+    Indisponiveis(
+        exibir, {{"actReenvioRejeitado", "Arquivo &Reenvio Rejeitado", "A consulta de arquivos de reenvio rejeitado"}});
 
     FMenuRelatorios = menu(QStringLiteral("mnuRelatorios"), QStringLiteral("&Relatórios"));
     CriarRelatorios();
     Indisponiveis(FMenuRelatorios,
                   {{"actRelOcorrenciaChave", "Oco&rrência Chave Identificação",
-                    "A consulta de ocorrências de chave de identificação"},
-                   {"actRelGuias", "&Guias", "A consulta de guias"}});
+                    "A consulta de ocorrências de chave de identificação"}});
+    FMenuRelatorios->addAction(Acao(QStringLiteral("actRelGuias"), QStringLiteral("&Guias"), [this] {
+        Executar([this] {
+            if (AbrirConsultaGuias(FJanela.Contexto(), &FJanela))
+                RecarregarArvore(FJanela.Contexto(), 0);
+        });
+    }));
 
     QMenu* ferramentas = menu(QStringLiteral("mnuFerramentas"), QStringLiteral("&Ferramentas"));
     QMenu* carga = Submenu(ferramentas, QStringLiteral("mnuCarga"), QStringLiteral("&Carga"));

@@ -109,6 +109,7 @@ private:
     // "&Solicitar" → "&Arquivo de Saldo &Rescisório".
     void SolicitarSaldo();
     void SolicitarReenvio();
+    void ConsultarSaldos();
     void AbrirSite();
     // "Imprimir Guia Processada" on a worker node.
     void ImprimirGuiaProcessada();
