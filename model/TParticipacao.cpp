@@ -13,6 +13,7 @@
 #include "model/TTrabalhador.h"
 #include "model/TVinculo.h"
 #include "util/ENegocio.h"
+#include "util/ERegraTexto.h"
 
 #include <QHash>
 #include <QSet>
@@ -170,9 +171,9 @@ void TParticipacao::MarcarVinculo(const TChaveVinculo& chave, bool resposta)
 {
     TVinculo v(FBanco);
     if (!v.CarregarPorChave(chave))
-        throw ENegocio(QStringLiteral("Vínculo não encontrado."));
+        throw ERegraTexto(QStringLiteral("Vínculo não encontrado."));
     if (v.EstadoMovimento == 2 || v.EstadoMovimento == 3)
-        throw ENegocio(ItemFechado);
+        throw ERegraTexto(ItemFechado);
     ExigirAbertura();
     if (!resposta)
         return;
@@ -217,9 +218,9 @@ int TParticipacao::Desmarcar(const TChaveVinculo& filtro)
     if (UmVinculo(filtro)) {
         TVinculo v(FBanco);
         if (!v.CarregarPorChave(filtro))
-            throw ENegocio(QStringLiteral("Vínculo não encontrado."));
+            throw ERegraTexto(QStringLiteral("Vínculo não encontrado."));
         if (v.EstadoMovimento == 2 || v.EstadoMovimento == 3)
-            throw ENegocio(ItemFechado);
+            throw ERegraTexto(ItemFechado);
     }
     TParametros parametros;
     const QString condicao = Condicao(filtro, parametros);

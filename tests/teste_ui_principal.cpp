@@ -472,17 +472,36 @@ TEST_F(JanelaPrincipal, EditarDesabilitaTudoForaDoFormAteSalvarOuCancelar)
 TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
 {
     // Commands that work, and the report commands (they open the preview).
-    const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
-                                 "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
-                                 "actLocalizar", "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo",
-                                 "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo", "actImportarIndices",
-                                 "actSolicitarReenvio", "actMarcarNo", "actMarcarTodos", "actDesmarcarNo",
-                                 "actMarcarParticipacao", "actDesmarcarParticipacao",
-                                 "actRetirarParticipaodeMovimento", "actSaldoRescisorio", "actRelGuias"})
+    const QStringList reais = L({"actIncluirEmpresa",
+                                 "actIncluirTrabalhador",
+                                 "actAlterar",
+                                 "actExcluir",
+                                 "actSair",
+                                 "actAjuda",
+                                 "actSiteVorna",
+                                 "actSobre",
+                                 "actImportarFolha",
+                                 "actRetirarFechamento",
+                                 "actLocalizar",
+                                 "mnuReceberArquivos",
+                                 "actCargaGuias",
+                                 "actCargaSaldo",
+                                 "actCargaOcorrencia",
+                                 "actAtualizar",
+                                 "actSolicitarSaldo",
+                                 "actImportarIndices",
+                                 "actSolicitarReenvio",
+                                 "actMarcarNo",
+                                 "actMarcarTodos",
+                                 "actDesmarcarNo",
+                                 "actMarcarParticipacao",
+                                 "actDesmarcarParticipacao",
+                                 "actRetirarParticipaodeMovimento",
+                                 "actSaldoRescisorio",
+                                 "actRelGuias"})
         + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
-             "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia",
-             "actFazerBackup", "actRestaurarBackup", "actRestaurarBackup133"});
-    int avisos = 0;
+             "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actImprimirGuia", "actFazerBackup",
+             "actRestaurarBackup", "actRestaurarBackup133"});
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()
             || reais.contains(a->objectName()) || a->objectName().contains(u'_'))
@@ -496,9 +515,10 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
             roteiro.Mostrados[0].Texto.endsWith(QStringLiteral(" ainda não está disponível nesta versão do sistema.")))
             << roteiro.Mostrados[0].Texto.toStdString();
         EXPECT_TRUE(JanelaHabilitada()) << a->objectName().toStdString();
-        ++avisos;
     }
-    EXPECT_GE(avisos, 5); // the commands still to come
+    // A name in the list that is no action would hide a command from this test.
+    for (const QString& nome : reais)
+        EXPECT_NE(janela->findChild<QAction*>(nome), nullptr) << nome.toStdString();
 }
 
 TEST_F(JanelaPrincipal, BotaoDireitoSelecionaONo)

@@ -7,6 +7,7 @@
 #include "reports/TRelInconsistencia.h"
 #include "ui/TVisualizacaoRelatorio.h"
 #include "util/ENegocio.h"
+#include "util/ERegraTexto.h"
 #include "util/TUtilitarios.h"
 
 #include <QApplication>
@@ -31,10 +32,7 @@ bool Fechado(const TNoArvore* no)
     return no && no->Registro && no->Nivel >= 1 && (no->Registro->Estado == 2 || no->Registro->Estado == 3);
 }
 
-void RecusarFechado()
-{
-    U::MostrarMensagem(QString(), TTipoMensagem::Informacao, BotoesOK, mbOK, {}, TParticipacao::ItemFechado);
-}
+void RecusarFechado() { MostrarTexto(TParticipacao::ItemFechado, TTipoMensagem::Informacao, BotoesOK, mbOK); }
 
 bool Perguntar(const QString& aviso)
 {
@@ -93,8 +91,8 @@ void Desmarcar(TContexto& contexto, const TNoArvore* no)
 
 void RetirarFechamento(TContexto& contexto, const TNoArvore* no)
 {
-    if (U::MostrarMensagem(QString(), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao, {},
-                           QStringLiteral("Confirma a retirada da participação de movimento?"))
+    if (MostrarTexto(QStringLiteral("Confirma a retirada da participação de movimento?"), TTipoMensagem::Confirmacao,
+                     BotoesSimNao, mbNao)
         != mrSim)
         return;
     const TAmpulheta ampulheta;

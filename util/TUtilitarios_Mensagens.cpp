@@ -5,6 +5,7 @@
 #include "util/Caminhos.h"
 #include "util/CatalogoMensagens.h"
 #include "util/ENegocio.h"
+#include "util/ERegraTexto.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -92,6 +93,17 @@ int TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBo
     return InterfaceUsuario().MostrarDialogo(dialogo);
 }
 
+int MostrarTexto(const QString& texto, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao)
+{
+    TDialogoMensagem dialogo;
+    dialogo.Texto = texto;
+    dialogo.Tipo = tipo;
+    dialogo.Titulo = QStringLiteral("DRAV Eletrônica");
+    dialogo.Botoes = botoes;
+    dialogo.BotaoPadrao = botaoPadrao;
+    return InterfaceUsuario().MostrarDialogo(dialogo);
+}
+
 void TUtilitarios::MensagemConclusao(const QString& prefixo, int operacao)
 {
     static const char* const numeros[] = {"0078", "0001", "0068"};
@@ -109,6 +121,13 @@ const ENegocio* NegocioComCodigo(const std::exception& e)
 {
     const auto* negocio = dynamic_cast<const ENegocio*>(&e);
     return negocio && !negocio->Codigo().isEmpty() ? negocio : nullptr;
+}
+
+// A rule told by its own text, outside the catalogue.
+QString TextoRegra(const std::exception& e)
+{
+    const auto* regra = dynamic_cast<const ERegraTexto*>(&e);
+    return regra ? regra->Message() : QString();
 }
 
 // A change refused because another workstation holds the record: told as
@@ -149,6 +168,8 @@ QString TUtilitarios::TextoExcecao(const std::exception& excecao)
         TTipoMensagem tipo = TTipoMensagem::Aviso;
         return TextoMensagem(negocio->Codigo(), negocio->Parametros(), QString(), tipo);
     }
+    if (const QString regra = TextoRegra(excecao); !regra.isEmpty())
+        return regra;
     if (const QString recurso = RecursoEmUso(excecao); !recurso.isEmpty()) {
         TTipoMensagem tipo = TTipoMensagem::Aviso;
         return TextoMensagem(CodigoEmUso, {recurso}, QString(), tipo);
@@ -173,6 +194,10 @@ void TUtilitarios::TratarExcecao(const QString& remetente, const std::exception&
     // else as the general failure.
     if (const ENegocio* negocio = NegocioComCodigo(excecao)) {
         MostrarMensagem(negocio->Codigo(), TTipoMensagem::Aviso, BotoesOK, mbOK, negocio->Parametros(), QString());
+        return;
+    }
+    if (const QString regra = TextoRegra(excecao); !regra.isEmpty()) {
+        ::MostrarTexto(regra, TTipoMensagem::Informacao, BotoesOK, mbOK);
         return;
     }
     if (const QString recurso = RecursoEmUso(excecao); !recurso.isEmpty()) {
