@@ -13,6 +13,7 @@
 #include "model/TInconsistencia.h"
 #include "model/TModeloArvore.h"
 #include "model/TModeloLocalizar.h"
+#include "model/TTrabalhador.h"
 #include "reports/FormatosRelatorio.h"
 #include "reports/TRelGuiaTotalizadora.h"
 #include "support/BancoTeste.h"
@@ -35,6 +36,7 @@
 #include "ui/TfrmLocalizaPadrao.h"
 #include "ui/TfrmLocalizar.h"
 #include "ui/TfrmPrincipal.h"
+#include "ui/TfrmSaldoRecisorio.h"
 #include "ui/TraducoesQt.h"
 #include "util/FormatosRegionais.h"
 
@@ -363,6 +365,36 @@ void DigitarCompetencia(TRoteiro& r, const char* mes, const char* remuneracao, c
 }
 
 // The registration screens empty, filled and with a refusal on screen.
+// The worker's balance base: the operator's accounts and their selection.
+void CapturarSaldoBase(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco, const TChaveVinculo& chave)
+{
+    Cenario::InserirConta(banco.Banco(), chave, 4711, 1, "1250.00");
+    Cenario::InserirConta(banco.Banco(), chave, 4712, 2, "380.45");
+    Cenario::InserirConta(banco.Banco(), chave, 4713, 2, "96.10");
+    TTrabalhador(banco.Banco()).AtualizarSaldoRescisorio(chave);
+    r.Tecla(Qt::Key_C, Qt::AltModifier);
+    const TNoArvore* padaria = Filho(banco.Contexto().Arvore().Raiz(), "PADARIA BOM PAO LTDA");
+    r.Selecionar(padaria);
+    r.Selecionar(Filho(padaria, "JOSE DA SILVA"));
+    r.Tecla(Qt::Key_F8);
+    TfrmFuncionarios* f = janela.FormFuncionarios();
+    f->pgcTrabalhador->setCurrentIndex(1);
+    r.Capturar("26_trabalhador_saldo_base");
+    QTimer::singleShot(200, [] {
+        if (auto* d = qobject_cast<TfrmSaldoRecisorio*>(QApplication::activeModalWidget()))
+            d->grdContas->selectRow(1);
+    });
+    r.CapturarModal(
+        "27_saldo_base_dialogo", [f] { f->btnFinsResc->click(); },
+        [] {
+            if (auto* d = qobject_cast<TfrmSaldoRecisorio*>(QApplication::activeModalWidget()))
+                d->btnSelecionar->click();
+        });
+    QApplication::setActiveWindow(&janela);
+    r.Capturar("28_trabalhador_saldo_escolhido");
+    f->BotaoCancelar()->click();
+}
+
 void CapturarCadastros(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
 {
     TArvore& arvore = banco.Contexto().Arvore();
@@ -444,6 +476,7 @@ void CapturarCadastros(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
     d->btnAdicionar->click();
     QApplication::setActiveWindow(&janela);
     r.Esperar(300);
+    CapturarSaldoBase(r, janela, banco, chave);
     r.Selecionar(arvore.Raiz());
 }
 

@@ -43,4 +43,12 @@ QList<TValoresConta> ContasDoPIS(TIbxUtils& banco, qint64 pis)
     return Valores(contas);
 }
 
+QList<TValoresConta> ContasDoVinculo(TIbxUtils& banco, const TChaveVinculo& chave)
+{
+    TContaSaldoTrabalhador contas(banco);
+    contas.DefinirChave(chave);
+    contas.CarregarDoVinculo();
+    return Valores(contas);
+}
+
 } // namespace ConsultaSaldos

@@ -23,5 +23,6 @@ namespace ConsultaSaldos {
 QList<TEmpresaSaldo> Empresas(TIbxUtils& banco, qint64 pis = 0);
 QList<TValoresConta> Contas(TIbxUtils& banco, int tipo, qint64 inscricao);
 QList<TValoresConta> ContasDoPIS(TIbxUtils& banco, qint64 pis);
+QList<TValoresConta> ContasDoVinculo(TIbxUtils& banco, const TChaveVinculo& chave);
 
 } // namespace ConsultaSaldos

@@ -14,11 +14,13 @@
 #include "ui/RecarregarArvore.h"
 #include "ui/TComandosPrincipal.h"
 #include "ui/TEditData.h"
+#include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmDadosComplementares.h"
 #include "ui/TfrmEmpresas.h"
 #include "ui/TfrmFuncionarios.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmResponsavel.h"
+#include "ui/TfrmSaldoRecisorio.h"
 #include "util/InterfaceUsuario.h"
 #include "util/TUtilitarios.h"
 
@@ -26,6 +28,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -657,6 +661,191 @@ TEST_F(Complementos, VinculoFechadoNaoPerdeComplementos)
     EXPECT_TRUE(f->lblInformacao->isHidden());
     QTest::keyClick(janela.get(), Qt::Key_F9);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG07_COMPLEMENTO_SALDO")), 1);
+}
+
+// The balance base of the scenery's worker: its stored balance and accounts.
+class SaldoBase : public CadastroTrabalhador {
+protected:
+    struct Conta {
+        qint64 numero;
+        int situacaoPIS;
+        const char* saldo;
+    };
+    // Stores the bond's balance, movement, dissídio and accounts, then shows its node.
+    void Preparar(const char* origem, const char* saldo, const QList<Conta>& contas, const char* movimento = "I1",
+                  bool dissidio = false)
+    {
+        TIbxUtils& banco = b.Banco();
+        banco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG10_CONTA_EMPREGADO_FGTS"));
+        banco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = ?, "
+                                        "VR_SALDO_RESCISORIO = ?, DT_DISSIDIO = ?, VR_DISSIDIO = ? WHERE ")
+                             + TChaveVinculo::Condicao(),
+                         TParametros{Sql::Texto(QLatin1String(origem)),
+                                     TParametro(*Decimal::Ler(QString::fromLatin1(saldo))),
+                                     Sql::Data(dissidio ? EncodeDate(2024, 1, 10) : DataNula, true, false),
+                                     Sql::Valor(*Decimal::Ler(dissidio ? u"200.00" : u"0"))}
+                             + chave.Parametros());
+        banco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = ? WHERE ")
+                             + TChaveVinculo::Condicao(),
+                         TParametros{Sql::Texto(QLatin1String(movimento))} + chave.Parametros());
+        for (const Conta& c : contas)
+            Cenario::InserirConta(banco, chave, c.numero, c.situacaoPIS, c.saldo);
+        Selecionar(false, No(Padaria)); // the worker's node is read again
+        Selecionar(false, No(Padaria, QStringLiteral("JOSE DA SILVA")));
+        f = janela->FormFuncionarios();
+        ASSERT_EQ(janela->FormAtual(), f);
+    }
+    QString Gravado()
+    {
+        const auto coluna = [this](const char* nome) {
+            return Cenario::Coluna(b.Banco(), QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"), QLatin1String(nome),
+                                   chave);
+        };
+        return coluna("IC_ORIGEM_SALDO_RESCISORIO") + u'|' + coluna("VR_SALDO_RESCISORIO");
+    }
+    QStringList Codigos() const
+    {
+        QStringList codigos;
+        for (const TDialogoMensagem& d : roteiro.Mostrados)
+            codigos << Codigo(d);
+        return codigos;
+    }
+    // What the account dialog does once it is up; a dialog left open is closed.
+    void NoDialogo(std::function<void(TfrmSaldoRecisorio*)> passos)
+    {
+        QTimer::singleShot(0, [this, passos] {
+            auto* d = qobject_cast<TfrmSaldoRecisorio*>(QApplication::activeModalWidget());
+            dialogos += d != nullptr;
+            if (d)
+                passos(d);
+        });
+        QTimer::singleShot(1500, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+    }
+    static void EscolherContas(TfrmSaldoRecisorio* d, std::initializer_list<int> linhas)
+    {
+        d->grdContas->clearSelection();
+        for (int linha : linhas)
+            d->grdContas->selectionModel()->select(d->grdContas->model()->index(linha, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        d->btnSelecionar->click();
+    }
+    static QString Valor(const TEditValor* campo) { return campo->Valor().Texto(2); }
+
+    TfrmFuncionarios* f = nullptr;
+    int dialogos = 0;
+};
+
+TEST_F(SaldoBase, QuemInformaOSaldoSegueOVinculo)
+{
+    const QList<Conta> duas{{1001, 1, "100.00"}, {1002, 2, "50.00"}};
+    struct Caso {
+        const char* nome;
+        const char* origem;
+        const char* saldo;
+        QList<Conta> contas;
+        const char* movimento;
+        bool dissidio;
+        const char* operadora;
+        const char* empresa;
+        bool selecao, empresaEditavel;
+    } casos[] = {
+        {"typed by the employer", "E", "500.00", {}, "I1", false, "0.00", "500.00", false, true},
+        {"accounts loaded after", "N", "0", {{1001, 1, "100.00"}}, "I1", false, "0.00", "0.00", true, false},
+        {"chosen accounts", "C", "120.00", duas, "I1", false, "120.00", "0.00", true, false},
+        {"movement without fine", "C", "120.00", duas, "I3", false, "0.00", "0.00", false, false},
+        {"dissídio", "E", "300.00", {}, "I1", true, "0.00", "300.00", false, true},
+    };
+    // Browsing disables the page: each field is read against it.
+    for (const Caso& c : casos) {
+        Preparar(c.origem, c.saldo, c.contas, c.movimento, c.dissidio);
+        EXPECT_EQ(Valor(f->EdtSaldoResc), QLatin1String(c.operadora)) << c.nome;
+        EXPECT_EQ(Valor(f->EdtSaldoRescInfoEmp), QLatin1String(c.empresa)) << c.nome;
+        EXPECT_EQ(f->btnFinsResc->isEnabledTo(f->pgcTrabalhador), c.selecao) << c.nome;
+        EXPECT_EQ(f->EdtSaldoRescInfoEmp->isEnabledTo(f->pgcTrabalhador), c.empresaEditavel) << c.nome;
+    }
+    // Editing: a movement change starts the operator's balance again from the
+    // counted accounts; a movement without fine takes none, and keeps none.
+    Preparar("C", "150.00", duas);
+    f->BotaoAlterar()->click();
+    Escolher(f->cmbMovimentacao, QStringLiteral("I2"));
+    EXPECT_EQ(Valor(f->EdtSaldoResc), QStringLiteral("100.00"));
+    Escolher(f->cmbMovimentacao, QStringLiteral("I3"));
+    EXPECT_EQ(Valor(f->EdtSaldoResc), QStringLiteral("0.00"));
+    EXPECT_FALSE(f->btnFinsResc->isEnabled());
+    f->BotaoCancelar()->click();
+}
+
+TEST_F(SaldoBase, ContasEscolhidasCompoemOSaldoGravado)
+{
+    Preparar("C", "120.00", {{1001, 1, "100.00"}, {1002, 2, "50.00"}, {1003, 2, "30.00"}});
+    f->BotaoAlterar()->click();
+    // The stored 120,00 is not the 180,00 of every account: choose now?
+    roteiro.Respostas = {mrSim};
+    NoDialogo([this](TfrmSaldoRecisorio* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Saldo Base para Fins Rescisórios"));
+        EXPECT_EQ(f->pgcTrabalhador->currentIndex(), 1);
+        EXPECT_EQ(Valor(f->EdtSaldoResc), QStringLiteral("100.00")) << "the counted accounts first";
+        QAbstractItemModel* m = d->grdContas->model();
+        ASSERT_EQ(m->rowCount(), 3);
+        EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("SIM"));
+        EXPECT_EQ(m->index(1, 0).data().toString(), QStringLiteral("NÃO"));
+        EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("00000001001"));
+        EXPECT_EQ(m->index(1, 2).data().toString(), QStringLiteral("50,00"));
+        EscolherContas(d, {});
+        EscolherContas(d, {0, 1}); // a counted account cannot be chosen
+        EXPECT_TRUE(d->isVisible());
+        EscolherContas(d, {1});
+        EXPECT_FALSE(d->isVisible());
+    });
+    f->BotaoSalvar()->click();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_EQ(Codigos(), (QStringList{QStringLiteral("400414"), QStringLiteral("400290"), QStringLiteral("400287")}));
+    EXPECT_TRUE(f->EmEdicao()) << "the save stops at the selection";
+    EXPECT_EQ(Valor(f->EdtSaldoResc), QStringLiteral("150.00"));
+    EXPECT_EQ(Gravado(), QStringLiteral("C|120"));
+
+    // Still apart from 180,00: "Não" goes on saving what was chosen.
+    roteiro.Mostrados.clear();
+    roteiro.Respostas = {mrNao, mrSim};
+    f->BotaoSalvar()->click();
+    EXPECT_FALSE(f->EmEdicao());
+    ASSERT_GE(roteiro.Mostrados.size(), 2);
+    EXPECT_EQ(Codigos().mid(0, 2), (QStringList{QStringLiteral("400414"), QStringLiteral("400147")}));
+    EXPECT_EQ(Gravado(), QStringLiteral("C|150"));
+}
+
+TEST_F(SaldoBase, SemContaParaEscolherNadaAbre)
+{
+    Preparar("C", "100.00", {{1001, 1, "100.00"}, {1002, 2, "0"}});
+    f->BotaoAlterar()->click();
+    NoDialogo([](TfrmSaldoRecisorio*) {});
+    f->btnFinsResc->click();
+    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("400408")});
+    EXPECT_EQ(dialogos, 0);
+    f->BotaoCancelar()->click();
+}
+
+TEST_F(SaldoBase, OcorrenciaSaldoDoTrabalhador)
+{
+    Preparar("N", "0", {});
+    f->btnOcorrenciaSaldo->click();
+    EXPECT_EQ(Codigos(), QStringList{QStringLiteral("400419")});
+
+    Preparar("C", "100.00", {{1001, 1, "100.00"}});
+    roteiro.Mostrados.clear();
+    bool previa = false;
+    QTimer::singleShot(0, [&previa] {
+        auto* d = qobject_cast<TVisualizacaoRelatorio*>(QApplication::activeModalWidget());
+        previa = d != nullptr;
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    f->btnOcorrenciaSaldo->click();
+    EXPECT_TRUE(previa);
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty());
 }
 
 } // namespace

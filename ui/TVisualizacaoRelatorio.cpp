@@ -60,7 +60,8 @@ void TVisualizacaoRelatorio::Mostrar(const TDocumentoRelatorio& documento, QWidg
     janela.exec();
 }
 
-void TVisualizacaoRelatorio::Imprimir(const std::function<TListagem()>& montar, QWidget* pai, const QString& comando)
+void TVisualizacaoRelatorio::Imprimir(const std::function<TListagem()>& montar, QWidget* pai, const QString& comando,
+                                      const QString& semLinhas)
 try {
     std::optional<TListagem> relatorio;
     {
@@ -74,7 +75,7 @@ try {
 } catch (const std::exception& e) {
     const auto* negocio = dynamic_cast<const ENegocio*>(&e);
     if (negocio && negocio->Codigo() == QLatin1String("RE0086"))
-        TUtilitarios::MostrarMensagem(negocio->Codigo(), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(semLinhas, TTipoMensagem::Informacao, BotoesOK, mbOK);
     else
         TUtilitarios::TratarExcecao(comando, e);
 }

@@ -21,8 +21,10 @@ public:
     static void Mostrar(const TDocumentoRelatorio& documento, QWidget* pai);
     // Builds a report with the hourglass cursor and shows it. A report
     // without rows (ENegocio "RE0086") is told as information, without a
-    // preview; any other failure goes to the application's handler.
-    static void Imprimir(const std::function<TListagem()>& montar, QWidget* pai, const QString& comando);
+    // preview, by the message `semLinhas` (a caller may have its own); any
+    // other failure goes to the application's handler.
+    static void Imprimir(const std::function<TListagem()>& montar, QWidget* pai, const QString& comando,
+                         const QString& semLinhas = QStringLiteral("RE0086"));
 
 private:
     const TDocumentoRelatorio& FDocumento;

@@ -3,6 +3,8 @@
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
+#include "model/ConsultaSaldos.h"
+#include "model/SaldoBaseRescisorio.h"
 #include "model/TArvore.h"
 #include "model/TComplementoSaldo.h"
 #include "model/TContaSaldoTrabalhador.h"
@@ -10,10 +12,12 @@
 #include "model/TTrabalhador.h"
 #include "model/TVinculo.h"
 #include "model/VerificacaoCadastro.h"
-#include "ui/AvisoIndisponivel.h"
+#include "reports/TRelSaldos.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
 #include "ui/TEditData.h"
+#include "ui/TVisualizacaoRelatorio.h"
+#include "ui/TfrmSaldoRecisorio.h"
 #include "ui/UtilitariosInterface.h"
 #include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
@@ -100,8 +104,7 @@ TfrmFuncionarios::TfrmFuncionarios(TContexto& contexto, QWidget* parent) : TFram
     btnOcorrenciaSaldo = new QPushButton(QStringLiteral("&Ocorrência Saldo"), this);
     btnOcorrenciaSaldo->setObjectName(QStringLiteral("btnOcorrenciaSaldo"));
     AdicionarBotao(btnOcorrenciaSaldo);
-    connect(btnOcorrenciaSaldo, &QPushButton::clicked, this,
-            [] { AvisarIndisponivel(QStringLiteral("O relatório de ocorrências do saldo")); });
+    connect(btnOcorrenciaSaldo, &QPushButton::clicked, this, &TfrmFuncionarios::OcorrenciaSaldo);
     Ligar();
     Navegar();
 }
@@ -298,6 +301,7 @@ void TfrmFuncionarios::Ligar()
         // Categories whose option date is their admission.
         const int c = Categoria();
         dtOpcao->setEnabled(ModoCadastro != mcAlteracao && !(c == 1 || c == 3 || c == 4 || c == 7));
+        SaldoDasContas();
     });
     // The date rules run when a date is complete, not only on leaving: a full
     // date moves the cursor on by itself.
@@ -310,7 +314,14 @@ void TfrmFuncionarios::Ligar()
     connect(dtMovimentacao, &QLineEdit::editingFinished, this, &TfrmFuncionarios::RegraMesAnterior);
     connect(cmbAviso, &QComboBox::activated, this, [this] { RegrasAviso(true); });
     connect(cmbMovimentacao, &QComboBox::activated, cmbAviso, [this] { cmbAviso->setFocus(); });
-    connect(cmbMovimentacao, &QComboBox::currentIndexChanged, this, &TfrmFuncionarios::RegraSaldo);
+    // What decides the balance's origin changed: both fields follow.
+    const auto saldo = [this] {
+        if (!EmEdicao())
+            return;
+        RegraSaldo();
+        SaldoDasContas();
+    };
+    connect(cmbMovimentacao, &QComboBox::currentIndexChanged, this, saldo);
     // The withdrawal code closes the first page: the second comes forward.
     connect(cmbSaque, &QComboBox::activated, this, [this] {
         pgcTrabalhador->setCurrentIndex(1);
@@ -325,7 +336,10 @@ void TfrmFuncionarios::Ligar()
     });
     connect(edtPisPasep, &QLineEdit::editingFinished, this, &TfrmFuncionarios::SairDoPIS);
     for (QLineEdit* dissidio : {static_cast<QLineEdit*>(dtDissidio), static_cast<QLineEdit*>(edtVrDissidio)})
-        connect(dissidio, &QLineEdit::editingFinished, this, &TfrmFuncionarios::RegraSaldo);
+        connect(dissidio, &QLineEdit::editingFinished, this, [this, saldo] {
+            if (Dissidio() != FDissidioVisto)
+                saldo(); // leaving the field without a change keeps the chosen balance
+        });
     connect(btnFinsResc, &QPushButton::clicked, this, &TfrmFuncionarios::SelecionarSaldo);
 }
 
@@ -380,6 +394,9 @@ void TfrmFuncionarios::Carregar(const TRecArvore& registro, const QString& empre
     BotaoExcluir()->setEnabled(false);
     if (!Trabalhador()->CarregarPorVinculo(registro.ChaveVinculo()))
         throw ENegocio::ComCodigo(QStringLiteral("0092"));
+    const TRescisao* r = Trabalhador()->GetVinculo()->GetRescisao();
+    FOrigemGravada = r->OrigemSaldo.trimmed().toUpper();
+    FSaldoGravado = r->SaldoRescisorio;
     Exibir();
     // Closed and processed bonds cannot be altered.
     BotaoAlterar()->setEnabled(FEstado != 2 && FEstado != 3);
@@ -582,36 +599,93 @@ void TfrmFuncionarios::RegraPensao(bool moverFoco)
 // positive one, the employer otherwise.
 void TfrmFuncionarios::RegraSaldo()
 {
-    if (ModoCadastro == mcInclusao || !FTrabalhador) {
-        EdtSaldoResc->clear();
-        btnFinsResc->setEnabled(false);
-        EdtSaldoRescInfoEmp->setEnabled(true);
-        return;
-    }
-    TContaSaldoTrabalhador contas(FContexto.Banco());
-    TVinculo* v = Trabalhador()->GetVinculo();
-    TChaveVinculo chave = v->Chave();
+    FDissidioVisto = Dissidio();
+    const TCamposSaldo c = SaldoBase::Campos(SituacaoSaldo());
+    EdtSaldoResc->DefinirValor(c.Operadora);
+    if (c.DefineEmpresa)
+        EdtSaldoRescInfoEmp->DefinirValor(c.Empresa);
+    btnFinsResc->setEnabled(c.Selecao);
+    EdtSaldoRescInfoEmp->setEnabled(c.EmpresaEditavel);
+}
+
+QString TfrmFuncionarios::Dissidio() const { return dtDissidio->text() + u'|' + edtVrDissidio->text(); }
+
+TSituacaoSaldo TfrmFuncionarios::SituacaoSaldo()
+{
+    TSituacaoSaldo s;
+    s.Inclusao = ModoCadastro == mcInclusao || !FTrabalhador;
+    s.Dissidio = edtVrDissidio->Valor() > Decimal() || !dtDissidio->Vazia();
+    s.Movimentacao = CodigoDe(cmbMovimentacao);
+    s.OrigemGravada = FOrigemGravada;
+    s.SaldoGravado = FSaldoGravado;
+    s.ContaPositiva = !s.Inclusao && ContaPositiva();
+    return s;
+}
+
+// The operator's balance starts again from the accounts already counted.
+void TfrmFuncionarios::SaldoDasContas()
+{
+    if (SaldoBase::SaldoDaOperadora(SituacaoSaldo()))
+        EdtSaldoResc->DefinirValor(
+            SaldoBase::SomaBatidas(ConsultaSaldos::ContasDoVinculo(FContexto.Banco(), ChaveDoVinculo())));
+}
+
+TChaveVinculo TfrmFuncionarios::ChaveDoVinculo()
+{
+    TChaveVinculo chave = Trabalhador()->GetVinculo()->Chave();
     chave.PIS = Trabalhador()->PISNumero();
-    contas.DefinirChave(chave);
-    const bool comSaldo = contas.ExisteSaldoPositivo();
-    const bool dissidio = edtVrDissidio->Valor() > Decimal() || !dtDissidio->Vazia();
-    btnFinsResc->setEnabled(!dissidio && comSaldo);
-    EdtSaldoRescInfoEmp->setEnabled(!comSaldo);
-    if (comSaldo)
-        EdtSaldoRescInfoEmp->clear();
+    return chave;
+}
+
+bool TfrmFuncionarios::ContaPositiva()
+{
+    TContaSaldoTrabalhador contas(FContexto.Banco());
+    contas.DefinirChave(ChaveDoVinculo());
+    return contas.ExisteSaldoPositivo();
 }
 
 void TfrmFuncionarios::SelecionarSaldo()
 {
     TContaSaldoTrabalhador contas(FContexto.Banco());
-    TChaveVinculo chave = Trabalhador()->GetVinculo()->Chave();
-    chave.PIS = Trabalhador()->PISNumero();
-    contas.DefinirChave(chave);
+    contas.DefinirChave(ChaveDoVinculo());
     if (!contas.ExisteSaldoPISSituacao2()) {
         Mensagem(QStringLiteral("0408"), TTipoMensagem::Informacao, BotoesOK, mbOK);
         return;
     }
-    AvisarIndisponivel(QStringLiteral("A seleção de contas do saldo base"));
+    const QList<TValoresConta> lista = ConsultaSaldos::ContasDoVinculo(FContexto.Banco(), ChaveDoVinculo());
+    if (lista.isEmpty())
+        return;
+    EdtSaldoResc->DefinirValor(SaldoBase::SomaBatidas(lista));
+    TfrmSaldoRecisorio dialogo(lista, this);
+    dialogo.exec();
+    if (!dialogo.Total().EhZero())
+        EdtSaldoResc->DefinirValor(dialogo.Total());
+}
+
+// A balance apart from the sum of every account of the bond: the clerk may
+// choose the accounts now instead of saving.
+bool TfrmFuncionarios::PerguntarSaldoBase()
+{
+    if (!btnFinsResc->isEnabled())
+        return false;
+    TContaSaldoTrabalhador contas(FContexto.Banco());
+    contas.DefinirChave(ChaveDoVinculo());
+    if (Trabalhador()->GetVinculo()->GetRescisao()->SaldoRescisorio == contas.SomaSaldos()
+        || !Confirmar(QStringLiteral("0414"), true))
+        return false;
+    pgcTrabalhador->setCurrentIndex(1);
+    SelecionarSaldo();
+    return true;
+}
+
+void TfrmFuncionarios::OcorrenciaSaldo()
+{
+    if (!FTrabalhador)
+        return;
+    TIbxUtils& banco = FContexto.Banco();
+    const TChaveVinculo chave = ChaveDoVinculo();
+    TVisualizacaoRelatorio::Imprimir([&banco, chave] { return TRelSaldos(banco).OcorrenciaSaldo(chave); }, this,
+                                     QStringLiteral("btnOcorrenciaSaldo"), Prefixo() + QStringLiteral("0419"));
 }
 
 // A stored worker's PIS typed: the personal data come from that worker.
@@ -698,12 +772,10 @@ void TfrmFuncionarios::CopiarParaObjetos()
     const int pensao = CmbIndPensao->currentIndex();
     r->TipoPensao = pensao < 0 ? QString() : QLatin1String(pensoes[pensao]);
     r->ValorPensao = edtValorPensao->Valor();
-    const Decimal operadora = EdtSaldoResc->Valor();
-    const Decimal empresa = EdtSaldoRescInfoEmp->Valor();
-    r->OrigemSaldo = btnFinsResc->isEnabled() || operadora > Decimal() ? QStringLiteral("C")
-        : empresa > Decimal()                                          ? QStringLiteral("E")
-                                                                       : QStringLiteral("N");
-    r->SaldoRescisorio = operadora > Decimal() ? operadora : empresa;
+    const SaldoBase::TSaldoGravado saldo = SaldoBase::AGravar(ContaPositiva(), EdtSaldoResc->Valor(),
+                                                              EdtSaldoRescInfoEmp->Valor(), FOrigemGravada);
+    r->OrigemSaldo = saldo.Origem;
+    r->SaldoRescisorio = saldo.Saldo;
 }
 
 bool TfrmFuncionarios::ConferirData(TCampoTrabalhador campo)
@@ -840,6 +912,8 @@ void TfrmFuncionarios::NovoTrabalhador()
     FInscricaoEmpresa = empresa->Registro->Inscricao;
     FEstado = 0;
     FDadosDeOutro = false;
+    FOrigemGravada.clear();
+    FSaldoGravado = Decimal();
     FEmpresa = TextoInscricao(FTipoEmpresa, FInscricaoEmpresa) + QStringLiteral(" - ") + arvore.NomeEmpresaAtual();
     PreencherListas();
     LimparCampos();
@@ -901,6 +975,8 @@ void TfrmFuncionarios::Salvar()
         emit ExibirNo(no);
         return;
     }
+    if (PerguntarSaldoBase())
+        return; // still altering, with the accounts chosen
     TComplementoSaldo complementos(FContexto.Banco());
     complementos.Chave = t->GetVinculo()->Chave();
     complementos.Chave.PIS = t->PISNumero();

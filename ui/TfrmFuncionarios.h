@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/TChaveVinculo.h"
 #include "ui/TFramePadrao.h"
 #include "util/Datas.h"
+#include "util/Decimal.h"
 
 #include <memory>
 
@@ -16,6 +18,7 @@ class TEditMascara;
 class TEditValor;
 class TTrabalhador;
 struct TRecArvore;
+struct TSituacaoSaldo;
 enum class TCampoTrabalhador;
 
 // The worker form (a worker node of the registration tab): the worker, one
@@ -94,6 +97,10 @@ private:
     bool FListasCheias = false;
     bool FDadosDeOutro = false; // personal data taken from a stored worker
     QString FCTPSLembrada, FSerieLembrada;
+    // The balance as stored when the bond was loaded: its rules look back at it.
+    QString FOrigemGravada;
+    Decimal FSaldoGravado;
+    QString FDissidioVisto; // the dissídio the balance rule last saw
 
     QWidget* CriarPaginaCadastro();
     QWidget* CriarPaginaFinanceira();
@@ -107,6 +114,13 @@ private:
     void RegrasAviso(bool moverFoco);
     void RegraPensao(bool moverFoco);
     void RegraSaldo();
+    TSituacaoSaldo SituacaoSaldo();
+    QString Dissidio() const;
+    void SaldoDasContas();
+    TChaveVinculo ChaveDoVinculo();
+    bool ContaPositiva();
+    bool PerguntarSaldoBase();
+    void OcorrenciaSaldo();
     void SairDoPIS();
     void CopiarParaObjetos();
     bool ConferirData(TCampoTrabalhador campo);

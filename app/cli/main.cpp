@@ -19,6 +19,7 @@
 //   drav-cli [--pasta DIR] fechar
 //   drav-cli [--pasta DIR] excluir-saldos empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA
 //   drav-cli [--pasta DIR] excluir-guia LINHA...
+//   drav-cli [--pasta DIR] saldo-base TIPO INSCRICAO PIS CATEGORIA ADMISSAO [CONTA...]
 //   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
 //   drav-cli [--pasta DIR] reenvio TIPO INSCRICAO PAGAMENTO LINHA_DIGITAVEL...
 #include "app/TContexto.h"
@@ -32,6 +33,7 @@
 #include "app/cli/TComandoLocalizar.h"
 #include "app/cli/TComandoReenvio.h"
 #include "app/cli/TComandoRelatorio.h"
+#include "app/cli/TComandoSaldoBase.h"
 #include "app/cli/TComandoSolicitarSaldo.h"
 #include "app/cli/TComandosBackup.h"
 #include "app/cli/TComandosMovimento.h"
@@ -166,6 +168,10 @@ const TComando Comandos[] = {
     {"excluir-guia", "LINHA...",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoExcluirGuia().Executar(c, a, saida, erros);
+     }},
+    {"saldo-base", "TIPO INSCRICAO PIS CATEGORIA ADMISSAO [CONTA...]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoSaldoBase().Executar(c, a, saida, erros);
      }},
 };
 
