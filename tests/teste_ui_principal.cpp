@@ -481,7 +481,8 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
                                  "actRetirarParticipaodeMovimento", "actSaldoRescisorio", "actRelGuias"})
         + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
              "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia",
-             "actFazerBackup", "actRestaurarBackup", "actRestaurarBackup133"});
+             "actFazerBackup", "actRestaurarBackup", "actRestaurarBackup133", "actArquivosEnviados",
+             "actReenvioRejeitado"});
     int avisos = 0;
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()
@@ -498,7 +499,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
         EXPECT_TRUE(JanelaHabilitada()) << a->objectName().toStdString();
         ++avisos;
     }
-    EXPECT_GE(avisos, 5); // the commands still to come
+    EXPECT_GE(avisos, 2); // the commands still to come
 }
 
 TEST_F(JanelaPrincipal, BotaoDireitoSelecionaONo)
