@@ -179,7 +179,7 @@ void TfrmConsultaArquivosEnviados::Montar()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FAbas);
     layout->addLayout(LinhaBotoes({FLocalizar, FNovaTransmissao, FExcluir, FImprimir, fechar}));
-    resize(860, 520);
+    resize(1000, 540);
 
     // The status column does not sort: a click there keeps the order there was.
     connect(FGradeArquivos->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
@@ -231,8 +231,10 @@ QWidget* TfrmConsultaArquivosEnviados::MontarDetalhes()
     FGradeEmpresas->setColumnHidden(EmpTipo, true);
     FGradeEmpresas->setColumnWidth(EmpInscricao, 140);
     FGradeEmpresas->setColumnWidth(EmpRazao, 240);
+    FGradeEmpresas->setColumnWidth(EmpProcessamento, 160);
     FGradeEmpresas->setColumnWidth(EmpCodigo, 330);
     FGradeTrabalhadores = GradeConsulta(FOrdemTrabalhadores, FAbasDetalhe);
+    FGradeTrabalhadores->setColumnWidth(TrbPIS, 130);
     FGradeTrabalhadores->setColumnWidth(TrbNome, 300);
     FAbasDetalhe->addTab(FGradeEmpresas, QStringLiteral("Empresa"));
     FAbasDetalhe->addTab(FGradeTrabalhadores, QStringLiteral("Trabalhador"));
