@@ -11,6 +11,7 @@
 #include "support/BancoTeste.h"
 #include "support/CertificadoTeste.h"
 #include "support/Falhas.h"
+#include "support/MensagensMostradas.h"
 #include "support/MovimentoTeste.h"
 #include "support/ProcessoTeste.h"
 #include "util/InterfaceUsuario.h"
@@ -46,14 +47,7 @@ protected:
     }
     void TearDown() override { DefinirInterfaceUsuario(nullptr); }
 
-    QStringList Mostrados()
-    {
-        QStringList codigos;
-        for (const TDialogoMensagem& d : roteiro.Mostrados)
-            codigos << d.Texto.left(6);
-        roteiro.Mostrados.clear();
-        return codigos;
-    }
+    QStringList Mostrados() { return CodigosMostrados(roteiro); }
     // The rows of every table a new transmission writes.
     QStringList Estado() const
     {

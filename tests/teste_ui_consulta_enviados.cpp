@@ -3,6 +3,7 @@
 #include "db/TIbxUtils.h"
 #include "exchange/TProtocolo.h"
 #include "support/BancoTeste.h"
+#include "support/MensagensMostradas.h"
 #include "ui/TfrmConsultaArquivosEnviados.h"
 #include "util/InterfaceUsuario.h"
 
@@ -83,14 +84,7 @@ protected:
         t.Total = Decimal(75);
         TProtocolo(b.Banco()).IncluirTrabalhadorEnviado(t);
     }
-    QStringList Mostrados()
-    {
-        QStringList textos;
-        for (const TDialogoMensagem& d : roteiro.Mostrados)
-            textos << d.Texto.left(6);
-        roteiro.Mostrados.clear();
-        return textos;
-    }
+    QStringList Mostrados() { return CodigosMostrados(roteiro); }
     // Makes current the list row of the protocol.
     static void Selecionar(TfrmConsultaArquivosEnviados& janela, const QString& protocolo)
     {
