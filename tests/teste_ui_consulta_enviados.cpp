@@ -193,3 +193,27 @@ TEST_F(JanelaEnviados, ExcluirLevaEmpresasETrabalhadores)
          {janela.BotaoExcluir(), janela.BotaoImprimir(), janela.BotaoLocalizar(), janela.BotaoNovaTransmissao()})
         EXPECT_FALSE(botao->isEnabled()) << botao->text().toStdString();
 }
+
+// The search across every file goes through the companies and workers sent:
+// by file type, send time and protocol; a file without companies is not found.
+TEST_F(JanelaEnviados, LocalizarNosArquivosEnviados)
+{
+    const struct {
+        TChaveEnviados Chave;
+        const char* Valor;
+        QStringList Protocolos;
+    } casos[] = {
+        {TChaveEnviados::Inscricao, "11.444.777/0001-61", {Rescisorio, Reenvio}},
+        {TChaveEnviados::Inscricao, "11222333000181", {Rescisorio}},
+        {TChaveEnviados::PIS, "109.87654.32-1", {Rescisorio}},
+        {TChaveEnviados::Protocolo, "55555555.66666666.77777777.88888888", {Reenvio}},
+        {TChaveEnviados::Protocolo, "99999999.00000000.11111111.22222222", {}},
+        {TChaveEnviados::PIS, "", {}},
+    };
+    for (const auto& c : casos) {
+        QStringList achados;
+        for (const TArquivoEnviado& a : ConsultaEnviados::Localizar(b.Banco(), c.Chave, QString::fromUtf8(c.Valor)))
+            achados << a.Protocolo;
+        EXPECT_EQ(achados, c.Protocolos) << c.Valor;
+    }
+}
