@@ -8,8 +8,10 @@
 #include "app/TContexto.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
+#include "exchange/TProtocolo.h"
 #include "exchange/TTarefa.h"
 #include "model/TArvore.h"
+#include "model/TChaveVinculo.h"
 #include "model/TInconsistencia.h"
 #include "model/TModeloArvore.h"
 #include "model/TModeloLocalizar.h"
@@ -30,6 +32,9 @@
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmAbreMovimento.h"
 #include "ui/TfrmArquivosDisponiveis.h"
+#include "ui/TfrmConsultaArquivosEnviados.h"
+#include "ui/TfrmConsultaGuiasTotal.h"
+#include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "ui/TfrmDadosComplementares.h"
 #include "ui/TfrmEmpresas.h"
 #include "ui/TfrmFuncionarios.h"
@@ -327,6 +332,102 @@ void CapturarVisualizacoes(BancoTeste& banco, TfrmPrincipal& janela, TRoteiro& r
     TVisualizacaoRelatorio::Mostrar(guias, &janela);
 }
 
+// Two sent files: a rescission file of two companies, the first with two
+// workers, and a balance request the operator served.
+void GravarEnvios(TIbxUtils& banco)
+{
+    TProtocolo p(banco);
+    p.CodigoProtocolo = QStringLiteral("20240405102030123456789012345678");
+    p.DataEnvio = EncodeDate(2024, 4, 5) + EncodeTime(10, 20, 30, 0);
+    p.NumeroArquivo = 3;
+    p.Certificado = QStringLiteral("ESCRITORIO CONTABIL");
+    p.Incluir();
+    const struct {
+        qint64 Inscricao;
+        const char* Nome;
+        const char* Linha;
+    } empresas[] = {{11222333000181LL, "PADARIA BOM PAO LTDA", "858200000015123456789012345678901234567890123456"},
+                    {11444777000161LL, "METALURGICA ZETA S A", "858400000023987654321098765432109876543210987654"}};
+    for (const auto& e : empresas) {
+        TEmpresaEnviada enviada;
+        enviada.Protocolo = p.CodigoProtocolo;
+        enviada.DataEnvio = p.DataEnvio;
+        enviada.TipoInscricao = 1;
+        enviada.Inscricao = e.Inscricao;
+        enviada.Nome = QString::fromUtf8(e.Nome);
+        enviada.Total = Decimal::DeCentavos(152347);
+        enviada.CodigoBarras = QString::fromLatin1(e.Linha);
+        enviada.DataRecolhimento = EncodeDate(2024, 4, 20);
+        p.IncluirEmpresaEnviada(enviada);
+    }
+    const struct {
+        qint64 Pis;
+        const char* Nome;
+    } trabalhadores[] = {{12056412545LL, "ANA SOUZA"}, {12034567899LL, "BRUNO COSTA"}};
+    for (const auto& t : trabalhadores) {
+        TTrabalhadorEnviado enviado;
+        enviado.Protocolo = p.CodigoProtocolo;
+        enviado.DataEnvio = p.DataEnvio;
+        enviado.TipoInscricao = 1;
+        enviado.Inscricao = empresas[0].Inscricao;
+        enviado.PIS = t.Pis;
+        enviado.Categoria = 1;
+        enviado.DataAdmissao = EncodeDate(2015, 3, 2);
+        enviado.Nome = QString::fromUtf8(t.Nome);
+        enviado.Total = Decimal::DeCentavos(76173);
+        p.IncluirTrabalhadorEnviado(enviado);
+    }
+    TProtocolo saldo(banco);
+    saldo.CodigoProtocolo = QStringLiteral("20240402090000987654321098765432");
+    saldo.DataEnvio = EncodeDate(2024, 4, 2) + EncodeTime(9, 0, 0, 0);
+    saldo.NumeroArquivo = 7;
+    saldo.IdentificadorArquivo = QStringLiteral("202404020900000000000000000077");
+    saldo.Incluir();
+    saldo.ArquivoValido = QStringLiteral("S");
+    saldo.DataRetorno = EncodeDate(2024, 4, 3);
+    saldo.Alterar();
+}
+
+// The consultation windows: guides, loaded balances and the sent files with
+// their company and worker tabs.
+void CapturarConsultas(BancoTeste& banco, TfrmPrincipal& janela, TRoteiro& r)
+{
+    TIbxUtils& b = banco.Banco();
+    GuiasImpressaoTeste::InserirGuia(b, GuiasImpressaoTeste::Codigo(4712), 11444777000161LL,
+                                     QStringLiteral("METALURGICA ZETA S A"), 2, EncodeDate(2024, 4, 22));
+    TfrmConsultaGuiasTotal guias(banco.Contexto(), TFiltroGuias::Todas, &janela);
+    guias.Preencher();
+    guias.show();
+    r.Capturar("30_consulta_guias");
+    guias.close();
+
+    auto vinculos = b.OpenQuery(QStringLiteral("SELECT FIRST 3 ") + TChaveVinculo::Colunas()
+                                + QStringLiteral(" FROM VTQTBG04_VINCULO_EMPREGATICIO ORDER BY NU_PIS"));
+    qint64 conta = 1001;
+    for (vinculos->First(); !vinculos->Eof(); vinculos->Next())
+        Cenario::InserirConta(b, TChaveVinculo::Ler(*vinculos), conta++, 1, "1834.56");
+    TfrmConsultaSaldoCarregadoIS saldos(banco.Contexto(), &janela);
+    saldos.Preencher();
+    saldos.show();
+    r.Capturar("31_consulta_saldo");
+    saldos.close();
+
+    GravarEnvios(b);
+    TfrmConsultaArquivosEnviados enviados(banco.Contexto(), &janela);
+    enviados.Preencher();
+    enviados.show();
+    QAbstractItemModel* lista = enviados.GradeArquivos()->model();
+    for (int i = 0; i < lista->rowCount(); ++i)
+        if (lista->index(i, 1).data().toString() == QLatin1String("3"))
+            enviados.GradeArquivos()->setCurrentIndex(lista->index(i, 2));
+    r.Capturar("32_enviados_lista");
+    enviados.Abas()->setCurrentIndex(1);
+    r.Capturar("33_enviados_empresa");
+    enviados.AbasDetalhe()->setCurrentIndex(1);
+    r.Capturar("34_enviados_trabalhador");
+    enviados.close();
+}
+
 void Escolher(QComboBox* lista, const QString& inicio)
 {
     lista->setFocus();
@@ -580,6 +681,7 @@ int Capturar(const QString& saida)
     // The report preview: the payroll inconsistencies through their menu
     // command, then a company guide.
     CapturarVisualizacoes(banco, janela, r);
+    CapturarConsultas(banco, janela, r);
 
     DefinirInterfaceUsuario(nullptr);
     janela.close();

@@ -85,12 +85,12 @@ TEST_F(JanelaConsultaGuias, ExclusaoRecarregaAListaDoFiltro)
     ASSERT_EQ(informativas.GradeGuias()->model()->rowCount(), 2);
 
     Selecionar(informativas.GradeGuias(), {QStringLiteral("BETA"), QStringLiteral("GAMA")});
-    roteiro.Respostas = {mbNao};
+    roteiro.Respostas = {mrNao};
     informativas.Excluir();
     EXPECT_EQ(informativas.GradeGuias()->model()->rowCount(), 2);
     EXPECT_FALSE(b.Banco().InTransaction());
 
-    roteiro.Respostas = {mbSim};
+    roteiro.Respostas = {mrSim};
     informativas.Excluir();
     EXPECT_EQ(Mostrados(), (QStringList{QStringLiteral("GR0430"), QStringLiteral("GR0430")}));
     EXPECT_EQ(informativas.GradeGuias()->model()->rowCount(), 0);

@@ -76,19 +76,19 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDaEmpresaAtualizaOuRemoveALinha)
     ASSERT_EQ(janela.GradeEmpresas()->model()->rowCount(), 2);
 
     Selecionar(janela.GradeEmpresas(), QStringLiteral("11.222"));
-    roteiro.Respostas = {mbNao};
+    roteiro.Respostas = {mrNao};
     janela.Excluir();
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 3) << "Não deletes nothing";
     EXPECT_FALSE(b.Banco().InTransaction());
 
-    roteiro.Respostas = {mbSim};
+    roteiro.Respostas = {mrSim};
     janela.Excluir();
     EXPECT_EQ(Mostrados(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0036"), QStringLiteral("SR0362")}));
     EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 2);
     EXPECT_EQ(Celula(janela.GradeEmpresas(), 2), QStringLiteral("200,00"));
 
     Selecionar(janela.GradeEmpresas(), QStringLiteral("11.444"));
-    roteiro.Respostas = {mbSim};
+    roteiro.Respostas = {mrSim};
     janela.Excluir();
     EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 1);
     EXPECT_EQ(Mostrados().value(1), QStringLiteral("SR0068"));
@@ -106,7 +106,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDeContaNaAbaTrabalhador)
     ASSERT_EQ(janela.GradeContas()->model()->rowCount(), 2);
 
     Selecionar(janela.GradeContas(), TUtilitarios::FormatarPIS(QString::number(OutroPISValido)));
-    roteiro.Respostas = {mbSim};
+    roteiro.Respostas = {mrSim};
     try {
         janela.Excluir();
         ADD_FAILURE() << "excluiu a conta de um vínculo fechado";
@@ -116,7 +116,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDeContaNaAbaTrabalhador)
     EXPECT_EQ(janela.GradeContas()->model()->rowCount(), 2);
 
     Selecionar(janela.GradeContas(), TUtilitarios::FormatarPIS(QString::number(PISValido)));
-    roteiro.Respostas = {mbSim};
+    roteiro.Respostas = {mrSim};
     janela.Excluir();
     EXPECT_EQ(janela.GradeContas()->model()->rowCount(), 1);
     janela.Abas()->setCurrentIndex(0);
@@ -126,7 +126,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDeContaNaAbaTrabalhador)
     janela.Abas()->setCurrentIndex(1);
     ASSERT_EQ(janela.GradeContas()->model()->rowCount(), 1);
     janela.GradeContas()->setCurrentIndex(janela.GradeContas()->model()->index(0, 0));
-    roteiro.Respostas = {mbSim};
+    roteiro.Respostas = {mrSim};
     janela.Excluir();
     EXPECT_EQ(janela.Abas()->currentIndex(), 0);
     EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 1);

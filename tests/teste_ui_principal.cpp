@@ -472,36 +472,17 @@ TEST_F(JanelaPrincipal, EditarDesabilitaTudoForaDoFormAteSalvarOuCancelar)
 TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
 {
     // Commands that work, and the report commands (they open the preview).
-    const QStringList reais = L({"actIncluirEmpresa",
-                                 "actIncluirTrabalhador",
-                                 "actAlterar",
-                                 "actExcluir",
-                                 "actSair",
-                                 "actAjuda",
-                                 "actSiteVorna",
-                                 "actSobre",
-                                 "actImportarFolha",
-                                 "actRetirarFechamento",
-                                 "actLocalizar",
-                                 "mnuReceberArquivos",
-                                 "actCargaGuias",
-                                 "actCargaSaldo",
-                                 "actCargaOcorrencia",
-                                 "actAtualizar",
-                                 "actSolicitarSaldo",
-                                 "actImportarIndices",
-                                 "actSolicitarReenvio",
-                                 "actMarcarNo",
-                                 "actMarcarTodos",
-                                 "actDesmarcarNo",
-                                 "actMarcarParticipacao",
-                                 "actDesmarcarParticipacao",
-                                 "actRetirarParticipaodeMovimento",
-                                 "actSaldoRescisorio",
-                                 "actRelGuias"})
-        + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
-             "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actImprimirGuia", "actFazerBackup",
-             "actRestaurarBackup", "actRestaurarBackup133"});
+    const QStringList reais =
+        QStringLiteral(
+            "actIncluirEmpresa actIncluirTrabalhador actAlterar actExcluir actSair actAjuda actSiteVorna actSobre "
+            "actImportarFolha actRetirarFechamento actLocalizar mnuReceberArquivos actCargaGuias actCargaSaldo "
+            "actCargaOcorrencia actAtualizar actSolicitarSaldo actImportarIndices actSolicitarReenvio actMarcarNo "
+            "actMarcarTodos actDesmarcarNo actMarcarParticipacao actDesmarcarParticipacao "
+            "actRetirarParticipaodeMovimento actSaldoRescisorio actRelGuias actRelEmpresa "
+            "actRelAlteracaoCadastral actIncFolha actIncFechamento actIncSaldo actIncGuias actIncChave "
+            "actRelOcorrenciaSaldo actImprimirGuia actFazerBackup actRestaurarBackup actRestaurarBackup133 "
+            "actArquivosEnviados actReenvioRejeitado")
+            .split(u' ');
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()
             || reais.contains(a->objectName()) || a->objectName().contains(u'_'))

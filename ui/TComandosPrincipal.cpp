@@ -18,9 +18,10 @@
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmBackup.h"
-#include "ui/TfrmImportacaoIndice.h"
+#include "ui/TfrmConsultaArquivosEnviados.h"
 #include "ui/TfrmConsultaGuiasTotal.h"
 #include "ui/TfrmConsultaSaldoCarregadoIS.h"
+#include "ui/TfrmImportacaoIndice.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmReenvioArqProcessado.h"
 #include "ui/TfrmSobre.h"
@@ -252,13 +253,15 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     connect(FMenuEditar, &QMenu::aboutToShow, this, &TComandosPrincipal::AtualizarEditar);
 
     QMenu* exibir = menu(QStringLiteral("mnuExibir"), QStringLiteral("E&xibir"));
-    FConsultaEnviados = Indisponiveis(
-        exibir, {{"actArquivosEnviados", "Arquivos &Enviados à VORNA", "A consulta de arquivos enviados"}})[0];
+    FConsultaEnviados = Acao(QStringLiteral("actArquivosEnviados"), QStringLiteral("Arquivos &Enviados à VORNA"),
+                             [this] { Executar([this] { AbrirConsultaEnviados(FJanela.Contexto(), &FJanela); }); });
+    exibir->addAction(FConsultaEnviados);
     FConsultaSaldos = Acao(QStringLiteral("actSaldoRescisorio"), QStringLiteral("&Saldo Rescisório"),
                            [this] { Executar([this] { ConsultarSaldos(); }); });
     exibir->addAction(FConsultaSaldos);
-    Indisponiveis(
-        exibir, {{"actReenvioRejeitado", "Arquivo &Reenvio Rejeitado", "A consulta de arquivos de reenvio rejeitado"}});
+    // A refused resend request comes back among the processed-guide files.
+    exibir->addAction(AcaoCarga(QStringLiteral("actReenvioRejeitado"), QStringLiteral("Arquivo &Reenvio Rejeitado"),
+                                TModoTarefa::Guias));
 
     FMenuRelatorios = menu(QStringLiteral("mnuRelatorios"), QStringLiteral("&Relatórios"));
     CriarRelatorios();

@@ -231,7 +231,7 @@ void TfrmConsultaGuiasTotal::Excluir()
     const QList<int> selecionadas = LinhasSelecionadas(FGradeGuias, FOrdemGuias);
     // Ask before any transaction opens: "Não" leaves nothing pending.
     if (FAbas->currentIndex() != 0 || selecionadas.isEmpty()
-        || U::MostrarMensagem(QStringLiteral("GR0430"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) != mbSim)
+        || U::MostrarMensagem(QStringLiteral("GR0430"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) != mrSim)
         return;
     QStringList linhas;
     for (int i : selecionadas)

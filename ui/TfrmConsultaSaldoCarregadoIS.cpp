@@ -46,7 +46,7 @@ QList<TCelula> LinhaConta(const TValoresConta& c)
 
 bool Confirmar()
 {
-    return U::MostrarMensagem(QStringLiteral("SR0036"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) == mbSim;
+    return U::MostrarMensagem(QStringLiteral("SR0036"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) == mrSim;
 }
 
 void Informar(const char* codigo)

@@ -22,6 +22,8 @@
 //   drav-cli [--pasta DIR] saldo-base TIPO INSCRICAO PIS CATEGORIA ADMISSAO [CONTA...]
 //   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
 //   drav-cli [--pasta DIR] reenvio TIPO INSCRICAO PAGAMENTO LINHA_DIGITAVEL...
+//   drav-cli [--pasta DIR] enviados [--json] | enviado PROTOCOLO [--json]
+//   drav-cli [--pasta DIR] excluir-protocolo PROTOCOLO | retransmitir PROTOCOLO
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
@@ -36,8 +38,9 @@
 #include "app/cli/TComandoSaldoBase.h"
 #include "app/cli/TComandoSolicitarSaldo.h"
 #include "app/cli/TComandosBackup.h"
-#include "app/cli/TComandosMovimento.h"
 #include "app/cli/TComandosConsulta.h"
+#include "app/cli/TComandosEnviados.h"
+#include "app/cli/TComandosMovimento.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -172,6 +175,22 @@ const TComando Comandos[] = {
     {"saldo-base", "TIPO INSCRICAO PIS CATEGORIA ADMISSAO [CONTA...]",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoSaldoBase().Executar(c, a, saida, erros);
+     }},
+    {"enviados", "[--json]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoEnviados().Executar(c, a, saida, erros);
+     }},
+    {"enviado", "PROTOCOLO [--json]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoEnviado().Executar(c, a, saida, erros);
+     }},
+    {"excluir-protocolo", "PROTOCOLO",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoExcluirProtocolo().Executar(c, a, saida, erros);
+     }},
+    {"retransmitir", "PROTOCOLO",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoRetransmitir().Executar(c, a, saida, erros);
      }},
 };
 
