@@ -478,7 +478,8 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
                                  "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo", "actImportarIndices",
                                  "actSolicitarReenvio", "actMarcarNo", "actMarcarTodos", "actDesmarcarNo",
                                  "actMarcarParticipacao", "actDesmarcarParticipacao",
-                                 "actRetirarParticipaodeMovimento", "actSaldoRescisorio", "actRelGuias"})
+                                 "actRetirarParticipaodeMovimento", "actSaldoRescisorio", "actRelGuias",
+                                 "actRelOcorrenciaChave"})
         + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
              "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia",
              "actFazerBackup", "actRestaurarBackup", "actRestaurarBackup133"});

@@ -19,12 +19,15 @@
 //   drav-cli [--pasta DIR] fechar
 //   drav-cli [--pasta DIR] excluir-saldos empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA
 //   drav-cli [--pasta DIR] excluir-guia LINHA...
+//   drav-cli [--pasta DIR] chaves [ARQUIVO] [--json]
+//   drav-cli [--pasta DIR] excluir-chave ARQUIVO... | ARQUIVO --empresa LINHA...
 //   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
 //   drav-cli [--pasta DIR] reenvio TIPO INSCRICAO PAGAMENTO LINHA_DIGITAVEL...
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
 #include "app/cli/TComandoCalcular.h"
+#include "app/cli/TComandosChave.h"
 #include "app/cli/TComandoCarregar.h"
 #include "app/cli/TComandoGerarArquivo.h"
 #include "app/cli/TComandoImportarFolha.h"
@@ -166,6 +169,14 @@ const TComando Comandos[] = {
     {"excluir-guia", "LINHA...",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoExcluirGuia().Executar(c, a, saida, erros);
+     }},
+    {"chaves", "[ARQUIVO] [--json]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoChaves().Executar(c, a, saida, erros);
+     }},
+    {"excluir-chave", "ARQUIVO... | ARQUIVO --empresa LINHA...",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoExcluirChave().Executar(c, a, saida, erros);
      }},
 };
 
