@@ -231,7 +231,7 @@ bool TArqChaveIdentificacao::ValidarEstrutura()
 bool TArqChaveIdentificacao::VerificarOrdem()
 {
     if (Linhas.isEmpty()) {
-        Registrar({}, NomeArquivo, 385, -1);
+        Registrar({}, {}, 385, -1);
         return false;
     }
     bool empresa = false;
@@ -354,7 +354,7 @@ void TArqChaveIdentificacao::ConteudoTrabalhador(int i)
     const QString& l = Linhas[i];
     const TDadosInconsistencia contexto = ContextoTrabalhador(i);
     TTrabalhador& t = *FTrabalhador;
-    t.Nome = Pos(l, 54, 40);
+    t.Nome = SemBrancosFinais(Pos(l, 54, 40));
     if (!t.ValidarNome())
         Registrar(contexto, Pos(l, 54, 40), t.CodigoErro.toInt(), i);
     Data(contexto, Pos(l, 107, 8), QStringLiteral("Data de Movimentação: "), i, true);

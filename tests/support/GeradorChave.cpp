@@ -27,7 +27,7 @@ QString Cabecalho(char estado, int sequencia)
     l = Trocar(l, 18, QStringLiteral("RESPONSAVEL DE TESTE"));
     l = Trocar(l, 48, QStringLiteral("KVTA20240410101010"));
     l = Trocar(l, 68, QStringLiteral("1"));
-    l = Trocar(l, 150, QString(QChar(estado)));
+    l = Trocar(l, 150, QString(QLatin1Char(estado)));
     l = Trocar(l, 151, estado == '1' ? QStringLiteral("0000") : QStringLiteral("0101"));
     return Trocar(l, 155, estado == '1' ? QStringLiteral("ARQUIVO ACATADO") : QStringLiteral("ARQUIVO REJEITADO"));
 }
