@@ -112,17 +112,17 @@ TDadosInconsistencia TArqChaveIdentificacao::ContextoCabecalho(const QString& re
 {
     TDadosInconsistencia d;
     d.Registro = registro;
-    if (!FRegistros.empty() && FRegistros[0].Campos[0] == QLatin1String("00")) {
-        d.TipoInscricaoResponsavel = FRegistros[0].Campos[1];
-        d.InscricaoResponsavel = FRegistros[0].Campos[2];
-        d.NomeResponsavel = FRegistros[0].Campos[3].trimmed();
+    if (!FRegistros.empty() && FRegistros[0][0] == QLatin1String("00")) {
+        d.TipoInscricaoResponsavel = FRegistros[0][1];
+        d.InscricaoResponsavel = FRegistros[0][2];
+        d.NomeResponsavel = FRegistros[0][3].trimmed();
     }
     return d;
 }
 
 TDadosInconsistencia TArqChaveIdentificacao::ContextoEmpresa(int i) const
 {
-    const auto& k = FRegistros.at(i).Campos;
+    const auto& k = FRegistros.at(i);
     TDadosInconsistencia d = ContextoCabecalho(k[0]);
     d.TipoInscricaoEmpresa = k[1];
     d.InscricaoEmpresa = k[2];
@@ -132,7 +132,7 @@ TDadosInconsistencia TArqChaveIdentificacao::ContextoEmpresa(int i) const
 
 TDadosInconsistencia TArqChaveIdentificacao::ContextoTrabalhador(int i) const
 {
-    const auto& k = FRegistros.at(i).Campos;
+    const auto& k = FRegistros.at(i);
     TDadosInconsistencia d = ContextoEmpresa(i);
     d.PIS = k[4];
     d.DataAdmissao = AdmissaoDDMMAAAA(k[6]);
@@ -144,7 +144,7 @@ TDadosInconsistencia TArqChaveIdentificacao::ContextoTrabalhador(int i) const
 // The context of the line's own level.
 TDadosInconsistencia TArqChaveIdentificacao::Contexto(int i) const
 {
-    const QString& tipo = FRegistros.at(i).Campos[0];
+    const QString& tipo = FRegistros.at(i)[0];
     if (tipo == QLatin1String("10"))
         return ContextoEmpresa(i);
     if (tipo == QLatin1String("40"))
@@ -189,12 +189,12 @@ bool TArqChaveIdentificacao::ValidarEstrutura()
 {
     FPassoOk = true;
     CodigoErro.clear();
-    FRegistros.assign(Linhas.size(), TRegRegistro());
+    FRegistros.assign(Linhas.size(), {});
     for (int i = 0; i < Linhas.size(); ++i) {
         Avancar();
         const QString& l = Linhas[i];
         const int tipo = TipoDaLinha(l);
-        auto& k = FRegistros[i].Campos;
+        auto& k = FRegistros[i];
         if (tipo != 0 && tipo != 10 && tipo != 40) {
             TDadosInconsistencia dados;
             if (Linhas[0].startsWith(QLatin1String("00")))
@@ -236,7 +236,7 @@ bool TArqChaveIdentificacao::VerificarOrdem()
     }
     bool empresa = false;
     for (int i = 0; i < int(FRegistros.size()); ++i) {
-        const QString& tipo = FRegistros[i].Campos[0];
+        const QString& tipo = FRegistros[i][0];
         empresa = empresa || tipo == QLatin1String("10");
         const bool cabecalho = tipo == QLatin1String("00");
         if (cabecalho != (i == 0) || (tipo == QLatin1String("40") && !empresa)) {
@@ -266,7 +266,7 @@ bool TArqChaveIdentificacao::ValidarInscricoes()
 
 void TArqChaveIdentificacao::ValidarChaveInscricao(int i)
 {
-    const auto& k = FRegistros[i].Campos;
+    const auto& k = FRegistros[i];
     const TDadosInconsistencia contexto = Contexto(i);
     TEstabelecimento& e = *FResponsavel;
     if (Digitos(contexto, k[1], QStringLiteral("Tipo de Inscrição: "), i)) {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "exchange/TArqGuia.h"
 #include "exchange/TArquivo.h"
 #include "exchange/TTarefa.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 class TEmpresa;
 class TResponsavel;
@@ -51,7 +52,11 @@ private:
     std::unique_ptr<TResponsavel> FResponsavel;
     std::unique_ptr<TEmpresa> FEmpresa;
     std::unique_ptr<TTrabalhador> FTrabalhador;
-    TArrRegRegistro FRegistros;
+    // What each line says about whom it concerns, for the context of any
+    // finding: 0 type, 1 inscription type, 2 inscription, 3 name (the
+    // responsible party's on the header, the company's otherwise), 4 PIS,
+    // 5 category, 6 admission date, 7 worker name, 9 movement code.
+    std::vector<std::array<QString, 10>> FRegistros;
     QString FArquivoGravado;
     bool FPassoOk = true;
     int FProgresso = 0;

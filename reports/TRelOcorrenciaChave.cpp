@@ -128,17 +128,17 @@ TListagem TRelOcorrenciaChaveIdentificacao::Montar(const TSelecaoOcorrencia& sel
             + QStringLiteral(" - ") + T(*ds, "NO_RAZAO_SOCIAL_RESP");
     if (!T(*ds, "DE_MSG_RESP").isEmpty())
         r.Cabecalho << QuebrarMotivos(T(*ds, "DE_MSG_RESP"));
-    r.Colunas = {{QStringLiteral("NOME DO TRABALHADOR"), 20},
-                 {QStringLiteral("PIS /PASEP/NIT"), 10},
+    r.Colunas = {{QStringLiteral("NOME DO TRABALHADOR"), 17},
+                 {QStringLiteral("PIS /PASEP/NIT"), 11},
                  {QStringLiteral("CÓD. TRABALHADOR"), 8},
                  {QStringLiteral("DATA ADMISSÃO"), 8},
                  {QStringLiteral("COD. SAQUE"), 5},
                  {QStringLiteral("DATA/COD.MOVIM"), 10},
                  {QStringLiteral("CÓD. CATEGORIA"), 6},
                  {QStringLiteral("BASE DOMICILIO"), 6},
-                 {QStringLiteral("CHAVE IDENTIFICAÇÃO"), 15},
+                 {QStringLiteral("CHAVE IDENTIFICAÇÃO"), 19},
                  {QStringLiteral("DATA PREV. PAGTO"), 8},
-                 {acatado ? QStringLiteral("MENSAGEM") : QStringLiteral("CÓDIGO/MENSAGEM DE ERRO"), 24}};
+                 {acatado ? QStringLiteral("MENSAGEM") : QStringLiteral("CÓDIGO/MENSAGEM DE ERRO"), 22}};
     // Workers are printed only where the operator said something and the file was answered.
     const bool detalhes = acatado || estado == QLatin1String("2");
     QString empresa;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -163,9 +164,12 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Montar()
     connect(FAbas, &QTabWidget::currentChanged, this, &TfrmConsultaOcorrenciaChaveIdentificacao::AbaMudou);
     connect(FGradeResponsaveis, &QTableView::doubleClicked, this, [this] { FAbas->setCurrentIndex(AbaEmpresa); });
     connect(FGradeEmpresas, &QTableView::doubleClicked, this, [this] { FAbas->setCurrentIndex(AbaTrabalhador); });
-    for (QTableView* grade : {FGradeResponsaveis, FGradeEmpresas, FGradeTrabalhadores})
+    for (QTableView* grade : {FGradeResponsaveis, FGradeEmpresas, FGradeTrabalhadores}) {
+        // The order of loading and of the file until the user sorts.
+        grade->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
         connect(grade->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &TfrmConsultaOcorrenciaChaveIdentificacao::AtualizarBotoes);
+    }
 }
 
 QWidget* TfrmConsultaOcorrenciaChaveIdentificacao::MontarAbaEmpresa()
