@@ -1,6 +1,7 @@
 // The operator's identification key occurrence file: checked whole in three
 // passes, stored as one load per file; its deletes and its reports.
 #include "db/TIbxUtils.h"
+#include "exchange/PastasTroca.h"
 #include "exchange/TArqChaveIdentificacao.h"
 #include "model/OcorrenciasChave.h"
 #include "support/BancoTeste.h"
@@ -28,7 +29,7 @@ struct Achado {
 
 class ArquivoChave : public ::testing::Test {
 protected:
-    TResultadoTarefa Carregar(const QStringList& linhas)
+    TResultadoTarefa Carregar(const QStringList& linhas, bool guardarCopia = false)
     {
         // As drav-cli hands a file on disk: its path and its bytes.
         const QString caminho = b.Pasta() + QStringLiteral("/OCORRENCIA.TXT");
@@ -37,7 +38,8 @@ protected:
         f.write(GeradorChave::Bytes(linhas));
         f.close();
         TOrigemCarga origem{caminho, GeradorChave::Bytes(linhas), QStringLiteral("10/04/2024"), false};
-        TTarefa tarefa(b.Banco(), TModoTarefa::Chave, std::make_unique<TCarregadorChave>(b.Banco(), origem, false));
+        TTarefa tarefa(b.Banco(), TModoTarefa::Chave,
+                       std::make_unique<TCarregadorChave>(b.Banco(), origem, guardarCopia));
         return tarefa.Executar();
     }
     QList<Achado> Achados()
@@ -122,8 +124,9 @@ TEST_F(ArquivoChave, ArquivoValidoEGravadoComoNovaCarga)
     EXPECT_EQ(t.Empregado, 2);
     EXPECT_EQ(t.Mensagem, QStringLiteral("CHAVE LIBERADA"));
 
-    // Loading the same file again is a load of its own.
-    ASSERT_TRUE(Carregar(l).Sucesso());
+    // Loading the same file again is a load of its own; GRAVA_ARQUIVO=S keeps its lines.
+    ASSERT_TRUE(Carregar(l, true).Sucesso());
+    EXPECT_EQ(LerLinhasTroca(PastasTroca::CopiaOcorrenciaChave()).value_or(QStringList()), l);
     EXPECT_EQ(Linhas(), (QList<int>{2, 4, 8}));
     EXPECT_NE(Carregado(), resp.Arquivo);
 }
