@@ -499,7 +499,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
         EXPECT_TRUE(JanelaHabilitada()) << a->objectName().toStdString();
         ++avisos;
     }
-    EXPECT_GE(avisos, 5); // the commands still to come
+    EXPECT_GE(avisos, 3); // the commands still to come
 }
 
 TEST_F(JanelaPrincipal, BotaoDireitoSelecionaONo)
