@@ -10,6 +10,7 @@
 #include "support/GeradorFolha.h"
 #include "util/ENegocio.h"
 
+#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -253,6 +254,8 @@ TEST(ChavePelaLinhaDeComando, CarregaListaImprimeEExclui)
     ASSERT_EQ(arquivos.size(), 1) << r.Saida.toStdString();
     const QString arquivo = arquivos[0].toObject()[QStringLiteral("arquivo")].toString();
     EXPECT_EQ(arquivos[0].toObject()[QStringLiteral("estado")].toString(), QStringLiteral("1"));
+    EXPECT_EQ(arquivos[0].toObject()[QStringLiteral("recebimento")].toString(),
+              QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 
     r = RodarCli(b, {QStringLiteral("chaves"), arquivo, QStringLiteral("--json")});
     ASSERT_EQ(r.Codigo, 0) << r.Erros.toStdString();
