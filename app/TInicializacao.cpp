@@ -5,6 +5,7 @@
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqCargaSaldo.h"
+#include "exchange/TArqChaveIdentificacao.h"
 #include "util/Caminhos.h"
 #include "util/Credenciais.h"
 #include "util/Exception.h"
@@ -64,6 +65,7 @@ bool TInicializacao::IniciarConexao(TContexto& contexto)
         }
         contexto.Configuracao = TConfiguracao::Ler(TConfiguracao::LerLinhas(CaminhoConfiguracao()));
         TCarregadorSaldo::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
+        TCarregadorChave::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
         TIbxUtils& banco = contexto.Banco();
         banco.DatabaseName = contexto.Configuracao.BancoDados.isEmpty() ? CaminhoBancoPadrao()
                                                                         : contexto.Configuracao.BancoDados;

@@ -8,6 +8,7 @@
 #include "app/TContexto.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
+#include "exchange/TArqChaveIdentificacao.h"
 #include "exchange/TProtocolo.h"
 #include "exchange/TTarefa.h"
 #include "model/TArvore.h"
@@ -21,6 +22,7 @@
 #include "support/BancoTeste.h"
 #include "support/CarregadorFalso.h"
 #include "support/Cenario.h"
+#include "support/GeradorChave.h"
 #include "support/GuiasImpressaoTeste.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
@@ -34,6 +36,7 @@
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmConsultaArquivosEnviados.h"
 #include "ui/TfrmConsultaGuiasTotal.h"
+#include "ui/TfrmConsultaOcorrenciaChaveIdentificacao.h"
 #include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "ui/TfrmDadosComplementares.h"
 #include "ui/TfrmEmpresas.h"
@@ -428,6 +431,32 @@ void CapturarConsultas(BancoTeste& banco, TfrmPrincipal& janela, TRoteiro& r)
     enviados.close();
 }
 
+// The key occurrence consultation on two loaded files, its company tab and
+// the occurrence report.
+void CapturarOcorrenciasChave(BancoTeste& banco, TfrmPrincipal& janela, TRoteiro& r)
+{
+    for (const GeradorChave::TOpcoes& o : {GeradorChave::TOpcoes{3, 2, '1'}, GeradorChave::TOpcoes{1, 1, '2'}}) {
+        TOrigemCarga origem{QStringLiteral("OCORRENCIA.TXT"), GeradorChave::Bytes(GeradorChave::Linhas(o)),
+                            QStringLiteral("10/04/2024"), false};
+        TTarefa(banco.Banco(), TModoTarefa::Chave, std::make_unique<TCarregadorChave>(banco.Banco(), origem, false))
+            .Executar();
+    }
+    TfrmConsultaOcorrenciaChaveIdentificacao consulta(janela.Contexto(), &janela);
+    consulta.Preencher();
+    consulta.show();
+    r.Capturar("35_consulta_ocorrencia_chave");
+    consulta.Abas()->setCurrentIndex(TfrmConsultaOcorrenciaChaveIdentificacao::AbaEmpresa);
+    r.Capturar("36_consulta_ocorrencia_chave_empresa");
+    consulta.Abas()->setCurrentIndex(TfrmConsultaOcorrenciaChaveIdentificacao::AbaResponsavel);
+    QTimer::singleShot(1500, [&r] {
+        r.Capturar("37_relatorio_ocorrencia_chave");
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    consulta.Imprimir();
+    consulta.close();
+}
+
 void Escolher(QComboBox* lista, const QString& inicio)
 {
     lista->setFocus();
@@ -682,6 +711,7 @@ int Capturar(const QString& saida)
     // command, then a company guide.
     CapturarVisualizacoes(banco, janela, r);
     CapturarConsultas(banco, janela, r);
+    CapturarOcorrenciasChave(banco, janela, r);
 
     DefinirInterfaceUsuario(nullptr);
     janela.close();

@@ -139,7 +139,7 @@ TEST(CarregarPelaLinhaDeComando, SemCarregadorDizQualFaltaESai2)
         {{QStringLiteral("guias"), QStringLiteral("4711")}, QStringLiteral("O componente de transmissão")},
         {{QStringLiteral("saldo"), QStringLiteral("--arquivo"), QStringLiteral("/nao/existe.txt")},
          QStringLiteral("Não foi possível ler o arquivo /nao/existe.txt.")},
-        {{QStringLiteral("chave")}, CarregadoresTarefa::TextoIndisponivel(TModoTarefa::Chave)},
+        {{QStringLiteral("chave"), QStringLiteral("4711")}, QStringLiteral("O componente de transmissão")},
         {{QStringLiteral("recibo")}, QStringLiteral("uso: drav-cli carregar guias|saldo|chave")},
         {{QStringLiteral("guias"), QStringLiteral("abc")}, QStringLiteral("uso: drav-cli carregar")},
         {{QStringLiteral("guias"), QStringLiteral("--arquivo")}, QStringLiteral("uso: drav-cli carregar")},

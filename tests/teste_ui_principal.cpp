@@ -481,7 +481,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
             "actRetirarParticipaodeMovimento actSaldoRescisorio actRelGuias actRelEmpresa "
             "actRelAlteracaoCadastral actIncFolha actIncFechamento actIncSaldo actIncGuias actIncChave "
             "actRelOcorrenciaSaldo actImprimirGuia actFazerBackup actRestaurarBackup actRestaurarBackup133 "
-            "actArquivosEnviados actReenvioRejeitado")
+            "actArquivosEnviados actReenvioRejeitado actRelOcorrenciaChave")
             .split(u' ');
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()

@@ -2,6 +2,7 @@
 
 #include "util/TUtilitarios.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <algorithm>
 
 using U = TUtilitarios;
 
@@ -47,9 +49,33 @@ void SelecionarLinha(QTableView* grade, QSortFilterProxyModel* ordem, int linha)
     grade->selectRow(alvo.row());
 }
 
-QGroupBox* GrupoDadosEmpresa(QWidget* pai, QLineEdit*& inscricao, QLineEdit*& razao)
+QList<int> LinhasSelecionadas(const QTableView* grade, const QSortFilterProxyModel* ordem)
 {
-    auto* dados = new QGroupBox(QStringLiteral(" Dados da Empresa "), pai);
+    QList<int> linhas;
+    for (const QModelIndex& i : grade->selectionModel()->selectedRows())
+        linhas << ordem->mapToSource(i).row();
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+void AcompanharSelecao(QTableView* grade, QCheckBox* todas)
+{
+    QObject::connect(todas, &QCheckBox::clicked, grade, [grade](bool marcada) {
+        grade->clearSelection();
+        if (marcada)
+            grade->selectAll();
+        else if (grade->model()->rowCount() > 0)
+            grade->selectRow(0);
+    });
+    QObject::connect(grade->selectionModel(), &QItemSelectionModel::selectionChanged, todas, [grade, todas] {
+        const int linhas = grade->model()->rowCount();
+        todas->setChecked(linhas > 0 && grade->selectionModel()->selectedRows().size() == linhas);
+    });
+}
+
+QGroupBox* GrupoDadosEmpresa(QWidget* pai, QLineEdit*& inscricao, QLineEdit*& razao, const QString& titulo)
+{
+    auto* dados = new QGroupBox(titulo, pai);
     auto* campos = new QFormLayout(dados);
     inscricao = new QLineEdit(dados);
     razao = new QLineEdit(dados);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 class QAbstractItemModel;
+class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -22,9 +23,15 @@ QSortFilterProxyModel* OrdemConsulta(TModeloTabela* modelo);
 // The model row of the grid's current row; -1 when there is none.
 int LinhaAtual(const QTableView* grade, const QSortFilterProxyModel* ordem);
 void SelecionarLinha(QTableView* grade, QSortFilterProxyModel* ordem, int linha);
+// The model rows of a multi-selection grid's selected rows, ascending.
+QList<int> LinhasSelecionadas(const QTableView* grade, const QSortFilterProxyModel* ordem);
+// A "Selecionar Todas" box over a multi-selection grid: ticking selects every
+// row, unticking only the first; the box is ticked exactly while every row is.
+void AcompanharSelecao(QTableView* grade, QCheckBox* todas);
 
-// The read-only group " Dados da Empresa " of a worker tab.
-QGroupBox* GrupoDadosEmpresa(QWidget* pai, QLineEdit*& inscricao, QLineEdit*& razao);
+// The read-only group " Dados da Empresa " of a worker tab (or another party's, by its title).
+QGroupBox* GrupoDadosEmpresa(QWidget* pai, QLineEdit*& inscricao, QLineEdit*& razao,
+                             const QString& titulo = QStringLiteral(" Dados da Empresa "));
 // The window's buttons, on the right.
 QHBoxLayout* LinhaBotoes(std::initializer_list<QPushButton*> botoes);
 

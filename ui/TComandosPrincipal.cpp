@@ -20,6 +20,7 @@
 #include "ui/TfrmBackup.h"
 #include "ui/TfrmConsultaArquivosEnviados.h"
 #include "ui/TfrmConsultaGuiasTotal.h"
+#include "ui/TfrmConsultaOcorrenciaChaveIdentificacao.h"
 #include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "ui/TfrmImportacaoIndice.h"
 #include "ui/TfrmPrincipal.h"
@@ -213,6 +214,16 @@ void TComandosPrincipal::ConsultarSaldos()
         RecarregarArvore(FJanela.Contexto(), 0);
 }
 
+void TComandosPrincipal::ConsultarOcorrenciasChave()
+{
+    TfrmConsultaOcorrenciaChaveIdentificacao janela(FJanela.Contexto(), &FJanela);
+    if (!janela.Preencher()) {
+        TUtilitarios::MostrarMensagem(QStringLiteral("RE0087"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        return;
+    }
+    janela.exec();
+}
+
 void TComandosPrincipal::Indisponivel(const QString& funcao)
 {
     Executar([&funcao] { AvisarIndisponivel(funcao); });
@@ -265,9 +276,9 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
 
     FMenuRelatorios = menu(QStringLiteral("mnuRelatorios"), QStringLiteral("&Relatórios"));
     CriarRelatorios();
-    Indisponiveis(FMenuRelatorios,
-                  {{"actRelOcorrenciaChave", "Oco&rrência Chave Identificação",
-                    "A consulta de ocorrências de chave de identificação"}});
+    FMenuRelatorios->addAction(Acao(QStringLiteral("actRelOcorrenciaChave"),
+                                    QStringLiteral("Oco&rrência Chave Identificação"),
+                                    [this] { Executar([this] { ConsultarOcorrenciasChave(); }); }));
     FMenuRelatorios->addAction(Acao(QStringLiteral("actRelGuias"), QStringLiteral("&Guias"), [this] {
         Executar([this] {
             if (AbrirConsultaGuias(FJanela.Contexto(), &FJanela))

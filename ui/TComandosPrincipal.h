@@ -110,6 +110,8 @@ private:
     void SolicitarSaldo();
     void SolicitarReenvio();
     void ConsultarSaldos();
+    // "Oco&rrência Chave Identificação": the loaded key occurrence files.
+    void ConsultarOcorrenciasChave();
     void AbrirSite();
     // "Imprimir Guia Processada" on a worker node.
     void ImprimirGuiaProcessada();

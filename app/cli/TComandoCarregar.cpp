@@ -6,6 +6,7 @@
 #include "exchange/TComponentePLX.h"
 #include "exchange/TTarefa.h"
 
+#include <QDate>
 #include <QFile>
 #include <algorithm>
 #include <optional>
@@ -128,6 +129,9 @@ int TComandoCarregar::Executar(TContexto& contexto, const QStringList& argumento
     if (!Origem(contexto, *modo, pedido, origem, erros))
         return Falha;
 
+    // A key occurrence load stores its receipt date; without the listing's generation date it is today.
+    if (*modo == TModoTarefa::Chave && origem.DataGeracao.isEmpty())
+        origem.DataGeracao = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     std::unique_ptr<TCarregador> carregador = CarregadoresTarefa::Criar(*modo, contexto.Banco(), origem);
     auto* saldo = dynamic_cast<TCarregadorSaldo*>(carregador.get());
     TTarefa tarefa(contexto.Banco(), *modo, std::move(carregador));

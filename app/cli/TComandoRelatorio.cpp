@@ -9,6 +9,7 @@
 #include "reports/TRelEnvios.h"
 #include "reports/TRelGuiaTotalizadora.h"
 #include "reports/TRelInconsistencia.h"
+#include "reports/TRelOcorrenciaChave.h"
 #include "reports/TRelPadraoRecolhimento.h"
 #include "reports/TRelSaldos.h"
 #include "util/ENegocio.h"
@@ -75,6 +76,18 @@ std::optional<TListagem> Requisicao(TContexto& c, QStringList& a, int tipo,
     return (relatorio.*montar)(f);
 }
 
+// "--nome LINHA" repeated: line numbers of a key occurrence file.
+QList<int> Linhas(QStringList& a, const QString& nome, bool& ok)
+{
+    QList<int> linhas;
+    while (const auto l = Opcao(a, nome)) {
+        bool numero = false;
+        linhas << l->toInt(&numero);
+        ok = ok && numero && linhas.back() > 0;
+    }
+    return linhas;
+}
+
 const TListagemCli Listagens[] = {
     {"inconsistencias", "TIPO (1 folha, 2 saldo, 3 fechamento, 4 chave, 5 guias)",
      [](TContexto& c, QStringList& a, QTextStream& erros) -> std::optional<TListagem> {
@@ -119,6 +132,20 @@ const TListagemCli Listagens[] = {
          if (!chave)
              return std::nullopt;
          return TRelSaldos(c.Banco()).OcorrenciaSaldo(chave);
+     }},
+    {"ocorrencia-chave", "ARQUIVO [--empresa LINHA]... [--trabalhador LINHA]... (ARQUIVO: drav-cli chaves)",
+     [](TContexto& c, QStringList& a, QTextStream& erros) -> std::optional<TListagem> {
+         bool ok = true;
+         TSelecaoOcorrencia s;
+         s.Empresas = Linhas(a, QStringLiteral("--empresa"), ok);
+         s.Trabalhadores = Linhas(a, QStringLiteral("--trabalhador"), ok);
+         // Workers are chosen inside one company, as the window does.
+         if (!ok || a.size() != 1 || (!s.Trabalhadores.isEmpty() && s.Empresas.size() != 1)) {
+             erros << "Argumentos inválidos para ocorrencia-chave.\n";
+             return std::nullopt;
+         }
+         s.Arquivo = a[0];
+         return TRelOcorrenciaChaveIdentificacao(c.Banco()).Montar(s);
      }},
     {"saldo-empresa", "TIPO INSCRICAO [--ordem COLUNA]",
      [](TContexto& c, QStringList& a, QTextStream&) -> std::optional<TListagem> {

@@ -20,6 +20,8 @@
 //   drav-cli [--pasta DIR] excluir-saldos empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA
 //   drav-cli [--pasta DIR] excluir-guia LINHA...
 //   drav-cli [--pasta DIR] saldo-base TIPO INSCRICAO PIS CATEGORIA ADMISSAO [CONTA...]
+//   drav-cli [--pasta DIR] chaves [ARQUIVO] [--json]
+//   drav-cli [--pasta DIR] excluir-chave ARQUIVO... | ARQUIVO --empresa LINHA...
 //   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
 //   drav-cli [--pasta DIR] reenvio TIPO INSCRICAO PAGAMENTO LINHA_DIGITAVEL...
 //   drav-cli [--pasta DIR] enviados [--json] | enviado PROTOCOLO [--json]
@@ -38,6 +40,7 @@
 #include "app/cli/TComandoSaldoBase.h"
 #include "app/cli/TComandoSolicitarSaldo.h"
 #include "app/cli/TComandosBackup.h"
+#include "app/cli/TComandosChave.h"
 #include "app/cli/TComandosConsulta.h"
 #include "app/cli/TComandosEnviados.h"
 #include "app/cli/TComandosMovimento.h"
@@ -191,6 +194,14 @@ const TComando Comandos[] = {
     {"retransmitir", "PROTOCOLO",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoRetransmitir().Executar(c, a, saida, erros);
+     }},
+    {"chaves", "[ARQUIVO] [--json]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoChaves().Executar(c, a, saida, erros);
+     }},
+    {"excluir-chave", "ARQUIVO... | ARQUIVO --empresa LINHA...",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoExcluirChave().Executar(c, a, saida, erros);
      }},
 };
 

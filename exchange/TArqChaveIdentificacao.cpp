@@ -1,0 +1,456 @@
+#include "exchange/TArqChaveIdentificacao.h"
+
+#include "db/TIbxUtils.h"
+#include "exchange/PastasTroca.h"
+#include "model/OcorrenciasChave.h"
+#include "model/TEmpresa.h"
+#include "model/TResponsavel.h"
+#include "model/TTrabalhador.h"
+#include "util/TUtilitarios.h"
+
+using U = TUtilitarios;
+
+namespace {
+
+// A field by its first column (from 1) and width.
+QString Pos(const QString& linha, int inicio, int largura) { return linha.mid(inicio - 1, largura); }
+
+// Columns 1-2 as a record type; -1 when they are not two digits.
+int TipoDaLinha(const QString& linha)
+{
+    const QString tipo = linha.left(2);
+    return tipo.size() == 2 && U::SoNumeros(tipo) ? tipo.toInt() : -1;
+}
+
+bool SoDigitos(const QString& campo) { return !campo.isEmpty() && U::SoNumeros(campo); }
+
+QString SemBrancosFinais(QString texto)
+{
+    while (!texto.isEmpty() && texto.back() == u' ')
+        texto.chop(1);
+    return texto;
+}
+
+// A "yyyymmdd" field as a date; DataInvalida for anything else, zeros included.
+TDateTime DataAAAAMMDD(const QString& campo)
+{
+    if (campo.size() != 8 || !U::SoNumeros(campo))
+        return DataInvalida;
+    const TDateTime data = U::TextoParaData(campo, 1);
+    return data == DataNula ? DataInvalida : data;
+}
+
+TDateTime DataOuNula(const QString& campo)
+{
+    const TDateTime data = DataAAAAMMDD(campo);
+    return data == DataInvalida ? DataNula : data;
+}
+
+// The findings keep the admission date as "ddmmyyyy".
+QString AdmissaoDDMMAAAA(const QString& campo)
+{
+    return campo.size() == 8 ? campo.mid(6, 2) + campo.mid(4, 2) + campo.left(4) : campo;
+}
+
+// The operator's message comes in two parts; stored joined and trimmed.
+QString Mensagem(const QString& linha, int inicio, int fim)
+{
+    return (Pos(linha, inicio, 250) + Pos(linha, inicio + 250, fim - inicio - 249)).trimmed();
+}
+
+qint64 Numero(const QString& campo)
+{
+    bool ok = false;
+    const qint64 n = campo.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+TArqChaveIdentificacao::TArqChaveIdentificacao(TIbxUtils& banco)
+    : TArquivo(banco, Tipo), FResponsavel(std::make_unique<TResponsavel>(banco)),
+      FEmpresa(std::make_unique<TEmpresa>(banco)), FTrabalhador(std::make_unique<TTrabalhador>(banco))
+{
+    FTrabalhador->CarregaRelacionados = false;
+}
+
+TArqChaveIdentificacao::~TArqChaveIdentificacao() = default;
+
+void TArqChaveIdentificacao::Avancar()
+{
+    if (!Tarefa)
+        return;
+    Tarefa->VerificarCancelamento();
+    Tarefa->Progredir(++FProgresso, 4 * static_cast<int>(Linhas.size()));
+}
+
+bool TArqChaveIdentificacao::Executar()
+{
+    FPassoOk = true;
+    FProgresso = 0;
+    FArquivoGravado.clear();
+    LimparInconsistencias();
+    if (Tarefa)
+        Tarefa->Etapa(QStringLiteral("Validando arquivo"));
+    if (!Aberto()) {
+        FRegistros.clear();
+        Registrar({}, NomeArquivo, 151, -1);
+        return false;
+    }
+    if (GuardarCopia)
+        GravarLinhasTroca(PastasTroca::CopiaOcorrenciaChave(), Linhas);
+    const bool carregado = ValidarInscricoes() && ValidarConteudo() && GravarOcorrencias();
+    Fechar();
+    if (carregado)
+        CodigoErro.clear();
+    return carregado;
+}
+
+// ---------------------------------------------------------------- findings
+
+TDadosInconsistencia TArqChaveIdentificacao::ContextoCabecalho(const QString& registro) const
+{
+    TDadosInconsistencia d;
+    d.Registro = registro;
+    if (!FRegistros.empty() && FRegistros[0][0] == QLatin1String("00")) {
+        d.TipoInscricaoResponsavel = FRegistros[0][1];
+        d.InscricaoResponsavel = FRegistros[0][2];
+        d.NomeResponsavel = FRegistros[0][3].trimmed();
+    }
+    return d;
+}
+
+TDadosInconsistencia TArqChaveIdentificacao::ContextoEmpresa(int i) const
+{
+    const auto& k = FRegistros.at(i);
+    TDadosInconsistencia d = ContextoCabecalho(k[0]);
+    d.TipoInscricaoEmpresa = k[1];
+    d.InscricaoEmpresa = k[2];
+    d.NomeEmpresa = k[3].trimmed();
+    return d;
+}
+
+TDadosInconsistencia TArqChaveIdentificacao::ContextoTrabalhador(int i) const
+{
+    const auto& k = FRegistros.at(i);
+    TDadosInconsistencia d = ContextoEmpresa(i);
+    d.PIS = k[4];
+    d.DataAdmissao = AdmissaoDDMMAAAA(k[6]);
+    d.Categoria = k[5];
+    d.NomeEmpregado = k[7].trimmed();
+    return d;
+}
+
+// The context of the line's own level.
+TDadosInconsistencia TArqChaveIdentificacao::Contexto(int i) const
+{
+    const QString& tipo = FRegistros.at(i)[0];
+    if (tipo == QLatin1String("10"))
+        return ContextoEmpresa(i);
+    if (tipo == QLatin1String("40"))
+        return ContextoTrabalhador(i);
+    return ContextoCabecalho(tipo);
+}
+
+void TArqChaveIdentificacao::Registrar(TDadosInconsistencia dados, const QString& conteudo, int mensagem, int i)
+{
+    dados.Conteudo = conteudo;
+    GravarInconsistencia(dados, mensagem, i + 1);
+    FPassoOk = false;
+}
+
+bool TArqChaveIdentificacao::Digitos(const TDadosInconsistencia& dados, const QString& campo, const QString& rotulo,
+                                     int i)
+{
+    if (SoDigitos(campo))
+        return true;
+    Registrar(dados, rotulo + campo, 11, i);
+    return false;
+}
+
+bool TArqChaveIdentificacao::Data(const TDadosInconsistencia& dados, const QString& campo, const QString& rotulo, int i,
+                                  bool rotuloAntigo)
+{
+    const TDateTime data = DataAAAAMMDD(campo);
+    if (data == DataInvalida) {
+        Registrar(dados, rotulo + campo, 212, i);
+        return false;
+    }
+    if (U::SituacaoData(data) == 2) {
+        Registrar(dados, rotuloAntigo ? rotulo + campo : campo, 43, i);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- structure
+
+bool TArqChaveIdentificacao::ValidarEstrutura()
+{
+    FPassoOk = true;
+    CodigoErro.clear();
+    FRegistros.assign(Linhas.size(), {});
+    for (int i = 0; i < Linhas.size(); ++i) {
+        Avancar();
+        const QString& l = Linhas[i];
+        const int tipo = TipoDaLinha(l);
+        auto& k = FRegistros[i];
+        if (tipo != 0 && tipo != 10 && tipo != 40) {
+            TDadosInconsistencia dados;
+            if (Linhas[0].startsWith(QLatin1String("00")))
+                dados = ContextoCabecalho(l.left(2));
+            dados.Registro = l.left(2);
+            Registrar(dados, l.left(2), 113, i);
+            return false;
+        }
+        k[0] = l.left(2);
+        if (tipo == 0) {
+            k[1] = Pos(l, 3, 1);
+            k[2] = Pos(l, 4, 14);
+            k[3] = Pos(l, 18, 30);
+            continue;
+        }
+        k[1] = Pos(l, 18, 1);
+        k[2] = Pos(l, 19, 14);
+        if (tipo == 10) {
+            k[3] = Pos(l, 33, 40);
+            continue;
+        }
+        k[4] = Pos(l, 33, 11);
+        k[5] = Pos(l, 52, 2);
+        k[6] = Pos(l, 44, 8);
+        k[7] = Pos(l, 54, 40);
+        k[9] = Pos(l, 105, 2);
+    }
+    return VerificarOrdem();
+}
+
+// Every row hangs from the header and a worker from the company above it:
+// a file whose first record is not the one header, or with a worker before
+// any company, cannot be stored.
+bool TArqChaveIdentificacao::VerificarOrdem()
+{
+    if (Linhas.isEmpty()) {
+        Registrar({}, {}, 385, -1);
+        return false;
+    }
+    bool empresa = false;
+    for (int i = 0; i < int(FRegistros.size()); ++i) {
+        const QString& tipo = FRegistros[i][0];
+        empresa = empresa || tipo == QLatin1String("10");
+        const bool cabecalho = tipo == QLatin1String("00");
+        if (cabecalho != (i == 0) || (tipo == QLatin1String("40") && !empresa)) {
+            Registrar(ContextoCabecalho(tipo), tipo, 135, i);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- inscriptions
+
+bool TArqChaveIdentificacao::ValidarInscricoes()
+{
+    if (!ValidarEstrutura())
+        return false;
+    for (int i = 0; i < Linhas.size(); ++i) {
+        Avancar();
+        if (SemBrancosFinais(Linhas[i]).size() != Largura) {
+            Registrar(ContextoCabecalho(QStringLiteral("00")), {}, 410, i);
+            return false;
+        }
+        ValidarChaveInscricao(i);
+    }
+    return FPassoOk;
+}
+
+void TArqChaveIdentificacao::ValidarChaveInscricao(int i)
+{
+    const auto& k = FRegistros[i];
+    const TDadosInconsistencia contexto = Contexto(i);
+    TEstabelecimento& e = *FResponsavel;
+    if (Digitos(contexto, k[1], QStringLiteral("Tipo de Inscrição: "), i)) {
+        e.TipoInscricao = k[1].toInt();
+        if (!e.ValidarTipoInscricao())
+            Registrar(contexto, k[1], e.CodigoErro.toInt(), i);
+    }
+    if (Digitos(contexto, k[2], QStringLiteral("Inscrição: "), i)) {
+        e.TipoInscricao = k[1].toInt();
+        e.Inscricao = k[2];
+        if (!e.ValidarInscricao())
+            Registrar(contexto, k[2], e.CodigoErro.toInt(), i);
+    }
+    if (k[0] != QLatin1String("40"))
+        return;
+    TTrabalhador& t = *FTrabalhador;
+    if (Digitos(contexto, k[4], QStringLiteral("PIS/PASEP: "), i)) {
+        t.PIS = k[4];
+        if (!t.ValidarPIS())
+            Registrar(contexto, k[4], t.CodigoErro.toInt(), i);
+    }
+    Data(contexto, k[6], QStringLiteral("Data de Admissão: "), i, false);
+    Digitos(contexto, k[5], QStringLiteral("Categoria: "), i);
+}
+
+// ---------------------------------------------------------------- content
+
+bool TArqChaveIdentificacao::ValidarConteudo()
+{
+    FPassoOk = true;
+    CodigoErro.clear();
+    if (Tarefa)
+        Tarefa->Etapa(QStringLiteral("Validando Informações"));
+    for (int i = 0; i < Linhas.size(); ++i) {
+        Avancar();
+        switch (TipoDaLinha(Linhas[i])) {
+        case 0:
+            ConteudoCabecalho(i);
+            break;
+        case 10:
+            ConteudoEmpresa(i);
+            break;
+        default:
+            ConteudoTrabalhador(i);
+            break;
+        }
+    }
+    return FPassoOk;
+}
+
+void TArqChaveIdentificacao::ConteudoCabecalho(int i)
+{
+    const QString& l = Linhas[i];
+    const TDadosInconsistencia contexto = ContextoCabecalho(QStringLiteral("00"));
+    TResponsavel& r = *FResponsavel;
+    r.TipoInscricao = Pos(l, 3, 1).toInt();
+    r.Inscricao = Pos(l, 4, 14);
+    r.RazaoSocial = SemBrancosFinais(Pos(l, 18, 30));
+    r.EstadoEmpresa = QStringLiteral("R");
+    if (!r.ValidarRazaoSocial(true))
+        Registrar(contexto, Pos(l, 18, 30), r.CodigoErro.toInt(), i);
+    Digitos(contexto, Pos(l, 68, 1), QStringLiteral("Código do Aplicativo: "), i);
+    Digitos(contexto, Pos(l, 151, 4), QStringLiteral("Código da Mensagem: "), i);
+    Digitos(contexto, Pos(l, 496, 5), QStringLiteral("Número Sequêncial: "), i);
+}
+
+void TArqChaveIdentificacao::ConteudoEmpresa(int i)
+{
+    const QString& l = Linhas[i];
+    const TDadosInconsistencia contexto = ContextoEmpresa(i);
+    TEmpresa& e = *FEmpresa;
+    e.TipoInscricao = Pos(l, 18, 1).toInt();
+    e.Inscricao = Pos(l, 19, 14);
+    e.RazaoSocial = SemBrancosFinais(Pos(l, 33, 40));
+    if (!e.ValidarRazaoSocial(true))
+        Registrar(contexto, Pos(l, 33, 40), e.CodigoErro.toInt(), i);
+    Digitos(contexto, Pos(l, 73, 14), QStringLiteral("Código do Estabelecimento: "), i);
+    Digitos(contexto, Pos(l, 87, 17), QStringLiteral("Identificador DRAV: "), i);
+    Digitos(contexto, Pos(l, 151, 4), QStringLiteral("Código da Mensagem: "), i);
+    Digitos(contexto, Pos(l, 496, 5), QStringLiteral("Número Sequêncial: "), i);
+}
+
+void TArqChaveIdentificacao::ConteudoTrabalhador(int i)
+{
+    const QString& l = Linhas[i];
+    const TDadosInconsistencia contexto = ContextoTrabalhador(i);
+    TTrabalhador& t = *FTrabalhador;
+    t.Nome = SemBrancosFinais(Pos(l, 54, 40));
+    if (!t.ValidarNome())
+        Registrar(contexto, Pos(l, 54, 40), t.CodigoErro.toInt(), i);
+    Data(contexto, Pos(l, 107, 8), QStringLiteral("Data de Movimentação: "), i, true);
+    Digitos(ContextoCabecalho(QStringLiteral("40")), Pos(l, 153, 4), QStringLiteral("Código da Mensagem: "), i);
+    Digitos(contexto, Pos(l, 496, 5), QStringLiteral("Número Sequêncial: "), i);
+}
+
+// ---------------------------------------------------------------- the load
+
+bool TArqChaveIdentificacao::GravarOcorrencias()
+{
+    if (Tarefa)
+        Tarefa->Etapa(QStringLiteral("Incluindo informações na base"));
+    // Told if a row cannot be stored; the raise rolls the whole file back.
+    CodigoErro = QStringLiteral("0144");
+    TIbxUtils& banco = *Utils;
+    TEmpresaHmlgo empresa;
+    for (int i = 0; i < Linhas.size(); ++i) {
+        Avancar();
+        const QString& l = Linhas[i];
+        const int tipo = TipoDaLinha(l);
+        if (tipo == 0) {
+            FArquivoGravado = OcorrenciasChave::NovoArquivo(banco);
+            OcorrenciasChave::Incluir(banco,
+                                      TResponsavelHmlgo{FArquivoGravado, Pos(l, 3, 1).toInt(),
+                                                        Pos(l, 4, 14).toLongLong(), Pos(l, 18, 30).trimmed(),
+                                                        DataRetorno, Pos(l, 151, 4), Mensagem(l, 155, 495),
+                                                        Pos(l, 150, 1)});
+        } else if (tipo == 10) {
+            empresa = TEmpresaHmlgo{FArquivoGravado,
+                                    Pos(l, 496, 5).toInt(),
+                                    Pos(l, 87, 17).toLongLong(),
+                                    Pos(l, 73, 14).toLongLong(),
+                                    Pos(l, 18, 1).toInt(),
+                                    Pos(l, 19, 14).toLongLong(),
+                                    Pos(l, 33, 40).trimmed(),
+                                    Pos(l, 151, 4),
+                                    Mensagem(l, 155, 495)};
+            OcorrenciasChave::Incluir(banco, empresa);
+        } else {
+            TEmpregadoHmlgo t;
+            t.Arquivo = FArquivoGravado;
+            t.LinhaEmpresa = empresa.Linha;
+            t.IdentificadorGuia = empresa.IdentificadorGuia;
+            t.Estabelecimento = empresa.Estabelecimento;
+            t.Linha = Pos(l, 496, 5).toInt();
+            t.PIS = Pos(l, 33, 11).toLongLong();
+            t.DataAdmissao = DataOuNula(Pos(l, 44, 8));
+            t.Categoria = Pos(l, 52, 2).toInt();
+            t.Nome = Pos(l, 54, 40).trimmed();
+            t.Empregado = Numero(Pos(l, 94, 11));
+            t.CodigoMovimentacao = Pos(l, 105, 2);
+            t.DataMovimentacao = DataOuNula(Pos(l, 107, 8));
+            t.CodigoSaque = Pos(l, 115, 2);
+            t.ChaveIdentificacao = Pos(l, 119, 23);
+            t.ValidadeGuia = DataOuNula(Pos(l, 142, 8));
+            t.BaseDados = Pos(l, 151, 2);
+            t.CodigoMensagem = Pos(l, 153, 4);
+            t.Mensagem = Mensagem(l, 157, 495);
+            OcorrenciasChave::Incluir(banco, t);
+        }
+    }
+    CodigoErro.clear();
+    return true;
+}
+
+// ---------------------------------------------------------------- the job's loader
+
+TCarregadorChave::TCarregadorChave(TIbxUtils& banco, TOrigemCarga origem, bool guardarCopia)
+    : FArquivo(std::make_unique<TArqChaveIdentificacao>(banco)), FOrigem(std::move(origem))
+{
+    FArquivo->GuardarCopia = guardarCopia;
+}
+
+TCarregadorChave::~TCarregadorChave() = default;
+
+bool TCarregadorChave::Executar(TTarefa& tarefa)
+{
+    TArqChaveIdentificacao& arquivo = *FArquivo;
+    arquivo.Tarefa = &tarefa;
+    arquivo.NomeArquivo = FOrigem.Nome.isEmpty() && FOrigem.Local ? PastasTroca::TesteOcorrenciaChave() : FOrigem.Nome;
+    const TDateTime retorno = U::DataDigitada(FOrigem.DataGeracao);
+    arquivo.DataRetorno = retorno == DataInvalida ? DataNula : retorno;
+    // The local stand-in and a file on disk are read from disk; a received file comes as bytes.
+    if (FOrigem.Conteudo.isEmpty())
+        arquivo.AbrirLeitura();
+    else
+        arquivo.AbrirConteudo(FOrigem.Conteudo);
+    return arquivo.Executar();
+}
+
+QString TCarregadorChave::CodigoResultado() const { return FArquivo->CodigoErro; }
+
+void TCarregadorChave::Registrar(bool guardarCopia)
+{
+    CarregadoresTarefa::Registrar(TModoTarefa::Chave, [guardarCopia](TIbxUtils& banco, const TOrigemCarga& origem) {
+        return std::make_unique<TCarregadorChave>(banco, origem, guardarCopia);
+    });
+}
