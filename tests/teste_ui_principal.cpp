@@ -472,16 +472,37 @@ TEST_F(JanelaPrincipal, EditarDesabilitaTudoForaDoFormAteSalvarOuCancelar)
 TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
 {
     // Commands that work, and the report commands (they open the preview).
-    const QStringList reais = L({"actIncluirEmpresa", "actIncluirTrabalhador", "actAlterar", "actExcluir", "actSair",
-                                 "actAjuda", "actSiteVorna", "actSobre", "actImportarFolha", "actRetirarFechamento",
-                                 "actLocalizar", "mnuReceberArquivos", "actCargaGuias", "actCargaSaldo",
-                                 "actCargaOcorrencia", "actAtualizar", "actSolicitarSaldo", "actImportarIndices",
-                                 "actSolicitarReenvio", "actMarcarNo", "actMarcarTodos", "actDesmarcarNo",
-                                 "actMarcarParticipacao", "actDesmarcarParticipacao",
-                                 "actRetirarParticipaodeMovimento", "actSaldoRescisorio", "actRelGuias"})
+    const QStringList reais = L({"actIncluirEmpresa",
+                                 "actIncluirTrabalhador",
+                                 "actAlterar",
+                                 "actExcluir",
+                                 "actSair",
+                                 "actAjuda",
+                                 "actSiteVorna",
+                                 "actSobre",
+                                 "actImportarFolha",
+                                 "actRetirarFechamento",
+                                 "actLocalizar",
+                                 "mnuReceberArquivos",
+                                 "actCargaGuias",
+                                 "actCargaSaldo",
+                                 "actCargaOcorrencia",
+                                 "actAtualizar",
+                                 "actSolicitarSaldo",
+                                 "actImportarIndices",
+                                 "actSolicitarReenvio",
+                                 "actMarcarNo",
+                                 "actMarcarTodos",
+                                 "actDesmarcarNo",
+                                 "actMarcarParticipacao",
+                                 "actDesmarcarParticipacao",
+                                 "actRetirarParticipaodeMovimento",
+                                 "actSaldoRescisorio",
+                                 "actRelGuias"})
         + L({"actRelEmpresa", "actRelAlteracaoCadastral", "actIncFolha", "actIncFechamento", "actIncSaldo",
              "actIncGuias", "actIncChave", "actRelOcorrenciaSaldo", "actExportarPdf", "actImprimirGuia",
-             "actFazerBackup", "actRestaurarBackup", "actRestaurarBackup133"});
+             "actFazerBackup", "actRestaurarBackup", "actRestaurarBackup133", "actSimulacao_pmMarcar",
+             "actSimulacao_pmDesmarcar"});
     int avisos = 0;
     for (QAction* a : janela->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->objectName().startsWith(QStringLiteral("tb")) || a->menu()

@@ -16,11 +16,12 @@
 #include "ui/RecarregarArvore.h"
 #include "ui/TDialogoImportacao.h"
 #include "ui/TVisualizacaoRelatorio.h"
+#include "ui/TfrmAbreMovimento.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmBackup.h"
-#include "ui/TfrmImportacaoIndice.h"
 #include "ui/TfrmConsultaGuiasTotal.h"
 #include "ui/TfrmConsultaSaldoCarregadoIS.h"
+#include "ui/TfrmImportacaoIndice.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmReenvioArqProcessado.h"
 #include "ui/TfrmSobre.h"
@@ -431,7 +432,9 @@ void TComandosPrincipal::CriarPopups()
                          [this] { Executar([this] { ImprimirGuiaProcessada(); }); });
     FPopupTrabalhador->addActions({actAlterar, actExcluir, FImprimirGuia, actLocalizar});
 
-    const QString simulacao = QStringLiteral("A simulação do movimento");
+    const auto simular = [this] {
+        FJanela.PainelAbertura()->Simular(ComandosParticipacao::Filtro(FJanela.NoSelecionado()));
+    };
     const auto marcar = [this](const TNoArvore* no) {
         return [this, no] {
             ComandosParticipacao::Marcar(FJanela.Contexto(), no ? no : FJanela.NoSelecionado(), &FJanela);
@@ -448,8 +451,8 @@ void TComandosPrincipal::CriarPopups()
                                     desmarcar(false));
     FDesmarcarTodosDesmarcar = AcaoParticipacao(QStringLiteral("actDesmarcarTodos_pmDesmarcar"),
                                                 LegendaComando::DesmarcarParticipacao, desmarcar(true));
-    FSimulacaoDesmarcar = AcaoIndisponivel(QStringLiteral("actSimulacao_pmDesmarcar"), LegendaComando::Simulacao,
-                                           simulacao);
+    FSimulacaoDesmarcar = AcaoParticipacao(QStringLiteral("actSimulacao_pmDesmarcar"), LegendaComando::Simulacao,
+                                           simular);
     FPopupDesmarcar->addActions(
         {FDesmarcarNo, FDesmarcarTodosDesmarcar, actRetirarParticipaodeMovimento, FSimulacaoDesmarcar, actLocalizar});
 
@@ -460,7 +463,7 @@ void TComandosPrincipal::CriarPopups()
     });
     FDesmarcarTodosMarcar = AcaoParticipacao(QStringLiteral("actDesmarcarTodos_pmMarcar"),
                                              LegendaComando::DesmarcarParticipacao, desmarcar(true));
-    FSimulacaoMarcar = AcaoIndisponivel(QStringLiteral("actSimulacao_pmMarcar"), LegendaComando::Simulacao, simulacao);
+    FSimulacaoMarcar = AcaoParticipacao(QStringLiteral("actSimulacao_pmMarcar"), LegendaComando::Simulacao, simular);
     FPopupMarcar->addActions({FMarcarNo, FMarcarTodos, FDesmarcarTodosMarcar, actRetirarParticipaodeMovimento,
                               FSimulacaoMarcar, actLocalizar});
 }

@@ -17,6 +17,7 @@
 //   drav-cli [--pasta DIR] marcar|desmarcar todos | empresa INSCRICAO | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO
 //   drav-cli [--pasta DIR] retirar [ESCOPO] --sim
 //   drav-cli [--pasta DIR] fechar
+//   drav-cli [--pasta DIR] simular [--json] [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO]
 //   drav-cli [--pasta DIR] excluir-saldos empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA
 //   drav-cli [--pasta DIR] excluir-guia LINHA...
 //   drav-cli [--pasta DIR] solicitar-saldo todos | empresa INSCRICAO... | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO...
@@ -34,8 +35,8 @@
 #include "app/cli/TComandoRelatorio.h"
 #include "app/cli/TComandoSolicitarSaldo.h"
 #include "app/cli/TComandosBackup.h"
-#include "app/cli/TComandosMovimento.h"
 #include "app/cli/TComandosConsulta.h"
+#include "app/cli/TComandosMovimento.h"
 #include "app/cli/TComandosPLX.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
@@ -158,6 +159,10 @@ const TComando Comandos[] = {
     {"fechar", "(verifica os participantes, gera e envia o arquivo; executar é a confirmação)",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoFechar().Executar(c, a, saida, erros);
+     }},
+    {"simular", "[--json] [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoSimular().Executar(c, a, saida, erros);
      }},
     {"excluir-saldos", "empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
