@@ -106,6 +106,7 @@ void TfrmSimulaMovimento::MostrarEmpresas()
                                  {QString::number(e.TipoInscricao), e.TipoInscricao}};
     }
     FModeloEmpresas->Definir(linhas);
+    FGradeEmpresas->sortByColumn(EmpInscricao, Qt::AscendingOrder);
     if (!linhas.isEmpty())
         SelecionarLinha(FGradeEmpresas, FOrdemEmpresas, 0);
 }
