@@ -10,6 +10,7 @@
 #include "db/TIbxUtils.h"
 #include "exchange/TArqChaveIdentificacao.h"
 #include "exchange/TProtocolo.h"
+#include "exchange/TSimulacao.h"
 #include "exchange/TTarefa.h"
 #include "model/TArvore.h"
 #include "model/TChaveVinculo.h"
@@ -24,6 +25,7 @@
 #include "support/Cenario.h"
 #include "support/GeradorChave.h"
 #include "support/GuiasImpressaoTeste.h"
+#include "support/MovimentoTeste.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
 #include "ui/ImagensArvore.h"
@@ -39,12 +41,14 @@
 #include "ui/TfrmConsultaOcorrenciaChaveIdentificacao.h"
 #include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "ui/TfrmDadosComplementares.h"
+#include "ui/TfrmDetalhesRecolEmp.h"
 #include "ui/TfrmEmpresas.h"
 #include "ui/TfrmFuncionarios.h"
 #include "ui/TfrmLocalizaPadrao.h"
 #include "ui/TfrmLocalizar.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmSaldoRecisorio.h"
+#include "ui/TfrmSimulaMovimento.h"
 #include "ui/TraducoesQt.h"
 #include "util/FormatosRegionais.h"
 
@@ -610,6 +614,32 @@ void CapturarCadastros(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
     r.Selecionar(arvore.Raiz());
 }
 
+// The simulation of a movement of two companies, its worker tab sorted by
+// value and the details of a worker, on a database of their own.
+void CapturarSimulacao(TRoteiro& r, TfrmPrincipal& janela)
+{
+    BancoTeste banco;
+    MovimentoTeste::Inserir(banco.Banco(), {2, 4, 2});
+    banco.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_SALDO_RESCISORIO = "
+                                            "VR_SALDO_RESCISORIO + MOD(NU_PIS, 7919)"));
+    banco.Contexto().LerDataPagamento();
+    TfrmSimulaMovimento simulacao(
+        banco.Contexto(),
+        TSimulacao::Simular(banco.Banco(), banco.Contexto().DataPagamento, EncodeDate(2024, 4, 2), TChaveVinculo{}),
+        &janela);
+    simulacao.show();
+    r.Capturar("38_simulacao_empresas");
+    simulacao.Abas()->setCurrentIndex(1);
+    simulacao.GradeTrabalhadores()->sortByColumn(3, Qt::DescendingOrder);
+    r.Capturar("39_simulacao_trabalhadores");
+    TfrmDetalhesRecolEmp detalhes(banco.Contexto(), simulacao.TrabalhadoresNaOrdem(), 1, &simulacao);
+    detalhes.PreencherDetalhes();
+    detalhes.show();
+    r.Capturar("40_detalhes_recolhimento");
+    detalhes.close();
+    simulacao.close();
+}
+
 int Capturar(const QString& saida)
 {
     QDir().mkpath(saida);
@@ -712,6 +742,7 @@ int Capturar(const QString& saida)
     CapturarVisualizacoes(banco, janela, r);
     CapturarConsultas(banco, janela, r);
     CapturarOcorrenciasChave(banco, janela, r);
+    CapturarSimulacao(r, janela);
 
     DefinirInterfaceUsuario(nullptr);
     janela.close();

@@ -27,6 +27,32 @@ const QString SituacaoConta3 = QStringLiteral(
     "C.NU_INSCRICAO = V.NU_INSCRICAO AND C.NU_PIS = V.NU_PIS AND C.NU_CATEGORIA = V.NU_CATEGORIA AND "
     "C.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO AND %1 = 3)");
 
+const QString MesmoVinculo = QStringLiteral(
+    "X.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND X.NU_INSCRICAO = V.NU_INSCRICAO AND X.NU_PIS = V.NU_PIS AND "
+    "X.NU_CATEGORIA = V.NU_CATEGORIA AND X.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO");
+
+// The participants that might fail a check, in one query: a superset of the
+// failures (a balance file far from the payment date is suspect whatever the
+// bond's origin), so that only these few are loaded and checked one by one.
+// Parameters: the payment date, it plus 30 days, it again, it minus and plus 15 days.
+const QString CondicaoSuspeitos =
+    QStringLiteral("V.IC_ESTADO_MOVIMENTO = 1 AND (V.IC_VALIDACAO_VINCULO = 'S' OR V.DT_ADMISSAO_VINCULO > ? OR "
+                   "V.DT_MOVIMENTACAO_VINCULO > ? OR EXISTS (SELECT 1 FROM VTQTBG05_ALTERACAO_CADASTRAL X WHERE ")
+    + MesmoVinculo
+    + QStringLiteral(" AND X.NU_TIPO_ALTERACAO = 406 AND X.IC_CONFIRMACAO = 'N') OR EXISTS (SELECT 1 FROM "
+                     "VTQTBG06_INFORMACAO_RESCISAO X WHERE ")
+    + MesmoVinculo
+    + QStringLiteral(" AND X.DT_DISSIDIO > ?) OR (COALESCE(V.CO_MOVIMENTACAO, '') <> 'I3' AND NOT EXISTS (SELECT 1 "
+                     "FROM VTQTBG06_INFORMACAO_RESCISAO X WHERE ")
+    + MesmoVinculo
+    + QStringLiteral(" AND COALESCE(X.VR_REMUNERACAO_ANTERIOR_RSCSO, 0) + COALESCE(X.VR_REMUNERACAO_RESCISAO, 0) + "
+                     "COALESCE(X.VR_AVISO_PREVIO, 0) + COALESCE(X.VR_SALDO_RESCISORIO, 0) + COALESCE(X.VR_DISSIDIO, 0) "
+                     "+ COALESCE(X.VR_DEPOSITO_CMPLO_SALDO, 0) <> 0)) OR EXISTS (SELECT 1 FROM "
+                     "VTQTBG10_CONTA_EMPREGADO_FGTS X WHERE ")
+    + MesmoVinculo
+    + QStringLiteral(" AND COALESCE(X.NU_SITUACAO_CONTA_EMPREGADO, 0) IN (0, 1, 2, 3) AND (X.DT_GRAVACAO_ARQUIVO < ? "
+                     "OR X.DT_GRAVACAO_ARQUIVO > ?)))");
+
 bool UmVinculo(const TChaveVinculo& filtro) { return filtro.PIS > 0; }
 bool UmaEmpresa(const TChaveVinculo& filtro) { return filtro.Inscricao > 0; }
 
@@ -262,11 +288,21 @@ int TParticipacao::RetirarFechamento(const TChaveVinculo& filtro)
     return retirados;
 }
 
+QList<TChaveVinculo> TParticipacao::Suspeitos(const TChaveVinculo& filtro)
+{
+    if (!(FDataPagamento > 0))
+        return Vinculos(filtro, QStringLiteral("V.IC_ESTADO_MOVIMENTO = 1"));
+    const TDateTime pagamento = std::floor(FDataPagamento);
+    const TParametros datas{Sql::Data(pagamento), Sql::Data(pagamento + 30), Sql::Data(pagamento),
+                            Sql::Data(pagamento - 15), Sql::Data(pagamento + 15)};
+    return Vinculos(filtro, CondicaoSuspeitos, datas);
+}
+
 int TParticipacao::VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao)
 {
     ExcluirInconsistencias(FBanco, InconsistenciaMovimento);
     int falhas = 0;
-    for (const TChaveVinculo& chave : Vinculos(filtro, QStringLiteral("V.IC_ESTADO_MOVIMENTO = 1"))) {
+    for (const TChaveVinculo& chave : Suspeitos(filtro)) {
         TVinculo v(FBanco);
         if (!v.CarregarPorChave(chave))
             continue;
@@ -284,7 +320,15 @@ int TParticipacao::VerificarParticipantes(const TChaveVinculo& filtro, TOperacao
 
 int TParticipacao::QuantidadeParticipantes(const TChaveVinculo& filtro)
 {
-    return static_cast<int>(Vinculos(filtro, QStringLiteral("V.IC_ESTADO_MOVIMENTO = 1")).size());
+    TParametros parametros;
+    const QString condicao = Condicao(filtro, parametros);
+    return static_cast<int>(FBanco
+                                .OpenQuery(QStringLiteral("SELECT COUNT(*) FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE "
+                                                          "V.IC_ESTADO_MOVIMENTO = 1")
+                                               + condicao,
+                                           parametros)
+                                ->Fields(0)
+                                .AsInt64());
 }
 
 QString TParticipacao::AvisoSituacaoConta(const TChaveVinculo& filtro)

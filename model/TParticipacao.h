@@ -57,7 +57,8 @@ public:
     int RetirarFechamento(const TChaveVinculo& filtro);
     // Checks every participant of the filter as the closing or the
     // simulation does: the failures leave the movement and their findings are
-    // stored under kind 3 (cleared first). The bonds that failed.
+    // stored under kind 3 (cleared first). The bonds that failed. One query
+    // finds the few that might fail; only those are loaded and checked.
     int VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao);
 
     // The bonds of the filter in state 1.
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<TEstabelecimento> FResponsavel;
     QList<TChaveVinculo> Vinculos(const TChaveVinculo& filtro, const QString& condicao, const TParametros& extras = {});
     void ExigirAbertura() const;
+    QList<TChaveVinculo> Suspeitos(const TChaveVinculo& filtro);
 };
 
 class TArvore;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -64,18 +65,20 @@ struct Movimento {
 
 } // namespace
 
-// Each eligibility check refuses a single bond with its message, the first
-// that fails, and leaves the bond out of the movement.
-TEST(Participacao, CadaVerificacaoRecusaComSuaMensagem)
+namespace {
+
+struct Caso {
+    const char* nome;
+    std::function<void(Movimento&)> preparar;
+    TDateTime pagamento;
+    const char* codigo;
+};
+
+// One bond made to fail each eligibility check (or to pass at its limit).
+std::vector<Caso> CasosVerificacao()
 {
-    struct Caso {
-        const char* nome;
-        std::function<void(Movimento&)> preparar;
-        TDateTime pagamento;
-        const char* codigo;
-    };
     const TDateTime pagamento = MovimentoTeste::DataPagamento();
-    const Caso casos[] = {
+    return {
         {"elegível", [](Movimento&) {}, pagamento, ""},
         {"sem movimento aberto", [](Movimento&) {}, DataNula, "FE0062"},
         {"divergência de nome pendente",
@@ -136,7 +139,15 @@ TEST(Participacao, CadaVerificacaoRecusaComSuaMensagem)
         {"guia processada", [](Movimento& t) { Cenario::DefinirEstado(t.b.Banco(), t.chaves[0], 3); }, pagamento,
          "O item selecionado não pode ser modificado."},
     };
-    for (const Caso& c : casos) {
+}
+
+} // namespace
+
+// Each eligibility check refuses a single bond with its message, the first
+// that fails, and leaves the bond out of the movement.
+TEST(Participacao, CadaVerificacaoRecusaComSuaMensagem)
+{
+    for (const Caso& c : CasosVerificacao()) {
         SCOPED_TRACE(c.nome);
         Movimento t; // a fresh database for each case
         c.preparar(t);
@@ -145,6 +156,27 @@ TEST(Participacao, CadaVerificacaoRecusaComSuaMensagem)
         EXPECT_EQ(codigo, QString::fromUtf8(c.codigo));
         EXPECT_EQ(t.Estados(), *c.codigo ? antes : S("100"));
         EXPECT_EQ(t.Achados(), QString()) << "a single marking shows, it does not record";
+    }
+}
+
+// The closing's check of every participant finds the same failures as the
+// single marking (it looks only at the bonds that might fail), stores them all and
+// takes the bond out of the movement.
+TEST(Participacao, VerificacaoDoFechamentoRecusaOsMesmos)
+{
+    for (const Caso& c : CasosVerificacao()) {
+        SCOPED_TRACE(c.nome);
+        Movimento t;
+        c.preparar(t);
+        if (t.Estados() != S("000"))
+            continue; // closed bonds do not take part
+        Cenario::DefinirEstado(t.b.Banco(), t.chaves[0], 1);
+        const QString codigo = QString::fromUtf8(c.codigo).remove(QStringLiteral("FE"));
+        EXPECT_EQ(t.Participacao_(c.pagamento).VerificarParticipantes({}, TOperacaoParticipacao::Fechamento),
+                  codigo.isEmpty() ? 0 : 1);
+        EXPECT_EQ(t.Estados(), codigo.isEmpty() ? S("100") : S("000"));
+        // Every failure is stored; the first is the one the single marking shows.
+        EXPECT_EQ(t.Achados().section(u',', 0, 0), codigo.isEmpty() ? QString() : QString::number(codigo.toInt()));
     }
 }
 

@@ -16,17 +16,6 @@ using U = TUtilitarios;
 
 namespace {
 
-// The bonds a node stands for.
-TChaveVinculo Filtro(const TNoArvore* no)
-{
-    if (!no || !no->Registro || no->Nivel <= 0)
-        return {};
-    TChaveVinculo chave = no->Registro->ChaveVinculo();
-    if (no->Nivel == 1)
-        chave.PIS = 0;
-    return chave;
-}
-
 bool Fechado(const TNoArvore* no)
 {
     return no && no->Registro && no->Nivel >= 1 && (no->Registro->Estado == 2 || no->Registro->Estado == 3);
@@ -48,6 +37,16 @@ struct TAmpulheta {
 } // namespace
 
 namespace ComandosParticipacao {
+
+TChaveVinculo Filtro(const TNoArvore* no)
+{
+    if (!no || !no->Registro || no->Nivel <= 0)
+        return {};
+    TChaveVinculo chave = no->Registro->ChaveVinculo();
+    if (no->Nivel == 1)
+        chave.PIS = 0;
+    return chave;
+}
 
 void Marcar(TContexto& contexto, const TNoArvore* no, QWidget* pai)
 {

@@ -16,6 +16,7 @@
 #include "ui/RecarregarArvore.h"
 #include "ui/TDialogoImportacao.h"
 #include "ui/TVisualizacaoRelatorio.h"
+#include "ui/TfrmAbreMovimento.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmBackup.h"
 #include "ui/TfrmConsultaArquivosEnviados.h"
@@ -445,7 +446,9 @@ void TComandosPrincipal::CriarPopups()
                          [this] { Executar([this] { ImprimirGuiaProcessada(); }); });
     FPopupTrabalhador->addActions({actAlterar, actExcluir, FImprimirGuia, actLocalizar});
 
-    const QString simulacao = QStringLiteral("A simulação do movimento");
+    const auto simular = [this] {
+        FJanela.PainelAbertura()->Simular(ComandosParticipacao::Filtro(FJanela.NoSelecionado()));
+    };
     const auto marcar = [this](const TNoArvore* no) {
         return [this, no] {
             ComandosParticipacao::Marcar(FJanela.Contexto(), no ? no : FJanela.NoSelecionado(), &FJanela);
@@ -462,8 +465,8 @@ void TComandosPrincipal::CriarPopups()
                                     desmarcar(false));
     FDesmarcarTodosDesmarcar = AcaoParticipacao(QStringLiteral("actDesmarcarTodos_pmDesmarcar"),
                                                 LegendaComando::DesmarcarParticipacao, desmarcar(true));
-    FSimulacaoDesmarcar = AcaoIndisponivel(QStringLiteral("actSimulacao_pmDesmarcar"), LegendaComando::Simulacao,
-                                           simulacao);
+    FSimulacaoDesmarcar = AcaoParticipacao(QStringLiteral("actSimulacao_pmDesmarcar"), LegendaComando::Simulacao,
+                                           simular);
     FPopupDesmarcar->addActions(
         {FDesmarcarNo, FDesmarcarTodosDesmarcar, actRetirarParticipaodeMovimento, FSimulacaoDesmarcar, actLocalizar});
 
@@ -474,7 +477,7 @@ void TComandosPrincipal::CriarPopups()
     });
     FDesmarcarTodosMarcar = AcaoParticipacao(QStringLiteral("actDesmarcarTodos_pmMarcar"),
                                              LegendaComando::DesmarcarParticipacao, desmarcar(true));
-    FSimulacaoMarcar = AcaoIndisponivel(QStringLiteral("actSimulacao_pmMarcar"), LegendaComando::Simulacao, simulacao);
+    FSimulacaoMarcar = AcaoParticipacao(QStringLiteral("actSimulacao_pmMarcar"), LegendaComando::Simulacao, simular);
     FPopupMarcar->addActions({FMarcarNo, FMarcarTodos, FDesmarcarTodosMarcar, actRetirarParticipaodeMovimento,
                               FSimulacaoMarcar, actLocalizar});
 }

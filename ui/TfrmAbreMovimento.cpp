@@ -1,12 +1,25 @@
 #include "ui/TfrmAbreMovimento.h"
 
+#include "app/FechamentoMovimento.h"
+#include "app/GeracaoRescisorio.h"
 #include "app/TContexto.h"
+#include "exchange/TArqRescisorio.h"
+#include "exchange/TSimulacao.h"
 #include "model/TAberturaRecolhimento.h"
 #include "model/TArvore.h"
+#include "model/TInconsistencia.h"
+#include "model/TParticipacao.h"
 #include "model/TResponsavel.h"
-#include "ui/AvisoIndisponivel.h"
+#include "reports/TRelInconsistencia.h"
+#include "ui/ConcluirTarefa.h"
 #include "ui/TEditData.h"
+#include "ui/TVisualizacaoRelatorio.h"
+#include "ui/TfrmProgImporta.h"
+#include "ui/TfrmSimulaMovimento.h"
+#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
+
+#include <QApplication>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +29,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using U = TUtilitarios;
+
+struct TAmpulheta {
+    TAmpulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TAmpulheta() { QApplication::restoreOverrideCursor(); }
+};
 
 QPushButton* Botao(QWidget* pai, const QString& nome, const QString& legenda)
 {
@@ -37,7 +57,8 @@ TfrmAbreMovimento::TfrmAbreMovimento(TContexto& contexto, QWidget* parent)
     fonte.setPointSizeF(fonte.pointSizeF() * 1.3);
     titulo->setFont(fonte);
 
-    auto* abas = new QTabWidget(this);
+    FAbas = new QTabWidget(this);
+    auto* abas = FAbas;
     auto* pagina = new QWidget(abas);
     abas->addTab(pagina, QStringLiteral("Informações Gerais"));
     FData = new TEditData(pagina);
@@ -73,10 +94,17 @@ TfrmAbreMovimento::TfrmAbreMovimento(TContexto& contexto, QWidget* parent)
     connect(FNovaAbertura, &QPushButton::clicked, this, &TfrmAbreMovimento::NovaAbertura);
     connect(FSalvar, &QPushButton::clicked, this, &TfrmAbreMovimento::Salvar);
     connect(FCancelar, &QPushButton::clicked, this, &TfrmAbreMovimento::Cancelar);
-    connect(FSimulacao, &QPushButton::clicked, this,
-            [] { AvisarIndisponivel(QStringLiteral("A simulação do movimento")); });
-    connect(FFechamento, &QPushButton::clicked, this,
-            [] { AvisarIndisponivel(QStringLiteral("O fechamento do movimento")); });
+    connect(FSimulacao, &QPushButton::clicked, this, [this] { Comando([this] { Simular(TChaveVinculo{}); }); });
+    connect(FFechamento, &QPushButton::clicked, this, [this] { Comando([this] { Fechar(); }); });
+
+    FMostrarRelatorio = [this] {
+        TVisualizacaoRelatorio::Mostrar(
+            TRelInconsistencia(FContexto.Banco(), FContexto.DataEditalProrata).Montar(InconsistenciaMovimento), this);
+    };
+    FExibirSimulacao = [this](TSimulacao& simulacao) {
+        TfrmSimulaMovimento janela(FContexto, std::move(simulacao), this);
+        janela.exec();
+    };
 }
 
 TfrmAbreMovimento::~TfrmAbreMovimento() = default;
@@ -157,4 +185,112 @@ void TfrmAbreMovimento::OferecerComplemento()
                                       QStringList(), QStringLiteral("Deseja Incluir Complemento Saldo?"))
         == mrSim)
         emit IncluirComplemento(trabalhador);
+}
+
+// The buttons are window commands: what they raise is told here, as the
+// application tells every command's failure.
+void TfrmAbreMovimento::Comando(const std::function<void()>& comando)
+{
+    try {
+        comando();
+    } catch (const std::exception& e) {
+        U::TratarExcecao(objectName(), e);
+    }
+}
+
+void TfrmAbreMovimento::OferecerRelatorio(const QString& pergunta)
+{
+    if (U::MostrarMensagem(pergunta, TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) == mrSim)
+        FMostrarRelatorio();
+    else if (pergunta == QLatin1String("FE0224"))
+        U::MostrarMensagem(QStringLiteral("FE0400"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+}
+
+// While the file is generated nothing else may change the movement.
+void TfrmAbreMovimento::Ocupar(bool ocupado)
+{
+    FAbas->setEnabled(!ocupado);
+    for (QPushButton* b : {FFechamento, FSimulacao, FNovaAbertura})
+        b->setEnabled(!ocupado);
+    emit EdicaoAlterada(ocupado);
+}
+
+void TfrmAbreMovimento::Fechar()
+{
+    int falhas = 0;
+    {
+        const TAmpulheta ampulheta;
+        if (!FechamentoMovimento::CertificadoValido(FContexto))
+            return;
+        falhas = FechamentoMovimento::VerificarParticipantes(FContexto);
+        if (falhas > 0)
+            SincronizarEstados(FContexto.Arvore(), FContexto.Banco());
+    }
+    if (falhas > 0) {
+        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        OferecerRelatorio(QStringLiteral("FE0224"));
+        return;
+    }
+    if (U::MostrarMensagem(QStringLiteral("990404"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) != mrSim)
+        return;
+    Ocupar(true);
+    struct Liberar {
+        TfrmAbreMovimento& painel;
+        ~Liberar()
+        {
+            painel.FData->DefinirData(painel.FContexto.DataPagamento);
+            painel.Ocupar(false);
+        }
+    } liberar{*this};
+    if (Gerar()) {
+        const TAmpulheta ampulheta;
+        SincronizarEstados(FContexto.Arvore(), FContexto.Banco());
+    }
+}
+
+// The generation as a job of mode 6 under the progress window; the bonds'
+// state 2 and the end of the opening are stored in its transaction.
+bool TfrmAbreMovimento::Gerar()
+{
+    QString motivo;
+    auto carregador = CriarGeracaoRescisorio(FContexto, motivo);
+    if (!carregador)
+        throw ENegocio(motivo);
+    TfrmProgImporta janela(this);
+    janela.ConfigurarTarefa(TModoTarefa::Rescisorio, QStringLiteral("Geração de arquivo DRAV"),
+                            {QStringLiteral("Calculando DRAV"), QStringLiteral("Acessando Nexilo"),
+                             QStringLiteral("Enviando Informações")});
+    auto tarefa = std::make_unique<TTarefa>(FContexto.Banco(), TModoTarefa::Rescisorio, std::move(carregador));
+    const TResultadoTarefa r = janela.Executar(std::move(tarefa), [this](const TResultadoTarefa& resultado) {
+        FContexto.LerDataPagamento();
+        if (resultado.Sucesso())
+            U::MostrarMensagem(QStringLiteral("990245"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        else if (!resultado.Excecao && !resultado.Cancelada())
+            OferecerRelatorio(QStringLiteral("FE0367"));
+        else
+            ConcluirTarefa(TModoTarefa::Rescisorio, resultado);
+    });
+    return r.Sucesso();
+}
+
+void TfrmAbreMovimento::Simular(const TChaveVinculo& escopo)
+{
+    TSimulacao simulacao;
+    {
+        const TAmpulheta ampulheta;
+        struct Sincronizar {
+            TContexto& c;
+            ~Sincronizar() { SincronizarEstados(c.Arvore(), c.Banco()); }
+        } sincronizar{FContexto};
+        simulacao = TSimulacao::Simular(FContexto.Banco(), FContexto.DataPagamento, FContexto.DataEditalProrata,
+                                        escopo);
+    }
+    if (simulacao.Falhas > 0) {
+        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        OferecerRelatorio(QStringLiteral("FE0224"));
+    } else if (simulacao.Empresas.empty()) {
+        U::MostrarMensagem(QStringLiteral("FE0238"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    } else {
+        FExibirSimulacao(simulacao);
+    }
 }

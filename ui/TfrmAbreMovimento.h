@@ -1,11 +1,15 @@
 #pragma once
 
+#include "model/TChaveVinculo.h"
 #include "util/Datas.h"
 
 #include <QFrame>
+#include <functional>
 #include <memory>
 
 class QPushButton;
+class QTabWidget;
+class TSimulacao;
 struct TNoArvore;
 class TEditData;
 class TContexto;
@@ -14,6 +18,8 @@ class TResponsavel;
 // "Abertura de Movimento": the payment date of the collection movement, shown
 // on the movement tab for the root. "&Nova Abertura" starts editing the date,
 // "&Salvar" stores a valid one, "&Cancelar" puts the previous one back.
+// "&Simulação" shows what every participant would cost; "Fec&hamento"
+// checks them, then generates and sends the file as a background job.
 class TfrmAbreMovimento : public QFrame {
     Q_OBJECT
 public:
@@ -29,6 +35,18 @@ public:
     void NovaAbertura();
     void Salvar();
     void Cancelar();
+    // The closing: certificate, every participant checked (the failures leave
+    // the movement and their report is offered), the confirmation, then the
+    // generation under the progress window; the tree follows the states stored.
+    void Fechar();
+    // The simulation of the scope (the empty key: every participant; PIS 0:
+    // a company; a full key: one bond), shown in its window.
+    void Simular(const TChaveVinculo& escopo);
+
+    // How the closing inconsistency report is shown (the preview by default).
+    void DefinirRelatorio(std::function<void()> mostrar) { FMostrarRelatorio = std::move(mostrar); }
+    // How a simulation is shown (its modal window by default).
+    void DefinirExibicaoSimulacao(std::function<void(TSimulacao&)> exibir) { FExibirSimulacao = std::move(exibir); }
 
     TEditData* DataRecolhimento() const { return FData; }
     QPushButton* BotaoNovaAbertura() const { return FNovaAbertura; }
@@ -51,10 +69,17 @@ private:
     QPushButton* FFechamento;
     QPushButton* FSalvar;
     QPushButton* FCancelar;
+    QTabWidget* FAbas;
     std::unique_ptr<TResponsavel> FResponsavel;
+    std::function<void()> FMostrarRelatorio;
+    std::function<void(TSimulacao&)> FExibirSimulacao;
     TDateTime FDataLembrada = DataNula;
     bool FEditando = false;
 
     void HabilitarMovimento(bool habilitar);
     void OferecerComplemento();
+    void OferecerRelatorio(const QString& pergunta);
+    bool Gerar();
+    void Ocupar(bool ocupado);
+    void Comando(const std::function<void()>& comando);
 };

@@ -1,5 +1,7 @@
 #include "app/cli/TComandoCalcular.h"
 
+#include "app/cli/JsonCalculo.h"
+
 #include "calc/TCalculo.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
@@ -12,13 +14,6 @@
 using U = TUtilitarios;
 
 namespace {
-
-QString Json(const QString& texto)
-{
-    QString s = texto;
-    s.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
-    return u'"' + s + u'"';
-}
 
 // A key argument: digits only, at most `digitos` of them, within `maximo`.
 std::optional<qint64> Numero(const QString& texto, int digitos, qint64 maximo)
@@ -55,8 +50,7 @@ std::optional<TChaveVinculo> LerChave(const QStringList& a, QTextStream& erros)
     return TChaveVinculo{static_cast<int>(*tipo), *inscricao, *pis, static_cast<int>(*categoria), admissao};
 }
 
-QString Valor(const Decimal& v) { return v.Texto(2); }
-QString Data(TDateTime d) { return d > DataMinimaFormatavel ? U::DataParaTexto(d) : QString(); }
+QString Data(TDateTime d) { return DataCli(d); }
 
 QString DescricaoFalha(int codigo)
 {
@@ -72,14 +66,7 @@ QString DescricaoFalha(int codigo)
     }
 }
 
-struct Resultado {
-    TChaveVinculo chave;
-    bool calculado = false;
-    int codigoErro = 0;
-    int linhaComFalha = 0;
-    LinhaCalculo linhas[4];
-    Decimal total;
-};
+using Resultado = TVinculoCalculadoCli;
 
 QString ChaveTexto(const TChaveVinculo& c)
 {
@@ -93,34 +80,8 @@ QString ChaveTexto(const TChaveVinculo& c)
 QString ComoJson(const QList<Resultado>& resultados)
 {
     QStringList objetos;
-    for (const Resultado& r : resultados) {
-        QString o = QStringLiteral("{\"tipoInscricao\":%1,\"inscricao\":%2,\"pis\":%3,\"categoria\":%4,\"admissao\":%5,"
-                                   "\"calculado\":%6,\"codigoErro\":%7")
-                        .arg(r.chave.TipoInscricao)
-                        .arg(Json(U::CompletarZeros(QString::number(r.chave.Inscricao), 14)),
-                             Json(U::CompletarZeros(QString::number(r.chave.PIS), 11)))
-                        .arg(r.chave.Categoria)
-                        .arg(Json(Data(r.chave.DataAdmissao)),
-                             r.calculado ? QStringLiteral("true") : QStringLiteral("false"))
-                        .arg(r.codigoErro);
-        if (r.calculado) {
-            QStringList linhas;
-            for (int i = 0; i < 4; ++i) {
-                const LinhaCalculo& l = r.linhas[i];
-                linhas << QStringLiteral("\"%1\":{\"vencimento\":%2,\"deposito\":%3,\"jam\":%4,\"contribuicao\":%5,"
-                                         "\"multaContribuicao\":%6,\"multa\":%7}")
-                              .arg(TCalculo::CodigoLinha(i))
-                              .arg(Json(Data(l.DataDevida)), Json(Valor(l.Deposito)), Json(Valor(l.JAM)),
-                                   Json(Valor(l.Contribuicao)), Json(Valor(l.MultaContribuicao)), Json(Valor(l.Multa)));
-            }
-            o += QStringLiteral(",\"linhas\":{%1},\"baseMulta\":%2,\"jamSaldo\":%3,\"total\":%4")
-                     .arg(linhas.join(u','), Json(Valor(r.linhas[3].BaseMulta)), Json(Valor(r.linhas[3].JAMSaldo)),
-                          Json(Valor(r.total)));
-        } else {
-            o += QStringLiteral(",\"linhaComFalha\":%1").arg(r.linhaComFalha);
-        }
-        objetos << o + u'}';
-    }
+    for (const Resultado& r : resultados)
+        objetos << VinculoJson(r);
     return u'[' + objetos.join(u',') + QStringLiteral("]\n");
 }
 
@@ -129,9 +90,9 @@ QString ComoTabela(const QList<Resultado>& resultados)
     QString s;
     QTextStream t(&s);
     for (const Resultado& r : resultados) {
-        t << "Vínculo: " << ChaveTexto(r.chave) << '\n';
-        if (!r.calculado) {
-            t << "  não calculado: linha " << r.linhaComFalha << ", código " << r.codigoErro << "\n\n";
+        t << "Vínculo: " << ChaveTexto(r.Chave) << '\n';
+        if (!r.Calculado) {
+            t << "  não calculado: linha " << r.LinhaComFalha << ", código " << r.CodigoErro << "\n\n";
             continue;
         }
         t << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7\n")
@@ -143,7 +104,7 @@ QString ComoTabela(const QList<Resultado>& resultados)
                  .arg(QStringLiteral("Multa contr."), 14)
                  .arg(QStringLiteral("Multa"), 14);
         for (int i = 0; i < 4; ++i) {
-            const LinhaCalculo& l = r.linhas[i];
+            const LinhaCalculo& l = r.Linhas[i];
             t << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7\n")
                      .arg(TCalculo::CodigoLinha(i), -5)
                      .arg(Data(l.DataDevida), -10)
@@ -153,9 +114,9 @@ QString ComoTabela(const QList<Resultado>& resultados)
                      .arg(U::FormatarMoeda(l.MultaContribuicao), 14)
                      .arg(U::FormatarMoeda(l.Multa), 14);
         }
-        t << "  Base da multa: " << U::FormatarMoeda(r.linhas[3].BaseMulta)
-          << "   JAM sobre o saldo: " << U::FormatarMoeda(r.linhas[3].JAMSaldo)
-          << "   Total: " << U::FormatarMoeda(r.total) << "\n\n";
+        t << "  Base da multa: " << U::FormatarMoeda(r.Linhas[3].BaseMulta)
+          << "   JAM sobre o saldo: " << U::FormatarMoeda(r.Linhas[3].JAMSaldo)
+          << "   Total: " << U::FormatarMoeda(r.Total) << "\n\n";
     }
     return s;
 }
@@ -205,18 +166,12 @@ int TComandoCalcular::Executar(TIbxUtils& banco, const QStringList& argumentos, 
     for (vinculo.Primeiro(); !vinculo.Fim(); vinculo.Proximo()) {
         if (verificar)
             verificar();
-        Resultado r;
-        r.chave = vinculo.Chave();
-        r.calculado = calculo.Calcular(&vinculo);
-        r.codigoErro = calculo.CodigoErro;
-        r.linhaComFalha = calculo.LinhaComFalha();
-        for (int i = 0; i < 4; ++i)
-            r.linhas[i] = calculo.Linha(i);
-        r.total = calculo.Total();
-        if (!r.calculado) {
+        const bool calculado = calculo.Calcular(&vinculo);
+        const Resultado r = Resultado::De(vinculo.Chave(), calculado, calculo);
+        if (!r.Calculado) {
             falhou = true;
-            erros << "Vínculo " << ChaveTexto(r.chave) << ": linha " << r.linhaComFalha << " não calculada (código "
-                  << r.codigoErro << ": " << DescricaoFalha(r.codigoErro) << ").\n";
+            erros << "Vínculo " << ChaveTexto(r.Chave) << ": linha " << r.LinhaComFalha << " não calculada (código "
+                  << r.CodigoErro << ": " << DescricaoFalha(r.CodigoErro) << ").\n";
         }
         resultados << r;
     }

@@ -1,9 +1,11 @@
 #include "app/cli/TComandosMovimento.h"
 
+#include "app/FechamentoMovimento.h"
 #include "app/TContexto.h"
 #include "app/cli/EscopoMovimento.h"
+#include "app/cli/JsonCalculo.h"
 #include "app/cli/TComandoGerarArquivo.h"
-#include "exchange/TComponentePLX.h"
+#include "exchange/TSimulacao.h"
 #include "model/TAberturaRecolhimento.h"
 #include "model/TParticipacao.h"
 #include "model/TResponsavel.h"
@@ -20,6 +22,49 @@ constexpr int FalhaUso = 2;
 
 // Removes the flag; whether it was there.
 bool Opcao(QStringList& argumentos, const char* opcao) { return argumentos.removeAll(QLatin1String(opcao)) > 0; }
+
+QString Inscricao(int tipo, qint64 inscricao)
+{
+    return U::CompletarZeros(QString::number(inscricao), tipo == 1 ? 14 : 12);
+}
+
+QString SimulacaoJson(const TSimulacao& s)
+{
+    QStringList empresas;
+    for (const TEmpresaSimulada& e : s.Empresas) {
+        QStringList vinculos;
+        for (const TVinculoSimulado& v : e.Vinculos)
+            vinculos << VinculoJson(TVinculoCalculadoCli::De(v.Chave, true, v.Resultado));
+        empresas << QStringLiteral("{\"tipoInscricao\":%1,\"inscricao\":%2,\"nome\":%3,\"total\":%4,\"vinculos\":[%5]}")
+                        .arg(e.TipoInscricao)
+                        .arg(TextoJson(Inscricao(e.TipoInscricao, e.Inscricao)), TextoJson(e.Nome.trimmed()),
+                             TextoJson(e.Total.Texto(2)), vinculos.join(u','));
+    }
+    return QStringLiteral("{\"dataPagamento\":%1,\"total\":%2,\"empresas\":[%3]}\n")
+        .arg(TextoJson(DataCli(s.DataPagamento)), TextoJson(s.Total().Texto(2)), empresas.join(u','));
+}
+
+QString SimulacaoTexto(const TSimulacao& s)
+{
+    QString texto;
+    QTextStream t(&texto);
+    t << "Data prevista de pagamento: " << DataCli(s.DataPagamento) << '\n';
+    for (const TEmpresaSimulada& e : s.Empresas) {
+        t << "\nEmpresa " << Inscricao(e.TipoInscricao, e.Inscricao) << ' ' << e.Nome.trimmed().toUpper()
+          << "\n  PIS          Nome                                     Anterior   Rescisão      Aviso      Multa"
+             "       Total\n";
+        for (const TVinculoSimulado& v : e.Vinculos) {
+            t << "  " << U::CompletarZeros(QString::number(v.Chave.PIS), 11) << "  "
+              << v.Nome.trimmed().toUpper().left(36).leftJustified(36);
+            for (int i = 0; i < 4; ++i)
+                t << QStringLiteral(" %1").arg(U::FormatarMoeda(v.Resultado.Linha(i).Soma()), 10);
+            t << QStringLiteral(" %1").arg(U::FormatarMoeda(v.Total()), 11) << '\n';
+        }
+        t << "  Total da empresa: " << U::FormatarMoeda(e.Total) << '\n';
+    }
+    t << "\nTotal a recolher: " << U::FormatarMoeda(s.Total()) << " (" << s.QuantidadeVinculos() << " vínculos)\n";
+    return texto;
+}
 
 } // namespace
 
@@ -114,22 +159,41 @@ int TComandoFechar::Executar(TContexto& contexto, const QStringList& argumentos,
         erros << "uso: drav-cli fechar\n";
         return FalhaUso;
     }
-    TIbxUtils& banco = contexto.Banco();
-    TComponentePLX& componente = contexto.ComponentePLX();
-    if (componente.Disponivel(TComponentePLX::TFuncao::InfoCertificado)) {
-        TResponsavel responsavel(banco);
-        responsavel.CarregarResponsavel();
-        if (!componente.ValidarCertificado(QStringLiteral("FE"), responsavel.TipoInscricao,
-                                           responsavel.InscricaoNumero()))
-            return Recusado;
-    }
-    TParticipacao participacao(banco, contexto.DataPagamento);
-    if (participacao.QuantidadeParticipantes(TChaveVinculo{}) == 0)
-        throw ENegocio::ComCodigo(QStringLiteral("FE0108"));
-    if (participacao.VerificarParticipantes(TChaveVinculo{}, TOperacaoParticipacao::Fechamento) > 0) {
-        MostrarInconsistenciasMovimento(banco, erros);
+    if (!FechamentoMovimento::CertificadoValido(contexto))
+        return Recusado;
+    if (FechamentoMovimento::VerificarParticipantes(contexto) > 0) {
+        MostrarInconsistenciasMovimento(contexto.Banco(), erros);
         U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, mbOK);
         return Recusado;
     }
     return TComandoGerarArquivo().Executar(contexto, {}, saida, erros);
+}
+
+int TComandoSimular::Executar(TContexto& contexto, const QStringList& argumentos, QTextStream& saida,
+                              QTextStream& erros)
+{
+    QStringList a = argumentos;
+    const bool json = Opcao(a, "--json");
+    if (!a.isEmpty() && (a[0] == QLatin1String("--empresa") || a[0] == QLatin1String("--vinculo")))
+        a[0] = a[0].mid(2); // the words of the other movement commands are taken as well
+    const auto escopo = a.isEmpty() ? std::optional<TChaveVinculo>(TChaveVinculo{})
+                                    : LerEscopoMovimento(contexto.Banco(), a, erros);
+    if (!escopo) {
+        erros << "uso: drav-cli simular [--json] [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA "
+                 "ADMISSAO]\n";
+        return FalhaUso;
+    }
+    const TSimulacao s = TSimulacao::Simular(contexto.Banco(), contexto.DataPagamento, contexto.DataEditalProrata,
+                                             *escopo);
+    if (s.Falhas > 0) {
+        MostrarInconsistenciasMovimento(contexto.Banco(), erros);
+        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        return Recusado;
+    }
+    if (s.Empresas.empty()) {
+        U::MostrarMensagem(QStringLiteral("FE0238"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        return Recusado;
+    }
+    saida << (json ? SimulacaoJson(s) : SimulacaoTexto(s));
+    return Sucesso;
 }

@@ -43,3 +43,12 @@ class TComandoFechar {
 public:
     int Executar(TContexto& contexto, const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
 };
+
+// "drav-cli simular [--json] [--empresa INSCRICAO | --vinculo TIPO INSCRICAO
+// PIS CATEGORIA ADMISSAO]": what the closing would collect, per company and
+// per bond, nothing stored but the findings and the bonds that fail leaving
+// the movement (then exit 1 with the findings, and no totals).
+class TComandoSimular {
+public:
+    int Executar(TContexto& contexto, const QStringList& argumentos, QTextStream& saida, QTextStream& erros);
+};

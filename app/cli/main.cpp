@@ -17,6 +17,7 @@
 //   drav-cli [--pasta DIR] marcar|desmarcar todos | empresa INSCRICAO | vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO
 //   drav-cli [--pasta DIR] retirar [ESCOPO] --sim
 //   drav-cli [--pasta DIR] fechar
+//   drav-cli [--pasta DIR] simular [--json] [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO]
 //   drav-cli [--pasta DIR] excluir-saldos empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA
 //   drav-cli [--pasta DIR] excluir-guia LINHA...
 //   drav-cli [--pasta DIR] saldo-base TIPO INSCRICAO PIS CATEGORIA ADMISSAO [CONTA...]
@@ -166,6 +167,10 @@ const TComando Comandos[] = {
     {"fechar", "(verifica os participantes, gera e envia o arquivo; executar é a confirmação)",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoFechar().Executar(c, a, saida, erros);
+     }},
+    {"simular", "[--json] [--empresa INSCRICAO | --vinculo TIPO INSCRICAO PIS CATEGORIA ADMISSAO]",
+     [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+         return TComandoSimular().Executar(c, a, saida, erros);
      }},
     {"excluir-saldos", "empresa INSCRICAO | conta TIPO INSCRICAO PIS CATEGORIA ADMISSAO CONTA",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {

@@ -1,0 +1,100 @@
+#include "exchange/TSimulacao.h"
+
+#include "calc/TFonteCalculoBanco.h"
+#include "exchange/TLeituraRescisorio.h"
+#include "model/TParticipacao.h"
+#include "model/TVinculo.h"
+#include "util/ENegocio.h"
+#include "util/TUtilitarios.h"
+
+namespace {
+
+bool NoEscopo(const TChaveVinculo& escopo, const TChaveVinculo& chave)
+{
+    if (escopo.Inscricao > 0 && (chave.TipoInscricao != escopo.TipoInscricao || chave.Inscricao != escopo.Inscricao))
+        return false;
+    return escopo.PIS <= 0 || chave == escopo;
+}
+
+// The minimum balance of the category at the rescission date above a positive fine base.
+bool AbaixoDoMinimo(const TLeituraRescisorio& leitura, const TVinculoGeracao& v, const TResultadoCalculo& r)
+{
+    const Decimal base = r.LinhaMulta.BaseMulta;
+    if (base.Sinal() <= 0)
+        return false;
+    const std::optional<Decimal> minimo = leitura.SaldoMinimo(v.Chave.Categoria, v.DataMovimentacao);
+    return minimo && *minimo > base;
+}
+
+} // namespace
+
+QStringList ParametrosFalhaCalculo(const TResultadoCalculo& r, TDateTime dataEdital)
+{
+    const int codigo = r.LinhaComFalha();
+    TDateTime competencia = DataNula;
+    for (int i = 0; i < 4; ++i)
+        if (TResultadoCalculo::CodigoLinha(i) == codigo)
+            competencia = r.Linha(i).Competencia;
+    return {competencia > 0 ? FormatDateTime(QStringLiteral("mmyyyy"), competencia) : QString(),
+            TUtilitarios::DataParaTexto(dataEdital)};
+}
+
+Decimal TSimulacao::Total() const
+{
+    Decimal total;
+    for (const TEmpresaSimulada& e : Empresas)
+        total += e.Total;
+    return total;
+}
+
+int TSimulacao::QuantidadeVinculos() const
+{
+    int n = 0;
+    for (const TEmpresaSimulada& e : Empresas)
+        n += static_cast<int>(e.Vinculos.size());
+    return n;
+}
+
+TSimulacao TSimulacao::Simular(TIbxUtils& banco, TDateTime dataPagamento, TDateTime dataEdital,
+                               const TChaveVinculo& escopo)
+{
+    if (!(dataPagamento > 0))
+        throw ENegocio::ComCodigo(QStringLiteral("FE0062"));
+    TParticipacao participacao(banco, dataPagamento);
+    if (participacao.QuantidadeParticipantes(escopo) == 0)
+        throw ENegocio::ComCodigo(QStringLiteral("FE0108"));
+    TSimulacao s;
+    s.DataPagamento = dataPagamento;
+    s.Falhas = participacao.VerificarParticipantes(escopo, TOperacaoParticipacao::Simulacao);
+
+    TLeituraRescisorio leitura;
+    leitura.Ler(banco);
+    TFonteCalculoBanco fonte(banco);
+    TCalculoRescisorio nucleo(fonte);
+    for (const TVinculoGeracao& v : leitura.Vinculos) {
+        if (!NoEscopo(escopo, v.Chave))
+            continue;
+        TVinculoSimulado simulado{v.Chave, v.Nome, {}};
+        const bool calculado = v.TemRescisao && nucleo.Calcular(v.Entrada(dataPagamento), simulado.Resultado);
+        for (const TDateTime competencia : std::as_const(simulado.Resultado.IndicesAusentes))
+            fonte.Indices().RegistrarIndiceAusente(competencia);
+        if (!calculado)
+            throw ENegocio::ComCodigo(QStringLiteral("FE0372"), ParametrosFalhaCalculo(simulado.Resultado, dataEdital));
+        if (AbaixoDoMinimo(leitura, v, simulado.Resultado)) {
+            // Rare: the bond is loaded whole to record its finding the way every check does.
+            TVinculo vinculo(banco);
+            if (vinculo.CarregarPorChave(v.Chave))
+                participacao.Registrar(vinculo, {QStringLiteral("0449")});
+            participacao.Desmarcar(v.Chave);
+            ++s.Falhas;
+            continue;
+        }
+        if (s.Empresas.empty() || s.Empresas.back().Inscricao != v.Chave.Inscricao
+            || s.Empresas.back().TipoInscricao != v.Chave.TipoInscricao)
+            s.Empresas.push_back(
+                {v.Chave.TipoInscricao, v.Chave.Inscricao, v.Empresa ? v.Empresa->Nome : QString(), Decimal(), {}});
+        s.Empresas.back().Total += simulado.Total();
+        s.Empresas.back().Vinculos.push_back(std::move(simulado));
+    }
+    return s;
+}
