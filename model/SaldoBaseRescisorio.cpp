@@ -6,6 +6,7 @@
 #include "model/TVinculo.h"
 #include "model/VerificacaoCadastro.h"
 #include "util/ENegocio.h"
+#include "util/ERegraTexto.h"
 
 namespace SaldoBase {
 
@@ -95,7 +96,7 @@ Decimal GravarEscolha(TIbxUtils& banco, const TChaveVinculo& chave, const QList<
         Recusar(QStringLiteral("0092"));
     TVinculo* vinculo = trabalhador.GetVinculo();
     if (vinculo->EstadoMovimento == 2 || vinculo->EstadoMovimento == 3)
-        throw ENegocio(QStringLiteral("Vínculo fechado ou processado: o saldo não pode ser alterado."));
+        throw ERegraTexto(QStringLiteral("Vínculo fechado ou processado: o saldo não pode ser alterado."));
     TContaSaldoTrabalhador consulta(banco);
     consulta.DefinirChave(chave);
     if (!consulta.ExisteSaldoPISSituacao2())
@@ -115,7 +116,7 @@ Decimal GravarEscolha(TIbxUtils& banco, const TChaveVinculo& chave, const QList<
     if (!escolha.Codigo.isEmpty())
         Recusar(escolha.Codigo);
     if (escolha.Total.EhZero())
-        throw ENegocio(QStringLiteral("As contas escolhidas não têm saldo: nada foi gravado."));
+        throw ERegraTexto(QStringLiteral("As contas escolhidas não têm saldo: nada foi gravado."));
     TRescisao* rescisao = vinculo->GetRescisao();
     const TSaldoGravado g = AGravar(true, escolha.Total, Decimal(), rescisao->OrigemSaldo);
     rescisao->OrigemSaldo = g.Origem;
