@@ -126,7 +126,7 @@ TDadosInconsistencia TArqGuia::ContextoCabecalho(const QString& tipo) const
 
 TDadosInconsistencia TArqGuia::ContextoEmpresa(int indice) const
 {
-    const TRegRegistro& k = FRegistros.at(indice);
+    const TRegRegistroGuia& k = FRegistros.at(indice);
     TDadosInconsistencia d = ContextoCabecalho(k.Campos[0]);
     d.TipoInscricaoEmpresa = k.Campos[1];
     d.InscricaoEmpresa = k.Campos[2];
@@ -136,7 +136,7 @@ TDadosInconsistencia TArqGuia::ContextoEmpresa(int indice) const
 
 TDadosInconsistencia TArqGuia::ContextoTrabalhador(int indice) const
 {
-    const TRegRegistro& k = FRegistros.at(indice);
+    const TRegRegistroGuia& k = FRegistros.at(indice);
     TDadosInconsistencia d = ContextoEmpresa(indice);
     d.PIS = k.Campos[4];
     d.DataAdmissao = k.Campos[6];
@@ -236,8 +236,8 @@ bool TArqGuia::LerLinha(const QString& linha, int indice, TRegistroGuia& registr
 
 // ---------------------------------------------------------------- structure
 
-void TArqGuia::MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistro* empresa,
-                              const TRegRegistro* trabalhador)
+void TArqGuia::MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistroGuia* empresa,
+                              const TRegRegistroGuia* trabalhador)
 {
     auto& k = FRegistros[indice].Campos;
     k.fill(QString());
@@ -270,7 +270,7 @@ bool TArqGuia::ValidarEstrutura()
 {
     FPassoOk = true;
     const int n = Linhas.size();
-    FRegistros.assign(std::max(n, 1), TRegRegistro());
+    FRegistros.assign(std::max(n, 1), TRegRegistroGuia());
     const bool cabecalho = n > 0 && TipoDaLinha(Linhas[0]) == 0;
     if (cabecalho) {
         MontarRegistro(Cortar(Linhas[0], 0), 0, nullptr, nullptr);

@@ -26,10 +26,10 @@ class TVinculo;
 // 0 type, 1 company inscription type, 2 inscription, 3 company name, 4 PIS,
 // 5 category, 6 admission date, 7 worker name, 8 birth date, 9 movement code
 // (for the header, 1-3 are the responsible party's).
-struct TRegRegistro {
+struct TRegRegistroGuia {
     std::array<QString, 10> Campos;
 };
-using TArrRegRegistro = std::vector<TRegRegistro>;
+using TArrRegRegistroGuia = std::vector<TRegRegistroGuia>;
 
 // One line of the collection layout, its fields cut on demand by their names
 // in the layout table.
@@ -64,7 +64,7 @@ public:
     bool ValidarInscricoes();
     bool ValidarConteudo();
 
-    const TArrRegRegistro& Registros() const { return FRegistros; }
+    const TArrRegRegistroGuia& Registros() const { return FRegistros; }
 
     // A guide file is only read.
     bool Executar() override { return false; }
@@ -86,7 +86,7 @@ protected:
     // (with the bond's company and rescission data).
     std::unique_ptr<TTrabalhador> FModelo;
     TVinculo& Vinculo() const;
-    TArrRegRegistro FRegistros;
+    TArrRegRegistroGuia FRegistros;
     bool FRegistroOk = true; // the current record has no finding
     bool FPassoOk = true;    // the current pass has no finding
     QChar FTipoLetra;        // 'P' for a processed guide file
@@ -113,8 +113,8 @@ private:
     QHash<QString, QString> FTabeladas; // the reference-table rules' codes by their inputs
     TTotais FEmpresa, FArquivo;
 
-    void MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistro* empresa,
-                        const TRegRegistro* trabalhador);
+    void MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistroGuia* empresa,
+                        const TRegRegistroGuia* trabalhador);
     bool VerificarSequencia();
     void ValidarChaveInscricao(int indice);
 
