@@ -12,7 +12,11 @@ const AlvosFuzz::TAlvo* Alvo = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     AlvosFuzz::Iniciar(*argc, *argv);
-    Alvo = AlvosFuzz::Procurar(QStringLiteral(DRAV_ALVO_FUZZ));
+#ifdef DRAV_FUZZ_BANCO
+    Alvo = AlvosFuzz::Procurar(AlvosFuzz::AlvosComBanco(), QStringLiteral(DRAV_ALVO_FUZZ));
+#else
+    Alvo = AlvosFuzz::Procurar(AlvosFuzz::AlvosSemBanco(), QStringLiteral(DRAV_ALVO_FUZZ));
+#endif
     if (!Alvo) {
         std::fprintf(stderr, "alvo desconhecido: %s\n", DRAV_ALVO_FUZZ);
         std::abort();

@@ -13,7 +13,10 @@ int main(int argc, char** argv)
     AlvosFuzz::Iniciar(argc, argv);
     QTextStream saida(stdout);
     const QStringList argumentos = QCoreApplication::arguments().mid(1);
-    const AlvosFuzz::TAlvo* alvo = argumentos.isEmpty() ? nullptr : AlvosFuzz::Procurar(argumentos[0]);
+    const QString nome = argumentos.value(0);
+    const AlvosFuzz::TAlvo* alvo = AlvosFuzz::Procurar(AlvosFuzz::AlvosSemBanco(), nome);
+    if (!alvo)
+        alvo = AlvosFuzz::Procurar(AlvosFuzz::AlvosComBanco(), nome);
     if (!alvo || argumentos.size() < 2) {
         QTextStream(stderr) << "uso: repetir_corpus ALVO PASTA...\n";
         return 2;

@@ -12,6 +12,8 @@
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "exchange/TArqSolicitaSaldo.h"
+#include "plx/caixa/EFalhaCaixa.h"
+#include "plx/caixa/TRegistroCaixa.h"
 #include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
@@ -26,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 #include <csignal>
 #include <functional>
@@ -49,18 +52,19 @@ int Ambiente(const char* nome, int padrao)
 
 // ---------------------------------------------------------------- states
 
-// Each table's rows hashed one by one and the sorted hashes hashed again: the
-// order the engine returns them in does not count. Time stamps count only as
-// present or not: a completed run stamps the moment it ran.
-std::map<QString, QByteArray> SomasTabelas(TIbxUtils& banco)
+// A table's rows, each the list of its values as text.
+using TLinhas = QList<QStringList>;
+
+// Every table's rows. Time stamps count only as present or not: a completed
+// run stamps the moment it ran.
+std::map<QString, TLinhas> LinhasTabelas(TIbxUtils& banco)
 {
-    std::map<QString, QByteArray> somas;
-    auto tabelas = banco.OpenQuery(S("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
-                                     "AND RDB$VIEW_BLR IS NULL"));
-    QStringList nomes;
-    for (tabelas->First(); !tabelas->Eof(); tabelas->Next())
-        nomes << tabelas->Fields(0).AsString();
-    for (const QString& tabela : nomes) {
+    std::map<QString, TLinhas> tabelas;
+    auto nomes = banco.OpenQuery(S("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+                                   "AND RDB$VIEW_BLR IS NULL"));
+    for (nomes->First(); !nomes->Eof(); nomes->Next())
+        tabelas[nomes->Fields(0).AsString()];
+    for (auto& [tabela, linhas] : tabelas) {
         QStringList colunas;
         auto campos = banco.OpenQuery(
             S("SELECT TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
@@ -70,24 +74,26 @@ std::map<QString, QByteArray> SomasTabelas(TIbxUtils& banco)
             const QString coluna = u'"' + campos->Fields(0).AsString() + u'"';
             colunas << (campos->Fields(1).AsString() == S("35") ? S("IIF(%1 IS NULL, 0, 1)").arg(coluna) : coluna);
         }
-        QList<QByteArray> linhas;
         auto ds = banco.OpenQuery(S("SELECT ") + colunas.join(u',') + S(" FROM \"") + tabela + u'"');
         for (ds->First(); !ds->Eof(); ds->Next()) {
-            QCryptographicHash linha(QCryptographicHash::Sha1);
+            QStringList valores;
             for (int i = 0; i < ds->FieldCount(); ++i)
-                linha.addData((ds->Fields(i).IsNull() ? S("\x01") : ds->Fields(i).AsString() + u'\x02').toUtf8());
-            linhas << linha.result();
+                valores << (ds->Fields(i).IsNull() ? S("\x01") : ds->Fields(i).AsString());
+            linhas << valores;
         }
-        std::sort(linhas.begin(), linhas.end());
-        somas[tabela] = QCryptographicHash::hash(linhas.join(), QCryptographicHash::Sha1).toHex();
     }
-    return somas;
+    return tabelas;
 }
 
+struct TArquivoEstado {
+    QByteArray Soma;
+    qint64 Tamanho = 0;
+};
+
 // The installation's files but the database and the logs, by relative path.
-std::map<QString, QByteArray> SomasArquivos(const QString& pasta)
+std::map<QString, TArquivoEstado> Arquivos(const QString& pasta)
 {
-    std::map<QString, QByteArray> somas;
+    std::map<QString, TArquivoEstado> arquivos;
     QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString caminho = it.next();
@@ -96,16 +102,19 @@ std::map<QString, QByteArray> SomasArquivos(const QString& pasta)
             continue;
         QFile f(caminho);
         f.open(QIODevice::ReadOnly);
-        somas[relativo] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+        const QByteArray bytes = f.readAll();
+        arquivos[relativo] = {QCryptographicHash::hash(bytes, QCryptographicHash::Sha1), bytes.size()};
     }
-    return somas;
+    return arquivos;
 }
 
 struct TEstado {
-    std::map<QString, QByteArray> Tabelas, Arquivos;
+    QString Pasta;
+    std::map<QString, TLinhas> Tabelas;
+    std::map<QString, TArquivoEstado> Arquivos;
 };
 
-std::map<QString, QByteArray> SomasBanco(const QString& pasta)
+TEstado Estado(const QString& pasta)
 {
     TContexto contexto;
     TIbxUtils& banco = contexto.Banco();
@@ -114,10 +123,87 @@ std::map<QString, QByteArray> SomasBanco(const QString& pasta)
     banco.Password = Credenciais::Senha;
     banco.Connect();
     TUnidadeTrabalho leitura(banco);
-    return SomasTabelas(banco);
+    return {pasta, LinhasTabelas(banco), Arquivos(pasta)};
 }
 
-TEstado Estado(const QString& pasta) { return {SomasBanco(pasta), SomasArquivos(pasta)}; }
+// What two completed runs of a job do not agree on, since it depends on the
+// moment of the run (bar codes, identifiers, the sent file): the columns by
+// table and the files. Those columns are left out of the comparison; those
+// files need only be whole.
+struct TVolateis {
+    std::map<QString, QSet<int>> Colunas;
+    QSet<QString> Arquivos;
+};
+
+QList<QByteArray> Coluna(const TLinhas& linhas, int i)
+{
+    QList<QByteArray> valores;
+    for (const QStringList& l : linhas)
+        valores << l.value(i).toUtf8();
+    std::sort(valores.begin(), valores.end());
+    return valores;
+}
+
+TVolateis Volateis(const TEstado& a, const TEstado& b)
+{
+    TVolateis v;
+    for (const auto& [tabela, linhas] : a.Tabelas) {
+        const TLinhas& outras = b.Tabelas.at(tabela);
+        const int colunas = linhas.isEmpty() ? 0 : int(linhas.first().size());
+        for (int i = 0; i < colunas; ++i)
+            if (Coluna(linhas, i) != Coluna(outras, i))
+                v.Colunas[tabela].insert(i);
+    }
+    for (const auto& [arquivo, e] : a.Arquivos)
+        if (b.Arquivos.count(arquivo) && b.Arquivos.at(arquivo).Soma != e.Soma)
+            v.Arquivos.insert(arquivo);
+    return v;
+}
+
+// Each row hashed without the left-out columns, the sorted hashes hashed
+// again: the order the engine returns rows in does not count.
+QByteArray Soma(const TLinhas& linhas, const QSet<int>& fora)
+{
+    QList<QByteArray> somas;
+    for (const QStringList& l : linhas) {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        for (int i = 0; i < l.size(); ++i)
+            if (!fora.contains(i))
+                h.addData((l[i] + u'\x02').toUtf8());
+        somas << h.result();
+    }
+    std::sort(somas.begin(), somas.end());
+    return QCryptographicHash::hash(somas.join(), QCryptographicHash::Sha1);
+}
+
+// The tables that differ between two states.
+QStringList TabelasDiferentes(const TEstado& a, const TEstado& b, const TVolateis& v)
+{
+    QStringList diferentes;
+    for (const auto& [tabela, linhas] : a.Tabelas) {
+        const QSet<int> fora = v.Colunas.count(tabela) ? v.Colunas.at(tabela) : QSet<int>();
+        if (Soma(linhas, fora) != Soma(b.Tabelas.at(tabela), fora))
+            diferentes << tabela;
+    }
+    return diferentes;
+}
+
+// A file whose content depends on the moment is whole when it has the
+// completed run's size (the layouts are fixed width) and, in the mailbox,
+// reads as a message whose parts agree with their checksums.
+bool Inteiro(const TEstado& e, const QString& arquivo, const TArquivoEstado& depois)
+{
+    if (e.Arquivos.at(arquivo).Tamanho != depois.Tamanho)
+        return false;
+    if (!arquivo.startsWith(S("PLX/")))
+        return true;
+    try {
+        plx::TRegistroCaixa::Ler(e.Pasta + u'/' + arquivo);
+        return true;
+    } catch (const plx::EFalhaCaixa&) {
+        return false;
+    }
+}
 
 // ---------------------------------------------------------------- copies and runs
 
@@ -189,7 +275,7 @@ QStringList Folha(BancoTeste& b)
 {
     GeradorFolha::PrepararBanco(b.Banco());
     GeradorFolha::Gravar(b.Pasta() + S("/DRAV.re"),
-                         GeradorFolha::Linhas({.Trabalhadores = 60, .Empresas = 4, .ComplementoACada = 3}));
+                         GeradorFolha::Linhas({.Trabalhadores = 100, .Empresas = 10, .ComplementoACada = 3}));
     return {S("importar-folha"), S("{pasta}/DRAV.re")};
 }
 
@@ -292,30 +378,40 @@ struct TComparacao {
     QStringList Restos; // scratch files of the killed run
 };
 
-TComparacao Comparar(const TEstado& e, const TEstado& antes, const TEstado& depois)
+struct TReferencia {
+    TEstado Antes, Depois;
+    TVolateis Volateis;
+};
+
+TComparacao Comparar(const TEstado& e, const TReferencia& ref)
 {
     TComparacao c;
-    if (e.Tabelas != antes.Tabelas && e.Tabelas != depois.Tabelas) {
-        for (const auto& [tabela, soma] : e.Tabelas)
-            if (soma != antes.Tabelas.at(tabela) && soma != depois.Tabelas.at(tabela))
-                c.Diferenca += S(" tabela ") + tabela;
+    const QStringList desdeAntes = TabelasDiferentes(e, ref.Antes, ref.Volateis);
+    const QStringList desdeDepois = TabelasDiferentes(e, ref.Depois, ref.Volateis);
+    if (!desdeAntes.isEmpty() && !desdeDepois.isEmpty()) {
+        c.Diferenca = S("tabelas ") + desdeDepois.join(u' ');
         return c;
     }
-    const bool comoAntes = e.Tabelas == antes.Tabelas;
-    // Every other file is as before or as completed: none is half written.
-    for (const auto& [arquivo, soma] : e.Arquivos) {
-        const auto a = antes.Arquivos.find(arquivo), d = depois.Arquivos.find(arquivo);
-        if ((a != antes.Arquivos.end() && a->second == soma) || (d != depois.Arquivos.end() && d->second == soma))
+    const bool comoAntes = desdeAntes.isEmpty();
+    // The other files go with the database: as before when it is as before (a
+    // file sent but not recorded is a fault), whole and as completed when it
+    // is completed.
+    const TEstado& par = comoAntes ? ref.Antes : ref.Depois;
+    for (const auto& [arquivo, estado] : e.Arquivos) {
+        const auto p = par.Arquivos.find(arquivo);
+        if (p != par.Arquivos.end()
+            && (p->second.Soma == estado.Soma
+                || (!comoAntes && ref.Volateis.Arquivos.contains(arquivo) && Inteiro(e, arquivo, p->second))))
             continue;
-        if (Rascunho(arquivo))
+        const auto a = ref.Antes.Arquivos.find(arquivo);
+        if (Rascunho(arquivo) || (a != ref.Antes.Arquivos.end() && a->second.Soma == estado.Soma))
             c.Restos << arquivo;
         else
             c.Diferenca += S(" arquivo ") + arquivo;
     }
-    if (!comoAntes)
-        for (const auto& [arquivo, soma] : depois.Arquivos)
-            if (!e.Arquivos.count(arquivo))
-                c.Diferenca += S(" falta ") + arquivo;
+    for (const auto& [arquivo, estado] : par.Arquivos)
+        if (!Rascunho(arquivo) && !e.Arquivos.count(arquivo))
+            c.Diferenca += S(" falta ") + arquivo;
     if (c.Diferenca.isEmpty())
         c.Desfecho = comoAntes ? TDesfecho::Antes : TDesfecho::Depois;
     return c;
@@ -332,18 +428,27 @@ TEST_P(ConsistenciaQueda, BancoEArquivosFicamComoAntesOuComoDepois)
     BancoTeste base;
     const QStringList modelo = trabalho.Preparar(base);
     base.Desconectar();
-    const TEstado antes = Estado(base.Pasta());
+    TReferencia ref;
+    ref.Antes = Estado(base.Pasta());
 
-    QTemporaryDir completa;
-    CopiarPasta(base.Pasta(), completa.path());
-    const TExecucao referencia = Rodar(Argumentos(modelo, completa.path()));
-    ASSERT_EQ(referencia.Codigo, 0) << referencia.Saida.toStdString();
-    const TEstado depois = Estado(completa.path());
-    ASSERT_NE(depois.Tabelas, antes.Tabelas) << "the job changed nothing";
+    // Two completed runs: what they disagree on depends on the moment.
+    QTemporaryDir completa, outra;
+    TExecucao referencia;
+    for (const QTemporaryDir* pasta : {&outra, &completa}) {
+        CopiarPasta(base.Pasta(), pasta->path());
+        referencia = Rodar(Argumentos(modelo, pasta->path()));
+        ASSERT_EQ(referencia.Codigo, 0) << referencia.Saida.toStdString();
+    }
+    ref.Depois = Estado(completa.path());
+    ref.Volateis = Volateis(ref.Depois, Estado(outra.path()));
+    ASSERT_FALSE(TabelasDiferentes(ref.Depois, ref.Antes, ref.Volateis).isEmpty()) << "the job changed nothing";
     const TExecucao vivo = Rodar({S("--pasta"), completa.path(), S("localizar"), S("empresa"), S("nome"), S("X")});
 
     std::mt19937 gerador(static_cast<unsigned>(semente) + static_cast<unsigned>(qHash(QLatin1String(trabalho.Nome))));
-    std::uniform_int_distribution<int> momento(0, static_cast<int>(referencia.Milissegundos * 11 / 10));
+    // The moments fall between the program's start (a trivial command's run)
+    // and a little past the job's end.
+    std::uniform_int_distribution<int> momento(static_cast<int>(vivo.Milissegundos * 8 / 10),
+                                               static_cast<int>(referencia.Milissegundos * 11 / 10));
     std::map<TDesfecho, int> desfechos;
     int restos = 0;
     for (int i = 0; i < quedas; ++i) {
@@ -352,7 +457,7 @@ TEST_P(ConsistenciaQueda, BancoEArquivosFicamComoAntesOuComoDepois)
         QTemporaryDir copia;
         CopiarPasta(base.Pasta(), copia.path());
         Derrubar(Argumentos(modelo, copia.path()), atraso);
-        const TComparacao c = Comparar(Estado(copia.path()), antes, depois);
+        const TComparacao c = Comparar(Estado(copia.path()), ref);
         ++desfechos[c.Desfecho];
         EXPECT_NE(c.Desfecho, TDesfecho::Outro) << c.Diferenca.toStdString();
         const TExecucao r = Rodar({S("--pasta"), copia.path(), S("localizar"), S("empresa"), S("nome"), S("X")});
@@ -363,7 +468,7 @@ TEST_P(ConsistenciaQueda, BancoEArquivosFicamComoAntesOuComoDepois)
         ++restos;
         const TExecucao denovo = Rodar(Argumentos(modelo, copia.path()));
         EXPECT_EQ(denovo.Codigo, 0) << c.Restos.join(u' ').toStdString() << denovo.Saida.toStdString();
-        const TComparacao final = Comparar(Estado(copia.path()), antes, depois);
+        const TComparacao final = Comparar(Estado(copia.path()), ref);
         EXPECT_EQ(final.Desfecho, TDesfecho::Depois) << final.Diferenca.toStdString();
         EXPECT_EQ(final.Restos, QStringList());
     }

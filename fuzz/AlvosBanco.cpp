@@ -11,18 +11,11 @@
 #include "exchange/TArqFolha.h"
 #include "exchange/TArqReenvioRejeitado.h"
 #include "exchange/TTarefa.h"
-#include "plx/caixa/EFalhaCaixa.h"
-#include "plx/caixa/TRegistroCaixa.h"
 #include "support/BancoTeste.h"
 #include "support/GeradorFolha.h"
 #include "support/GuiasTeste.h"
-#include "util/ENegocio.h"
-#include "util/FormatosRegionais.h"
-#include "util/TUtilitarios.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -112,98 +105,24 @@ void Restaurar(const QByteArray& bytes, OperacoesBackup::TModoRestauracao modo)
 void Backup(const QByteArray& bytes) { Restaurar(bytes, OperacoesBackup::TModoRestauracao::Atual); }
 void Backup133(const QByteArray& bytes) { Restaurar(bytes, OperacoesBackup::TModoRestauracao::Versao133); }
 
-// A message the mailbox accepts reads back the same once written again.
-void Caixa(const QByteArray& bytes)
+// Each input runs inside a unit of work that is rolled back: the scratch
+// database is the same for every input.
+template <void (*Entrada)(const QByteArray&)> void Desfeito(const QByteArray& bytes)
 {
-    plx::TRegistroCaixa registro;
-    try {
-        registro = plx::TRegistroCaixa::Interpretar(bytes);
-    } catch (const plx::EFalhaCaixa& e) {
-        if (e.Tipo() != plx::TFalhaCaixa::Danificado)
-            std::abort();
-        return;
-    }
-    const QByteArray escrito = registro.Serializar();
-    if (plx::TRegistroCaixa::Interpretar(escrito).Serializar() != escrito)
-        std::abort();
-}
-
-void Numeros(const QByteArray& bytes)
-{
-    const QString texto = QString::fromUtf8(bytes);
-    TUtilitarios::TextoParaNumero(texto);
-    TUtilitarios::TextoParaInteiro(texto);
-    TUtilitarios::TextoParaInt64(texto);
-    TUtilitarios::TextoParaInteiroValidado(texto);
-    TUtilitarios::TextoParaValorDecimal(texto);
-    // A field's value reads back from the text it is shown with.
-    const Decimal valor = TUtilitarios::TextoParaValorValidado(texto);
-    if (ErroConversao.isEmpty() && TUtilitarios::TextoParaNumero(TUtilitarios::FormatarMoeda(valor)) != valor)
-        std::abort();
-}
-
-// A typed date the program shows reads back from the text it is shown with.
-void Datas(const QByteArray& bytes)
-{
-    const QString texto = QString::fromUtf8(bytes);
-    for (int ordem = 0; ordem <= 3; ++ordem) {
-        TUtilitarios::TextoParaData(texto, ordem);
-        TUtilitarios::ValidarDataTexto(texto, ordem);
-        TUtilitarios::DataNumericaParaTexto(texto, ordem);
-    }
-    const TDateTime data = TUtilitarios::DataDigitada(texto);
-    if (data != DataNula && TUtilitarios::SituacaoData(data) == 0
-        && TUtilitarios::DataDigitada(TUtilitarios::DataParaTexto(data)) != data)
-        std::abort();
-}
-
-void Achado(const TAlvo& alvo, const char* texto)
-{
-    std::fprintf(stderr, "fuzz %s: exceção inesperada: %s\n", alvo.Nome, texto);
-    std::abort();
+    TUnidadeTrabalho desfazer(Banco());
+    Entrada(bytes);
 }
 
 } // namespace
 
-const std::vector<TAlvo>& Alvos()
+const std::vector<TAlvo>& AlvosComBanco()
 {
     static const std::vector<TAlvo> alvos{
-        {"folha", Folha, true},         {"saldo", Saldo, true},     {"guias", Guias, true},
-        {"rejeicao", Rejeicao, true},   {"indices", Indices, true}, {"backup", Backup, true},
-        {"backup133", Backup133, true}, {"caixa", Caixa, false},    {"numeros", Numeros, false},
-        {"datas", Datas, false},
+        {"folha", Desfeito<Folha>},         {"saldo", Desfeito<Saldo>},     {"guias", Desfeito<Guias>},
+        {"rejeicao", Desfeito<Rejeicao>},   {"indices", Desfeito<Indices>}, {"backup", Desfeito<Backup>},
+        {"backup133", Desfeito<Backup133>},
     };
     return alvos;
-}
-
-const TAlvo* Procurar(const QString& nome)
-{
-    for (const TAlvo& a : Alvos())
-        if (nome == QLatin1String(a.Nome))
-            return &a;
-    return nullptr;
-}
-
-void Iniciar(int& argc, char** argv)
-{
-    static QCoreApplication aplicacao(argc, argv);
-    AplicarFormatosRegionais();
-}
-
-void Executar(const TAlvo& alvo, const QByteArray& bytes)
-{
-    try {
-        std::unique_ptr<TUnidadeTrabalho> desfazer;
-        if (alvo.UsaBanco)
-            desfazer = std::make_unique<TUnidadeTrabalho>(Banco());
-        alvo.Entrada(bytes);
-    } catch (const ENegocio&) {
-        // The reader refused the input with its message: an ordinary outcome.
-    } catch (const std::exception& e) {
-        Achado(alvo, e.what());
-    } catch (...) {
-        Achado(alvo, "?");
-    }
 }
 
 } // namespace AlvosFuzz
