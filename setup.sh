@@ -3,6 +3,8 @@
 #   ./setup.sh run    installs what is missing, builds (Release), lays out the
 #                     installation folder and starts the program
 #   ./setup.sh test   installs what is missing, builds and runs every test
+#   ./setup.sh fuzz [SECONDS]  builds the fuzz targets with clang (build-fuzz)
+#                     and runs each for SECONDS (60); failures land in fuzz/corpus
 # Run as root on Debian 12 (or as a user with sudo).
 set -eu
 
@@ -52,6 +54,31 @@ montar_instalacao() {
     fi
 }
 
+# The fuzz targets: every library instrumented (clang, libFuzzer, address and
+# undefined-behaviour sanitizers), one executable per reader. Each target runs
+# on its seed corpus and a working corpus kept in the build folder; an input
+# that fails is saved as fuzz/corpus/<target>/falha-<hash>, which the ordinary
+# tests then replay until it is fixed.
+PACOTES_FUZZ="clang libclang-rt-14-dev"
+fuzz() {
+    segundos="${1:-60}"
+    FUZZ="${DRAV_BUILD_FUZZ:-$RAIZ/build-fuzz}"
+    PACOTES="$PACOTES $PACOTES_FUZZ" instalar_pacotes
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+    CXX=clang++ cmake -S "$RAIZ" -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DDRAV_FUZZ=ON -DDRAV_TESTS=OFF
+    cmake --build "$FUZZ" --target fuzz_todos --parallel
+    for pasta in "$RAIZ"/fuzz/corpus/*/; do
+        alvo="$(basename "$pasta")"
+        mkdir -p "$FUZZ/corpus/$alvo"
+        echo "== fuzz_$alvo ($segundos s)"
+        "$FUZZ/bin/fuzz_$alvo" -max_total_time="$segundos" -print_final_stats=1 \
+            -artifact_prefix="$RAIZ/fuzz/corpus/$alvo/falha-" "$FUZZ/corpus/$alvo" "$pasta" \
+            >"$FUZZ/fuzz_$alvo.log" 2>&1 || echo "   falha encontrada: veja $FUZZ/fuzz_$alvo.log"
+        grep -E "^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)" "$FUZZ/fuzz_$alvo.log" || true
+    done
+}
+
 # The database engine needs a UTF-8 locale for paths and texts with accents.
 export LANG="${LANG:-C.UTF-8}"
 case "$LANG" in *UTF-8*|*utf8*) ;; *) export LANG=C.UTF-8 ;; esac
@@ -70,8 +97,11 @@ case "$ACAO" in
         cd "$BUILD"
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600
         ;;
+    fuzz)
+        fuzz "${2:-60}"
+        ;;
     *)
-        echo "uso: $0 run|test" >&2
+        echo "uso: $0 run|test|fuzz [SEGUNDOS]" >&2
         exit 2
         ;;
 esac

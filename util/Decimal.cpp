@@ -1,5 +1,6 @@
 #include "util/Decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -214,14 +215,15 @@ double Decimal::ParaDouble() const
 
 QString Decimal::Texto(int casasMinimas, QChar separadorDecimal) const
 {
-    Decimal d = Normalizado();
-    if (d.FEscala < casasMinimas)
-        d = d.ComEscala(casasMinimas);
-    QString digitos = MantissaTexto(Abs(d.FMantissa));
-    if (d.FEscala > 0) {
-        if (digitos.size() <= d.FEscala)
-            digitos = QString(d.FEscala - digitos.size() + 1, u'0') + digitos;
-        digitos.insert(digitos.size() - d.FEscala, separadorDecimal);
+    const Decimal d = Normalizado();
+    // The minimum places are written out as zeros, never scaled into the
+    // mantissa: a value near its limit is still shown.
+    const int casas = std::max(d.FEscala, casasMinimas);
+    QString digitos = MantissaTexto(Abs(d.FMantissa)) + QString(casas - d.FEscala, u'0');
+    if (casas > 0) {
+        if (digitos.size() <= casas)
+            digitos = QString(casas - digitos.size() + 1, u'0') + digitos;
+        digitos.insert(digitos.size() - casas, separadorDecimal);
     }
     return d.FMantissa < 0 ? QLatin1Char('-') + digitos : digitos;
 }

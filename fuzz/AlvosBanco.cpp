@@ -1,0 +1,128 @@
+#include "fuzz/AlvosFuzz.h"
+
+#include "app/Carregadores.h"
+#include "app/ImportacaoIndices.h"
+#include "app/RestauracaoBackup.h"
+#include "app/TContexto.h"
+#include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
+#include "exchange/LinhasTroca.h"
+#include "exchange/TArqCargaSaldo.h"
+#include "exchange/TArqFolha.h"
+#include "exchange/TArqReenvioRejeitado.h"
+#include "exchange/TTarefa.h"
+#include "support/BancoTeste.h"
+#include "support/GeradorFolha.h"
+#include "support/GuiasTeste.h"
+
+#include <QFile>
+#include <cstdlib>
+#include <memory>
+
+namespace AlvosFuzz {
+
+namespace {
+
+// The scratch installation: the delivered database with a payment date inside
+// the prorata window and a closed, sent movement, so that valid files get past
+// the first checks into the deeper ones.
+BancoTeste& Rascunho()
+{
+    static BancoTeste* banco = [] {
+        auto* b = new BancoTeste();
+        TUnidadeTrabalho unidade(b->Banco());
+        GeradorFolha::PrepararBanco(b->Banco());
+        GuiasTeste::Preparar(b->Banco(), 2, 2);
+        unidade.Confirmar();
+        RegistrarCarregadores();
+        TCarregadorSaldo::Registrar(false);
+        return b;
+    }();
+    return *banco;
+}
+
+TIbxUtils& Banco() { return Rascunho().Banco(); }
+
+// The input as a file of the scratch installation, for readers that open a path.
+QString Gravar(const QString& nome, const QByteArray& bytes)
+{
+    const QString caminho = Rascunho().Pasta() + u'/' + nome;
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(bytes) != bytes.size())
+        std::abort();
+    return caminho;
+}
+
+// A load run as its background job runs it.
+void Carregar(TModoTarefa modo, std::unique_ptr<TCarregador> carregador)
+{
+    TTarefa tarefa(Banco(), modo, std::move(carregador));
+    const TResultadoTarefa resultado = tarefa.Executar();
+    if (resultado.Excecao)
+        std::rethrow_exception(resultado.Excecao);
+}
+
+void Folha(const QByteArray& bytes)
+{
+    Carregar(TModoTarefa::Folha, std::make_unique<TCarregadorFolha>(Banco(), Gravar(QStringLiteral("DRAV.re"), bytes)));
+}
+
+// A received file loaded by the loader its mode has registered.
+void Recebido(TModoTarefa modo, const QString& nome, const QByteArray& bytes)
+{
+    TOrigemCarga origem;
+    origem.Nome = nome;
+    origem.Conteudo = bytes;
+    Carregar(modo, CarregadoresTarefa::Criar(modo, Banco(), origem));
+}
+
+void Saldo(const QByteArray& bytes) { Recebido(TModoTarefa::Saldo, QStringLiteral("SALDO.QRS"), bytes); }
+void Guias(const QByteArray& bytes) { Recebido(TModoTarefa::Guias, QStringLiteral("GUIAS.QRP"), bytes); }
+
+// The refusal of a resend request, read from its lines as the guide load hands them over.
+void Rejeicao(const QByteArray& bytes)
+{
+    constexpr int GuiaProcessada = 5; // the kind its findings are stored under
+    TArqReenvioRejeitado arquivo(Banco(), GuiaProcessada);
+    arquivo.NomeArquivo = QStringLiteral("GUIAS.QRP");
+    const auto linhas = DecodificarLinhasTroca(bytes, arquivo.Limites);
+    if (!linhas)
+        return;
+    arquivo.Linhas = *linhas;
+    arquivo.Importar();
+}
+
+void Indices(const QByteArray& bytes)
+{
+    ImportarIndices(Rascunho().Contexto(), Gravar(QStringLiteral("IND_DRAV.ZIP"), bytes));
+}
+
+void Restaurar(const QByteArray& bytes, OperacoesBackup::TModoRestauracao modo)
+{
+    RestaurarBackup(Rascunho().Contexto(), Gravar(QStringLiteral("copia.zip"), bytes), modo, [] { return true; });
+}
+
+void Backup(const QByteArray& bytes) { Restaurar(bytes, OperacoesBackup::TModoRestauracao::Atual); }
+void Backup133(const QByteArray& bytes) { Restaurar(bytes, OperacoesBackup::TModoRestauracao::Versao133); }
+
+// Each input runs inside a unit of work that is rolled back: the scratch
+// database is the same for every input.
+template <void (*Entrada)(const QByteArray&)> void Desfeito(const QByteArray& bytes)
+{
+    TUnidadeTrabalho desfazer(Banco());
+    Entrada(bytes);
+}
+
+} // namespace
+
+const std::vector<TAlvo>& AlvosComBanco()
+{
+    static const std::vector<TAlvo> alvos{
+        {"folha", Desfeito<Folha>},         {"saldo", Desfeito<Saldo>},     {"guias", Desfeito<Guias>},
+        {"rejeicao", Desfeito<Rejeicao>},   {"indices", Desfeito<Indices>}, {"backup", Desfeito<Backup>},
+        {"backup133", Desfeito<Backup133>},
+    };
+    return alvos;
+}
+
+} // namespace AlvosFuzz
