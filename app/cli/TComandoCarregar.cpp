@@ -2,6 +2,7 @@
 
 #include "app/TContexto.h"
 #include "app/TInterrupcao.h"
+#include "exchange/LinhasTroca.h"
 #include "exchange/TArqCargaSaldo.h"
 #include "exchange/TComponentePLX.h"
 #include "exchange/TTarefa.h"
@@ -63,8 +64,15 @@ bool Origem(TContexto& contexto, TModoTarefa modo, const TPedido& pedido, TOrige
             erros << "Não foi possível ler o arquivo " << pedido.Arquivo << ".\n";
             return false;
         }
+        // Never more than an exchange file may hold, even from a device that never ends.
+        const qint64 limite = TLimitesLeitura().TamanhoArquivo;
+        origem.Conteudo = arquivo.read(limite + 1);
+        if (origem.Conteudo.size() > limite) {
+            erros << "O arquivo " << pedido.Arquivo << " passa de " << limite / (1 << 20)
+                  << " MB, o tamanho máximo de um arquivo de troca.\n";
+            return false;
+        }
         origem.Nome = pedido.Arquivo;
-        origem.Conteudo = arquivo.readAll();
         return true;
     }
     if (pedido.Identificador == 0) {
