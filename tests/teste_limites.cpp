@@ -100,36 +100,35 @@ TEST_F(LimitesLeitores, CadaLeitorRecusaComSuaMensagem)
 {
     const QString abrir = QStringLiteral("Não foi possível abrir o arquivo");
     const QString grande = QStringLiteral("passa de 64 MB");
+    const QStringList guias{QStringLiteral("carregar"), QStringLiteral("guias"), QStringLiteral("--arquivo")};
+    const QStringList saldo{QStringLiteral("carregar"), QStringLiteral("saldo"), QStringLiteral("--arquivo")};
+    const QStringList folha{QStringLiteral("importar-folha")};
+    const QStringList indices{QStringLiteral("indices")};
+    const QStringList restaurar{QStringLiteral("restaurar")};
+    const QString erroIndices = QStringLiteral("tabelas de índices");
+    const QString erroBackup = QStringLiteral("restaurar o backup");
     const struct {
         QStringList comando;
         QString arquivo;
         QString mensagem;
     } casos[] = {
-        {{QStringLiteral("carregar"), QStringLiteral("guias"), QStringLiteral("--arquivo")},
-         Caminho("lixo.txt"),
-         grande},
-        {{QStringLiteral("carregar"), QStringLiteral("guias"), QStringLiteral("--arquivo")},
-         Caminho("linha.txt"),
-         abrir},
-        {{QStringLiteral("carregar"), QStringLiteral("guias"), QStringLiteral("--arquivo")},
-         Caminho("vazias.txt"),
-         abrir},
-        {{QStringLiteral("carregar"), QStringLiteral("saldo"), QStringLiteral("--arquivo")},
-         Caminho("lixo.txt"),
-         grande},
-        {{QStringLiteral("carregar"), QStringLiteral("saldo"), QStringLiteral("--arquivo")},
-         Caminho("linha.txt"),
-         abrir},
-        {{QStringLiteral("importar-folha")}, Caminho("lixo.txt"), abrir},
-        {{QStringLiteral("importar-folha")}, Caminho("linha.txt"), abrir},
-        {{QStringLiteral("importar-folha")}, Caminho("vazias.txt"), abrir},
-        {{QStringLiteral("indices")}, Caminho("lixo.txt"), QStringLiteral("tabelas de índices")},
-        {{QStringLiteral("indices")}, Caminho("IND_DRAV.ZIP"), QStringLiteral("tabelas de índices")},
-        {{QStringLiteral("restaurar")}, Caminho("lixo.txt"), QStringLiteral("restaurar o backup")},
-        {{QStringLiteral("restaurar")}, BackupMentiroso(), QStringLiteral("restaurar o backup")},
+        {guias, Caminho("lixo.txt"), grande},
+        {guias, Caminho("linha.txt"), abrir},
+        {guias, Caminho("vazias.txt"), abrir},
+        // A device that never ends: its size says nothing.
+        {guias, QStringLiteral("/dev/zero"), grande},
+        {saldo, Caminho("lixo.txt"), grande},
+        {saldo, Caminho("linha.txt"), abrir},
+        {folha, Caminho("lixo.txt"), abrir},
+        {folha, Caminho("linha.txt"), abrir},
+        {folha, Caminho("vazias.txt"), abrir},
+        {indices, Caminho("lixo.txt"), erroIndices},
+        {indices, Caminho("IND_DRAV.ZIP"), erroIndices},
+        {restaurar, Caminho("lixo.txt"), erroBackup},
+        {restaurar, BackupMentiroso(), erroBackup},
     };
     const int empresas = b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA"));
-    const int indices = b.Contar(QStringLiteral("FROM VTQTBT15_DIA_UTIL"));
+    const int diasUteis = b.Contar(QStringLiteral("FROM VTQTBT15_DIA_UTIL"));
     for (const auto& c : casos) {
         const QString caso = c.comando.join(u' ') + u' ' + QFileInfo(c.arquivo).fileName();
         const ExecucaoCli r = RodarCli(b, c.comando + QStringList{c.arquivo});
@@ -139,7 +138,7 @@ TEST_F(LimitesLeitores, CadaLeitorRecusaComSuaMensagem)
             << (r.Saida + r.Erros).toStdString();
     }
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA")), empresas);
-    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT15_DIA_UTIL")), indices);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT15_DIA_UTIL")), diasUteis);
 }
 
 } // namespace
