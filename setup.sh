@@ -5,6 +5,10 @@
 #   ./setup.sh test   installs what is missing, builds and runs every test
 #   ./setup.sh fuzz [SECONDS]  builds the fuzz targets with clang (build-fuzz)
 #                     and runs each for SECONDS (60); failures land in fuzz/corpus
+#   ./setup.sh testes-sanitizados
+#                     the same in a second tree (build-san) built with
+#                     AddressSanitizer and UndefinedBehaviorSanitizer: any
+#                     finding, leaks included, fails the run
 # Run as root on Debian 12 (or as a user with sudo).
 set -eu
 
@@ -36,6 +40,16 @@ instalar_pacotes() {
 compilar() {
     cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRAV_TESTS=ON
     cmake --build "$BUILD" --parallel
+}
+
+# The sanitized tree sets the sanitizers' options on every test and on the
+# database builder itself (tests/lsan.supp holds the only leaks let through).
+testar_sanitizado() {
+    SAN="${DRAV_BUILD_SAN:-$RAIZ/build-san}"
+    cmake -S "$RAIZ" -B "$SAN" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAV_TESTS=ON -DDRAV_SANITIZAR=ON
+    cmake --build "$SAN" --parallel
+    cd "$SAN"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600
 }
 
 # The installation folder: the host, the module, the transmission component,
@@ -100,8 +114,12 @@ case "$ACAO" in
     fuzz)
         fuzz "${2:-60}"
         ;;
+    testes-sanitizados)
+        instalar_pacotes
+        testar_sanitizado
+        ;;
     *)
-        echo "uso: $0 run|test|fuzz [SEGUNDOS]" >&2
+        echo "uso: $0 run|test|testes-sanitizados|fuzz [SEGUNDOS]" >&2
         exit 2
         ;;
 esac

@@ -31,7 +31,7 @@ std::optional<QStringList> LerDispositivo(QIODevice& origem, const TLimitesLeitu
             return std::nullopt;
         if (linha.endsWith('\r'))
             linha.chop(1);
-        if (linha.size() > limites.TamanhoLinha)
+        if (linha.size() > limites.TamanhoLinha || linhas.size() >= limites.QuantidadeLinhas)
             return std::nullopt;
         linhas << decodificador.decode(linha);
     }

@@ -13,6 +13,9 @@
 struct TLimitesLeitura {
     qint64 TamanhoLinha = 4096;         // bytes of one line, without its line end
     qint64 TamanhoArquivo = 64ll << 20; // bytes of the whole file
+    // Lines of the whole file: each line costs memory of its own, so a file
+    // of line ends alone would take far more memory than its size.
+    qint64 QuantidadeLinhas = 1'000'000;
 };
 
 // The lines of a file, read line by line. A line ends at LF, with or without

@@ -109,7 +109,7 @@ bool TArqCargaSaldo::LerLinhas()
         QFile arquivo(NomeArquivo);
         lido = arquivo.open(QIODevice::ReadOnly) && arquivo.size() <= Limites.TamanhoArquivo;
         if (lido)
-            bytes = arquivo.readAll();
+            bytes = arquivo.read(Limites.TamanhoArquivo + 1); // a device that never ends stops here
     }
     lido = lido && AbrirConteudo(bytes);
     if (!lido) {

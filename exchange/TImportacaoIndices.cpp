@@ -98,7 +98,9 @@ void TImportacaoIndices::ConferirMembros(const QString& arquivo) const
 void TImportacaoIndices::Extrair(const QString& arquivo) const
 {
     try {
-        ArquivoZip::Extrair(arquivo, FPasta, QString(), Membros());
+        // A member past what its reader takes is refused before it is written.
+        const qint64 maximo = TLimitesLeitura().TamanhoArquivo;
+        ArquivoZip::Extrair(arquivo, FPasta, QString(), Membros(), {maximo, maximo * QuantidadeMembros});
     } catch (const Exception&) {
         Falhar();
     }

@@ -120,7 +120,7 @@ TEST(LinhasTroca, LeWindows1252ComQualquerFimDeLinha)
 
 TEST(LinhasTroca, ArquivoQuePassaDosLimitesERecusadoInteiro)
 {
-    const TLimitesLeitura limites{10, 40};
+    const TLimitesLeitura limites{10, 40, 5};
     const struct {
         const char* caso;
         QByteArray bytes;
@@ -133,6 +133,8 @@ TEST(LinhasTroca, ArquivoQuePassaDosLimitesERecusadoInteiro)
         {"binário sem fim de linha", QByteArray(39, '\x01'), false},
         {"arquivo no limite", QByteArray("123456789\r\n").repeated(3) + "1234567", true},
         {"arquivo um byte acima", QByteArray("123456789\r\n").repeated(3) + "12345678", false},
+        {"linhas no limite", QByteArray("\n").repeated(5), true},
+        {"uma linha a mais, vazia", QByteArray("\n").repeated(6), false},
     };
     QTemporaryDir pasta;
     for (const auto& c : casos) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <quazip/quazip.h>
@@ -66,10 +67,9 @@ bool NomeSeguro(const QString& nome)
         && nome != QLatin1String("..");
 }
 
-// Copies the current member to `destino`, within the limits, with its stored
-// modification time; false past the limits.
-bool CopiarMembro(QuaZipFile& membro, const QString& destino, const QDateTime& modificacao, qint64 limite,
-                  qint64& total)
+// Copies the current member to `destino`, with its stored modification time;
+// false when it expands past `limite`, its declared size.
+bool CopiarMembro(QuaZipFile& membro, const QString& destino, const QDateTime& modificacao, qint64 limite)
 {
     QFile saida(destino);
     if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -80,8 +80,7 @@ bool CopiarMembro(QuaZipFile& membro, const QString& destino, const QDateTime& m
         if (dados.isEmpty())
             break;
         escritos += dados.size();
-        total += dados.size();
-        if (escritos > limite || total < 0)
+        if (escritos > limite)
             return false;
         if (saida.write(dados) != dados.size())
             Falhar(QStringLiteral("Não foi possível gravar ") + destino);
@@ -90,6 +89,40 @@ bool CopiarMembro(QuaZipFile& membro, const QString& destino, const QDateTime& m
     if (!saida.flush() || (modificacao.isValid() && !saida.setFileTime(modificacao, QFileDevice::FileModificationTime)))
         Falhar(QStringLiteral("Não foi possível gravar ") + destino);
     return true;
+}
+
+// The position of `nome` in `esperados`, regardless of case; -1 when absent.
+qsizetype Indice(const QStringList& esperados, const QString& nome)
+{
+    for (qsizetype k = 0; k < esperados.size(); ++k)
+        if (esperados[k].compare(nome, Qt::CaseInsensitive) == 0)
+            return k;
+    return -1;
+}
+
+// Refuses, before a byte is written, an archive whose expected members declare
+// more than the limits or the free space of `pasta` allow.
+void ConferirTamanhos(QuaZip& zip, const QString& pasta, const QStringList& esperados,
+                      const ArquivoZip::TLimitesExtracao& limites)
+{
+    const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
+    if (zip.getZipError() != UNZ_OK)
+        Falhar(QStringLiteral("Arquivo compactado danificado: ") + zip.getZipName());
+    QStringList contados;
+    qint64 total = 0;
+    for (const QuaZipFileInfo64& info : infos) {
+        const qsizetype k = Indice(esperados, info.name);
+        if (k < 0 || contados.contains(esperados[k]))
+            continue;
+        contados << esperados[k];
+        const auto tamanho = static_cast<qint64>(info.uncompressedSize);
+        total += tamanho;
+        if (tamanho < 0 || tamanho > limites.TamanhoMembro || total < 0 || total > limites.TamanhoTotal)
+            Falhar(QStringLiteral("Membro grande demais no arquivo compactado: ") + info.name);
+    }
+    const QStorageInfo disco(pasta);
+    if (disco.isValid() && disco.bytesAvailable() >= 0 && total > disco.bytesAvailable())
+        Falhar(QStringLiteral("Espaço em disco insuficiente para extrair ") + zip.getZipName());
 }
 
 } // namespace
@@ -137,16 +170,13 @@ QStringList ArquivoZip::Extrair(const QString& arquivo, const QString& pasta, co
     for (const QString& nome : nomes)
         if (!NomeSeguro(nome))
             Falhar(QStringLiteral("Membro com pasta ou caminho no arquivo compactado: ") + nome);
+    ConferirTamanhos(zip, pasta, esperados, limites);
     const QByteArray chave = senha.toLatin1();
     QStringList escritos;
-    qint64 total = 0;
     try {
         for (bool mais = zip.goToFirstFile(); mais; mais = zip.goToNextFile()) {
             const QString nome = zip.getCurrentFileName();
-            qsizetype indice = -1;
-            for (qsizetype k = 0; indice < 0 && k < esperados.size(); ++k)
-                if (esperados[k].compare(nome, Qt::CaseInsensitive) == 0)
-                    indice = k;
+            const qsizetype indice = Indice(esperados, nome);
             if (indice < 0 || escritos.contains(esperados[indice]))
                 continue;
             const QString destino = QDir(pasta).filePath(esperados[indice]);
@@ -157,9 +187,8 @@ QStringList ArquivoZip::Extrair(const QString& arquivo, const QString& pasta, co
             // No password: the members are read as plain, an encrypted one then fails its check.
             if (!membro.open(QIODevice::ReadOnly, chave.isEmpty() ? nullptr : chave.constData()))
                 Falhar(QStringLiteral("Não foi possível abrir ") + nome);
-            if (!CopiarMembro(membro, destino, info.dateTime, limites.TamanhoMembro, total)
-                || total > limites.TamanhoTotal)
-                Falhar(QStringLiteral("Membro grande demais no arquivo compactado: ") + nome);
+            if (!CopiarMembro(membro, destino, info.dateTime, static_cast<qint64>(info.uncompressedSize)))
+                Falhar(QStringLiteral("Membro maior que o declarado no arquivo compactado: ") + nome);
             const int erroLeitura = membro.getZipError();
             membro.close();
             // A wrong password or a damaged member shows only here, as a

@@ -2,6 +2,8 @@
 
 #include "app/TContexto.h"
 #include "app/TInterrupcao.h"
+#include "app/cli/AchadosArquivo.h"
+#include "exchange/LinhasTroca.h"
 #include "exchange/TArqCargaSaldo.h"
 #include "exchange/TComponentePLX.h"
 #include "exchange/TTarefa.h"
@@ -64,8 +66,16 @@ bool Origem(TContexto& contexto, TModoTarefa modo, const TPedido& pedido, TOrige
             erros << "Não foi possível ler o arquivo " << pedido.Arquivo << ".\n";
             return false;
         }
+        // Never more than an exchange file may hold, even from a device that never ends.
+        const qint64 limite = TLimitesLeitura().TamanhoArquivo;
+        if (arquivo.size() <= limite)
+            origem.Conteudo = arquivo.read(limite + 1);
+        if (arquivo.size() > limite || origem.Conteudo.size() > limite) {
+            erros << "O arquivo " << pedido.Arquivo << " passa de " << limite / (1 << 20)
+                  << " MB, o tamanho máximo de um arquivo de troca.\n";
+            return false;
+        }
         origem.Nome = pedido.Arquivo;
-        origem.Conteudo = arquivo.readAll();
         return true;
     }
     if (pedido.Identificador == 0) {
@@ -105,6 +115,21 @@ bool ConfirmarSaldos(TContexto& contexto, const TArqCargaSaldo& carga, bool conf
               << c.Chave().Categoria << ' ' << FormatDateTime(QStringLiteral("dd/mm/yyyy"), c.Chave().DataAdmissao)
               << ' ' << c.NomeCadastrado << '\n';
     return !confirmar || TArqCargaSaldo::GravarConfirmadas(contexto.Banco(), carga.Pendentes());
+}
+
+// The kind under which a mode's loader stores its findings.
+TTipoArquivoInconsistencia TipoAchados(TModoTarefa modo)
+{
+    switch (modo) {
+    case TModoTarefa::Saldo:
+        return InconsistenciaSaldo;
+    case TModoTarefa::Chave:
+        return InconsistenciaChave;
+    case TModoTarefa::Guias:
+        return InconsistenciaGuiaProcessada;
+    default:
+        return InconsistenciaFolha;
+    }
 }
 
 } // namespace
@@ -159,6 +184,7 @@ int TComandoCarregar::Executar(TContexto& contexto, const QStringList& argumento
     const bool confere = !saldo || ConfirmarSaldos(contexto, saldo->Arquivo(), confirmar, saida);
     if (!resultado.Sucesso() || !confere) {
         erros << "A carga falhou com o código " << (confere ? resultado.Codigo : QStringLiteral("0253")) << ".\n";
+        ListarAchados(contexto.Banco(), TipoAchados(*modo), erros);
         return Falha;
     }
     saida << "Carga concluída.\n";

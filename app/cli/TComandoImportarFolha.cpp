@@ -2,10 +2,9 @@
 
 #include "app/TContexto.h"
 #include "app/TInterrupcao.h"
+#include "app/cli/AchadosArquivo.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqFolha.h"
-#include "model/TInconsistencia.h"
-#include "util/TUtilitarios.h"
 
 #include <QFileInfo>
 
@@ -30,26 +29,6 @@ bool HaCadastro(TIbxUtils& banco)
                                           "'A')"))
                 ->IsEmpty()
         || !banco.OpenQuery(QStringLiteral("SELECT FIRST 1 1 FROM VTQTBG04_VINCULO_EMPREGATICIO"))->IsEmpty();
-}
-
-// "linha 12 [40] 0109 - <message>: <content>", one finding a line.
-void ListarAchados(TIbxUtils& banco, QTextStream& erros)
-{
-    TInconsistencia achados(banco);
-    if (!achados.Listar(QString::number(InconsistenciaFolha)))
-        return;
-    for (achados.Primeiro(); !achados.Fim(); achados.Proximo()) {
-        const QString codigo = QString::number(achados.NumeroMensagem).rightJustified(4, u'0');
-        TTipoMensagem tipo = TTipoMensagem::Erro;
-        const QString texto = TUtilitarios::TextoMensagem(QStringLiteral("99") + codigo, {}, {}, tipo);
-        erros << "linha " << achados.LinhaErro;
-        if (!achados.Registro.trimmed().isEmpty())
-            erros << " [" << achados.Registro.trimmed() << ']';
-        erros << ' ' << texto;
-        if (!achados.ConteudoCampo.trimmed().isEmpty())
-            erros << " (" << achados.ConteudoCampo.trimmed() << ')';
-        erros << '\n';
-    }
 }
 
 } // namespace
@@ -87,7 +66,7 @@ int TComandoImportarFolha::Executar(TContexto& contexto, const QStringList& argu
     }
     if (!resultado.Sucesso()) {
         erros << "O arquivo foi recusado; nada foi gravado. Inconsistências:\n";
-        ListarAchados(banco, erros);
+        ListarAchados(banco, InconsistenciaFolha, erros);
         return Recusado;
     }
     saida << "Importação concluída.\n";
