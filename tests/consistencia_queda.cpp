@@ -275,6 +275,9 @@ struct TTrabalho {
     bool EnvioAntesDoRegistro = false;
 };
 
+// Named in the test's output by its job, not as raw bytes.
+void PrintTo(const TTrabalho& t, std::ostream* os) { *os << t.Nome; }
+
 QStringList Folha(BancoTeste& b)
 {
     GeradorFolha::PrepararBanco(b.Banco());

@@ -112,6 +112,7 @@ void TfrmConsultaGuiasTotal::Montar()
     auto* empresa = new QWidget(this);
     FGradeGuias = GradeConsulta(FOrdemGuias, empresa, !FSelecao);
     FGradeGuias->setColumnWidth(GuiPaga, 24);
+    FGradeGuias->setColumnWidth(GuiInscricao, 140); // a whole masked CNPJ
     FGradeGuias->setColumnWidth(GuiRazao, 300);
     FTodasGuias = new QCheckBox(QStringLiteral("&Selecionar Todas"), empresa);
     FTodasGuias->setVisible(!FSelecao);

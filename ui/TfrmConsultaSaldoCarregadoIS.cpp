@@ -85,6 +85,7 @@ void TfrmConsultaSaldoCarregadoIS::Montar()
     FOrdemContas = OrdemConsulta(FModeloContas);
     FAbas = new QTabWidget(this);
     FGradeEmpresas = GradeConsulta(FOrdemEmpresas, this);
+    FGradeEmpresas->setColumnWidth(EmpInscricao, 140); // a whole masked CNPJ
     FGradeEmpresas->setColumnWidth(EmpRazao, 320);
     FAbas->addTab(FGradeEmpresas, QStringLiteral("Empresa"));
 
