@@ -46,7 +46,8 @@ compilar() {
 # database builder itself (tests/lsan.supp holds the only leaks let through).
 testar_sanitizado() {
     SAN="${DRAV_BUILD_SAN:-$RAIZ/build-san}"
-    cmake -S "$RAIZ" -B "$SAN" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAV_TESTS=ON -DDRAV_SANITIZAR=ON
+    cmake -S "$RAIZ" -B "$SAN" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
+        -DDRAV_TESTS=ON -DDRAV_SANITIZAR=ON
     cmake --build "$SAN" --parallel
     cd "$SAN"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600

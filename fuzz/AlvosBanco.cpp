@@ -8,6 +8,7 @@
 #include "db/TUnidadeTrabalho.h"
 #include "exchange/LinhasTroca.h"
 #include "exchange/TArqCargaSaldo.h"
+#include "exchange/TArqChaveIdentificacao.h"
 #include "exchange/TArqFolha.h"
 #include "exchange/TArqReenvioRejeitado.h"
 #include "exchange/TTarefa.h"
@@ -36,6 +37,7 @@ BancoTeste& Rascunho()
         unidade.Confirmar();
         RegistrarCarregadores();
         TCarregadorSaldo::Registrar(false);
+        TCarregadorChave::Registrar(false);
         return b;
     }();
     return *banco;
@@ -73,11 +75,13 @@ void Recebido(TModoTarefa modo, const QString& nome, const QByteArray& bytes)
     TOrigemCarga origem;
     origem.Nome = nome;
     origem.Conteudo = bytes;
+    origem.DataGeracao = QStringLiteral("05/03/2024");
     Carregar(modo, CarregadoresTarefa::Criar(modo, Banco(), origem));
 }
 
 void Saldo(const QByteArray& bytes) { Recebido(TModoTarefa::Saldo, QStringLiteral("SALDO.QRS"), bytes); }
 void Guias(const QByteArray& bytes) { Recebido(TModoTarefa::Guias, QStringLiteral("GUIAS.QRP"), bytes); }
+void Chave(const QByteArray& bytes) { Recebido(TModoTarefa::Chave, QStringLiteral("CHAVE.QRR"), bytes); }
 
 // The refusal of a resend request, read from its lines as the guide load hands them over.
 void Rejeicao(const QByteArray& bytes)
@@ -120,7 +124,7 @@ const std::vector<TAlvo>& AlvosComBanco()
     static const std::vector<TAlvo> alvos{
         {"folha", Desfeito<Folha>},         {"saldo", Desfeito<Saldo>},     {"guias", Desfeito<Guias>},
         {"rejeicao", Desfeito<Rejeicao>},   {"indices", Desfeito<Indices>}, {"backup", Desfeito<Backup>},
-        {"backup133", Desfeito<Backup133>},
+        {"backup133", Desfeito<Backup133>}, {"chave", Desfeito<Chave>},
     };
     return alvos;
 }

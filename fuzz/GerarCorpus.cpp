@@ -8,6 +8,7 @@
 #include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/GeradorChave.h"
 #include "support/GeradorFolha.h"
 #include "support/GuiasTeste.h"
 #include "util/ArquivoZip.h"
@@ -93,6 +94,19 @@ void Guias()
              GuiasTeste::Bytes(GuiasTeste::ArquivoProcessado(cenario)));
     Escrever(QStringLiteral("guias"), QStringLiteral("recolhimento.qrp"),
              GuiasTeste::Bytes(GuiasTeste::ArquivoRecolhimento(cenario)));
+}
+
+// Key occurrence files: accepted, rejected and without power of attorney.
+void Chave()
+{
+    const GeradorChave::TOpcoes aceito{.Empresas = 2, .Trabalhadores = 2};
+    const GeradorChave::TOpcoes rejeitado{.Estado = '2'};
+    const GeradorChave::TOpcoes semProcuracao{.Trabalhadores = 1, .Estado = '0'};
+    Escrever(QStringLiteral("chave"), QStringLiteral("aceito.qrr"), GeradorChave::Bytes(GeradorChave::Linhas(aceito)));
+    Escrever(QStringLiteral("chave"), QStringLiteral("rejeitado.qrr"),
+             GeradorChave::Bytes(GeradorChave::Linhas(rejeitado)));
+    Escrever(QStringLiteral("chave"), QStringLiteral("sem-procuracao.qrr"),
+             GeradorChave::Bytes(GeradorChave::Linhas(semProcuracao)));
 }
 
 QString Linha500(const QString& inicio) { return inicio.leftJustified(500, u' '); }
@@ -220,6 +234,7 @@ int main(int argc, char** argv)
         Folha(b.Pasta());
         Saldo();
         Guias();
+        Chave();
         Rejeicao();
         Indices(b.Banco(), b.Pasta());
         Backups(b.Banco(), b.Pasta());

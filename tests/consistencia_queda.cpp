@@ -17,6 +17,7 @@
 #include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/GeradorChave.h"
 #include "support/GeradorFolha.h"
 #include "support/GuiasTeste.h"
 #include "support/MovimentoTeste.h"
@@ -313,6 +314,14 @@ QStringList Guias(BancoTeste& b)
     return {S("carregar"), S("guias"), S("--arquivo"), S("{pasta}/GUIAS.QRP")};
 }
 
+// A key occurrence file of 40 companies with 100 workers each.
+QStringList Chave(BancoTeste& b)
+{
+    Escrever(b.Pasta() + S("/CHAVE.QRR"),
+             GeradorChave::Bytes(GeradorChave::Linhas({.Empresas = 40, .Trabalhadores = 100})));
+    return {S("carregar"), S("chave"), S("--arquivo"), S("{pasta}/CHAVE.QRR")};
+}
+
 // The delivered index rows with one business day fewer, over an open movement.
 QStringList Indices(BancoTeste& b)
 {
@@ -371,11 +380,8 @@ QStringList Restauracao(BancoTeste& b)
 
 // Adding a job is one row.
 const TTrabalho Trabalhos[] = {
-    {"folha", Folha},
-    {"saldo", Saldo},
-    {"guias", Guias},
-    {"indices", Indices},
-    {"rescisorio", Rescisorio, true, true},
+    {"folha", Folha},           {"saldo", Saldo},     {"guias", Guias},
+    {"chave", Chave},           {"indices", Indices}, {"rescisorio", Rescisorio, true, true},
     {"restaurar", Restauracao},
 };
 
@@ -493,8 +499,9 @@ TEST_P(ConsistenciaQueda, BancoEArquivosFicamComoAntesOuComoDepois)
         const TComparacao c = Comparar(Estado(copia.path()), ref);
         ++desfechos[c.Desfecho];
         EXPECT_NE(c.Desfecho, TDesfecho::Outro) << c.Diferenca.toStdString();
-        if (!trabalho.EnvioAntesDoRegistro)
+        if (!trabalho.EnvioAntesDoRegistro) {
             EXPECT_NE(c.Desfecho, TDesfecho::EnviadoSemRegistro) << c.Diferenca.toStdString();
+        }
         const TExecucao r = Rodar({S("--pasta"), copia.path(), S("localizar"), S("empresa"), S("nome"), S("X")});
         EXPECT_EQ(r.Codigo, vivo.Codigo) << "the program starts on the database: " << r.Saida.toStdString();
         if (c.Restos.isEmpty())
