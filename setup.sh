@@ -37,8 +37,17 @@ instalar_pacotes() {
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $faltam
 }
 
+# ccache, when the machine has it, spares rebuilding what has not changed.
+LANCADOR=""
+command -v ccache >/dev/null 2>&1 && LANCADOR="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+
+# Both test runs use every core: each test works in its own temporary folders.
+testar() {
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j "$(nproc)"
+}
+
 compilar() {
-    cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRAV_TESTS=ON
+    cmake -S "$RAIZ" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDRAV_TESTS=ON $LANCADOR
     cmake --build "$BUILD" --parallel
 }
 
@@ -47,10 +56,10 @@ compilar() {
 testar_sanitizado() {
     SAN="${DRAV_BUILD_SAN:-$RAIZ/build-san}"
     cmake -S "$RAIZ" -B "$SAN" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \
-        -DDRAV_TESTS=ON -DDRAV_SANITIZAR=ON
+        -DDRAV_TESTS=ON -DDRAV_SANITIZAR=ON $LANCADOR
     cmake --build "$SAN" --parallel
     cd "$SAN"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600
+    testar
 }
 
 # The installation folder: the host, the module, the transmission component,
@@ -110,7 +119,7 @@ case "$ACAO" in
         instalar_pacotes
         compilar
         cd "$BUILD"
-        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600
+        testar
         ;;
     fuzz)
         fuzz "${2:-60}"

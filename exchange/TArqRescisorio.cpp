@@ -150,7 +150,7 @@ bool TArqRescisorio::Executar()
     const TLimpezaArquivos limpeza{FBase, FAmbiente.GuardarCopia};
     // The run's work can be undone alone: its findings are stored after it.
     Utils->ExecuteSQL(QStringLiteral("SAVEPOINT ") + Savepoint);
-    const bool sucesso = Gerar() && Salvar() && EnviarArquivo() && Confirmar();
+    const bool sucesso = Gerar() && Registrar() && Salvar() && EnviarArquivo() && Confirmar();
     if (!sucesso)
         Desfazer();
     // Missing JAM coefficients are findings of the movement whatever the outcome.
@@ -580,13 +580,14 @@ bool TArqRescisorio::EnviarArquivo()
     return true;
 }
 
-// What was sent is registered under the operator's protocol; the bonds are
-// closed and the opening ends in the same transaction.
-bool TArqRescisorio::Confirmar()
+// The file is registered before it is sent, under the provisional key, with
+// its lines, companies and workers; the bonds are closed and the opening ends.
+// After the send only the key changes, so the moment between the send and the
+// commit is as short as it can be.
+bool TArqRescisorio::Registrar()
 {
     TProtocolo& p = *FProtocolo;
-    p.IdentificadorArquivo = FIdentificador;
-    p.Incluir();
+    p.IncluirProvisorio();
     for (int i = 0; i < Linhas.size(); ++i)
         p.IncluirLinhaArquivo(i + 1, Linhas[i]);
     for (TEmpresaEnviada& e : FEmpresasEnviadas) {
@@ -602,6 +603,18 @@ bool TArqRescisorio::Confirmar()
     Utils->ExecuteSQL(QStringLiteral(
         "UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
     EncerrarAbertura(*Utils);
+    VerificarCancelamento();
+    return true;
+}
+
+// What was sent takes the operator's protocol, send time and the file's identifier.
+bool TArqRescisorio::Confirmar()
+{
+    FProtocolo->IdentificadorArquivo = FIdentificador;
+    if (!FProtocolo->ConfirmarProvisorio()) {
+        CodigoErro = QStringLiteral("0250");
+        return false;
+    }
     FEnviado = true;
     return true;
 }

@@ -71,6 +71,7 @@ public:
 
 private:
     bool Gerar();
+    bool Registrar();
     bool Salvar();
     bool EnviarArquivo();
     bool Confirmar();

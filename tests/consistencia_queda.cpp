@@ -270,9 +270,11 @@ struct TTrabalho {
     // Populates the connected installation and puts the job's input in it;
     // the drav-cli arguments, "{pasta}" standing for the installation folder.
     std::function<QStringList(BancoTeste&)> Preparar;
-    // Known fault: the job sends through the mailbox before its transaction
-    // commits, so a kill in between leaves a whole message sent and nothing
-    // recorded. Such kills are counted apart until the send becomes two-phase.
+    // The send cannot be taken back and comes before the commit. The file is
+    // registered under the provisional key before it is sent, so only the
+    // change to the operator's key and the commit are left after the send; a
+    // kill in that moment leaves a message sent and nothing recorded. Such
+    // kills are counted apart.
     bool EnvioAntesDoRegistro = false;
     // The job names its scratch files by the moment it runs, so a run after
     // a kill writes its own and leaves the killed run's ones behind (stale,

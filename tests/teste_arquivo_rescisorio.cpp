@@ -265,6 +265,31 @@ TEST_F(ArquivoRescisorio, RegistraProtocoloGuiasEEncerraOMovimento)
               calculo.LinhaMulta.BaseMulta.Arredondado(2));
 }
 
+// The file is registered, under the provisional key, before it is sent: a run
+// that dies after the send can only be missing the final change of key.
+TEST_F(ArquivoRescisorio, OArquivoEstaRegistradoAntesDeSerEnviado)
+{
+    QStringList noEnvio;
+    ambiente.Enviar = [&](const QString& caminho) {
+        const QString xx = S(" WHERE CO_PROTOCOLO = 'XX' AND DT_ENVIO_PROTOCOLO = '2004-01-01'");
+        noEnvio << QString::number(b.Contar(S("FROM VTQTBG13_PROTOCOLO") + xx))
+                << QString::number(b.Contar(S("FROM VTQTBG14_OCORRENCIA_GUIA") + xx) == LerLinhasTroca(caminho)->size())
+                << QString::number(b.Contar(S("FROM VTQTBG15_ENVIO_EMPRESA") + xx))
+                << b.Valor(S("SELECT LIST(DISTINCT IC_ESTADO_MOVIMENTO) FROM VTQTBG04_VINCULO_EMPREGATICIO"))
+                << QString::number(b.Contar(S("FROM VTQTBG01_ABERTURA_RECOLHIMENTO")));
+        return TComponentePLX::TEnvio{0, S("05/04/2024 10:20:31"), S("12345620.24040510.2031001")};
+    };
+    ASSERT_TRUE(Gerar().Sucesso()) << ultimo.Codigo.toStdString();
+    EXPECT_EQ(noEnvio, (QStringList{S("1"), S("1"), S("2"), S("2"), S("0")}));
+    EXPECT_EQ(b.Contar(S("FROM VTQTBG13_PROTOCOLO WHERE CO_PROTOCOLO = 'XX'")), 0);
+    EXPECT_EQ(b.Contar(S("FROM VTQTBG15_ENVIO_EMPRESA WHERE CO_PROTOCOLO = '12345620240405102031001' AND "
+                         "DT_ENVIO_PROTOCOLO = '2024-04-05 10:20:31'")),
+              2);
+    const QString identificador = b.Valor(S("SELECT NU_IDENTIFICADOR_ARQUIVO FROM VTQTBG13_PROTOCOLO")).trimmed();
+    EXPECT_GT(identificador.size(), 2);
+    EXPECT_TRUE(LinhasGeradas().value(0).mid(340).startsWith(identificador)) << identificador.toStdString();
+}
+
 // Failures undo the run and keep its findings; a cancelled run leaves even the
 // earlier findings in place.
 TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
