@@ -2,6 +2,8 @@
 
 #include "db/EBancoDados.h"
 
+#include <firebird/Interface.h>
+
 #include <QFile>
 #include <QStringList>
 #include <cerrno>
@@ -132,4 +134,17 @@ void PrepararAmbienteFirebird()
         if (ambiente.TravaDefinida.isEmpty())
             qputenv("FIREBIRD_LOCK", QFile::encodeName(pasta));
     });
+}
+
+void EncerrarMotorFirebird()
+{
+    using namespace Firebird;
+    constexpr int AplicacaoEncerrada = -3; // fb_shutrsn_app_stopped
+    IMaster* master = fb_get_master_interface();
+    IStatus* status = master->getStatus();
+    CheckStatusWrapper verificacao(status);
+    IProvider* despachante = master->getDispatcher();
+    despachante->shutdown(&verificacao, 0, AplicacaoEncerrada);
+    despachante->release();
+    status->dispose();
 }

@@ -25,3 +25,9 @@ QString PrepararPastaTravas(const TAmbienteTravas& ambiente);
 // first attachment. Throws EBancoDados like PrepararPastaTravas; a later call
 // tries again.
 void PrepararAmbienteFirebird();
+
+// Stops the engine before the process ends: its attachments are closed and
+// its threads have finished when this returns, so nothing of the engine is
+// still running while the process exits. Call it last, after every connection
+// object is gone; failures are ignored, the process is ending anyway.
+void EncerrarMotorFirebird();

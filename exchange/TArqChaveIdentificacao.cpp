@@ -314,7 +314,23 @@ bool TArqChaveIdentificacao::ValidarConteudo()
             break;
         }
     }
+    if (FPassoOk)
+        VerificarNumeracao();
     return FPassoOk;
+}
+
+// The rows are stored under their sequence numbers, so each line must come
+// after the one above it: a repeated number would make two rows one.
+void TArqChaveIdentificacao::VerificarNumeracao()
+{
+    int anterior = 0;
+    for (int i = 0; i < Linhas.size(); ++i) {
+        const QString campo = Pos(Linhas[i], 496, 5);
+        const int numero = campo.toInt();
+        if (i > 0 && numero <= anterior)
+            Registrar(Contexto(i), QStringLiteral("Número Sequêncial: ") + campo, 135, i);
+        anterior = numero;
+    }
 }
 
 void TArqChaveIdentificacao::ConteudoCabecalho(int i)

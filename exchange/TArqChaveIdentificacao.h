@@ -42,6 +42,7 @@ public:
     bool ValidarEstrutura();
     bool ValidarInscricoes();
     bool ValidarConteudo();
+    void VerificarNumeracao();
     // The load; a storage failure raises (the job rolls everything back).
     bool GravarOcorrencias();
 

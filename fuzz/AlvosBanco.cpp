@@ -6,11 +6,9 @@
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "exchange/LinhasTroca.h"
 #include "exchange/TArqCargaSaldo.h"
 #include "exchange/TArqChaveIdentificacao.h"
 #include "exchange/TArqFolha.h"
-#include "exchange/TArqReenvioRejeitado.h"
 #include "exchange/TTarefa.h"
 #include "support/BancoTeste.h"
 #include "support/GeradorFolha.h"
@@ -83,18 +81,9 @@ void Saldo(const QByteArray& bytes) { Recebido(TModoTarefa::Saldo, QStringLitera
 void Guias(const QByteArray& bytes) { Recebido(TModoTarefa::Guias, QStringLiteral("GUIAS.QRP"), bytes); }
 void Chave(const QByteArray& bytes) { Recebido(TModoTarefa::Chave, QStringLiteral("CHAVE.QRR"), bytes); }
 
-// The refusal of a resend request, read from its lines as the guide load hands them over.
-void Rejeicao(const QByteArray& bytes)
-{
-    constexpr int GuiaProcessada = 5; // the kind its findings are stored under
-    TArqReenvioRejeitado arquivo(Banco(), GuiaProcessada);
-    arquivo.NomeArquivo = QStringLiteral("GUIAS.QRP");
-    const auto linhas = DecodificarLinhasTroca(bytes, arquivo.Limites);
-    if (!linhas)
-        return;
-    arquivo.Linhas = *linhas;
-    arquivo.Importar();
-}
+// The refusal of a resend request arrives as a processed guide file and is
+// told apart by the guide load, after its check of the file's characters.
+void Rejeicao(const QByteArray& bytes) { Guias(bytes); }
 
 void Indices(const QByteArray& bytes)
 {

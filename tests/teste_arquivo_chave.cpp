@@ -6,6 +6,7 @@
 #include "model/OcorrenciasChave.h"
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
+#include "support/Falhas.h"
 #include "support/GeradorChave.h"
 #include "support/GeradorFolha.h"
 #include "util/ENegocio.h"
@@ -182,6 +183,8 @@ TEST_F(ArquivoChave, DefeitoPlantadoRecusaOArquivoInteiro)
          11, 4, QStringLiteral("Código da Mensagem: AB12")},
         {"número sequencial", [](QStringList& l) { l[1] = Trocar(l[1], 496, QStringLiteral("0000X")); }, 11, 2,
          QStringLiteral("Número Sequêncial: 0000X")},
+        {"número sequencial repetido", [](QStringList& l) { l[3] = Trocar(l[3], 496, QStringLiteral("00003")); }, 135,
+         4, QStringLiteral("Número Sequêncial: 00003")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.defeito);
@@ -204,9 +207,8 @@ TEST_F(ArquivoChave, DefeitoPlantadoRecusaOArquivoInteiro)
 // A row that cannot be stored rolls back the rows already stored of the file.
 TEST_F(ArquivoChave, FalhaAoGravarDesfazOArquivoTodo)
 {
-    QStringList l = GeradorChave::Linhas({1, 3, '1'});
-    l[4] = Trocar(l[4], 496, QStringLiteral("00004")); // the third worker repeats the second's line
-    const TResultadoTarefa r = Carregar(l);
+    FazerFalhar(b.Banco(), QStringLiteral("VTQTBG21_EMPREGADO_HMLGO"), QStringLiteral("INSERT"));
+    const TResultadoTarefa r = Carregar(GeradorChave::Linhas({1, 3, '1'}));
     EXPECT_EQ(r.Situacao, TResultadoTarefa::TSituacao::Excecao);
     EXPECT_EQ(Linhas(), (QList<int>{0, 0, 0}));
 }

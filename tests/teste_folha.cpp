@@ -410,8 +410,10 @@ TEST_F(Folha, EntradasRuins)
     {
         SCOPED_TRACE("lixo numa linha so");
         QByteArray lixo(1 << 20, '\0');
-        for (int i = 0; i < lixo.size(); ++i)
-            lixo[i] = char((i * 7919) % 251 + 1) == '\n' ? 'x' : char((i * 7919) % 251 + 1);
+        for (int i = 0; i < lixo.size(); ++i) {
+            const char c = char(qint64(i) * 7919 % 251 + 1);
+            lixo[i] = c == '\n' ? 'x' : c;
+        }
         Escrever(Caminho, lixo);
         recusado(151);
     }

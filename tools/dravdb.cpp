@@ -1,5 +1,6 @@
 // dravdb: builds the delivered database from the repository's files.
 //   dravdb criar <arquivo.fdb> <pasta-sql> <pasta-dados>
+#include "db/AmbienteFirebird.h"
 #include "db/TConstrutorBanco.h"
 #include "util/Exception.h"
 
@@ -14,12 +15,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "uso: dravdb criar <arquivo.fdb> <pasta-sql> <pasta-dados>\n");
         return 2;
     }
+    int codigo = 0;
     try {
         TConstrutorBanco::Criar(args[2], args[3], args[4]);
         std::printf("Banco criado: %s\n", qPrintable(args[2]));
-        return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dravdb: %s\n", qPrintable(MensagemExcecao(e)));
-        return 1;
+        codigo = 1;
     }
+    EncerrarMotorFirebird();
+    return codigo;
 }

@@ -46,6 +46,7 @@
 #include "app/cli/TComandosEnviados.h"
 #include "app/cli/TComandosMovimento.h"
 #include "app/cli/TComandosPLX.h"
+#include "db/AmbienteFirebird.h"
 #include "db/TIbxUtils.h"
 #include "util/Caminhos.h"
 #include "util/FormatosRegionais.h"
@@ -315,11 +316,15 @@ int main(int argc, char** argv)
     AplicarFormatosRegionais();
     TInterfaceTerminal terminal;
     DefinirInterfaceUsuario(&terminal);
-    try {
-        return Executar(app.arguments().mid(1));
-    } catch (const EInterrompido& e) {
-        return Interrompido(e);
-    } catch (const std::exception& e) {
-        return Falhou(e);
-    }
+    const int codigo = [&] {
+        try {
+            return Executar(app.arguments().mid(1));
+        } catch (const EInterrompido& e) {
+            return Interrompido(e);
+        } catch (const std::exception& e) {
+            return Falhou(e);
+        }
+    }();
+    EncerrarMotorFirebird();
+    return codigo;
 }

@@ -13,6 +13,7 @@ using Aplicacao = QGuiApplication;
 using Aplicacao = QCoreApplication;
 #endif
 
+#include "db/AmbienteFirebird.h"
 #include "util/FormatosRegionais.h"
 
 int main(int argc, char** argv)
@@ -20,5 +21,8 @@ int main(int argc, char** argv)
     Aplicacao app(argc, argv);
     AplicarFormatosRegionais();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    // The engine's threads end here, not while the process exits.
+    EncerrarMotorFirebird();
+    return resultado;
 }
