@@ -1,5 +1,7 @@
 #include "exchange/TArqChaveIdentificacao.h"
 
+#include "exchange/CaracteresTroca.h"
+
 #include "db/TIbxUtils.h"
 #include "exchange/PastasTroca.h"
 #include "model/OcorrenciasChave.h"
@@ -92,7 +94,7 @@ bool TArqChaveIdentificacao::Executar()
     LimparInconsistencias();
     if (Tarefa)
         Tarefa->Etapa(QStringLiteral("Validando arquivo"));
-    if (!Aberto()) {
+    if (!Aberto() || !LinhasLegiveis(Linhas)) {
         FRegistros.clear();
         Registrar({}, NomeArquivo, 151, -1);
         return false;

@@ -1,6 +1,7 @@
 #include "exchange/TArqRetornoGuia.h"
 
 #include "db/TIbxUtils.h"
+#include "exchange/CaracteresTroca.h"
 #include "exchange/TArqReenvioRejeitado.h"
 #include "exchange/TProtocolo.h"
 #include "guides/TGuiaEmpresa.h"
@@ -11,14 +12,6 @@
 using U = TUtilitarios;
 
 namespace {
-
-// Code points that no Windows-1252 byte of a text file gives: controls and
-// the bytes the code page leaves undefined.
-bool CaractereEstranho(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0xFFFD;
-}
 
 const QString PontoCarga = QStringLiteral("SAVEPOINT CARGA_GUIAS");
 const QString VoltarPontoCarga = QStringLiteral("ROLLBACK TO SAVEPOINT CARGA_GUIAS");
@@ -38,15 +31,6 @@ bool TArqRetornoGuia::EhRejeicao(const QStringList& linhas)
     return !linhas.isEmpty() && linhas.first().mid(90).trimmed().isEmpty();
 }
 
-// A file of another code page shows as characters no text file of ours has.
-bool TArqRetornoGuia::LinhasLegiveis()
-{
-    for (const QString& linha : std::as_const(Linhas))
-        if (std::any_of(linha.begin(), linha.end(), CaractereEstranho))
-            return false;
-    return true;
-}
-
 bool TArqRetornoGuia::Importar()
 {
     FRegistroOk = FPassoOk = true;
@@ -55,7 +39,7 @@ bool TArqRetornoGuia::Importar()
     LimparInconsistencias();
     if (Tarefa)
         Tarefa->Etapa(QStringLiteral("Validando arquivo"));
-    if (!Aberto() || !LinhasLegiveis()) {
+    if (!Aberto() || !LinhasLegiveis(Linhas)) {
         Fechar();
         Registrar({}, NomeArquivo, 151, -1);
         return false;

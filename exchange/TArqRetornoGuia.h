@@ -36,7 +36,6 @@ private:
     std::unique_ptr<TProtocolo> FProtocolo;
     std::vector<TChaveVinculo> FProcessados;
 
-    bool LinhasLegiveis();
     bool ImportarRejeicao();
     bool GravarEmpresa(const TRegistroGuia& r);
     void GravarTrabalhador(const TRegistroGuia& r);
