@@ -5,9 +5,15 @@
 // environment still take precedence.
 extern "C" {
 
+// intercept_tls_get_addr=0: the runtime's record of the thread-local blocks
+// of loaded libraries goes wrong with this system's C library, and the leak
+// checker then crashes reading it at exit ("Tracer caught signal 11"). Without
+// the record those blocks are not scanned for pointers, which could only add
+// a leak report, never hide one.
 const char* __asan_default_options()
 {
-    return "detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0";
+    return "detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:"
+           "intercept_tls_get_addr=0";
 }
 
 const char* __lsan_default_options() { return "suppressions=" DRAV_SUPRESSOES_LSAN ":print_suppressions=0"; }
