@@ -59,7 +59,9 @@ testar_sanitizado() {
         -DDRAV_TESTS=ON -DDRAV_SANITIZAR=ON $LANCADOR
     cmake --build "$SAN" --parallel
     cd "$SAN"
-    testar
+    # The crash jobs make their 20 kills each in the ordinary run; here the
+    # same code runs under the sanitizers with 5.
+    DRAV_QUEDAS="${DRAV_QUEDAS:-5}" testar
 }
 
 # The installation folder: the host, the module, the transmission component,
