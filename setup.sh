@@ -51,8 +51,8 @@ compilar() {
     cmake --build "$BUILD" --parallel
 }
 
-# The sanitized tree sets the sanitizers' options on every test and on the
-# database builder itself (tests/lsan.supp holds the only leaks let through).
+# The sanitized tree: its programs carry the sanitizers' options themselves
+# (tools/OpcoesSanitizador.cpp; tests/lsan.supp holds the only leaks let through).
 testar_sanitizado() {
     SAN="${DRAV_BUILD_SAN:-$RAIZ/build-san}"
     cmake -S "$RAIZ" -B "$SAN" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O1 \

@@ -1,8 +1,7 @@
 #include "exchange/TArqChaveIdentificacao.h"
 
-#include "exchange/CaracteresTroca.h"
-
 #include "db/TIbxUtils.h"
+#include "exchange/CaracteresTroca.h"
 #include "exchange/PastasTroca.h"
 #include "model/OcorrenciasChave.h"
 #include "model/TEmpresa.h"
