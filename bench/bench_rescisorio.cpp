@@ -3,15 +3,13 @@
 // table over the same rows and one prepared statement per row the generation
 // stores, in one transaction.
 //   bench_rescisorio --benchmark_counters_tabular=true
-// The guide identifiers take one second per company on the real clock; the
-// benchmark hands in a clock that does not wait, so it measures the work.
+// It runs on the real clock: the guide identifiers never wait for it.
 #include "bench/PisoRescisorio.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "exchange/TArqRescisorio.h"
 #include "support/BancoTeste.h"
 #include "support/MovimentoTeste.h"
-#include "support/RelogioFixo.h"
 #include "util/FormatosRegionais.h"
 
 #include <QCoreApplication>
@@ -39,9 +37,7 @@ void GerarArquivo(benchmark::State& state)
         }
         BancoTeste banco;
         MovimentoTeste::Inserir(banco.Banco(), tamanho);
-        RelogioFixo relogioGuias(QDateTime(QDate(2024, 4, 5), QTime(10, 0)));
         TAmbienteGeracao ambiente;
-        ambiente.Relogio = &relogioGuias;
         auto carregador = std::make_unique<TCarregadorRescisorio>(banco.Banco(), ambiente);
         const TCarregadorRescisorio& geracao = *carregador;
         TTarefa tarefa(banco.Banco(), TModoTarefa::Rescisorio, std::move(carregador));

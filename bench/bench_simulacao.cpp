@@ -10,7 +10,6 @@
 #include "exchange/TArqRescisorio.h"
 #include "exchange/TSimulacao.h"
 #include "support/BancoTeste.h"
-#include "support/RelogioFixo.h"
 #include "util/FormatosRegionais.h"
 
 #include <QCoreApplication>
@@ -71,9 +70,7 @@ void Fechar(benchmark::State& state)
         MovimentoTeste::Inserir(banco.Banco(), Tamanho(vinculos));
         TContexto& contexto = banco.Contexto();
         contexto.LerDataPagamento();
-        RelogioFixo relogioGuias(QDateTime(QDate(2024, 4, 5), QTime(10, 0)));
-        TAmbienteGeracao ambiente;
-        ambiente.Relogio = &relogioGuias;
+        TAmbienteGeracao ambiente; // the real clock: guide identifiers never wait for it
         state.ResumeTiming();
 
         QElapsedTimer relogio;

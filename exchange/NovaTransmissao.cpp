@@ -1,6 +1,7 @@
 #include "exchange/NovaTransmissao.h"
 
 #include "exchange/layout/LayoutRecolhimento.h"
+#include "util/TIdentificadoresGuia.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
@@ -15,9 +16,9 @@ void Substituir(QString& linha, const Layout::TCampo& campo, const QString& valo
 QString Campo(const QString& linha, const Layout::TCampo& campo) { return linha.mid(campo.Inicio - 1, campo.Largura); }
 
 // A new free field in the company's bar code, and its check digit again.
-QString NovoCodigo(const QString& codigo, const QString& inscricao, TRelogio& relogio)
+QString NovoCodigo(const QString& codigo, const QString& inscricao, TIdentificadoresGuia& identificadores)
 {
-    const QString livre = U::CampoLivreCodigoBarras(inscricao, relogio);
+    const QString livre = identificadores.Proximo(inscricao);
     QString novo = codigo.left(44 - livre.size()) + livre;
     novo[3] = QLatin1Char('0' + U::DigitoModulo11(novo.left(3) + novo.mid(4)));
     return novo;
@@ -25,7 +26,8 @@ QString NovoCodigo(const QString& codigo, const QString& inscricao, TRelogio& re
 
 } // namespace
 
-TArquivoRetransmitido ReescreverParaNovaTransmissao(const QStringList& linhas, TDateTime momento, TRelogio& relogio)
+TArquivoRetransmitido ReescreverParaNovaTransmissao(const QStringList& linhas, TDateTime momento,
+                                                    TIdentificadoresGuia& identificadores)
 {
     TArquivoRetransmitido r;
     r.Linhas = linhas;
@@ -38,7 +40,7 @@ TArquivoRetransmitido ReescreverParaNovaTransmissao(const QStringList& linhas, T
         if (!linha.startsWith(QLatin1String("10")))
             continue;
         const QString anterior = Campo(linha, barras);
-        const QString novo = NovoCodigo(anterior, Campo(linha, inscricao), relogio);
+        const QString novo = NovoCodigo(anterior, Campo(linha, inscricao), identificadores);
         Substituir(linha, barras, novo);
         Substituir(linha, digitos, U::DigitosLinhaDigitavel(novo));
         r.CodigosAnteriores << anterior;

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-class TRelogio;
+class TIdentificadoresGuia;
 
 // A collection file sent again: its stored lines with new guide identifiers
 // in every company record (new bar codes, their check digits and typeable
@@ -17,7 +17,8 @@ struct TArquivoRetransmitido {
     QStringList CodigosNovos;
 };
 
-// `momento` is the server's time; the clock makes each guide identifier
-// distinct. The file identifier covers columns 1-340 of the header as
+// `momento` is the server's time; `identificadores` hands out each guide
+// identifier once. The file identifier covers columns 1-340 of the header as
 // stored, like the one written when the file was generated.
-TArquivoRetransmitido ReescreverParaNovaTransmissao(const QStringList& linhas, TDateTime momento, TRelogio& relogio);
+TArquivoRetransmitido ReescreverParaNovaTransmissao(const QStringList& linhas, TDateTime momento,
+                                                    TIdentificadoresGuia& identificadores);

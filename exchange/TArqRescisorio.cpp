@@ -11,11 +11,13 @@
 #include "exchange/TLeituraRescisorio.h"
 #include "exchange/TProtocolo.h"
 #include "exchange/layout/LayoutRecolhimento.h"
+#include "guides/IdentificadoresGravados.h"
 #include "guides/TGuiaEmpresa.h"
 #include "guides/TGuiaTrabalhador.h"
 #include "model/TAberturaRecolhimento.h"
 #include "model/TResponsavel.h"
 #include "util/ENegocio.h"
+#include "util/TIdentificadoresGuia.h"
 #include "util/TRelogio.h"
 #include "util/TUtilitarios.h"
 
@@ -84,7 +86,9 @@ void TTotaisRescisorio::Somar(const TTotaisRescisorio& o)
 TArqRescisorio::TArqRescisorio(TIbxUtils& banco, TAmbienteGeracao ambiente)
     : TArquivo(banco, NumeroArquivoRescisorio, QStringLiteral("FE")), FAmbiente(std::move(ambiente)),
       FProtocolo(std::make_unique<TProtocolo>(banco)), FFonte(std::make_unique<TFonteCalculoBanco>(banco)),
-      FLeitura(std::make_unique<TLeituraRescisorio>()), FNucleo(*FFonte)
+      FLeitura(std::make_unique<TLeituraRescisorio>()),
+      FIdentificadores(std::make_unique<TIdentificadoresGuia>(Relogio(), IdentificadoresGravados(banco))),
+      FNucleo(*FFonte)
 {
     FProtocolo->NumeroArquivo = NumeroArquivoRescisorio;
     FProtocolo->Certificado = FAmbiente.Certificado;
@@ -349,7 +353,7 @@ void TArqRescisorio::GravarEmpresa(const TEmpresaGeracao& e)
 void TArqRescisorio::CompletarEmpresa()
 {
     const QString codigo = U::CodigoBarras(FEmpresaAtual->TipoInscricao, QString::number(FEmpresaAtual->Inscricao),
-                                           FLeitura->DataPagamento, FEmpresa.TotalGuia(), Relogio());
+                                           FLeitura->DataPagamento, FEmpresa.TotalGuia(), *FIdentificadores);
     if (FLinhaEmpresa >= 0) {
         const Layout::TRegistro& r = Layout::Registro(TTipoRegistro::Empresa);
         QString& linha = Linhas[FLinhaEmpresa];

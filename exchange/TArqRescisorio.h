@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class TIdentificadoresGuia;
 class TRelogio;
 class TResponsavel;
 class TFonteCalculoBanco;
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<TProtocolo> FProtocolo;
     std::unique_ptr<TFonteCalculoBanco> FFonte;
     std::unique_ptr<TLeituraRescisorio> FLeitura;
+    std::unique_ptr<TIdentificadoresGuia> FIdentificadores;
     std::vector<std::pair<TDadosInconsistencia, std::pair<int, int>>> FPendentes;
 
     std::unique_ptr<TResponsavel> FResponsavel;

@@ -10,8 +10,10 @@
 #include "exchange/PastasTroca.h"
 #include "exchange/TComponentePLX.h"
 #include "exchange/TProtocolo.h"
+#include "guides/IdentificadoresGravados.h"
 #include "guides/TGuiaEmpresa.h"
 #include "guides/TGuiaTrabalhador.h"
+#include "util/TIdentificadoresGuia.h"
 #include "util/TRelogio.h"
 #include "util/TUtilitarios.h"
 
@@ -89,8 +91,8 @@ bool TNovaTransmissao::Transmitir(const QString& protocolo, TDateTime dataEnvio)
     if (pasta.isEmpty())
         return false;
     const TDateTime momento = ConsultasBanco::DataHoraServidor(*Utils, true);
-    const TArquivoRetransmitido arquivo = ReescreverParaNovaTransmissao(linhas, momento,
-                                                                        FRelogio ? *FRelogio : RelogioSistema());
+    TIdentificadoresGuia identificadores(FRelogio ? *FRelogio : RelogioSistema(), IdentificadoresGravados(*Utils));
+    const TArquivoRetransmitido arquivo = ReescreverParaNovaTransmissao(linhas, momento, identificadores);
     const QString base = PastasTroca::BaseArquivoRescisorio(pasta, momento);
     EnvioSolicitacao::TApagarArquivos apagar{base};
     GravarLinhasTroca(base + PastasTroca::ExtensaoDados, arquivo.Linhas);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using U = TUtilitarios;
@@ -235,7 +236,7 @@ TEST_F(ArquivoRescisorio, RegistraProtocoloGuiasEEncerraOMovimento)
     ASSERT_TRUE(Gerar().Sucesso()) << ultimo.Codigo.toStdString();
     EXPECT_EQ(b.Contar(S("FROM VTQTBG01_ABERTURA_RECOLHIMENTO")), 0);
     EXPECT_EQ(b.Valor(S("SELECT LIST(DISTINCT IC_ESTADO_MOVIMENTO) FROM VTQTBG04_VINCULO_EMPREGATICIO")), S("2"));
-    EXPECT_EQ(b.Valor(S("SELECT CO_PROTOCOLO FROM VTQTBG13_PROTOCOLO")), S("12345620240405102031001"));
+    EXPECT_EQ(b.Valor(S("SELECT CO_PROTOCOLO FROM VTQTBG13_PROTOCOLO")), S("12345620240405102030000"));
     EXPECT_EQ(b.Contar(S("FROM VTQTBG14_OCORRENCIA_GUIA")), LinhasGeradas().size());
     // A sent company's total is what its sent workers add up to.
     EXPECT_EQ(b.Contar(S("FROM VTQTBG15_ENVIO_EMPRESA E WHERE E.VR_TOTAL_RECOLHIDO = (SELECT SUM(T.VR_TOTAL_RECOLHIDO) "
@@ -417,4 +418,40 @@ TEST(LinhaDeComandoRescisorio, GeraEnviaERegistraPeloComponente)
     EXPECT_EQ(codigo2, 2) << saida2.toStdString();
     EXPECT_TRUE(erros2.contains(S("0108"))) << erros2.toStdString();
     EXPECT_EQ(b.Contar(S("FROM VTQTBG13_PROTOCOLO")), 1);
+}
+
+// Five hundred companies in one run on a clock that stands still: every guide
+// gets an identifier of its own, and none repeats a stored guide's (an earlier
+// guide of the first company took the run's second, so that one moves on).
+TEST(GeracaoEmLote, QuinhentasEmpresasSemEsperarORelogio)
+{
+    BancoTeste b;
+    MovimentoTeste::Inserir(b.Banco(), {500, 1, 0});
+    const QDateTime instante(QDate(2024, 4, 5), QTime(10, 20, 30), Qt::LocalTime);
+    const QString primeira = QString::number(MovimentoTeste::CNPJ(1));
+    const QString ocupado = U::CampoLivreCodigoBarras(primeira, instante);
+    QString antigo = S("8580" "00000000100" "0239" "20240405") + ocupado;
+    antigo[3] = QLatin1Char('0' + U::DigitoModulo11(antigo.left(3) + antigo.mid(4)));
+    b.Banco().ExecuteSQL(S("INSERT INTO VTQTBG08_GUIA_TOTALIZADORA (CO_BARRAS) VALUES (?)"),
+                         {Sql::TextoLiteral(U::LinhaDigitavel(antigo))});
+
+    RelogioFixo relogio(instante);
+    TAmbienteGeracao ambiente;
+    ambiente.Relogio = &relogio;
+    ambiente.Certificado = S("CERTIFICADO DE TESTE");
+    TTarefa tarefa(b.Banco(), TModoTarefa::Rescisorio, std::make_unique<TCarregadorRescisorio>(b.Banco(), ambiente));
+    const TResultadoTarefa r = tarefa.Executar();
+    ASSERT_TRUE(r.Sucesso()) << r.Codigo.toStdString();
+
+    QSet<QString> campos;
+    const auto ds = b.Banco().OpenQuery(S("SELECT CO_BARRAS_ENVIO_EMPRESA, NU_INSCRICAO_ENVIO FROM VTQTBG15_ENVIO_EMPRESA"));
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const QString campo = U::LinhaParaCodigoBarras(ds->Fields(0).AsString()).mid(27);
+        EXPECT_NE(campo, ocupado);
+        EXPECT_FALSE(campos.contains(campo)) << campo.toStdString();
+        campos.insert(campo);
+        const QString inscricao = QString::number(ds->Fields(1).AsInt64());
+        EXPECT_EQ(campo, U::CampoLivreCodigoBarras(inscricao, inscricao == primeira ? instante.addSecs(1) : instante));
+    }
+    EXPECT_EQ(campos.size(), 500);
 }

@@ -1,5 +1,8 @@
+#include "util/TIdentificadoresGuia.h"
+#include "util/TRelogio.h"
 #include "util/TUtilitarios.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using U = TUtilitarios;
@@ -12,26 +15,20 @@ QDateTime Instante(int ano, int mes, int dia, int hora, int minuto, int segundo,
     return QDateTime(QDate(ano, mes, dia), QTime(hora, minuto, segundo, ms), Qt::UTC);
 }
 
-// A clock that stands still until told to wait; a wait moves it on by a share
-// of the time asked (below 1 for a wait that wakes early).
-class RelogioFalso : public TRelogio {
+// A clock that stands still unless a test moves it; it counts its readings.
+class RelogioParado : public TRelogio {
 public:
-    explicit RelogioFalso(QDateTime inicio, double avancoPorEspera = 1.0)
-        : FAgora(std::move(inicio)), FAvanco(avancoPorEspera)
+    explicit RelogioParado(QDateTime inicio) : FAgora(std::move(inicio)) {}
+    QDateTime Agora() override
     {
-    }
-    QDateTime Agora() override { return FAgora; }
-    void Esperar(int milissegundos) override
-    {
-        Esperas << milissegundos;
-        FAgora = FAgora.addMSecs(qMax<qint64>(1, qRound64(milissegundos * FAvanco)));
+        ++Leituras;
+        return FAgora;
     }
     void Avancar(int milissegundos) { FAgora = FAgora.addMSecs(milissegundos); }
-    QList<int> Esperas;
+    int Leituras = 0;
 
 private:
     QDateTime FAgora;
-    double FAvanco;
 };
 
 const QString Inscricao = QStringLiteral("11222333000181");
@@ -50,9 +47,10 @@ TEST(CodigoBarras, DigitoModulo11)
 
 TEST(CodigoBarras, CodigoDeArrecadacaoCom44Digitos)
 {
-    RelogioFalso relogio(Instante(2005, 1, 7, 10, 20, 30, 0));
+    RelogioParado relogio(Instante(2005, 1, 7, 10, 20, 30, 0));
+    TIdentificadoresGuia identificadores(relogio);
     const QString codigo = U::CodigoBarras(1, Inscricao, EncodeDate(2005, 1, 7), *Decimal::Ler(QStringLiteral("66.90")),
-                                           relogio);
+                                           identificadores);
     ASSERT_EQ(codigo.size(), 44);
     EXPECT_TRUE(U::SoNumeros(codigo));
     EXPECT_EQ(codigo.left(3), QStringLiteral("858"));
@@ -99,60 +97,64 @@ TEST(CodigoBarras, LinhaDigitavelIdaEVolta)
     EXPECT_FALSE(U::ValidarLinhaDigitavel(QStringLiteral("123")));
 }
 
-TEST(CodigoBarras, CampoLivreNuncaRepeteOSegundo)
+TEST(CodigoBarras, CampoLivreDoInstante)
 {
-    // The second call falls in the second of the first: it waits into the next
-    // one, which here is the next day and year.
-    RelogioFalso relogio(Instante(2024, 12, 31, 23, 59, 59, 900));
-    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, relogio),
+    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, Instante(2024, 12, 31, 23, 59, 59, 900)),
               QStringLiteral("366"
                              "4"
                              "86399"
                              "1222333"
                              "1"));
-    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, relogio),
+    EXPECT_EQ(U::CampoLivreCodigoBarras(QStringLiteral("123456789012"), Instante(2025, 1, 1, 0, 0, 0, 0)),
               QStringLiteral("001"
                              "5"
                              "00000"
-                             "1222333"
+                             "0123456"
                              "1"));
-    EXPECT_EQ(relogio.Esperas, QList<int>{101});
-
-    // A call in a later second does not wait.
-    relogio.Avancar(2000);
-    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, relogio),
-              QStringLiteral("001"
-                             "5"
-                             "00002"
-                             "1222333"
-                             "1"));
-    EXPECT_EQ(relogio.Esperas.size(), 1);
-
-    // Each clock keeps its own last second.
-    RelogioFalso outro(Instante(2024, 12, 31, 23, 59, 59, 900));
-    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, outro),
-              QStringLiteral("366"
-                             "4"
-                             "86399"
-                             "1222333"
-                             "1"));
-    EXPECT_TRUE(outro.Esperas.isEmpty());
 }
 
-TEST(CodigoBarras, EsperaQueAcordaCedoEsperaDeNovo)
+// Five hundred companies of one run on a clock that never moves: no two
+// identifiers alike, none alike a stored one, and the clock read once a guide.
+TEST(CodigoBarras, IdentificadoresUnicosSemEsperarORelogio)
 {
-    RelogioFalso relogio(Instante(2024, 3, 1, 8, 0, 0, 0), 0.5);
-    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, relogio),
-              QStringLiteral("061"
-                             "4"
-                             "28800"
-                             "1222333"
-                             "1"));
-    EXPECT_EQ(U::CampoLivreCodigoBarras(Inscricao, relogio),
-              QStringLiteral("061"
-                             "4"
-                             "28801"
-                             "1222333"
-                             "1"));
-    EXPECT_GT(relogio.Esperas.size(), 1);
+    RelogioParado relogio(Instante(2024, 12, 31, 23, 59, 58, 500));
+    // Stored: the run's first second for the first inscription, and one second of
+    // the next day (the run crosses midnight).
+    const QString primeira = QStringLiteral("11222333000181");
+    const QStringList gravados{U::CampoLivreCodigoBarras(primeira, Instante(2024, 12, 31, 23, 59, 58, 0)),
+                               U::CampoLivreCodigoBarras(primeira, Instante(2025, 1, 1, 0, 0, 1, 0))};
+    QStringList diasPedidos;
+    TIdentificadoresGuia identificadores(relogio, [&](const QString& diaAno) {
+        diasPedidos << diaAno;
+        QStringList doDia;
+        for (const QString& g : gravados)
+            if (g.startsWith(diaAno))
+                doDia << g;
+        return doDia;
+    });
+    QSet<QString> dados;
+    for (int i = 0; i < 500; ++i) {
+        // Every fifth company shares digits 2-8 with the first: those must move on.
+        const QString inscricao = i % 5 == 0 ? primeira : u'1' + QString::number(2000000 + i) + QStringLiteral("000181");
+        const QString campo = identificadores.Proximo(inscricao);
+        ASSERT_EQ(campo.size(), 17);
+        EXPECT_FALSE(dados.contains(campo)) << campo.toStdString();
+        EXPECT_FALSE(gravados.contains(campo)) << campo.toStdString();
+        dados.insert(campo);
+    }
+    EXPECT_EQ(relogio.Leituras, 500);
+    // The first inscription's 100 guides: 23:59:59, then the next day skipping the stored 00:00:01.
+    EXPECT_TRUE(dados.contains(U::CampoLivreCodigoBarras(primeira, Instante(2024, 12, 31, 23, 59, 59, 0))));
+    EXPECT_TRUE(dados.contains(U::CampoLivreCodigoBarras(primeira, Instante(2025, 1, 1, 0, 1, 39, 0))));
+    EXPECT_FALSE(dados.contains(U::CampoLivreCodigoBarras(primeira, Instante(2025, 1, 1, 0, 1, 40, 0))));
+    // The others keep the clock's second.
+    EXPECT_TRUE(dados.contains(U::CampoLivreCodigoBarras(QStringLiteral("12000001000181"),
+                                                         Instante(2024, 12, 31, 23, 59, 58, 0))));
+    // Each day's stored identifiers are asked for once.
+    EXPECT_EQ(diasPedidos, (QStringList{QStringLiteral("3664"), QStringLiteral("0015")}));
+
+    // A later reading of the clock starts from its own second again.
+    relogio.Avancar(10 * 60 * 1000);
+    EXPECT_EQ(identificadores.Proximo(QStringLiteral("19999999000181")),
+              U::CampoLivreCodigoBarras(QStringLiteral("19999999000181"), Instante(2025, 1, 1, 0, 9, 58, 0)));
 }

@@ -2,6 +2,7 @@
 // identifier over the header's first 340 columns, nothing else changed.
 #include "exchange/NovaTransmissao.h"
 #include "support/RelogioFixo.h"
+#include "util/TIdentificadoresGuia.h"
 #include "util/TUtilitarios.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,10 @@ QString Empresa(const QString& inscricao, const QString& codigo, int sequencia)
 TEST(NovaTransmissao, CodigosNovosEIdentificadorDasPrimeiras340Colunas)
 {
     RelogioFixo relogio(QDateTime(QDate(2024, 4, 1), QTime(10, 0)));
+    TIdentificadoresGuia identificadores(relogio);
     const TDateTime envio = EncodeDate(2024, 4, 10);
-    const QString codigoA = U::CodigoBarras(1, QStringLiteral("11222333000181"), envio, Decimal(1500), relogio);
-    const QString codigoB = U::CodigoBarras(1, QStringLiteral("11444777000161"), envio, Decimal(320), relogio);
+    const QString codigoA = U::CodigoBarras(1, QStringLiteral("11222333000181"), envio, Decimal(1500), identificadores);
+    const QString codigoB = U::CodigoBarras(1, QStringLiteral("11444777000161"), envio, Decimal(320), identificadores);
     QString cabecalho = Linha(QStringLiteral("00RESPONSAVEL"));
     const QString antigo = QStringLiteral("202403011200000000000000012345");
     cabecalho.replace(340, 30, antigo);
@@ -38,7 +40,7 @@ TEST(NovaTransmissao, CodigosNovosEIdentificadorDasPrimeiras340Colunas)
                              Empresa(QStringLiteral("11444777000161"), codigoB, 4), Linha(QStringLiteral("90FIM"))};
 
     const TDateTime momento = EncodeDate(2024, 5, 2) + EncodeTime(9, 30, 0, 0);
-    const TArquivoRetransmitido r = ReescreverParaNovaTransmissao(linhas, momento, relogio);
+    const TArquivoRetransmitido r = ReescreverParaNovaTransmissao(linhas, momento, identificadores);
 
     EXPECT_EQ(r.Identificador, U::IdentificadorArquivo(momento, cabecalho.left(340)));
     EXPECT_NE(r.Identificador, U::IdentificadorArquivo(momento, cabecalho)) << "the stored identifier is not summed";

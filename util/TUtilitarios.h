@@ -3,13 +3,15 @@
 #include "util/Datas.h"
 #include "util/Decimal.h"
 #include "util/InterfaceUsuario.h"
-#include "util/TRelogio.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <exception>
+
+class QDateTime;
+class TIdentificadoresGuia;
 
 // Result of the last conversion that sets the error: a message number ("0011"
 // for a number, "0212" for a date) and the offending text. The file readers
@@ -100,10 +102,10 @@ public:
 
     // Collection bar code and typeable line
     static int DigitoModulo11(const QString& digitos);
-    // The free field reads the clock, waiting for a second no earlier call used.
-    static QString CampoLivreCodigoBarras(const QString& inscricao, TRelogio& relogio = RelogioSistema());
+    // The free field of an instant; TIdentificadoresGuia keeps them unique.
+    static QString CampoLivreCodigoBarras(const QString& inscricao, const QDateTime& instante);
     static QString CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor,
-                                TRelogio& relogio = RelogioSistema());
+                                TIdentificadoresGuia& identificadores);
     static QString LinhaDigitavel(const QString& codigo);
     static QString DigitosLinhaDigitavel(const QString& codigo);
     static bool ValidarLinhaDigitavel(const QString& linha);

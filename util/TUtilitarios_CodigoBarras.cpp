@@ -2,6 +2,8 @@
 // modulus-11 check digits) and its 48-digit typeable line.
 #include "util/TUtilitarios.h"
 
+#include "util/TIdentificadoresGuia.h"
+
 #include <QDateTime>
 
 namespace {
@@ -21,22 +23,19 @@ int TUtilitarios::DigitoModulo11(const QString& digitos)
     return (r == 0 || r == 1) ? 0 : 11 - r;
 }
 
-QString TUtilitarios::CampoLivreCodigoBarras(const QString& inscricao, TRelogio& relogio)
+QString TUtilitarios::CampoLivreCodigoBarras(const QString& inscricao, const QDateTime& agora)
 {
-    // The seconds field tells two guides of one day apart: the clock hands out
-    // each second once.
-    const QDateTime agora = relogio.AgoraEmNovoSegundo();
     const QString inscricao14 = CompletarZeros(SomenteDigitos(inscricao), 14);
     return CompletarZeros(QString::number(agora.date().dayOfYear()), 3) + QString::number(agora.date().year() % 10)
         + CompletarZeros(QString::number(SegundosDoDia(agora.time())), 5) + inscricao14.mid(1, 7) + QLatin1Char('1');
 }
 
 QString TUtilitarios::CodigoBarras(int tipo, const QString& inscricao, TDateTime data, const Decimal& valor,
-                                   TRelogio& relogio)
+                                   TIdentificadoresGuia& identificadores)
 {
     Q_UNUSED(tipo);
     const QString resto = CompletarZeros(QString::number(valor.EmCentavos()), 11) + QStringLiteral("0239")
-        + FormatDateTime(QStringLiteral("yyyymmdd"), data) + CampoLivreCodigoBarras(inscricao, relogio);
+        + FormatDateTime(QStringLiteral("yyyymmdd"), data) + identificadores.Proximo(inscricao);
     const QString semDigito = QStringLiteral("858") + resto;
     return QStringLiteral("858") + QString::number(DigitoModulo11(semDigito)) + resto;
 }
