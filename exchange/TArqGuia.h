@@ -111,6 +111,8 @@ private:
     QStringList FProtocolosEmpresa;
     bool FEmpresaEnviada = false;
     QHash<QString, QString> FTabeladas; // the reference-table rules' codes by their inputs
+    // The record 10 of the current company: the bonds' company rules read it.
+    TRegistroGuia FRegistroEmpresa;
     TTotais FEmpresa, FArquivo;
 
     void MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistroGuia* empresa,
@@ -123,7 +125,8 @@ private:
     bool ChaveTrabalhador(const TRegistroGuia& r);
     bool ChaveComplemento(const TRegistroGuia& r);
     bool OrdemTrabalhador(const TRegistroGuia& r);
-    void CamposTelefone(const TRegistroGuia& r, TEstabelecimento& e);
+    void CampoTelefone(const TRegistroGuia& r, TEstabelecimento& e);
+    void CampoDDD(const TRegistroGuia& r, TEstabelecimento& e);
     void CamposEndereco(const TRegistroGuia& r, TEndereco& end);
     void CamposCabecalho(const TRegistroGuia& r);
     void CamposEmpresa(const TRegistroGuia& r);
