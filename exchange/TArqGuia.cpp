@@ -476,6 +476,7 @@ bool TArqGuia::ValidarConteudo()
     FTemTrabalhador = false;
     FRegistroEmpresa = TRegistroGuia();
     FEmpresaEnviada = false;
+    FTabeladas.clear();
     FArquivo = TTotais();
     FEmpresa = TTotais();
     if (Tarefa)

@@ -45,6 +45,9 @@ struct TRegistroGuia {
 // operator's processed guide file. Three passes (structure, inscriptions,
 // content) each recording every finding under the file's kind, then the load
 // of the company and worker guides. The passes store nothing but findings.
+// Each record is read whole into objects of its own before its rules run;
+// what passes from one record to the next is only what the checks compare
+// (the current company and worker keys, bar codes, sums and counts).
 class TArqGuia : public TArquivo {
 public:
     TArqGuia(TIbxUtils& banco, int numeroArquivo);
@@ -82,8 +85,9 @@ protected:
     std::unique_ptr<TResponsavel> FResponsavel;
     std::unique_ptr<TGuiaEmpresa> FGuiaEmpresa;
     std::unique_ptr<TGuiaTrabalhador> FGuiaTrabalhador;
-    // The model's objects that the field rules run on: the worker, its bond
-    // (with the bond's company and rescission data).
+    // The model's objects that the field rules of a record 40 run on: the
+    // worker, its bond (with the bond's company and rescission data), made
+    // anew for every record 40 so that no rule reads an earlier worker.
     std::unique_ptr<TTrabalhador> FModelo;
     TVinculo& Vinculo() const;
     TArrRegRegistroGuia FRegistros;

@@ -3,12 +3,15 @@
 // it is right, and one that breaks a rule is refused with that rule's code at
 // its own line although the record before it was fine.
 #include "backup/TBackup.h"
+#include "db/ExtracaoDados.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqChaveIdentificacao.h"
 #include "exchange/TArqReenvioRejeitado.h"
 #include "exchange/TArqRetornoGuia.h"
+#include "exchange/TImportacaoIndices.h"
 #include "exchange/layout/LayoutRecolhimento.h"
 #include "model/TChaveVinculo.h"
+#include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/GeradorChave.h"
@@ -23,6 +26,9 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 using GeradorFolha::Trocar;
 using GuiasTeste::TPerfilEmpresa;
@@ -216,6 +222,60 @@ TExecucao Restauracao(BancoTeste& b, bool inverter, const QString& semColuna)
     return {true, {}};
 }
 
+// ------------------------------------------------------------ index import
+
+const char* const TabelasIndices[] = {"VTQTBT15_DIA_UTIL", "VTQTBT16_INDICE_GUIA_RESCISORIA",
+                                      "VTQTBT17_INDICE_SIMPLIFICADO", "VTQTBT18_INDICE_PRORATA"};
+const char* const MembrosIndices[] = {"DIAUTIL", "GUIARESCISORIA", "SIMPLIFICADO", "PRORATA"};
+
+QString RetratoIndices(TIbxUtils& banco)
+{
+    QString texto;
+    for (const char* t : TabelasIndices)
+        ExtracaoDados::ExtrairInsercoes(banco, QLatin1String(t), [&](const QString& l) { texto += l + u'\n'; });
+    return texto;
+}
+
+// The delivered index rows sent back in an archive whose last row of every
+// table names its columns in the opposite order; the tables must come out
+// the same.
+TExecucao Indices(BancoTeste& b)
+{
+    const QDateTime momento(QDate(2026, 3, 17), QTime(10, 42, 30));
+    const QString trabalho = b.Pasta() + QStringLiteral("/KVTA/TEMP");
+    const QString arquivo = b.Pasta() + QStringLiteral("/IND_DRAV.ZIP");
+    EXPECT_TRUE(QDir().mkpath(trabalho));
+    QuaZip zip(arquivo);
+    EXPECT_TRUE(zip.open(QuaZip::mdCreate));
+    const auto incluir = [&](const QString& nome, const QByteArray& bytes) {
+        QuaZipNewInfo info(nome);
+        info.dateTime = momento;
+        QuaZipFile f(&zip);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly, info));
+        f.write(bytes);
+        f.close();
+    };
+    for (int i = 0; i < 4; ++i) {
+        QStringList linhas;
+        ExtracaoDados::ExtrairInsercoes(b.Banco(), QLatin1String(TabelasIndices[i]),
+                                        [&](const QString& l) { linhas << l; });
+        if (linhas.size() > 1)
+            linhas.last() = Reescrever(linhas.last(), true, {});
+        incluir(QLatin1String(MembrosIndices[i]), (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        incluir(QLatin1String(MembrosIndices[i]) + QStringLiteral(".001"),
+                QByteArray::number(NumeroControleIndice(momento)) + "\r\n");
+    }
+    zip.close();
+    const QString antes = RetratoIndices(b.Banco());
+    try {
+        TImportacaoIndices(b.Banco(), trabalho).Importar(arquivo);
+    } catch (const ENegocio& e) {
+        return {false, {{e.Codigo().right(4).toInt(), 0, {}}}};
+    }
+    EXPECT_EQ(RetratoIndices(b.Banco()), antes);
+    return {true, {}};
+}
+
 struct Caso {
     const char* leitor;
     const char* diferenca;
@@ -304,6 +364,8 @@ TEST(RegistroProprio, CadaRegistroJulgadoPelosSeusValores)
          [](BancoTeste& b) { return Restauracao(b, true, {}); }},
         {"restauração", "linha sem uma coluna que as anteriores traziam",
          [](BancoTeste& b) { return Restauracao(b, false, QStringLiteral("NU_INSS")); }, 990479, 0},
+        // Index import.
+        {"importação de índices", "última linha de cada tabela com as colunas em outra ordem", Indices},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.leitor) + ": " + c.diferenca);
