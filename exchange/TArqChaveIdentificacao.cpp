@@ -71,10 +71,7 @@ qint64 Numero(const QString& campo)
 
 } // namespace
 
-TArqChaveIdentificacao::TArqChaveIdentificacao(TIbxUtils& banco)
-    : TArquivo(banco, Tipo)
-{
-}
+TArqChaveIdentificacao::TArqChaveIdentificacao(TIbxUtils& banco) : TArquivo(banco, Tipo) {}
 
 TArqChaveIdentificacao::~TArqChaveIdentificacao() = default;
 

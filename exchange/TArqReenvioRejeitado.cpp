@@ -24,10 +24,7 @@ QString Motivo(const QString& linha) { return linha.mid(90, 2); }
 
 } // namespace
 
-TArqReenvioRejeitado::TArqReenvioRejeitado(TIbxUtils& banco, int numeroArquivo)
-    : TArquivo(banco, numeroArquivo)
-{
-}
+TArqReenvioRejeitado::TArqReenvioRejeitado(TIbxUtils& banco, int numeroArquivo) : TArquivo(banco, numeroArquivo) {}
 
 TArqReenvioRejeitado::~TArqReenvioRejeitado() = default;
 

@@ -245,6 +245,13 @@ TExecucao Indices(BancoTeste& b)
     const QString trabalho = b.Pasta() + QStringLiteral("/KVTA/TEMP");
     const QString arquivo = b.Pasta() + QStringLiteral("/IND_DRAV.ZIP");
     EXPECT_TRUE(QDir().mkpath(trabalho));
+    // Two prorata rows, so that the last one names its five columns in another order.
+    for (const char* linha : {"('2024-03-10', '2024-04-10', 1.000123456, 1.000234567, 1.000345678)",
+                              "('2024-04-10', '2024-05-10', 1.000456789, 1.000567891, 1.000678912)"})
+        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
+                                            "DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, IN_ATRASO_1_MES, "
+                                            "IN_ATRASO_2_MESES) VALUES ")
+                             + QLatin1String(linha));
     QuaZip zip(arquivo);
     EXPECT_TRUE(zip.open(QuaZip::mdCreate));
     const auto incluir = [&](const QString& nome, const QByteArray& bytes) {
@@ -261,7 +268,8 @@ TExecucao Indices(BancoTeste& b)
                                         [&](const QString& l) { linhas << l; });
         if (linhas.size() > 1)
             linhas.last() = Reescrever(linhas.last(), true, {});
-        incluir(QLatin1String(MembrosIndices[i]), (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        incluir(QLatin1String(MembrosIndices[i]),
+                (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
         incluir(QLatin1String(MembrosIndices[i]) + QStringLiteral(".001"),
                 QByteArray::number(NumeroControleIndice(momento)) + "\r\n");
     }
@@ -273,6 +281,9 @@ TExecucao Indices(BancoTeste& b)
         return {false, {{e.Codigo().right(4).toInt(), 0, {}}}};
     }
     EXPECT_EQ(RetratoIndices(b.Banco()), antes);
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT IN_ATRASO_2_MESES FROM VTQTBT18_INDICE_PRORATA "
+                                     "WHERE DT_EDITAL_PRORATA = '2024-04-10'")),
+              QStringLiteral("1,000678912"));
     return {true, {}};
 }
 
@@ -306,11 +317,17 @@ TEST(RegistroProprio, CadaRegistroJulgadoPelosSeusValores)
              return Guias(b, {Empresa(2, 868, 1, {Domestico, Domestico}), Empresa(2, 507, 3)});
          }},
         {"guias processadas", "507/CNPJ/opção 3, depois 868/CEI/opção 1",
-         [](BancoTeste& b) { return Guias(b, {Empresa(1, 507, 3), Empresa(2, 868, 1, {Domestico})}); }},
+         [](BancoTeste& b) {
+             return Guias(b, {Empresa(1, 507, 3), Empresa(2, 868, 1, {Domestico})});
+         }},
         {"guias processadas", "582/opção 5, depois 604/opção 3",
-         [](BancoTeste& b) { return Guias(b, {Empresa(1, 582, 5), Empresa(1, 604, 3)}); }},
+         [](BancoTeste& b) {
+             return Guias(b, {Empresa(1, 582, 5), Empresa(1, 604, 3)});
+         }},
         {"guias processadas", "639/opção 1, depois 604/CEI/opção 4",
-         [](BancoTeste& b) { return Guias(b, {Empresa(1, 639, 1), Empresa(2, 604, 4)}); }},
+         [](BancoTeste& b) {
+             return Guias(b, {Empresa(1, 639, 1), Empresa(2, 604, 4)});
+         }},
         {"guias processadas", "domésticos cadastrados só na primeira empresa",
          [](BancoTeste& b) {
              return Guias(b, {Empresa(2, 868, 1, {Domestico}), Empresa(2, 515, 1)},
@@ -319,18 +336,30 @@ TEST(RegistroProprio, CadaRegistroJulgadoPelosSeusValores)
         // Processed guides: workers of one company.
         {"guias processadas", "categoria, CBO, movimentação e saque mudam de um trabalhador para o outro",
          [](BancoTeste& b) {
-             return Guias(b, {Empresa(1, 515, 2,
-                                      {Empregado, FimDoContrato, Aprendiz, Diretor, AcordoPrazoDeterminado, Culpa})});
+             return Guias(
+                 b, {Empresa(1, 515, 2, {Empregado, FimDoContrato, Aprendiz, Diretor, AcordoPrazoDeterminado, Culpa})});
          }},
         // Processed guides: the record that breaks a rule, after one that does not.
         {"guias processadas", "868/CEI com opção 3 depois de 507/CNPJ/opção 3",
-         [](BancoTeste& b) { return Guias(b, {Empresa(1, 507, 3), Empresa(2, 868, 3, {Domestico})}); }, 123, 6},
+         [](BancoTeste& b) {
+             return Guias(b, {Empresa(1, 507, 3), Empresa(2, 868, 3, {Domestico})});
+         },
+         123, 6},
         {"guias processadas", "868 com CNPJ depois de 507/CNPJ",
-         [](BancoTeste& b) { return Guias(b, {Empresa(1, 507, 3), Empresa(1, 868, 1, {Domestico})}); }, 226, 6},
+         [](BancoTeste& b) {
+             return Guias(b, {Empresa(1, 507, 3), Empresa(1, 868, 1, {Domestico})});
+         },
+         226, 6},
         {"guias processadas", "639 com opção 3 depois de 582/opção 5",
-         [](BancoTeste& b) { return Guias(b, {Empresa(1, 582, 5), Empresa(1, 639, 3)}); }, 124, 6},
+         [](BancoTeste& b) {
+             return Guias(b, {Empresa(1, 582, 5), Empresa(1, 639, 3)});
+         },
+         124, 6},
         {"guias processadas", "opção 4 com CNPJ depois de 639/opção 1",
-         [](BancoTeste& b) { return Guias(b, {Empresa(1, 639, 1), Empresa(1, 604, 4)}); }, 126, 6},
+         [](BancoTeste& b) {
+             return Guias(b, {Empresa(1, 639, 1), Empresa(1, 604, 4)});
+         },
+         126, 6},
         {"guias processadas", "515 com doméstico cadastrado depois de 515 sem",
          [](BancoTeste& b) {
              return Guias(b, {Empresa(1, 515, 1), Empresa(1, 515, 1)},
@@ -377,8 +406,9 @@ TEST(RegistroProprio, CadaRegistroJulgadoPelosSeusValores)
             continue;
         }
         EXPECT_FALSE(e.Carregado);
-        const bool achou = std::any_of(e.Achados.begin(), e.Achados.end(),
-                                       [&](const TAchado& a) { return a.Mensagem == c.mensagem && a.Linha == c.linha; });
+        const bool achou = std::any_of(e.Achados.begin(), e.Achados.end(), [&](const TAchado& a) {
+            return a.Mensagem == c.mensagem && a.Linha == c.linha;
+        });
         EXPECT_TRUE(achou) << Descrever(e.Achados);
         const bool antes = std::any_of(e.Achados.begin(), e.Achados.end(),
                                        [&](const TAchado& a) { return a.Linha < c.linha; });

@@ -139,7 +139,10 @@ TLinhaLayout Trabalhador(const TChaveVinculo& v, const TPerfilVinculo& p)
     return l;
 }
 
-TPerfilVinculo PerfilDe(const TEmpresaGuia& e, size_t i) { return i < e.Perfis.size() ? e.Perfis[i] : TPerfilVinculo(); }
+TPerfilVinculo PerfilDe(const TEmpresaGuia& e, size_t i)
+{
+    return i < e.Perfis.size() ? e.Perfis[i] : TPerfilVinculo();
+}
 
 qint64 BaseMultaEmpresa(const TEmpresaGuia& e)
 {
