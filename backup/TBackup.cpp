@@ -248,8 +248,10 @@ void TBackup::RestaurarTabela(const QString& pasta, const QString& tabela)
         // statement of its own.
         if (!comando || comando->Tabela != tabela)
             LinhaInvalida(tabela);
+        // Each row names its own columns: a row that leaves out a current
+        // column is judged so even when the rows before it named them all.
         if (comando->Colunas != colunas) {
-            if (colunas.isEmpty() && EstruturaAlterada(tabela, comando->Colunas)) {
+            if (EstruturaAlterada(tabela, comando->Colunas)) {
                 TabelaAlterada = true;
                 throw Exception(QStringLiteral("Estrutura da tabela alterada."));
             }

@@ -14,8 +14,12 @@ bool CaractereEstranho(QChar c)
 
 } // namespace
 
-bool LinhasLegiveis(const QStringList& linhas)
+int PrimeiraLinhaIlegivel(const QStringList& linhas)
 {
-    return std::none_of(linhas.begin(), linhas.end(),
-                        [](const QString& l) { return std::any_of(l.begin(), l.end(), CaractereEstranho); });
+    const auto ilegivel = std::find_if(linhas.begin(), linhas.end(), [](const QString& l) {
+        return std::any_of(l.begin(), l.end(), CaractereEstranho);
+    });
+    return ilegivel == linhas.end() ? -1 : int(ilegivel - linhas.begin());
 }
+
+bool LinhasLegiveis(const QStringList& linhas) { return PrimeiraLinhaIlegivel(linhas) < 0; }

@@ -7,7 +7,10 @@
 #include "model/TEmpresa.h"
 #include "model/TResponsavel.h"
 #include "model/TTrabalhador.h"
+#include "model/TVinculo.h"
 #include "util/TUtilitarios.h"
+
+#include <QSet>
 
 using U = TUtilitarios;
 
@@ -68,12 +71,7 @@ qint64 Numero(const QString& campo)
 
 } // namespace
 
-TArqChaveIdentificacao::TArqChaveIdentificacao(TIbxUtils& banco)
-    : TArquivo(banco, Tipo), FResponsavel(std::make_unique<TResponsavel>(banco)),
-      FEmpresa(std::make_unique<TEmpresa>(banco)), FTrabalhador(std::make_unique<TTrabalhador>(banco))
-{
-    FTrabalhador->CarregaRelacionados = false;
-}
+TArqChaveIdentificacao::TArqChaveIdentificacao(TIbxUtils& banco) : TArquivo(banco, Tipo) {}
 
 TArqChaveIdentificacao::~TArqChaveIdentificacao() = default;
 
@@ -93,9 +91,11 @@ bool TArqChaveIdentificacao::Executar()
     LimparInconsistencias();
     if (Tarefa)
         Tarefa->Etapa(QStringLiteral("Validando arquivo"));
-    if (!Aberto() || !LinhasLegiveis(Linhas)) {
+    // A character the code page does not give is told at its own line.
+    const int ilegivel = Aberto() ? PrimeiraLinhaIlegivel(Linhas) : -1;
+    if (!Aberto() || ilegivel >= 0) {
         FRegistros.clear();
-        Registrar({}, NomeArquivo, 151, -1);
+        Registrar({}, NomeArquivo, 151, ilegivel);
         return false;
     }
     if (GuardarCopia)
@@ -269,26 +269,20 @@ void TArqChaveIdentificacao::ValidarChaveInscricao(int i)
 {
     const auto& k = FRegistros[i];
     const TDadosInconsistencia contexto = Contexto(i);
-    TEstabelecimento& e = *FResponsavel;
-    if (Digitos(contexto, k[1], QStringLiteral("Tipo de Inscrição: "), i)) {
-        e.TipoInscricao = k[1].toInt();
-        if (!e.ValidarTipoInscricao())
-            Registrar(contexto, k[1], e.CodigoErro.toInt(), i);
-    }
-    if (Digitos(contexto, k[2], QStringLiteral("Inscrição: "), i)) {
-        e.TipoInscricao = k[1].toInt();
-        e.Inscricao = k[2];
-        if (!e.ValidarInscricao())
-            Registrar(contexto, k[2], e.CodigoErro.toInt(), i);
-    }
+    // The rules run on this line's key only, never on an earlier line's.
+    TEstabelecimento e(*Utils);
+    e.TipoInscricao = k[1].toInt();
+    e.Inscricao = k[2];
+    if (Digitos(contexto, k[1], QStringLiteral("Tipo de Inscrição: "), i) && !e.ValidarTipoInscricao())
+        Registrar(contexto, k[1], e.CodigoErro.toInt(), i);
+    if (Digitos(contexto, k[2], QStringLiteral("Inscrição: "), i) && !e.ValidarInscricao())
+        Registrar(contexto, k[2], e.CodigoErro.toInt(), i);
     if (k[0] != QLatin1String("40"))
         return;
-    TTrabalhador& t = *FTrabalhador;
-    if (Digitos(contexto, k[4], QStringLiteral("PIS/PASEP: "), i)) {
-        t.PIS = k[4];
-        if (!t.ValidarPIS())
-            Registrar(contexto, k[4], t.CodigoErro.toInt(), i);
-    }
+    TTrabalhador t(*Utils);
+    t.PIS = k[4];
+    if (Digitos(contexto, k[4], QStringLiteral("PIS/PASEP: "), i) && !t.ValidarPIS())
+        Registrar(contexto, k[4], t.CodigoErro.toInt(), i);
     Data(contexto, k[6], QStringLiteral("Data de Admissão: "), i, false);
     Digitos(contexto, k[5], QStringLiteral("Categoria: "), i);
 }
@@ -320,17 +314,17 @@ bool TArqChaveIdentificacao::ValidarConteudo()
     return FPassoOk;
 }
 
-// The rows are stored under their sequence numbers, so each line must come
-// after the one above it: a repeated number would make two rows one.
+// The rows are keyed by their sequence numbers within the file, so a number
+// may come once only; the order of the numbers is free.
 void TArqChaveIdentificacao::VerificarNumeracao()
 {
-    int anterior = 0;
+    QSet<int> vistos;
     for (int i = 0; i < Linhas.size(); ++i) {
         const QString campo = Pos(Linhas[i], 496, 5);
         const int numero = campo.toInt();
-        if (i > 0 && numero <= anterior)
+        if (vistos.contains(numero))
             Registrar(Contexto(i), QStringLiteral("Número Sequêncial: ") + campo, 135, i);
-        anterior = numero;
+        vistos.insert(numero);
     }
 }
 
@@ -338,7 +332,7 @@ void TArqChaveIdentificacao::ConteudoCabecalho(int i)
 {
     const QString& l = Linhas[i];
     const TDadosInconsistencia contexto = ContextoCabecalho(QStringLiteral("00"));
-    TResponsavel& r = *FResponsavel;
+    TResponsavel r(*Utils);
     r.TipoInscricao = Pos(l, 3, 1).toInt();
     r.Inscricao = Pos(l, 4, 14);
     r.RazaoSocial = SemBrancosFinais(Pos(l, 18, 30));
@@ -354,7 +348,7 @@ void TArqChaveIdentificacao::ConteudoEmpresa(int i)
 {
     const QString& l = Linhas[i];
     const TDadosInconsistencia contexto = ContextoEmpresa(i);
-    TEmpresa& e = *FEmpresa;
+    TEmpresa e(*Utils);
     e.TipoInscricao = Pos(l, 18, 1).toInt();
     e.Inscricao = Pos(l, 19, 14);
     e.RazaoSocial = SemBrancosFinais(Pos(l, 33, 40));
@@ -370,8 +364,20 @@ void TArqChaveIdentificacao::ConteudoTrabalhador(int i)
 {
     const QString& l = Linhas[i];
     const TDadosInconsistencia contexto = ContextoTrabalhador(i);
-    TTrabalhador& t = *FTrabalhador;
+    // The worker and its bond as this record gives them.
+    TTrabalhador t(*Utils);
+    t.CarregaRelacionados = false;
+    t.PIS = Pos(l, 33, 11);
     t.Nome = SemBrancosFinais(Pos(l, 54, 40));
+    TVinculo& v = *t.GetVinculo();
+    v.TipoInscricao = Pos(l, 18, 1).toInt();
+    v.Inscricao = Numero(Pos(l, 19, 14));
+    v.PIS = Numero(Pos(l, 33, 11));
+    v.DataAdmissao = DataOuNula(Pos(l, 44, 8));
+    v.Categoria = Pos(l, 52, 2).toInt();
+    v.CodigoMovimentacao = Pos(l, 105, 2).trimmed();
+    v.DataMovimentacao = DataOuNula(Pos(l, 107, 8));
+    v.CodigoSaque = Pos(l, 115, 2).trimmed();
     if (!t.ValidarNome())
         Registrar(contexto, Pos(l, 54, 40), t.CodigoErro.toInt(), i);
     Data(contexto, Pos(l, 107, 8), QStringLiteral("Data de Movimentação: "), i, true);

@@ -7,17 +7,15 @@
 #include <memory>
 #include <vector>
 
-class TEmpresa;
-class TResponsavel;
-class TTrabalhador;
-
 // The operator's identification key occurrence file: for one responsible
 // party whether its request was accepted and, per company and worker, the
 // operator's message and (when accepted) the worker's identification key.
 // Fixed 500-character lines of records 00, 10 and 40. Checked whole in three
 // passes (structure, inscriptions, content), each recording its findings
 // under kind 4; a file that fails any pass stores nothing. A clean file is
-// stored as a new load with its own key (OcorrenciasChave).
+// stored as a new load with its own key (OcorrenciasChave). Each record is
+// judged on its own fields: the model objects the rules run on are made anew
+// for every line.
 class TArqChaveIdentificacao : public TArquivo {
 public:
     static constexpr int Tipo = 4;
@@ -50,9 +48,6 @@ public:
     const QString& ArquivoGravado() const { return FArquivoGravado; }
 
 private:
-    std::unique_ptr<TResponsavel> FResponsavel;
-    std::unique_ptr<TEmpresa> FEmpresa;
-    std::unique_ptr<TTrabalhador> FTrabalhador;
     // What each line says about whom it concerns, for the context of any
     // finding: 0 type, 1 inscription type, 2 inscription, 3 name (the
     // responsible party's on the header, the company's otherwise), 4 PIS,

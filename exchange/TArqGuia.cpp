@@ -325,32 +325,26 @@ void TArqGuia::ValidarChaveInscricao(int indice)
     const auto& k = FRegistros[indice].Campos;
     const int tipo = k[0].toInt();
     const TDadosInconsistencia contexto = tipo == 0 ? ContextoCabecalho(k[0]) : Contexto(indice);
-    TEstabelecimento& e = *FResponsavel;
-    if (!U::SoNumeros(k[1]) || k[1].isEmpty()) {
+    // The rules run on this line's key only, never on an earlier line's.
+    TEstabelecimento e(*Utils);
+    e.TipoInscricao = k[1].toInt();
+    e.Inscricao = k[2];
+    if (!U::SoNumeros(k[1]) || k[1].isEmpty())
         Registrar(contexto, QStringLiteral("Tipo de Inscrição: ") + k[1], 11, indice);
-    } else {
-        e.TipoInscricao = k[1].toInt();
-        if (!e.ValidarTipoInscricao())
-            Registrar(contexto, k[1], e.CodigoErro.toInt(), indice);
-    }
-    if (!U::SoNumeros(k[2]) || k[2].isEmpty()) {
+    else if (!e.ValidarTipoInscricao())
+        Registrar(contexto, k[1], e.CodigoErro.toInt(), indice);
+    if (!U::SoNumeros(k[2]) || k[2].isEmpty())
         Registrar(contexto, QStringLiteral("Inscrição: ") + k[2], 11, indice);
-    } else {
-        e.TipoInscricao = k[1].toInt();
-        e.Inscricao = k[2];
-        if (!e.ValidarInscricao())
-            Registrar(contexto, k[2], e.CodigoErro.toInt(), indice);
-    }
+    else if (!e.ValidarInscricao())
+        Registrar(contexto, k[2], e.CodigoErro.toInt(), indice);
     if (!EhTrabalhador(tipo))
         return;
-    TTrabalhador& t = *FModelo;
-    if (!U::SoNumeros(k[4]) || k[4].isEmpty()) {
+    TTrabalhador t(*Utils);
+    t.PIS = k[4];
+    if (!U::SoNumeros(k[4]) || k[4].isEmpty())
         Registrar(contexto, QStringLiteral("PIS/PASEP: ") + k[4], 11, indice);
-    } else {
-        t.PIS = k[4];
-        if (!t.ValidarPIS())
-            Registrar(contexto, k[4], t.CodigoErro.toInt(), indice);
-    }
+    else if (!t.ValidarPIS())
+        Registrar(contexto, k[4], t.CodigoErro.toInt(), indice);
     const TDateTime admissao = U::TextoParaData(k[6], 0);
     if (!U::SoNumeros(k[6]) || k[6].size() != 8)
         Registrar(contexto, QStringLiteral("Data de Admissão: ") + k[6], 11, indice);
@@ -480,6 +474,9 @@ bool TArqGuia::ValidarConteudo()
     FCodigosArquivo.clear();
     FVinculosEnviados.clear();
     FTemTrabalhador = false;
+    FRegistroEmpresa = TRegistroGuia();
+    FEmpresaEnviada = false;
+    FTabeladas.clear();
     FArquivo = TTotais();
     FEmpresa = TTotais();
     if (Tarefa)
@@ -521,36 +518,59 @@ bool TArqGuia::ValidarConteudo()
     return FPassoOk;
 }
 
-// The name, telephone and address rules that the responsible party and the
-// companies share.
-void TArqGuia::CamposTelefone(const TRegistroGuia& r, TEstabelecimento& e)
+// The telephone, area code and address rules that the responsible party and
+// the companies share, on an object already filled from the record.
+void TArqGuia::CampoTelefone(const TRegistroGuia& r, TEstabelecimento& e)
 {
-    if (Digitos(r, "Telefone", QStringLiteral("Telefone: "))) {
-        e.Telefone = r.Campo("Telefone");
+    if (Digitos(r, "Telefone", QStringLiteral("Telefone: ")))
         Regra(r, e.ValidarTelefone(), e.CodigoErro, r.Campo("Telefone"));
-    }
-    e.DDD = r.Campo("Ddd");
+}
+
+void TArqGuia::CampoDDD(const TRegistroGuia& r, TEstabelecimento& e)
+{
     Regra(r, e.ValidarDDD(), e.CodigoErro, r.Campo("Ddd"));
 }
 
 void TArqGuia::CamposEndereco(const TRegistroGuia& r, TEndereco& end)
 {
-    end.Logradouro = r.Campo("Logradouro").trimmed();
     Regra(r, end.ValidarLogradouro(), end.CodigoErro, r.Campo("Logradouro"));
-    end.Bairro = r.Campo("Bairro").trimmed();
     Regra(r, end.ValidarBairro(), end.CodigoErro, r.Campo("Bairro"));
-    if (Digitos(r, "Cep", QStringLiteral("CEP: "))) {
-        end.CEP = r.Campo("Cep");
+    if (Digitos(r, "Cep", QStringLiteral("CEP: ")))
         Regra(r, end.ValidarCEP(), end.CodigoErro, r.Campo("Cep"));
-    }
-    end.Localidade = r.Campo("Localidade").trimmed();
     Regra(r, end.ValidarLocalidade(), end.CodigoErro, r.Campo("Localidade"));
-    end.UF = r.Campo("Uf").trimmed();
     Regra(r, end.ValidarUF(), end.CodigoErro, r.Campo("Uf"));
 }
 
+namespace {
+
+void PreencherEndereco(const TRegistroGuia& r, TEndereco& end)
+{
+    end.Logradouro = r.Campo("Logradouro").trimmed();
+    end.Bairro = r.Campo("Bairro").trimmed();
+    end.CEP = r.Campo("Cep");
+    end.Localidade = r.Campo("Localidade").trimmed();
+    end.UF = r.Campo("Uf").trimmed();
+}
+
+// Everything a company rule reads, from one record 10.
+void PreencherEmpresa(const TRegistroGuia& r, TEmpresa& e)
+{
+    e.TipoInscricao = r.Campo("TipoInscricao").toInt();
+    e.Inscricao = r.Campo("Inscricao");
+    e.RazaoSocial = r.Campo("RazaoSocial").trimmed();
+    e.DDD = r.Campo("Ddd");
+    e.Telefone = r.Campo("Telefone");
+    e.CNAE = r.Campo("Cnae");
+    e.OpcaoSimples = r.Campo("Simples").toInt();
+    e.FPAS = r.Campo("Fpas");
+    PreencherEndereco(r, *e.GetEndereco());
+}
+
+} // namespace
+
 void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
 {
+    LerResponsavel(r);
     TResponsavel& e = *FResponsavel;
     const QString autenticacao = r.Campo("IdentificadorArquivo");
     if (autenticacao.trimmed().isEmpty() || U::TodosZeros(autenticacao, 30))
@@ -560,12 +580,10 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
     if (Digitos(r, "CodigoServico", QStringLiteral("Código de Serviço: ")))
         Regra(r, r.Campo("CodigoServico").toInt() == 2, QStringLiteral("0246"), r.Campo("CodigoServico"));
     Regra(r, r.Campo("Fgts").toUpper() == QLatin1String("FGTS"), QStringLiteral("0247"), r.Campo("Fgts"));
-    e.RazaoSocial = r.Campo("Nome").trimmed();
     Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo("Nome"));
-    CamposTelefone(r, e);
-    e.Contato = r.Campo("Contato").trimmed();
+    CampoTelefone(r, e);
+    CampoDDD(r, e);
     Regra(r, e.ValidarContato(), e.CodigoErro, r.Campo("Contato"));
-    e.Email = r.Campo("Email").trimmed();
     Regra(r, e.ValidarEmail(), e.CodigoErro, r.Campo("Email"));
     CamposEndereco(r, *e.GetEndereco());
     const QString recolhimento = r.Campo("DataRecolhimento");
@@ -579,7 +597,6 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
         Registrar(Contexto(r.Indice), recolhimento, 397, r.Indice);
     Branco(r, "Brancos1");
     Sequencia(r, r.Indice);
-    LerResponsavel(r);
 }
 
 // The protocols that sent the current company's guide. The bonds of each
@@ -624,28 +641,26 @@ bool TArqGuia::VinculoEnviado(const TRegistroGuia& r) const
                        [&](const QString& p) { return FVinculosEnviados.value(p).contains(chave); });
 }
 
+// The whole record is read into a new company before any rule runs: a rule
+// never sees the FPAS, inscription or option of the company before.
 void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
 {
     LerEmpresa(r);
     FEmpresa = TTotais();
-    TEmpresa& e = *Vinculo().GetEmpresa();
-    e.RazaoSocial = r.Campo("RazaoSocial").trimmed();
+    FRegistroEmpresa = r;
+    TEmpresa e(*Utils);
+    PreencherEmpresa(r, e);
     Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo("RazaoSocial"));
-    CamposTelefone(r, e);
-    if (Digitos(r, "Cnae", QStringLiteral("CNAE: "))) {
-        e.CNAE = r.Campo("Cnae");
+    CampoTelefone(r, e);
+    if (Digitos(r, "Cnae", QStringLiteral("CNAE: ")))
         Regra(r, e.ValidarCNAE(), e.CodigoErro, r.Campo("Cnae"));
-    }
-    if (Digitos(r, "Simples", QStringLiteral("Simples: "))) {
-        e.OpcaoSimples = r.Campo("Simples").toInt();
+    if (Digitos(r, "Simples", QStringLiteral("Simples: ")))
         Regra(r, e.ValidarSimples(), e.CodigoErro, r.Campo("Simples"));
-    }
     Digitos(r, "Banco", QStringLiteral("Banco: "));
     Digitos(r, "Agencia", QStringLiteral("Agência: "));
-    if (Digitos(r, "Fpas", QStringLiteral("FPAS: "))) {
-        e.FPAS = r.Campo("Fpas");
+    if (Digitos(r, "Fpas", QStringLiteral("FPAS: ")))
         Regra(r, e.ValidarFPAS(), e.CodigoErro, r.Campo("Fpas"));
-    }
+    CampoDDD(r, e);
     CamposEndereco(r, *e.GetEndereco());
     // The operator's dates must be there: the guide was processed.
     for (const auto& [campo, rotulo] :
@@ -670,8 +685,12 @@ QString SemZeros(const QString& campo) { return U::TodosZeros(campo, campo.size(
 
 } // namespace
 
+// A new worker, bond and rescission for every record 40: nothing of the
+// worker before reaches a rule.
 void TArqGuia::PreencherModelo(const TRegistroGuia& r)
 {
+    FModelo = std::make_unique<TTrabalhador>(*Utils);
+    FModelo->CarregaRelacionados = false;
     TTrabalhador& t = *FModelo;
     TVinculo& v = Vinculo();
     TRescisao& res = *v.GetRescisao();
@@ -724,6 +743,10 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     ++FEmpresa.Quantidades[0];
     TTrabalhador& t = *FModelo;
     TVinculo& v = Vinculo();
+    // The bond's company is the record 10 it hangs from (its key was checked
+    // against it); the category rules read that company's FPAS.
+    if (FRegistroEmpresa.Layout)
+        PreencherEmpresa(FRegistroEmpresa, *v.GetEmpresa());
     TRescisao& res = *v.GetRescisao();
     // A digits-only (or date) check first; the model's rule only on a field that passed it.
     const auto digitos = [&](const char* campo, const char* rotulo) {
@@ -896,7 +919,8 @@ void TArqGuia::CamposValores(const TRegistroGuia& r)
 {
     ++FEmpresa.Quantidades[1];
     LerValores(r);
-    TVinculo& v = Vinculo();
+    TVinculo v(*Utils);
+    v.CarregaRelacionados = false;
     v.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
     v.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
     if (Digitos(r, "TipoInscricaoTomador", QStringLiteral("Tipo Inscrição Tomador: ")))
@@ -969,8 +993,8 @@ void TArqGuia::CamposTotalArquivo(const TRegistroGuia& r)
 
 void TArqGuia::LerResponsavel(const TRegistroGuia& r)
 {
+    FResponsavel = std::make_unique<TResponsavel>(*Utils);
     TResponsavel& e = *FResponsavel;
-    TEndereco& end = *e.GetEndereco();
     e.TipoInscricao = r.Campo("TipoInscricao").toInt();
     e.Inscricao = r.Campo("Inscricao");
     e.RazaoSocial = r.Campo("Nome").trimmed();
@@ -978,11 +1002,7 @@ void TArqGuia::LerResponsavel(const TRegistroGuia& r)
     e.Telefone = r.Campo("Telefone");
     e.Contato = r.Campo("Contato").trimmed();
     e.Email = r.Campo("Email").trimmed();
-    end.Logradouro = r.Campo("Logradouro").trimmed();
-    end.Bairro = r.Campo("Bairro").trimmed();
-    end.CEP = r.Campo("Cep");
-    end.Localidade = r.Campo("Localidade").trimmed();
-    end.UF = r.Campo("Uf").trimmed();
+    PreencherEndereco(r, *e.GetEndereco());
     e.DataRecolhimento = U::TextoParaData(r.Campo("DataRecolhimento"), 0);
     e.EstadoEmpresa = QStringLiteral("R");
 }

@@ -45,6 +45,9 @@ struct TRegistroGuia {
 // operator's processed guide file. Three passes (structure, inscriptions,
 // content) each recording every finding under the file's kind, then the load
 // of the company and worker guides. The passes store nothing but findings.
+// Each record is read whole into objects of its own before its rules run;
+// what passes from one record to the next is only what the checks compare
+// (the current company and worker keys, bar codes, sums and counts).
 class TArqGuia : public TArquivo {
 public:
     TArqGuia(TIbxUtils& banco, int numeroArquivo);
@@ -82,8 +85,9 @@ protected:
     std::unique_ptr<TResponsavel> FResponsavel;
     std::unique_ptr<TGuiaEmpresa> FGuiaEmpresa;
     std::unique_ptr<TGuiaTrabalhador> FGuiaTrabalhador;
-    // The model's objects that the field rules run on: the worker, its bond
-    // (with the bond's company and rescission data).
+    // The model's objects that the field rules of a record 40 run on: the
+    // worker, its bond (with the bond's company and rescission data), made
+    // anew for every record 40 so that no rule reads an earlier worker.
     std::unique_ptr<TTrabalhador> FModelo;
     TVinculo& Vinculo() const;
     TArrRegRegistroGuia FRegistros;
@@ -111,6 +115,8 @@ private:
     QStringList FProtocolosEmpresa;
     bool FEmpresaEnviada = false;
     QHash<QString, QString> FTabeladas; // the reference-table rules' codes by their inputs
+    // The record 10 of the current company: the bonds' company rules read it.
+    TRegistroGuia FRegistroEmpresa;
     TTotais FEmpresa, FArquivo;
 
     void MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistroGuia* empresa,
@@ -123,7 +129,8 @@ private:
     bool ChaveTrabalhador(const TRegistroGuia& r);
     bool ChaveComplemento(const TRegistroGuia& r);
     bool OrdemTrabalhador(const TRegistroGuia& r);
-    void CamposTelefone(const TRegistroGuia& r, TEstabelecimento& e);
+    void CampoTelefone(const TRegistroGuia& r, TEstabelecimento& e);
+    void CampoDDD(const TRegistroGuia& r, TEstabelecimento& e);
     void CamposEndereco(const TRegistroGuia& r, TEndereco& end);
     void CamposCabecalho(const TRegistroGuia& r);
     void CamposEmpresa(const TRegistroGuia& r);

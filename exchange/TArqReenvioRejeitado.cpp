@@ -24,10 +24,7 @@ QString Motivo(const QString& linha) { return linha.mid(90, 2); }
 
 } // namespace
 
-TArqReenvioRejeitado::TArqReenvioRejeitado(TIbxUtils& banco, int numeroArquivo)
-    : TArquivo(banco, numeroArquivo), FEstabelecimento(std::make_unique<TEstabelecimento>(banco))
-{
-}
+TArqReenvioRejeitado::TArqReenvioRejeitado(TIbxUtils& banco, int numeroArquivo) : TArquivo(banco, numeroArquivo) {}
 
 TArqReenvioRejeitado::~TArqReenvioRejeitado() = default;
 
@@ -118,11 +115,13 @@ bool TArqReenvioRejeitado::ValidarInscricoes()
         if (c.Tipo == QLatin1String("9"))
             continue;
         const int indice = static_cast<int>(i);
-        FEstabelecimento->TipoInscricao = U::SoNumeros(c.TipoInscricao) ? c.TipoInscricao.toInt() : 0;
-        FEstabelecimento->Inscricao = c.Inscricao;
-        if (!Digitos(c.TipoInscricao) || !FEstabelecimento->ValidarTipoInscricao())
+        // The line's own key, never an earlier line's.
+        TEstabelecimento e(*Utils);
+        e.TipoInscricao = U::SoNumeros(c.TipoInscricao) ? c.TipoInscricao.toInt() : 0;
+        e.Inscricao = c.Inscricao;
+        if (!Digitos(c.TipoInscricao) || !e.ValidarTipoInscricao())
             RegistrarInconsistencia(c.Tipo, Inconsistente, indice, c.TipoInscricao);
-        else if (!Digitos(c.Inscricao) || !FEstabelecimento->ValidarInscricao())
+        else if (!Digitos(c.Inscricao) || !e.ValidarInscricao())
             RegistrarInconsistencia(c.Tipo, Inconsistente, indice, c.Inscricao);
     }
     return FPassoOk;
@@ -154,8 +153,11 @@ void TArqReenvioRejeitado::ConteudoCabecalho(const QString& l, int indice)
     const QString identificador = l.mid(54, 30);
     if (identificador.trimmed().isEmpty() || identificador == QString(30, u'0'))
         RegistrarInconsistencia(QStringLiteral("0"), Inconsistente, indice, identificador);
-    FEstabelecimento->RazaoSocial = l.mid(30, 24);
-    if (!FEstabelecimento->ValidarRazaoSocial(true))
+    TEstabelecimento responsavel(*Utils);
+    responsavel.TipoInscricao = l.mid(15, 1).toInt();
+    responsavel.Inscricao = l.mid(16, 14);
+    responsavel.RazaoSocial = l.mid(30, 24);
+    if (!responsavel.ValidarRazaoSocial(true))
         RegistrarInconsistencia(QStringLiteral("0"), Inconsistente, indice, l.mid(30, 24));
     if (!DataValida(l.mid(1, 8)))
         RegistrarInconsistencia(QStringLiteral("0"), Inconsistente, indice, l.mid(1, 8));

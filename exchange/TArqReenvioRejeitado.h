@@ -4,7 +4,6 @@
 
 #include <vector>
 
-class TEstabelecimento;
 class TTarefa;
 
 // The operator's refusal of a resend request: 500-character lines of a
@@ -42,7 +41,6 @@ private:
         QString Tipo, TipoInscricao, Inscricao, Nome;
     };
     std::vector<TChave> FChaves;
-    std::unique_ptr<TEstabelecimento> FEstabelecimento;
     int FDetalhes = 0;
     int FRejeicoes = 0;
     bool FPassoOk = true;

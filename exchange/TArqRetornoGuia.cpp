@@ -39,9 +39,11 @@ bool TArqRetornoGuia::Importar()
     LimparInconsistencias();
     if (Tarefa)
         Tarefa->Etapa(QStringLiteral("Validando arquivo"));
-    if (!Aberto() || !LinhasLegiveis(Linhas)) {
+    // A character the code page does not give is told at its own line.
+    const int ilegivel = Aberto() ? PrimeiraLinhaIlegivel(Linhas) : -1;
+    if (!Aberto() || ilegivel >= 0) {
         Fechar();
-        Registrar({}, NomeArquivo, 151, -1);
+        Registrar({}, NomeArquivo, 151, ilegivel);
         return false;
     }
     if (NumeroArquivo == GuiaProcessada && EhRejeicao(Linhas))

@@ -183,7 +183,7 @@ TEST_F(ArquivoChave, DefeitoPlantadoRecusaOArquivoInteiro)
          11, 4, QStringLiteral("Código da Mensagem: AB12")},
         {"número sequencial", [](QStringList& l) { l[1] = Trocar(l[1], 496, QStringLiteral("0000X")); }, 11, 2,
          QStringLiteral("Número Sequêncial: 0000X")},
-        {"byte que o Windows-1252 não define", [](QStringList& l) { l[2][60] = QChar(0x90); }, 151, 0,
+        {"byte que o Windows-1252 não define", [](QStringList& l) { l[2][60] = QChar(0x90); }, 151, 3,
          b.Pasta() + QStringLiteral("/OCORRENCIA.TXT")},
         {"número sequencial repetido", [](QStringList& l) { l[3] = Trocar(l[3], 496, QStringLiteral("00003")); }, 135,
          4, QStringLiteral("Número Sequêncial: 00003")},

@@ -7,6 +7,7 @@
 #include "util/TUtilitarios.h"
 
 #include <QStringEncoder>
+#include <iterator>
 
 using U = TUtilitarios;
 using Layout::TLinhaLayout;
@@ -77,11 +78,11 @@ TLinhaLayout Empresa(const TEmpresaGuia& e, int n, bool processado)
 {
     TLinhaLayout l(TTipoRegistro::Empresa);
     Endereco(l);
-    l.Numero("TipoInscricao", 1)
+    l.Numero("TipoInscricao", e.TipoInscricao)
         .Numero("Inscricao", e.Inscricao)
         .Texto("RazaoSocial", QStringLiteral("EMPRESA MODELO %1 LTDA").arg(n))
-        .Numero("Simples", 1)
-        .Numero("Fpas", 515)
+        .Numero("Simples", e.Simples)
+        .Numero("Fpas", e.Fpas)
         .Numero("Cnae", 6201501)
         .Bruto("CodigoBarras", e.CodigoBarras);
     if (processado)
@@ -103,24 +104,29 @@ void Chave(TLinhaLayout& l, const TChaveVinculo& v)
         .Numero("Categoria", v.Categoria);
 }
 
-TLinhaLayout Trabalhador(const TChaveVinculo& v)
+// A contract that ends at its term carries no balance for the fine.
+qint64 BaseMultaDe(const TPerfilVinculo& p) { return p.Movimentacao == QLatin1String("I3") ? 0 : BaseMulta; }
+
+TLinhaLayout Trabalhador(const TChaveVinculo& v, const TPerfilVinculo& p)
 {
     TLinhaLayout l(TTipoRegistro::Trabalhador);
     Chave(l, v);
+    // A director has no work card.
+    const bool diretor = p.Categoria == 5;
     l.Texto("Nome", QStringLiteral("JOSE DA SILVA"))
         .Texto("AlteracaoCadastral", QStringLiteral("N"))
-        .Numero("NumeroCtps", 1234567)
-        .Numero("SerieCtps", 12345)
+        .Numero("NumeroCtps", diretor ? 0 : 1234567)
+        .Numero("SerieCtps", diretor ? 0 : 12345)
         .Data("DataOpcao", v.DataAdmissao)
         .Data("DataNascimento", EncodeDate(1980, 5, 10))
         .Data("DataMovimentacao", EncodeDate(2024, 4, 15))
-        .Texto("CodigoMovimentacao", QStringLiteral("I1"))
+        .Texto("CodigoMovimentacao", p.Movimentacao)
         .Numero("AvisoPrevio", 1)
-        .Texto("Cbo", QStringLiteral("002521"))
+        .Texto("Cbo", p.Cbo)
         .Numero("Sexo", 1)
         .Numero("GrauInstrucao", 7)
         .Numero("HorasSemanais", 44)
-        .Texto("CodigoSaque", QStringLiteral("01"))
+        .Texto("CodigoSaque", p.Saque)
         .Data("DataInicioAviso", EncodeDate(2024, 3, 16))
         .Texto("ReposicaoVagas", QStringLiteral("N"))
         .Texto("TipoPensao", QStringLiteral("N"))
@@ -129,8 +135,21 @@ TLinhaLayout Trabalhador(const TChaveVinculo& v)
         .Data("DataDevidaRescisao", EncodeDate(2024, 4, 25))
         .Valor("RemuneracaoRescisao", Decimal::DeCentavos(RemuneracaoRescisao))
         .Data("DataDevidaMulta", EncodeDate(2024, 4, 25))
-        .Valor("BaseMulta", Decimal::DeCentavos(BaseMulta));
+        .Valor("BaseMulta", Decimal::DeCentavos(BaseMultaDe(p)));
     return l;
+}
+
+TPerfilVinculo PerfilDe(const TEmpresaGuia& e, size_t i)
+{
+    return i < e.Perfis.size() ? e.Perfis[i] : TPerfilVinculo();
+}
+
+qint64 BaseMultaEmpresa(const TEmpresaGuia& e)
+{
+    qint64 soma = 0;
+    for (size_t i = 0; i < e.Vinculos.size(); ++i)
+        soma += BaseMultaDe(PerfilDe(e, i));
+    return soma;
 }
 
 TLinhaLayout Valores(const TChaveVinculo& v)
@@ -162,9 +181,9 @@ TLinhaLayout TotaisEmpresa(const TEmpresaGuia& e)
     const qint64 n = qint64(e.Vinculos.size());
     TLinhaLayout l(TTipoRegistro::TotaisEmpresa);
     Totais(l, n);
-    l.Numero("TipoInscricao", 1)
+    l.Numero("TipoInscricao", e.TipoInscricao)
         .Numero("Inscricao", e.Inscricao)
-        .Valor("BaseMulta", Decimal::DeCentavos(n * BaseMulta));
+        .Valor("BaseMulta", Decimal::DeCentavos(BaseMultaEmpresa(e)));
     return l;
 }
 
@@ -194,8 +213,10 @@ QStringList Arquivo(const TCenarioGuias& c, bool processado)
         incluir(empresa);
         if (processado)
             Sobrescrever(linhas.last(), TTipoRegistro::Empresa, "DigitosLinhaDigitavel", QString());
-        for (const TChaveVinculo& v : c.Empresas[e].Vinculos) {
-            TLinhaLayout t = Trabalhador(v), valores = Valores(v);
+        const TEmpresaGuia& dados = c.Empresas[e];
+        for (size_t i = 0; i < dados.Vinculos.size(); ++i) {
+            const TChaveVinculo& v = dados.Vinculos[i];
+            TLinhaLayout t = Trabalhador(v, PerfilDe(dados, i)), valores = Valores(v);
             incluir(t);
             incluir(valores);
         }
@@ -215,6 +236,15 @@ qint64 CNPJ(int n)
     base += QString::number(Digito(base, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
     base += QString::number(Digito(base, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
     return base.toLongLong();
+}
+
+qint64 CEI(int n)
+{
+    const qint64 base = (100000000LL + n) * 10;
+    for (int digito = 0; digito < 10; ++digito)
+        if (U::ValidarCEI(base * 10 + digito))
+            return base * 10 + digito;
+    return CEI(n + 1000);
 }
 
 qint64 PIS(qint64 n)
@@ -270,6 +300,64 @@ TCenarioGuias Preparar(TIbxUtils& banco, int empresas, int vinculos, bool segund
         c.Empresas.push_back(std::move(empresa));
     }
     unidade.Confirmar();
+    return c;
+}
+
+TCenarioGuias Preparar(TIbxUtils& banco, const std::vector<TPerfilEmpresa>& perfis)
+{
+    TCenarioGuias c;
+    c.Pagamento = EncodeDate(2024, 4, 22);
+    c.Protocolo = QStringLiteral("202404221015000001");
+    const TDateTime envio = EncodeDate(2024, 4, 22) + EncodeTime(10, 15, 0, 0);
+    TUnidadeTrabalho unidade(banco);
+    Cenario::InserirEstabelecimento(banco, 1, Cenario::CNPJResponsavel, QStringLiteral("ESCRITORIO MODELO"),
+                                    QStringLiteral("R"));
+    banco.ExecuteSQL(
+        QStringLiteral("INSERT INTO VTQTBG13_PROTOCOLO (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
+                       "NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, IC_ARQUIVO_VALIDO) VALUES (?, ?, ?, 1, 'S')"),
+        {Sql::Texto(c.Protocolo), Sql::Data(envio, false, false),
+         Sql::Texto(QStringLiteral("202404221015000000000000012345"))});
+    qint64 pis = 0;
+    int cnpjs = 0, ceis = 0;
+    std::vector<TEmpresaGuia> cnpj, cei;
+    for (size_t e = 0; e < perfis.size(); ++e) {
+        const TPerfilEmpresa& p = perfis[e];
+        TEmpresaGuia empresa;
+        empresa.TipoInscricao = p.TipoInscricao;
+        empresa.Inscricao = p.TipoInscricao == 2 ? CEI(++ceis) : CNPJ(++cnpjs);
+        empresa.CodigoBarras = CodigoBarras(int(e));
+        empresa.Fpas = p.Fpas;
+        empresa.Simples = p.Simples;
+        empresa.Perfis = p.Vinculos;
+        Cenario::InserirEstabelecimento(banco, p.TipoInscricao, empresa.Inscricao,
+                                        QStringLiteral("EMPRESA MODELO %1 LTDA").arg(e), QStringLiteral("E"), p.Fpas);
+        banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG15_ENVIO_EMPRESA (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
+                                        "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, CO_BARRAS_ENVIO_EMPRESA) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {Sql::Texto(c.Protocolo), Sql::Data(envio, false, false), Sql::Numero(p.TipoInscricao),
+                          Sql::Numero(empresa.Inscricao), Sql::Texto(U::LinhaDigitavel(empresa.CodigoBarras))});
+        for (const TPerfilVinculo& v : p.Vinculos) {
+            const TChaveVinculo chave{p.TipoInscricao, empresa.Inscricao, PIS(++pis), v.Categoria,
+                                      EncodeDate(2015, 3, 2)};
+            banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (?, ?)"),
+                             {Sql::Numero(chave.PIS), Sql::Texto(QStringLiteral("JOSE DA SILVA"))});
+            banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (") + TChaveVinculo::Colunas()
+                                 + QStringLiteral(", IC_ESTADO_MOVIMENTO) VALUES (") + TChaveVinculo::Marcas()
+                                 + QStringLiteral(", 2)"),
+                             chave.Parametros());
+            banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG16_ENVIO_EMPREGADO (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
+                                            "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, "
+                                            "NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                             {Sql::Texto(c.Protocolo), Sql::Data(envio, false, false), Sql::Numero(chave.TipoInscricao),
+                              Sql::Numero(chave.Inscricao), Sql::Numero(chave.PIS), Sql::Numero(chave.Categoria),
+                              Sql::Data(chave.DataAdmissao, true, false)});
+            empresa.Vinculos.push_back(chave);
+        }
+        (p.TipoInscricao == 2 ? cei : cnpj).push_back(std::move(empresa));
+    }
+    unidade.Confirmar();
+    c.Empresas = std::move(cnpj);
+    c.Empresas.insert(c.Empresas.end(), std::make_move_iterator(cei.begin()), std::make_move_iterator(cei.end()));
     return c;
 }
 
