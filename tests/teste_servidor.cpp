@@ -7,6 +7,7 @@
 #include "db/TUnidadeTrabalho.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/GeradorFolha.h"
 #include "support/ServidorFirebird.h"
 #include "util/Credenciais.h"
 #include "util/InterfaceUsuario.h"
@@ -251,6 +252,36 @@ TEST_F(Servidor, ConflitoChegaAoUsuarioComoMensagemENadaFicaPelaMetade)
               QStringLiteral("002521"))
         << "a primeira alteração da unidade recusada não fica gravada";
     EXPECT_EQ(Empresa(*segunda), QStringLiteral("PRIMEIRA"));
+}
+
+// Two workstations import a payroll file at once: the second meets the
+// responsible party's row the first holds. Its job fails with the catalogue's
+// "in use" message, keeps nothing of its own and records no finding against
+// a file that has none.
+TEST_F(Servidor, ImportacaoDaFolhaQueEncontraLinhaPresaDizQueEstaEmUso)
+{
+    GeradorFolha::PrepararBanco(b.Banco());
+    const QString arquivo = b.Pasta() + QStringLiteral("/DRAV.re");
+    GeradorFolha::Gravar(arquivo, GeradorFolha::Linhas({3, 2, 2, false}));
+    const int vinculos = Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"));
+    const auto primeira = EstacaoProcesso({QStringLiteral(
+        "UPDATE VTQTBG02_EMPRESA SET NO_CONTATO = 'PRIMEIRA ESTACAO' WHERE NU_INSCRICAO = 191")});
+
+    const Execucao r = DravCli({QStringLiteral("importar-folha"), arquivo, QStringLiteral("--sobre")});
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE(r.erros.contains(EmUsoEmpresa)) << r.erros.toStdString();
+    EXPECT_FALSE(r.erros.contains(QStringLiteral("linha "))) << "um conflito não é defeito do arquivo";
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 0);
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO")), vinculos);
+
+    // Once the first is done, the same file imports.
+    primeira->write("confirmar\n");
+    ASSERT_TRUE(primeira->waitForReadyRead(30000));
+    primeira->closeWriteChannel();
+    EXPECT_TRUE(primeira->waitForFinished(30000));
+    const Execucao denovo = DravCli({QStringLiteral("importar-folha"), arquivo, QStringLiteral("--sobre")});
+    EXPECT_EQ(denovo.codigo, 0) << denovo.erros.toStdString();
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO")), vinculos + 3);
 }
 
 // A long write on one workstation (a job holding its transaction) and reads on
