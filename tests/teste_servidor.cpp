@@ -264,8 +264,8 @@ TEST_F(Servidor, ImportacaoDaFolhaQueEncontraLinhaPresaDizQueEstaEmUso)
     const QString arquivo = b.Pasta() + QStringLiteral("/DRAV.re");
     GeradorFolha::Gravar(arquivo, GeradorFolha::Linhas({3, 2, 2, false}));
     const int vinculos = Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"));
-    const auto primeira = EstacaoProcesso({QStringLiteral(
-        "UPDATE VTQTBG02_EMPRESA SET NO_CONTATO = 'PRIMEIRA ESTACAO' WHERE NU_INSCRICAO = 191")});
+    const auto primeira = EstacaoProcesso(
+        {QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NO_CONTATO = 'PRIMEIRA ESTACAO' WHERE NU_INSCRICAO = 191")});
 
     const Execucao r = DravCli({QStringLiteral("importar-folha"), arquivo, QStringLiteral("--sobre")});
     EXPECT_NE(r.codigo, 0);
