@@ -55,28 +55,26 @@ bool CaractereEstranho(QChar c)
 
 TDateTime Dia1967() { return EncodeDate(1967, 1, 1); }
 
-// Findings that tell of the operator's records, not of a broken file: the
-// accounts of the other companies and bonds still load.
-bool Ressalva(int mensagem) { return mensagem == 289 || mensagem == 439 || mensagem == 440; }
-
 QString Registro2(QChar tipo) { return QStringLiteral("0") + tipo; }
 
 } // namespace
 
 TArqCargaSaldo::TArqCargaSaldo(TIbxUtils& banco, TOrigemCarga origem, bool guardarCopia)
-    : TArquivo(banco, Tipo), FOrigem(std::move(origem)), FGuardarCopia(guardarCopia),
-      FConta(std::make_unique<TContaSaldoTrabalhador>(banco))
+    : TArquivo(banco, Tipo), FOrigem(std::move(origem)), FGuardarCopia(guardarCopia)
 {
-    FConta->CarregaRelacionados = false;
 }
 
 TArqCargaSaldo::~TArqCargaSaldo() = default;
 
 bool TArqCargaSaldo::Importar()
 {
+    // One transaction for the whole load (the job's, when a job runs it): a
+    // load cut short leaves the database as it was.
+    TUnidadeTrabalho unidade(*Utils);
     LimparInconsistencias();
     if (!LerLinhas()) {
         Concluir();
+        unidade.Confirmar();
         return false;
     }
     if (FTarefa)
@@ -85,17 +83,19 @@ bool TArqCargaSaldo::Importar()
         GravarLinhasTroca(PastasTroca::CopiaSaldo(Agora()), Linhas);
     if (FTarefa)
         FTarefa->Etapa(QStringLiteral("Validando Informações"));
+    // A file whose structure fails stores nothing. Otherwise every account
+    // that passed its checks is stored, and the others are only recorded; a
+    // header that fails passes no account, a company that fails none of its own.
     if (ValidarForma() && ValidarEstrutura()) {
         ConferirTotais();
         ValidarConteudo();
-        if (!FDefeito) {
-            if (FTarefa)
-                FTarefa->Etapa(QStringLiteral("Incluindo informações na base"));
-            Aplicar();
-        }
+        if (FTarefa)
+            FTarefa->Etapa(QStringLiteral("Incluindo informações na base"));
+        Aplicar();
     }
     Concluir();
-    return FLimpo && !FDefeito;
+    unidade.Confirmar();
+    return FLimpo;
 }
 
 bool TArqCargaSaldo::LerLinhas()
@@ -149,8 +149,6 @@ void TArqCargaSaldo::Registrar(int mensagem, int i, const QString& conteudo)
     GravarInconsistencia(dados, mensagem, i + 1);
     FRegistroValido = false;
     FLimpo = false;
-    if (!Ressalva(mensagem))
-        FDefeito = true;
 }
 
 bool TArqCargaSaldo::Digitos(const QString& campo, const QString& rotulo, int i)
@@ -161,13 +159,14 @@ bool TArqCargaSaldo::Digitos(const QString& campo, const QString& rotulo, int i)
     return false;
 }
 
+// A date as the file's dates are read: a text that is not a number is 0212;
+// a number that names no day is left to the field's own rule.
 bool TArqCargaSaldo::Data(const QString& campo, const QString& rotulo, int i)
 {
-    if (!Digitos(campo, rotulo, i))
-        return false;
-    if (U::TextoParaData(campo, 0) != DataInvalida)
+    const QString erro = ErroFormatoData(campo);
+    if (erro.isEmpty())
         return true;
-    Registrar(212, i, rotulo + campo);
+    Registrar(erro.toInt(), i, rotulo + campo);
     return false;
 }
 
@@ -370,8 +369,14 @@ bool TArqCargaSaldo::ValidarCabecalho(int i)
         Registrar(responsavel.CodigoErro.toInt(), i, Pos(l, 9, 1));
     if (Digitos(Pos(l, 10, 14), QStringLiteral("Inscrição: "), i) && !responsavel.ValidarInscricao())
         Registrar(responsavel.CodigoErro.toInt(), i, Pos(l, 10, 14));
-    if (Data(Pos(l, 54, 8), QStringLiteral("Data Gravação Arquivo: "), i))
-        FDataGravacao = U::TextoParaData(Pos(l, 54, 8), 0);
+    const QString gravacao = Pos(l, 54, 8);
+    if (Data(gravacao, QStringLiteral("Data Gravação Arquivo: "), i)) {
+        FDataGravacao = U::TextoParaData(gravacao, 0);
+        // No rule of its own judges this date, and every account stores it:
+        // a day that does not exist is refused here.
+        if (FDataGravacao == DataInvalida)
+            Registrar(212, i, QStringLiteral("Data Gravação Arquivo: ") + gravacao);
+    }
     if (!Pos(l, 92, 35).trimmed().isEmpty())
         Registrar(9, i, Pos(l, 92, 35));
     Zeros(Pos(l, 127, 28), i);
@@ -396,10 +401,11 @@ bool TArqCargaSaldo::ValidarEmpresa(int i)
     if (Digitos(Pos(l, 2, 14), QStringLiteral("Número Empresa VORNA: "), i) && c != 0 && Numero(Pos(l, 2, 14)) > 0)
         Registrar(280, i, Pos(l, 2, 14));
     if (Data(Pos(l, 56, 8), QStringLiteral("Data Crédito: "), i)) {
-        FConta->SituacaoContaEmpresa = c;
-        FConta->DataCreditoJuros = U::TextoParaData(Pos(l, 56, 8), 0);
-        if (!FConta->ValidarDataCreditoJuros())
-            Registrar(FConta->CodigoErro.toInt(), i, Pos(l, 56, 8));
+        TContaSaldoTrabalhador credito(*Utils);
+        credito.SituacaoContaEmpresa = c;
+        credito.DataCreditoJuros = U::TextoParaData(Pos(l, 56, 8), 0);
+        if (!credito.ValidarDataCreditoJuros())
+            Registrar(credito.CodigoErro.toInt(), i, Pos(l, 56, 8));
     }
     if (Data(Pos(l, 64, 8), QStringLiteral("Data Contábil: "), i)) {
         const TDateTime contabil = U::TextoParaData(Pos(l, 64, 8), 0);
@@ -475,31 +481,31 @@ void TArqCargaSaldo::ValidarContaSaldo(int i)
         if (!vinculo.ValidarDataAdmissao(false))
             Registrar(vinculo.CodigoErro.toInt(), i, Pos(l, 67, 8));
     }
-    FConta->SituacaoConta = conta.SituacaoConta;
-    FConta->SituacaoPIS = conta.SituacaoPIS;
-    FConta->NumeroContaVorna = conta.NumeroContaVorna;
-    FConta->Saldo = conta.Saldo;
-    FConta->MesMaiorCompetencia = conta.MesMaiorCompetencia;
-    FConta->AnoMaiorCompetencia = conta.AnoMaiorCompetencia;
+    // The account rules read this record's values only.
+    TContaSaldoTrabalhador regras(*Utils);
+    regras.CarregaRelacionados = false;
+    static_cast<TValoresConta&>(regras) = conta;
     if (Digitos(Pos(l, 2, 14), QStringLiteral("Número Empresa VORNA: "), i) && conta.SituacaoConta == 3
         && conta.NumeroEmpresaVorna > 0)
         Registrar(215, i, Pos(l, 2, 14));
-    if (Digitos(Pos(l, 16, 11), QStringLiteral("Número Empregado VORNA: "), i) && !FConta->ValidarNumeroConta())
-        Registrar(FConta->CodigoErro.toInt(), i, Pos(l, 16, 11));
-    if (Digitos(Pos(l, 116, 2), QStringLiteral("Situacao do PIS: "), i) && !FConta->ValidarSituacaoPIS())
-        Registrar(FConta->CodigoErro.toInt(), i, Pos(l, 116, 2));
+    if (Digitos(Pos(l, 16, 11), QStringLiteral("Número Empregado VORNA: "), i) && !regras.ValidarNumeroConta())
+        Registrar(regras.CodigoErro.toInt(), i, Pos(l, 16, 11));
+    if (Digitos(Pos(l, 116, 2), QStringLiteral("Situacao do PIS: "), i) && !regras.ValidarSituacaoPIS())
+        Registrar(regras.CodigoErro.toInt(), i, Pos(l, 116, 2));
     if (conta.SituacaoConta == 3 && !conta.NomeEmpregado.isEmpty())
         Registrar(283, i, conta.NomeEmpregado);
-    if (Digitos(Pos(l, 118, 2), QStringLiteral("Situacao da Conta: "), i) && !FConta->ValidarSituacaoConta())
-        Registrar(FConta->CodigoErro.toInt(), i, Pos(l, 118, 2));
+    if (Digitos(Pos(l, 118, 2), QStringLiteral("Situacao da Conta: "), i) && !regras.ValidarSituacaoConta())
+        Registrar(regras.CodigoErro.toInt(), i, Pos(l, 118, 2));
     const QString competencia = Pos(l, 120, 4) + Pos(l, 124, 2);
-    if (Digitos(competencia, QStringLiteral("Maior Competência: "), i) && !FConta->ValidarMaiorCompetencia())
-        Registrar(FConta->CodigoErro.toInt(), i, competencia);
-    if (!FConta->ValidarSaldoSituacao())
-        Registrar(FConta->CodigoErro.toInt(), i, Pos(l, 75, 13));
+    if (Digitos(competencia, QStringLiteral("Maior Competência: "), i) && !regras.ValidarMaiorCompetencia())
+        Registrar(regras.CodigoErro.toInt(), i, competencia);
+    if (!regras.ValidarSaldoSituacao())
+        Registrar(regras.CodigoErro.toInt(), i, Pos(l, 75, 13));
     Zeros(Pos(l, 126, 29), i);
     Digitos(Pos(l, 155, 6), QStringLiteral("Número Sequêncial: "), i);
-    if (!FRegistroValido)
+    // A balance that is not a number was recorded by the totals' pass; the
+    // account has no balance to store.
+    if (!FRegistroValido || !SoDigitos(Pos(l, 75, 13)))
         return;
 
     TVinculo vinculo(*Utils);
@@ -530,8 +536,10 @@ void TArqCargaSaldo::Aplicar()
         if (FTarefa)
             FTarefa->VerificarCancelamento();
         if (passo.ExcluirEmpresa) {
-            FConta->DefinirChave(passo.Conta.Chave());
-            FConta->Excluir(true, false, true);
+            TContaSaldoTrabalhador contas(*Utils);
+            contas.CarregaRelacionados = false;
+            contas.DefinirChave(passo.Conta.Chave());
+            contas.Excluir(true, false, true);
         } else if (passo.Conta.Estado == 0) {
             GravarConta(passo.Conta);
         } else {
@@ -557,13 +565,23 @@ void Inserir(TIbxUtils& banco, TContaSaldoTrabalhador& c, const TContaCarregada&
 
 void TArqCargaSaldo::GravarConta(const TContaCarregada& conta)
 {
-    // The first account of a bond replaces the bond's stored ones.
-    if (!(conta.Chave() == FVinculoAnterior)) {
-        FConta->DefinirChave(conta.Chave());
-        FConta->Excluir(false, false, true);
-        FVinculoAnterior = conta.Chave();
+    TContaSaldoTrabalhador c(*Utils);
+    c.CarregaRelacionados = false;
+    // The first account of a bond in this file replaces the bond's stored
+    // ones; its later accounts join it, wherever they stand in the file.
+    const TChaveVinculo k = conta.Chave();
+    const QString chave = QStringLiteral("%1|%2|%3|%4|%5")
+                              .arg(k.TipoInscricao)
+                              .arg(k.Inscricao)
+                              .arg(k.PIS)
+                              .arg(k.Categoria)
+                              .arg(qRound64(k.DataAdmissao));
+    if (!FVinculosSubstituidos.contains(chave)) {
+        c.DefinirChave(k);
+        c.Excluir(false, false, true);
+        FVinculosSubstituidos.insert(chave);
     }
-    Inserir(*Utils, *FConta, conta);
+    Inserir(*Utils, c, conta);
     if (conta.SituacaoPIS == 2 && !conta.MesmoNome)
         RegistrarDivergencia(conta);
     if (!conta.Confere)
@@ -593,8 +611,6 @@ void TArqCargaSaldo::RegistrarDivergencia(const TContaCarregada& conta)
 
 void TArqCargaSaldo::Concluir()
 {
-    if (FDefeito)
-        FLimpo = false;
     CodigoErro = FLimpo ? QString() : (FGravadas > 0 ? QStringLiteral("0253") : QStringLiteral("0402"));
     if (!FIdentificador.isEmpty()) {
         TProtocolo protocolo(*Utils);

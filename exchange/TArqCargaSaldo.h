@@ -18,11 +18,13 @@ struct TContaCarregada : TValoresConta {
 };
 
 // The operator's answer to a balance request: per company its account data,
-// per bond one or more FGTS accounts. The file is checked whole first; one
-// that fails a check stores nothing but its findings (kind 2). Otherwise the
-// accounts of bonds outside the movement are stored with their bond's
-// rescission balance re-summed, and those of bonds taking part or closed wait
-// for the user's confirmation. The request's protocol is marked as returned.
+// per bond one or more FGTS accounts. A file whose structure fails stores
+// nothing but its finding (kind 2); a failing header passes no account, a
+// failing company none of its own. Every other account is judged on its own:
+// one that passes is stored (bonds outside the movement, with their
+// rescission balance re-summed) or waits for the user's confirmation (bonds
+// taking part or closed); one that fails is only recorded. The request's
+// protocol is marked as returned. All in one transaction.
 class TArqCargaSaldo : public TArquivo {
 public:
     static constexpr int Largura = 160;
@@ -36,8 +38,8 @@ public:
     void DefinirTarefa(TTarefa* tarefa) { FTarefa = tarefa; }
 
     // The load. True when the file was clean and every stored account agreed;
-    // CodigoErro is then empty, else "0253" (accounts stored with reservations)
-    // or "0402" (nothing stored).
+    // CodigoErro is then empty, else "0253" (accounts stored, with findings or
+    // reservations) or "0402" (nothing stored).
     bool Importar() override;
     bool Executar() override { return Importar(); }
 
@@ -82,7 +84,6 @@ private:
     TOrigemCarga FOrigem;
     bool FGuardarCopia;
     TTarefa* FTarefa = nullptr;
-    std::unique_ptr<TContaSaldoTrabalhador> FConta;
     QList<TDadosInconsistencia> FContextos; // per line
     QList<TPasso> FPlano;
     QList<TContaCarregada> FPendentes;
@@ -94,9 +95,8 @@ private:
     int FGravadas = 0;
     bool FRegistroValido = true;
     bool FLimpo = true;
-    bool FDefeito = false; // a finding that refuses the file
     bool FDivergencia = false;
-    TChaveVinculo FVinculoAnterior;
+    QSet<QString> FVinculosSubstituidos; // bonds whose stored accounts this file replaced
 };
 
 // The loader of mode 2 for the background job.

@@ -1,6 +1,5 @@
 #include "exchange/TArqFolha.h"
 
-#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/ConsultasGerais.h"
 #include "model/TAlteracaoCadastral.h"
@@ -314,10 +313,10 @@ bool TArqFolha::Digitos(TNivel nivel, int indice, const QString& texto, const QS
 
 bool TArqFolha::Data(TNivel nivel, int indice, const QString& texto, const QString& rotulo)
 {
-    U::ValidarDataTexto(texto, 0);
-    if (ErroConversao.isEmpty())
+    const QString erro = ErroFormatoData(texto);
+    if (erro.isEmpty())
         return true;
-    RegistrarCodigo(nivel, indice, ErroConversao, rotulo + texto);
+    RegistrarCodigo(nivel, indice, erro, rotulo + texto);
     return false;
 }
 
@@ -434,9 +433,6 @@ bool TArqFolha::CaminharSequencia()
 
 bool TArqFolha::ValidarInscricoes()
 {
-    TEstabelecimento rascunho(*Utils);
-    TTrabalhador trabalhador(*Utils);
-    trabalhador.CarregaRelacionados = false;
     for (int i = 0; i < static_cast<int>(FChaves.size()); ++i) {
         VerificarCancelamento();
         Avancar();
@@ -444,6 +440,10 @@ bool TArqFolha::ValidarInscricoes()
         const int tipo = k[0].toInt();
         if (tipo == 90)
             continue;
+        // Scratch objects of this element alone.
+        TEstabelecimento rascunho(*Utils);
+        TTrabalhador trabalhador(*Utils);
+        trabalhador.CarregaRelacionados = false;
         const TNivel nivel = tipo == 0 ? TNivel::Cabecalho : tipo == 10 ? TNivel::Empresa : TNivel::Trabalhador;
         rascunho.TipoInscricao = U::TextoParaInteiroValidado(k[1]);
         if (!ErroConversao.isEmpty())
@@ -550,10 +550,12 @@ bool TArqFolha::ValidarSequencia(const TRegistroFolha& r, int indice)
     return valido;
 }
 
+// Each record fills an object of its own: nothing of the record before can
+// reach a rule of this one.
 void TArqFolha::PreencherResponsavel(const TRegistroFolha& r)
 {
+    FResponsavel = std::make_unique<TResponsavel>(*Utils);
     TResponsavel& e = *FResponsavel;
-    e.Inicializar();
     e.TipoInscricao = static_cast<int>(Numero(r.Campo(55, 1)));
     e.Inscricao = r.Campo(56, 14);
     e.RazaoSocial = SemBrancosFinais(r.Campo(70, 30));
@@ -564,11 +566,10 @@ void TArqFolha::PreencherResponsavel(const TRegistroFolha& r)
     e.EstadoEmpresa = QStringLiteral("R");
 }
 
-void TArqFolha::PreencherEmpresa(const TRegistroFolha& r, TEmpresa& e) const
+void TArqFolha::PreencherEmpresa(const TRegistroFolha& r)
 {
-    e.Inicializar();
-    e.Contato.clear();
-    e.Email.clear();
+    FEmpresa = std::make_unique<TEmpresa>(*Utils);
+    TEmpresa& e = *FEmpresa;
     e.TipoInscricao = static_cast<int>(Numero(r.Campo(3, 1)));
     e.Inscricao = r.Campo(4, 14);
     e.RazaoSocial = SemBrancosFinais(r.Campo(54, 40));
@@ -634,8 +635,8 @@ void TArqFolha::ValidarDataPagamento(const TRegistroFolha& r, int i)
 void TArqFolha::ValidarEmpresa(const TRegistroFolha& r, int i)
 {
     constexpr TNivel n = TNivel::Empresa;
+    PreencherEmpresa(r);
     TEmpresa& e = *FEmpresa;
-    PreencherEmpresa(r, e);
     Regra(n, i, e.ValidarTipoInscricao(), e.CodigoErro, r.Campo(3, 1));
     Regra(n, i, e.ValidarInscricao(), e.CodigoErro, r.Campo(4, 14));
     Regra(n, i, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo(54, 40));
@@ -658,12 +659,11 @@ void TArqFolha::ValidarEmpresa(const TRegistroFolha& r, int i)
 
 void TArqFolha::PreencherTrabalhador(const TRegistroFolha& r)
 {
+    FTrabalhador = std::make_unique<TTrabalhador>(*Utils);
+    FTrabalhador->CarregaRelacionados = false;
     TTrabalhador& t = *FTrabalhador;
     TVinculo* v = t.GetVinculo();
     TRescisao* res = v->GetRescisao();
-    t.Inicializar();
-    v->Inicializar();
-    res->Inicializar();
     const auto documento = [&](int inicio, int tamanho) {
         return SemBrancosFinais(U::ZeroParaVazio(r.Campo(inicio, tamanho)));
     };
@@ -703,6 +703,7 @@ void TArqFolha::PreencherTrabalhador(const TRegistroFolha& r)
     empresa->Inscricao = r.Campo(4, 14);
     empresa->FPAS = FFpasEmpresa;
 
+    res->Chave = v->Chave();
     res->DataDissidio = DataCampo(r.Campo(186, 8));
     res->ValorDissidio = U::TextoParaValorDecimal(r.Campo(194, 15));
     res->RemuneracaoAnterior = U::TextoParaValorDecimal(r.Campo(209, 15));
@@ -855,8 +856,9 @@ void TArqFolha::ValidarPensao(const TRegistroFolha& r, int i)
 
 void TArqFolha::PreencherComplemento(const TRegistroFolha& r)
 {
+    FComplemento = std::make_unique<TComplementoSaldo>(*Utils);
+    FComplemento->CarregaRelacionados = false;
     TComplementoSaldo& c = *FComplemento;
-    c.Inicializar();
     c.NumeroComplemento = QString::number(r.Tipo - 42);
     c.Chave = {static_cast<int>(Numero(r.Campo(3, 1))), Numero(r.Campo(4, 14)), Numero(r.Campo(33, 11)),
                static_cast<int>(Numero(r.Campo(52, 2))), DataCampo(r.Campo(44, 8))};
@@ -967,6 +969,10 @@ bool TArqFolha::GravarRegistros()
         QString competencia;
         QString codigo;
         bool gravado = false;
+        // A rule that refuses a record is a finding against the file. A failure
+        // of the database itself (a row another workstation holds, the engine
+        // refusing a statement) is no fault of the file: it ends the job as it
+        // is, and the job's unit of work leaves the database as it was.
         try {
             gravado = GravarLinha(r, i, existente) && (!EhComplemento(r.Tipo) || GravarComplemento(r, competencia));
             if (!gravado)
@@ -974,8 +980,6 @@ bool TArqFolha::GravarRegistros()
         } catch (const ENegocio& e) {
             TUtilitarios::RegistrarErro(e);
             codigo = e.Codigo();
-        } catch (const EBancoDados& e) {
-            TUtilitarios::RegistrarErro(e);
         }
         if (!gravado) {
             Utils->ExecuteSQL(QStringLiteral("ROLLBACK TO SAVEPOINT GRAVACAO_FOLHA"));
@@ -1016,8 +1020,8 @@ bool TArqFolha::GravarLinha(const TRegistroFolha& r, int /*indice*/, TCadastroEx
 
 void TArqFolha::GravarEmpresa(const TRegistroFolha& r, TCadastroExistente& existente)
 {
+    PreencherEmpresa(r);
     TEmpresa& e = *FEmpresa;
-    PreencherEmpresa(r, e);
     const qint64 chave = TCadastroExistente::ChaveEmpresa(e.TipoInscricao, e.InscricaoNumero());
     if (!existente.Empresas.contains(chave)) {
         e.Incluir();
@@ -1047,7 +1051,7 @@ void TArqFolha::GravarTrabalhador(const TRegistroFolha& r, TCadastroExistente& e
     }
     // A bond already registered is replaced: what hung from the old one goes.
     t.Alterar(false);
-    FAlteracao->Inicializar();
+    FAlteracao = std::make_unique<TAlteracaoCadastral>(*Utils);
     FAlteracao->TipoInscricao = QString::number(chave.TipoInscricao);
     FAlteracao->Inscricao = QString::number(chave.Inscricao);
     FAlteracao->PIS = QString::number(chave.PIS);
@@ -1055,8 +1059,11 @@ void TArqFolha::GravarTrabalhador(const TRegistroFolha& r, TCadastroExistente& e
     FAlteracao->DataAdmissao = chave.DataAdmissao;
     FAlteracao->TipoAlteracao = 0;
     FAlteracao->Excluir(false);
-    FComplemento->Chave = chave;
-    FComplemento->Excluir(true, false);
+    TComplementoSaldo complementos(*Utils);
+    complementos.CarregaRelacionados = false;
+    complementos.Chave = chave;
+    complementos.Excluir(true, false);
+    FConta = std::make_unique<TContaSaldoTrabalhador>(*Utils);
     FConta->DefinirChave(chave);
     FConta->Excluir(false, false, true);
     if (v->GetRescisao()->OrigemSaldo == QLatin1String("N"))

@@ -123,7 +123,7 @@ private:
     bool CaminharSequencia();
 
     void PreencherResponsavel(const TRegistroFolha& r);
-    void PreencherEmpresa(const TRegistroFolha& r, TEmpresa& empresa) const;
+    void PreencherEmpresa(const TRegistroFolha& r);
     void PreencherTrabalhador(const TRegistroFolha& r);
     void PreencherComplemento(const TRegistroFolha& r);
     bool ItemComplemento(const TRegistroFolha& r, int item);

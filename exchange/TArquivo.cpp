@@ -2,6 +2,7 @@
 
 #include "model/TInconsistencia.h"
 #include "util/ENegocio.h"
+#include "util/TUtilitarios.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,4 +92,17 @@ void TArquivo::GravarInconsistencia(const TDadosInconsistencia& dados, int mensa
         throw ENegocio::ComCodigo(CodigoErro);
     }
     CodigoErro = QString::number(mensagem).rightJustified(4, u'0');
+}
+
+QString TArquivo::ErroFormatoData(const QString& texto)
+{
+    const QString lida = TUtilitarios::ValidarDataTexto(texto, 0);
+    QString erro = ErroConversao;
+    ErroConversao.clear();
+    // The utility refuses a day that does not exist, so that a typed 31/02
+    // never passes; in a file that day is a number, judged by its field's rule.
+    const QString numero = texto.trimmed();
+    if (lida == QLatin1String("1") && !numero.isEmpty() && numero.size() <= 8 && TUtilitarios::SoNumeros(numero))
+        erro.clear();
+    return erro;
 }

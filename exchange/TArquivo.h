@@ -72,6 +72,11 @@ public:
     // "0396" and raises ENegocio with it, which ends the run.
     virtual void GravarInconsistencia(const TDadosInconsistencia& dados, int mensagem, int linha);
 
+    // The format error of a date field of a file ("ddmmyyyy"): "0212" for a
+    // text that is not a number, empty otherwise. A number that names no day
+    // (31/02) is no format error: the field's own rule tells it with its code.
+    static QString ErroFormatoData(const QString& texto);
+
     // The run of a file kind: loaders import, the generator and the key
     // occurrence file execute. The success of the run.
     virtual bool Importar() = 0;

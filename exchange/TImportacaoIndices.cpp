@@ -1,5 +1,6 @@
 #include "exchange/TImportacaoIndices.h"
 
+#include "db/EBancoDados.h"
 #include "db/ExtracaoDados.h"
 #include "db/InsercaoLiterais.h"
 #include "db/TIbxUtils.h"
@@ -131,6 +132,10 @@ void TImportacaoIndices::CarregarTabelas(const TProgresso& progresso)
             progresso(QStringLiteral("Recalculando os complementos de saldo"));
         RefazerMovimento();
         unidade.Confirmar();
+    } catch (const EBancoDados&) {
+        // The database's own failure (a row another workstation holds) is no
+        // fault of the file: told as it is. The unit rolls back either way.
+        throw;
     } catch (const Exception&) {
         // The unit rolls back on the way out: the tables keep their rows.
         Falhar();
@@ -156,7 +161,15 @@ void TImportacaoIndices::CarregarTabela(const QString& membro, const QString& ta
             colunas = comando->Colunas;
             sql = InsercaoLiterais::Comando(tabela, colunas);
         }
-        FBanco.ExecuteSQL(sql, InsercaoLiterais::Parametros(comando->Valores));
+        try {
+            FBanco.ExecuteSQL(sql, InsercaoLiterais::Parametros(comando->Valores));
+        } catch (const EBancoDados& e) {
+            // A row the engine refuses (a value its column cannot take, a key
+            // twice) is the file's fault; a row held elsewhere is not.
+            if (e.Conflito())
+                throw;
+            LinhaInvalida(tabela);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "model/TComplementoSaldo.h"
 
+#include "db/EBancoDados.h"
 #include "db/LinhaExigida.h"
 #include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
@@ -183,8 +184,10 @@ Decimal TComplementoSaldo::CalcularDeposito(TIndices* indices)
             }
         }
         return valor;
+    } catch (const EBancoDados&) {
+        throw; // the database failed, not the amount: told as it is
     } catch (const std::exception&) {
-        return SemDeposito;
+        return SemDeposito; // an amount beyond the arithmetic has no deposit
     }
 }
 

@@ -1,3 +1,4 @@
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqFolha.h"
 #include "support/ArquivosTeste.h"
@@ -272,6 +273,109 @@ TEST_F(Folha, CadaDefeitoDeixaSeuAchadoEONadaNoCadastro)
     }
 }
 
+// A date field of a worker record: a number that names no day is judged by
+// the field's own rule (its code, the field as content); a text that is not a
+// number is the format error 0212 with the field's label.
+TEST_F(Folha, DataInexistenteTemOCodigoDoCampoEDataNaoNumerica0212)
+{
+    const struct {
+        const char* campo;
+        int posicao;
+        const char* texto;
+        int mensagem;
+        const char* conteudo;
+    } casos[] = {
+        {"admissão", 44, "31022015", 46, "31022015"},
+        {"nascimento", 139, "31021986", 55, "31021986"},
+        {"opção", 155, "31022015", 60, "31022015"},
+        {"movimento", 165, "31022024", 51, "31022024"},
+        {"início do aviso", 177, "31022024", 331, "31022024"},
+        {"dissídio", 186, "31022024", 48, "31022024"},
+        {"admissão não numérica", 44, "1A032015", 212, "Data de Admissão: 1A032015"},
+        {"nascimento não numérico", 139, "1A051980", 212, "Data Nascimento: 1A051980"},
+        {"movimento não numérico", 165, "15A42024", 212, "Data Movimento: 15A42024"},
+    };
+    const QString antes = Cadastro(b.Banco());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        QStringList linhas = G::Linhas(Pequeno());
+        Trocar(linhas, 4, c.posicao, QLatin1String(c.texto)); // the second worker, line 5
+        EXPECT_EQ(Importar(linhas).Situacao, S::Falha);
+        const std::vector<TAchado> achados = Achados(b.Banco());
+        const auto achado = [&](int mensagem, const QString& conteudo) {
+            return std::any_of(achados.begin(), achados.end(), [&](const TAchado& a) {
+                return a.Mensagem == mensagem && a.Linha == 5 && a.Registro == QLatin1String("40")
+                    && (conteudo.isNull() || a.Conteudo == conteudo);
+            });
+        };
+        EXPECT_TRUE(achado(c.mensagem, QString::fromUtf8(c.conteudo))) << Descrever(achados).toStdString();
+        if (c.mensagem != 212)
+            EXPECT_FALSE(achado(212, QString())) << Descrever(achados).toStdString();
+        EXPECT_EQ(Cadastro(b.Banco()), antes);
+    }
+}
+
+// An office's file as it comes: a CNPJ company of FPAS 515 and a CEI company
+// of FPAS 604 with the simplified option 4, a worker with a dissídio followed
+// by one with complements, workers of other dates. Each record is judged on
+// its own values, so none of them inherits a rule of the record before.
+TEST_F(Folha, CadaRegistroJulgadoPelosSeusValores)
+{
+    const qint64 cei = 157132606120LL;
+    QStringList l;
+    l << G::Cabecalho();
+    l << G::Empresa(G::CNPJ(0), 0);
+    // A dissídio after the rescission (its worker has no remuneration in the
+    // file): no complement may follow this worker.
+    QString comDissidio = G::Trabalhador(G::CNPJ(0), G::PIS(0), 0);
+    comDissidio = G::Trocar(comDissidio, 186, QStringLiteral("01052024") + Num(50000, 15) + Num(0, 30));
+    l << comDissidio;
+    // The next worker has no dissídio and brings complements.
+    l << G::Trabalhador(G::CNPJ(0), G::PIS(1), 1);
+    l << G::Complemento(G::CNPJ(0), G::PIS(1), 1);
+    // A CEI company (type 2 after type 1): FPAS 604 with option 4 holds only for a CEI.
+    QString empresaCei = G::Empresa(cei, 1);
+    empresaCei = G::Trocar(empresaCei, 3, QStringLiteral("2") + Num(cei, 14));
+    empresaCei = G::Trocar(empresaCei, 213, QStringLiteral("4604"));
+    l << empresaCei;
+    // Its worker: admitted and opted in 2021, other movement, notice and birth dates.
+    QString trabalhadorCei = G::Trabalhador(cei, G::PIS(2), 2);
+    trabalhadorCei = G::Trocar(trabalhadorCei, 3, QStringLiteral("2") + Num(cei, 14));
+    trabalhadorCei = G::Trocar(trabalhadorCei, 44, QStringLiteral("10102021"));
+    trabalhadorCei = G::Trocar(trabalhadorCei, 139, QStringLiteral("01011990"));
+    trabalhadorCei = G::Trocar(trabalhadorCei, 155, QStringLiteral("10102021I120042024"));
+    trabalhadorCei = G::Trocar(trabalhadorCei, 176, QStringLiteral("121032024"));
+    l << trabalhadorCei;
+    QString complementoCei = G::Complemento(cei, G::PIS(2), 2, {G::Item(QStringLiteral("202310"), 180000)});
+    complementoCei = G::Trocar(complementoCei, 3, QStringLiteral("2") + Num(cei, 14));
+    complementoCei = G::Trocar(complementoCei, 44, QStringLiteral("10102021"));
+    l << complementoCei;
+    l << G::Trailer();
+
+    const TResultadoTarefa r = Importar(l);
+    ASSERT_EQ(r.Situacao, S::Sucesso) << Descrever(Achados(b.Banco())).toStdString();
+    EXPECT_TRUE(Achados(b.Banco()).empty());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA || '|' || NU_INSS || '|' || NU_SIMPLES FROM "
+                                   "VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1")
+                        .arg(cei)),
+              QStringLiteral("2|604|4"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NU_INSS FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1").arg(G::CNPJ(0))),
+              QStringLiteral("515"));
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO")), 3);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT DT_ADMISSAO_VINCULO || '|' || DT_MOVIMENTACAO_VINCULO || '|' || "
+                                   "DT_INICIO_AVISO_PRVO FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1")
+                        .arg(G::PIS(2))),
+              QStringLiteral("2021-10-10|2024-04-20|2024-03-21"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(DT_DISSIDIO, 'nula') FROM VTQTBG06_INFORMACAO_RESCISAO WHERE "
+                                   "NU_PIS = %1")
+                        .arg(G::PIS(1))),
+              QStringLiteral("nula"));
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG07_COMPLEMENTO_SALDO WHERE NU_PIS = %1").arg(G::PIS(1))), 2);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG07_COMPLEMENTO_SALDO WHERE NU_PIS = %1 AND NU_COMPLEMENTO = '2'")
+                           .arg(G::PIS(2))),
+              1);
+}
+
 // The payment date is checked in order and stops at the first failure.
 TEST_F(Folha, DataDePagamentoDaUmAchadoSo)
 {
@@ -284,23 +388,28 @@ TEST_F(Folha, DataDePagamentoDaUmAchadoSo)
     EXPECT_EQ(achados[0].Conteudo, QStringLiteral("18052025"));
 }
 
-// A store that fails in the last phase rolls back the rows stored before it
-// and leaves its finding at the header level.
-TEST_F(Folha, FalhaAoGravarDesfazOQueFoiGravado)
+// The database refusing a store in the last phase is no defect of the file:
+// the job ends with the database's own failure, the rows stored before it go
+// back, and no finding is recorded against the file.
+TEST_F(Folha, FalhaDoBancoAoGravarNaoViraAchado)
 {
-    b.Banco().ExecuteSQL(QStringLiteral("CREATE EXCEPTION E_TESTE_FOLHA 'recusado'"));
+    b.Banco().ExecuteSQL(QStringLiteral("CREATE EXCEPTION E_TESTE_FOLHA 'recusado pelo banco'"));
     b.Banco().ExecuteSQL(QStringLiteral("CREATE TRIGGER T_TESTE_FOLHA FOR VTQTBG06_INFORMACAO_RESCISAO BEFORE INSERT "
                                         "AS BEGIN IF (NEW.NU_PIS = %1) THEN EXCEPTION E_TESTE_FOLHA; END")
                              .arg(G::PIS(2)));
     const QString antes = Cadastro(b.Banco());
     const TResultadoTarefa r = Importar(G::Linhas(Pequeno()));
-    EXPECT_EQ(r.Situacao, S::Falha);
-    EXPECT_EQ(r.Codigo, QStringLiteral("0250"));
-    const std::vector<TAchado> achados = Achados(b.Banco());
-    ASSERT_EQ(achados.size(), 1u) << Descrever(achados).toStdString();
-    EXPECT_EQ(achados[0].Linha, 7);
-    EXPECT_EQ(achados[0].Registro, QStringLiteral("00"));
+    ASSERT_EQ(r.Situacao, S::Excecao);
+    try {
+        std::rethrow_exception(r.Excecao);
+    } catch (const EBancoDados& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("recusado pelo banco"))) << e.Message().toStdString();
+    } catch (...) {
+        ADD_FAILURE() << "a falha do banco chegou trocada por outra";
+    }
+    EXPECT_TRUE(Achados(b.Banco()).empty()) << Descrever(Achados(b.Banco())).toStdString();
     EXPECT_EQ(Cadastro(b.Banco()), antes);
+    EXPECT_FALSE(b.Banco().InTransaction());
 }
 
 // A bond already registered is replaced: its complements, changes and

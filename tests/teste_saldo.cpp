@@ -202,8 +202,9 @@ TEST_F(CargaSaldo, VinculoParticipanteAguardaConfirmacao)
               QStringLiteral("0"));
 }
 
-// One defect per check: its finding at its line, and nothing stored.
-TEST_F(CargaSaldo, ArquivoComDefeitoNaoGravaNada)
+// A failing header passes no account and a failing company none of its own
+// (this file has one): the finding at its line, and nothing stored.
+TEST_F(CargaSaldo, CabecalhoOuEmpresaComDefeitoNaoGravaNada)
 {
     Cenario::InserirConta(b.Banco(), um, 999, 1, "7777.77");
     const struct {
@@ -220,18 +221,14 @@ TEST_F(CargaSaldo, ArquivoComDefeitoNaoGravaNada)
         {"sem identificador", 1, 62, "000000000000000000000000000000", 450, 1},
         {"campo em branco preenchido", 1, 100, "X", 9, 1},
         {"campo de zeros", 1, 130, "1", 13, 1},
-        {"data de gravação", 1, 54, "31022024", 212, 1},
+        {"data de gravação inexistente", 1, 54, "31022024", 212, 1},
+        {"data de gravação não numérica", 1, 54, "05A12024", 212, 1},
         {"inscrição do responsável", 1, 10, "00000000000192", 21, 1},
         {"ocorrência acima de 3", 2, 87, "04", 248, 2},
         {"data contábil antiga", 2, 64, "01011960", 370, 2},
+        {"data de crédito não numérica", 2, 56, "1A022024", 212, 2},
+        {"data de crédito inexistente", 2, 56, "30022024", 369, 2},
         {"empresa com ocorrência e nome", 2, 87, "03", 281, 2},
-        {"PIS inválido", 3, 105, "12056412546", 109, 3},
-        {"categoria zero", 3, 88, "00", 15, 3},
-        {"mês da competência", 3, 124, "13", 34, 3},
-        {"saldo não numérico", 3, 87, "X", 11, 3},
-        {"situação do PIS", 3, 116, "03", 285, 3},
-        {"soma da empresa", 6, 37, "9", 358, 6},
-        {"quantidade de contas do arquivo", 7, 15, "4", 343, 7},
         {"tipo de registro desconhecido", 4, 1, "7", 113, 4},
         {"registro 0 no meio", 4, 1, "0", 135, 4},
         {"último registro não é 9", 7, 1, "8", 401, 0},
@@ -247,6 +244,64 @@ TEST_F(CargaSaldo, ArquivoComDefeitoNaoGravaNada)
         EXPECT_EQ(Contas(), 1) << c.defeito;
         EXPECT_EQ(Saldo(um), QString()) << c.defeito << ": o saldo não muda";
     }
+}
+
+// One bad account among good ones: the good ones are stored, the bad one is
+// only recorded and its bond keeps what it had. The company's totals are
+// recorded and load the accounts all the same.
+TEST_F(CargaSaldo, ContaRuimNaoImpedeAsBoas)
+{
+    const struct {
+        const char* defeito;
+        int linha; // 1-based line of the change; line 5 is the account of bond "dois"
+        int posicao;
+        const char* texto;
+        int mensagem;
+        bool gravaDois; // the account of "dois" is stored
+    } casos[] = {
+        {"dígito do PIS", 5, 105, "10000000017", 109, false},
+        {"situação da conta 4", 5, 118, "04", 216, false},
+        {"mês 13", 5, 124, "13", 34, false},
+        {"situação do PIS", 5, 116, "03", 285, false},
+        {"categoria zero", 5, 88, "00", 15, false},
+        {"admissão inexistente", 5, 67, "31022015", 46, false},
+        {"admissão não numérica", 5, 67, "1A032015", 212, false},
+        {"saldo não numérico", 5, 80, "X", 11, false},
+        {"soma da empresa um centavo a mais", 6, 38, "1", 358, true},
+        {"quantidade de contas do arquivo", 7, 15, "4", 343, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.defeito);
+        b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG10_CONTA_EMPREGADO_FGTS"));
+        Cenario::InserirConta(b.Banco(), um, 999, 1, "7777.77");
+        Cenario::InserirConta(b.Banco(), dois, 998, 1, "10.00");
+        QStringList linhas = ArquivoSaldo(ContasPadrao);
+        linhas[c.linha - 1] = Trocar(linhas[c.linha - 1], c.posicao, QString::fromUtf8(c.texto));
+        const TResultadoTarefa r = Carregar(Bytes(linhas));
+        EXPECT_FALSE(r.Sucesso());
+        EXPECT_EQ(r.Codigo, QStringLiteral("0253"));
+        EXPECT_TRUE(Achados().contains(QStringLiteral("%1@%2").arg(c.mensagem).arg(c.linha)))
+            << Achados().join(u' ').toStdString();
+        EXPECT_EQ(Cenario::Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"), um), 2)
+            << "as duas contas boas substituem a antiga";
+        EXPECT_EQ(Saldo(um), QStringLiteral("1500"));
+        EXPECT_EQ(Cenario::Coluna(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"),
+                                  QStringLiteral("VR_SALDO_RESCISORIO"), dois),
+                  c.gravaDois ? QStringLiteral("1000") : QStringLiteral("10"));
+        EXPECT_EQ(b.Valor(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM VTQTBG13_PROTOCOLO")), QStringLiteral("S"));
+    }
+}
+
+// Accounts of one bond apart in the file, with another bond's between them:
+// both are stored, the second does not undo the first.
+TEST_F(CargaSaldo, ContasDoMesmoVinculoSeparadasNoArquivo)
+{
+    Cenario::InserirConta(b.Banco(), um, 999, 1, "7777.77");
+    const TResultadoTarefa r = Carregar(Bytes(ArquivoSaldo({ContasPadrao[0], ContasPadrao[2], ContasPadrao[1]})));
+    ASSERT_TRUE(r.Sucesso()) << r.Codigo.toStdString() << Achados().join(u' ').toStdString();
+    EXPECT_EQ(Cenario::Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"), um), 2);
+    EXPECT_EQ(Contas(), 3);
+    EXPECT_EQ(Saldo(um), QStringLiteral("1500"));
 }
 
 // Files that are not a balance file at all are refused whole, with a finding.

@@ -3,10 +3,13 @@
 // of its own (in this process, or another process).
 #include "app/TContexto.h"
 #include "db/EBancoDados.h"
+#include "db/ExtracaoDados.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
+#include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/GeradorFolha.h"
 #include "support/ServidorFirebird.h"
 #include "util/Credenciais.h"
 #include "util/InterfaceUsuario.h"
@@ -18,6 +21,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <functional>
 #include <memory>
@@ -251,6 +257,88 @@ TEST_F(Servidor, ConflitoChegaAoUsuarioComoMensagemENadaFicaPelaMetade)
               QStringLiteral("002521"))
         << "a primeira alteração da unidade recusada não fica gravada";
     EXPECT_EQ(Empresa(*segunda), QStringLiteral("PRIMEIRA"));
+}
+
+// Two workstations import a payroll file at once: the second meets the
+// responsible party's row the first holds. Its job fails with the catalogue's
+// "in use" message, keeps nothing of its own and records no finding against
+// a file that has none.
+TEST_F(Servidor, ImportacaoDaFolhaQueEncontraLinhaPresaDizQueEstaEmUso)
+{
+    GeradorFolha::PrepararBanco(b.Banco());
+    const QString arquivo = b.Pasta() + QStringLiteral("/DRAV.re");
+    GeradorFolha::Gravar(arquivo, GeradorFolha::Linhas({3, 2, 2, false}));
+    const int vinculos = Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"));
+    const auto primeira = EstacaoProcesso(
+        {QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NO_CONTATO = 'PRIMEIRA ESTACAO' WHERE NU_INSCRICAO = 191")});
+
+    const Execucao r = DravCli({QStringLiteral("importar-folha"), arquivo, QStringLiteral("--sobre")});
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE(r.erros.contains(EmUsoEmpresa)) << r.erros.toStdString();
+    EXPECT_FALSE(r.erros.contains(QStringLiteral("linha "))) << "um conflito não é defeito do arquivo";
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 0);
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO")), vinculos);
+
+    // Once the first is done, the same file imports.
+    primeira->write("confirmar\n");
+    ASSERT_TRUE(primeira->waitForReadyRead(30000));
+    primeira->closeWriteChannel();
+    EXPECT_TRUE(primeira->waitForFinished(30000));
+    const Execucao denovo = DravCli({QStringLiteral("importar-folha"), arquivo, QStringLiteral("--sobre")});
+    EXPECT_EQ(denovo.codigo, 0) << denovo.erros.toStdString();
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO")), vinculos + 3);
+}
+
+namespace {
+
+// The index tables as they stand, as the index archive carries them.
+void ArquivoIndices(TIbxUtils& banco, const QString& destino)
+{
+    const QDateTime momento(QDate(2026, 3, 17), QTime(10, 42, 30));
+    const char* const tabelas[] = {"VTQTBT15_DIA_UTIL", "VTQTBT16_INDICE_GUIA_RESCISORIA",
+                                   "VTQTBT17_INDICE_SIMPLIFICADO", "VTQTBT18_INDICE_PRORATA"};
+    const char* const membros[] = {"DIAUTIL", "GUIARESCISORIA", "SIMPLIFICADO", "PRORATA"};
+    QuaZip zip(destino);
+    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+    const auto membro = [&](const QString& nome, const QByteArray& bytes) {
+        QuaZipNewInfo info(nome);
+        info.dateTime = momento;
+        QuaZipFile f(&zip);
+        f.open(QIODevice::WriteOnly, info);
+        f.write(bytes);
+    };
+    for (int i = 0; i < 4; ++i) {
+        QByteArray linhas;
+        ExtracaoDados::ExtrairInsercoes(banco, QLatin1String(tabelas[i]),
+                                        [&](const QString& l) { linhas += l.toLatin1() + "\r\n"; });
+        membro(QLatin1String(membros[i]), linhas);
+        membro(QLatin1String(membros[i]) + QStringLiteral(".001"),
+               QByteArray::number(NumeroControleIndice(momento)) + "\r\n");
+    }
+    zip.close();
+}
+
+} // namespace
+
+// The index import meets the movement's row another workstation holds: told
+// as that record in use, never as a defective index archive (TI0192), and the
+// tables keep their rows.
+TEST_F(Servidor, ImportacaoDeIndicesQueEncontraLinhaPresaDizQueEstaEmUso)
+{
+    const QString arquivo = b.Pasta() + QStringLiteral("/IND_DRAV.ZIP");
+    ArquivoIndices(b.Banco(), arquivo);
+    const int dias = Contar(b.Banco(), QStringLiteral("VTQTBT15_DIA_UTIL"));
+    const auto primeira = EstacaoProcesso({QStringLiteral(
+        "UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = '2024-04-08' WHERE NU_INSCRICAO = 191")});
+
+    const Execucao r = DravCli({QStringLiteral("indices"), arquivo});
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("O movimento de recolhimento está em uso em outra estação")))
+        << r.erros.toStdString();
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBT15_DIA_UTIL")), dias);
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG01_ABERTURA_RECOLHIMENTO")), 1);
+    primeira->closeWriteChannel();
+    EXPECT_TRUE(primeira->waitForFinished(30000));
 }
 
 // A long write on one workstation (a job holding its transaction) and reads on
