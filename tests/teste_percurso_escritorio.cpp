@@ -14,9 +14,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
-#include <gtest/gtest.h>
 
 namespace G = GeradorEscritorio;
 
@@ -50,7 +52,12 @@ QStringList ColunasGuia()
 
 QString Chave(int tipo, qint64 inscricao, qint64 pis, int categoria, const QDate& admissao)
 {
-    return QStringLiteral("%1/%2/%3/%4/%5").arg(tipo).arg(inscricao).arg(pis).arg(categoria).arg(admissao.toString(Qt::ISODate));
+    return QStringLiteral("%1/%2/%3/%4/%5")
+        .arg(tipo)
+        .arg(inscricao)
+        .arg(pis)
+        .arg(categoria)
+        .arg(admissao.toString(Qt::ISODate));
 }
 
 Decimal Quantia(const QJsonValue& v) { return *Decimal::Ler(v.toString()); }
@@ -97,7 +104,8 @@ TEST(GeradorEscritorio, MisturaDeUmEscritorioRealECadaCombinacaoDaTabela)
     EXPECT_GT(saldos, 0);
 
     BancoTeste b;
-    auto ds = b.Banco().OpenQuery(S("SELECT CO_SAQUE, CO_MOVIMENTACAO, NU_CATEGORIA FROM VTQTBT23_SAQUE_MVMNO_CATEGORIA"));
+    auto ds = b.Banco().OpenQuery(
+        S("SELECT CO_SAQUE, CO_MOVIMENTACAO, NU_CATEGORIA FROM VTQTBT23_SAQUE_MVMNO_CATEGORIA"));
     std::set<QString> tabela;
     for (ds->First(); !ds->Eof(); ds->Next())
         tabela.insert(QStringLiteral("%1 %2 %3")
@@ -136,7 +144,8 @@ protected:
     void SetUp() override
     {
         for (const char* nome : {"libplxkvta.so", "drav-operadora"})
-            ASSERT_TRUE(QFile::copy(S(DRAV_PASTA_BIN "/") + QLatin1String(nome), b.Pasta() + u'/' + QLatin1String(nome)));
+            ASSERT_TRUE(
+                QFile::copy(S(DRAV_PASTA_BIN "/") + QLatin1String(nome), b.Pasta() + u'/' + QLatin1String(nome)));
         QFile ini(b.Pasta() + S("/PLX.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Ambiente]\n[Certificado]\nArquivo=escritorio.p12\nSenha=senha\n");
@@ -173,7 +182,8 @@ TEST_F(PercursoEscritorio, DaFolhaAsGuiasImpressasComOsValoresDoCalculo)
     ASSERT_FALSE(Cli({S("importar-folha"), folha}).isEmpty()) << Achados(b, 1).toStdString();
     ASSERT_FALSE(Cli({S("abrir"), pagamento}).isEmpty());
     const QString marcados = Cli({S("marcar"), S("todos")});
-    ASSERT_TRUE(marcados.contains(QStringLiteral("Marcados: %1\n").arg(o.QuantidadeVinculos()))) << marcados.toStdString();
+    ASSERT_TRUE(marcados.contains(QStringLiteral("Marcados: %1\n").arg(o.QuantidadeVinculos())))
+        << marcados.toStdString();
 
     // What the calculation says each bond and company owes.
     const QJsonObject simulacao = QJsonDocument::fromJson(Cli({S("simular"), S("--json")}).toUtf8()).object();
@@ -194,8 +204,38 @@ TEST_F(PercursoEscritorio, DaFolhaAsGuiasImpressasComOsValoresDoCalculo)
     }
     ASSERT_EQ(int(calculado.size()), o.QuantidadeVinculos());
     ASSERT_EQ(totalEmpresa.size(), o.Empresas.size());
+    // Late lines with JAM and penalties, and the fine's social contribution, are among them.
+    std::array<int, 5> naoZero{};
+    for (const auto& [chave, valores] : calculado)
+        for (size_t i = 0; i < valores.size(); ++i)
+            naoZero[i % 5] += valores[i].Sinal() > 0;
+    EXPECT_TRUE(std::all_of(naoZero.cbegin(), naoZero.cend(), [](int n) { return n > 0; }));
 
     ASSERT_TRUE(Cli({S("fechar")}).contains(S("Protocolo: ")));
+    // The closing stored the same lines.
+    const QStringList colunas = ColunasGuia();
+    const auto conferir = [&](const QString& sql) {
+        int linhas = 0;
+        auto ds = b.Banco().OpenQuery(sql);
+        for (ds->First(); !ds->Eof(); ds->Next(), ++linhas) {
+            const QString chave = Chave(ds->Fields(0).AsInteger(), ds->Fields(1).AsInt64(), ds->Fields(2).AsInt64(),
+                                        ds->Fields(3).AsInteger(), ParaQDate(ds->Fields(4).AsDateTime()));
+            const auto esperado = calculado.find(chave);
+            if (esperado == calculado.end()) {
+                ADD_FAILURE() << "not computed: " << chave.toStdString();
+                continue;
+            }
+            for (int i = 0; i < colunas.size(); ++i)
+                EXPECT_EQ(ds->Fields(5 + i).AsDecimal(), esperado->second[size_t(i)])
+                    << chave.toStdString() << ' ' << colunas[i].toStdString();
+        }
+        return linhas;
+    };
+    EXPECT_EQ(conferir(S("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, ")
+                       + colunas.join(S(", ")) + S(" FROM VTQTBG06_INFORMACAO_RESCISAO")),
+              o.QuantidadeVinculos());
+    EXPECT_EQ(b.Contar(S("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2")), o.QuantidadeVinculos());
+
     const Saida operadora = Operadora({S("processar"), S("--banco"), S("237"), S("--agencia"), S("42"),
                                        S("--pagamento"), pagamento, S("--processamento"), S("16/05/2024")});
     ASSERT_EQ(operadora.codigo, 0) << operadora.erros.toStdString();
@@ -210,35 +250,28 @@ TEST_F(PercursoEscritorio, DaFolhaAsGuiasImpressasComOsValoresDoCalculo)
 
     // Every bond processed, every guide and worker line as computed.
     EXPECT_EQ(b.Contar(S("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3")), o.QuantidadeVinculos());
-    const QStringList colunas = ColunasGuia();
-    auto ds = b.Banco().OpenQuery(S("SELECT E.NU_TIPO_INSCRICAO_GUIA, E.NU_INSCRICAO_GUIA, T.NU_PIS_GUIA, "
-                                    "T.NU_CATEGORIA_GUIA, T.DT_ADMISSAO_GUIA, T.") + colunas.join(S(", T."))
-                                  + S(" FROM VTQTBG09_GUIA_INDIVIDUAL T JOIN VTQTBG08_GUIA_TOTALIZADORA E ON "
-                                      "E.CO_BARRAS = T.CO_BARRAS"));
-    int guiasTrabalhador = 0;
-    for (ds->First(); !ds->Eof(); ds->Next(), ++guiasTrabalhador) {
-        const QString chave = Chave(ds->Fields(0).AsInteger(), ds->Fields(1).AsInt64(), ds->Fields(2).AsInt64(),
-                                    ds->Fields(3).AsInteger(), ParaQDate(ds->Fields(4).AsDateTime()));
-        ASSERT_TRUE(calculado.count(chave)) << chave.toStdString();
-        for (int i = 0; i < colunas.size(); ++i)
-            EXPECT_EQ(ds->Fields(5 + i).AsDecimal(), calculado[chave][size_t(i)])
-                << chave.toStdString() << ' ' << colunas[i].toStdString();
-    }
-    EXPECT_EQ(guiasTrabalhador, o.QuantidadeVinculos());
+    EXPECT_EQ(conferir(S("SELECT E.NU_TIPO_INSCRICAO_GUIA, E.NU_INSCRICAO_GUIA, T.NU_PIS_GUIA, T.NU_CATEGORIA_GUIA, "
+                         "T.DT_ADMISSAO_GUIA, T.")
+                       + colunas.join(S(", T."))
+                       + S(" FROM VTQTBG09_GUIA_INDIVIDUAL T JOIN VTQTBG08_GUIA_TOTALIZADORA E ON E.CO_BARRAS = "
+                           "T.CO_BARRAS")),
+              o.QuantidadeVinculos());
 
     // One processed guide per company, whose bar code carries the company's total.
-    ds = b.Banco().OpenQuery(S("SELECT NU_INSCRICAO_GUIA, CO_BARRAS, NU_BANCO, DT_PROCESSAMENTO FROM "
-                               "VTQTBG08_GUIA_TOTALIZADORA"));
     std::set<qint64> comGuia;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-        const qint64 inscricao = ds->Fields(0).AsInt64();
-        comGuia.insert(inscricao);
-        const QString linha = ds->Fields(1).AsString();
-        const QString codigo = linha.mid(0, 11) + linha.mid(12, 11) + linha.mid(24, 11) + linha.mid(36, 11);
-        EXPECT_EQ(Decimal::DeCentavos(codigo.mid(4, 11).toLongLong()), totalEmpresa[inscricao]) << inscricao;
-        EXPECT_EQ(ds->Fields(2).AsInteger(), 237);
-        EXPECT_EQ(ParaQDate(ds->Fields(3).AsDateTime()), QDate(2024, 5, 16));
-    }
+    {
+        auto ds = b.Banco().OpenQuery(S("SELECT NU_INSCRICAO_GUIA, CO_BARRAS, NU_BANCO, DT_PROCESSAMENTO FROM "
+                                        "VTQTBG08_GUIA_TOTALIZADORA"));
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const qint64 inscricao = ds->Fields(0).AsInt64();
+            comGuia.insert(inscricao);
+            const QString linha = ds->Fields(1).AsString();
+            const QString codigo = linha.mid(0, 11) + linha.mid(12, 11) + linha.mid(24, 11) + linha.mid(36, 11);
+            EXPECT_EQ(Decimal::DeCentavos(codigo.mid(4, 11).toLongLong()), totalEmpresa[inscricao]) << inscricao;
+            EXPECT_EQ(ds->Fields(2).AsInteger(), 237);
+            EXPECT_EQ(ParaQDate(ds->Fields(3).AsDateTime()), QDate(2024, 5, 16));
+        }
+    } // the query lets go of the database before the next run
     EXPECT_EQ(comGuia.size(), o.Empresas.size());
 
     // Printed: each company's guide page, and a receipt for each worker.
@@ -253,7 +286,7 @@ TEST_F(PercursoEscritorio, DaFolhaAsGuiasImpressasComOsValoresDoCalculo)
     EXPECT_EQ(guias, int(o.Empresas.size()));
     EXPECT_EQ(comprovantes, o.QuantidadeVinculos());
     for (const G::TEmpresaEscritorio& e : o.Empresas)
-        EXPECT_TRUE(std::any_of(paginas.cbegin(), paginas.cend(),
-                                [&](const QString& p) { return p.contains(S("Via Empresa")) && p.contains(e.Dados.Nome); }))
-            << e.Dados.Nome.toStdString();
+        EXPECT_TRUE(std::any_of(paginas.cbegin(), paginas.cend(), [&](const QString& p) {
+            return p.contains(S("Via Empresa")) && p.contains(e.Dados.Nome);
+        })) << e.Dados.Nome.toStdString();
 }

@@ -69,11 +69,11 @@ constexpr TDesligamento Domesticos[] = {{6, "I2", "02"}, {6, "I3", "04"}, {6, "I
 
 constexpr const char* Ocupacoes[] = {"002521", "004110", "004221", "005211", "007152", "007842", "003222", "006210"};
 constexpr const char* Diretores[] = {"001210", "001231"};
-constexpr const char* Nomes[] = {"ANA",   "JOAO",   "MARIA",   "JOSE",  "CARLOS", "FERNANDA", "PAULO",  "LUCIANA",
-                                 "RAFAEL", "JULIANA", "MARCOS", "PATRICIA", "PEDRO", "CAMILA",  "LUIZ",   "BRUNA"};
-constexpr const char* Sobrenomes[] = {"SILVA",   "SANTOS",     "OLIVEIRA", "SOUZA",   "LIMA",   "PEREIRA",
-                                      "COSTA",   "RODRIGUES",  "ALMEIDA",  "NASCIMENTO", "CARVALHO", "GOMES",
-                                      "MARTINS", "ARAUJO",     "RIBEIRO",  "BARBOSA", "MOREIRA", "CASTRO"};
+constexpr const char* Nomes[] = {"ANA",    "JOAO",    "MARIA",  "JOSE",     "CARLOS", "FERNANDA", "PAULO", "LUCIANA",
+                                 "RAFAEL", "JULIANA", "MARCOS", "PATRICIA", "PEDRO",  "CAMILA",   "LUIZ",  "BRUNA"};
+constexpr const char* Sobrenomes[] = {"SILVA",   "SANTOS",    "OLIVEIRA", "SOUZA",      "LIMA",     "PEREIRA",
+                                      "COSTA",   "RODRIGUES", "ALMEIDA",  "NASCIMENTO", "CARVALHO", "GOMES",
+                                      "MARTINS", "ARAUJO",    "RIBEIRO",  "BARBOSA",    "MOREIRA",  "CASTRO"};
 constexpr int Bancos[] = {1, 104, 237, 341};
 constexpr int Horas[] = {44, 40, 36, 30};
 
@@ -327,7 +327,8 @@ TEscritorio Gerar(const TOpcoes& o)
         escritorio.Empresas.push_back(Empresa(c, o.VinculosPorEmpresa, k, comum, domestico, sorteio));
     // The file lists the companies by inscription type, then inscription.
     std::stable_sort(escritorio.Empresas.begin(), escritorio.Empresas.end(), [](const auto& a, const auto& b) {
-        return std::pair(a.Dados.TipoInscricao, a.Dados.Inscricao) < std::pair(b.Dados.TipoInscricao, b.Dados.Inscricao);
+        return std::pair(a.Dados.TipoInscricao, a.Dados.Inscricao)
+            < std::pair(b.Dados.TipoInscricao, b.Dados.Inscricao);
     });
     return escritorio;
 }
@@ -348,8 +349,8 @@ void PrepararIndices(TIbxUtils& banco, const TEscritorio& o)
     const auto data = [](const QDate& d) { return Sql::Data(DeQDate(d)); };
 
     TUnidadeTrabalho unidade(banco);
-    for (const char* tabela : {"VTQTBT16_INDICE_GUIA_RESCISORIA", "VTQTBT17_INDICE_SIMPLIFICADO",
-                               "VTQTBT18_INDICE_PRORATA"})
+    for (const char* tabela :
+         {"VTQTBT16_INDICE_GUIA_RESCISORIA", "VTQTBT17_INDICE_SIMPLIFICADO", "VTQTBT18_INDICE_PRORATA"})
         banco.ExecuteSQL(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
     // Any day of the payment window is a payment date of the edital.
     const QDate janela(edital.year(), edital.month(), 10);

@@ -76,9 +76,8 @@ QString Cabecalho(qint64 inscricao, const QDate& pagamento)
 QString Empresa(const TEmpresaFolha& e)
 {
     return Linha(QStringLiteral("10") + QString::number(e.TipoInscricao) + Num(e.Inscricao, 14) + QString(36, u'0')
-                 + Txt(e.Nome, 40) + Txt(e.Logradouro, 50) + Txt(e.Bairro, 20) + Txt(e.CEP, 8)
-                 + Txt(e.Localidade, 20) + Txt(e.UF, 2) + Txt(e.Telefone, 12) + Txt(e.CNAE, 7)
-                 + QString::number(e.Simples) + Num(e.FPAS, 3));
+                 + Txt(e.Nome, 40) + Txt(e.Logradouro, 50) + Txt(e.Bairro, 20) + Txt(e.CEP, 8) + Txt(e.Localidade, 20)
+                 + Txt(e.UF, 2) + Txt(e.Telefone, 12) + Txt(e.CNAE, 7) + QString::number(e.Simples) + Num(e.FPAS, 3));
 }
 
 QString Empresa(qint64 cnpj, int n)
@@ -91,16 +90,15 @@ QString Empresa(qint64 cnpj, int n)
 
 QString Trabalhador(const TTrabalhadorFolha& t)
 {
-    return Linha(QStringLiteral("40") + QString::number(t.TipoInscricao) + Num(t.Inscricao, 14)
-                 + QString::number(t.TipoTomador) + Num(t.InscricaoTomador, 14) + Num(t.PIS, 11) + Data(t.Admissao)
-                 + Num(t.Categoria, 2) + Txt(t.Nome, 70) + Txt(t.CTPS, 7) + Txt(t.SerieCTPS, 5)
-                 + QString::number(t.Sexo) + Num(t.GrauInstrucao, 2) + Data(t.Nascimento) + Num(t.HorasSemanais, 2)
-                 + Txt(t.CBO, 6) + Data(t.Opcao) + Txt(t.Movimentacao, 2) + Data(t.DataMovimentacao)
-                 + Txt(t.CodigoSaque, 3) + QString::number(t.AvisoPrevio) + Data(t.InicioAviso)
-                 + Txt(t.ReposicaoVagas, 1) + Data(t.Dissidio) + Num(t.ValorDissidio, 15)
-                 + Num(t.RemuneracaoAnterior, 15) + Num(t.RemuneracaoRescisao, 15) + Num(t.ValorAviso, 15)
-                 + Txt(t.TipoPensao, 1) + Num(t.PercentualPensao, 5) + Num(t.ValorPensao, 15) + Num(t.CPF, 11)
-                 + Num(t.Banco, 3) + Num(t.Agencia, 4) + Num(t.Conta, 13) + Num(t.SaldoInformado, 15));
+    return Linha(
+        QStringLiteral("40") + QString::number(t.TipoInscricao) + Num(t.Inscricao, 14) + QString::number(t.TipoTomador)
+        + Num(t.InscricaoTomador, 14) + Num(t.PIS, 11) + Data(t.Admissao) + Num(t.Categoria, 2) + Txt(t.Nome, 70)
+        + Txt(t.CTPS, 7) + Txt(t.SerieCTPS, 5) + QString::number(t.Sexo) + Num(t.GrauInstrucao, 2) + Data(t.Nascimento)
+        + Num(t.HorasSemanais, 2) + Txt(t.CBO, 6) + Data(t.Opcao) + Txt(t.Movimentacao, 2) + Data(t.DataMovimentacao)
+        + Txt(t.CodigoSaque, 3) + QString::number(t.AvisoPrevio) + Data(t.InicioAviso) + Txt(t.ReposicaoVagas, 1)
+        + Data(t.Dissidio) + Num(t.ValorDissidio, 15) + Num(t.RemuneracaoAnterior, 15) + Num(t.RemuneracaoRescisao, 15)
+        + Num(t.ValorAviso, 15) + Txt(t.TipoPensao, 1) + Num(t.PercentualPensao, 5) + Num(t.ValorPensao, 15)
+        + Num(t.CPF, 11) + Num(t.Banco, 3) + Num(t.Agencia, 4) + Num(t.Conta, 13) + Num(t.SaldoInformado, 15));
 }
 
 QString Trabalhador(qint64 cnpj, qint64 pis, int n)
@@ -129,9 +127,9 @@ QString Complemento(qint64 cnpj, qint64 pis, int numero, const QStringList& iten
     v.Inscricao = cnpj;
     v.PIS = pis;
     return Complemento(v, numero,
-                       itens.isEmpty() ? QStringList{Item(QStringLiteral("202306"), 250000),
-                                                     Item(QStringLiteral("202307"), 260000)}
-                                       : itens);
+                       itens.isEmpty()
+                           ? QStringList{Item(QStringLiteral("202306"), 250000), Item(QStringLiteral("202307"), 260000)}
+                           : itens);
 }
 
 QString Trailer() { return Linha(QStringLiteral("90") + QString(51, u'9')); }
