@@ -11,7 +11,20 @@ namespace {
 
 constexpr int Tamanho = 360;
 
-int Resto11(const QString& digitos, std::initializer_list<int> pesos)
+QString Num(qint64 n, int tamanho) { return QString::number(n).rightJustified(tamanho, u'0'); }
+QString Txt(const QString& s, int tamanho) { return s.leftJustified(tamanho, u' ', true); }
+
+QString Data(const QDate& d) { return d.isNull() ? QStringLiteral("00000000") : d.toString(u"ddMMyyyy"); }
+
+QString Linha(QString corpo)
+{
+    corpo = Txt(corpo, Tamanho - 1);
+    return corpo + u'*';
+}
+
+} // namespace
+
+int DigitoModulo11(const QString& digitos, std::initializer_list<int> pesos)
 {
     int soma = 0, i = 0;
     for (int p : pesos)
@@ -20,10 +33,6 @@ int Resto11(const QString& digitos, std::initializer_list<int> pesos)
     return resto < 2 ? 0 : 11 - resto;
 }
 
-QString Num(qint64 n, int tamanho) { return QString::number(n).rightJustified(tamanho, u'0'); }
-QString Txt(const QString& s, int tamanho) { return s.leftJustified(tamanho, u' ', true); }
-
-// Letters with no digit and no letter three times in a row: valid names.
 QString Silabas(int n)
 {
     static const char* const s[] = {"BA", "CE", "DI", "FO", "GU", "LA", "ME", "NI", "PO", "RU",
@@ -34,26 +43,18 @@ QString Silabas(int n)
     return nome;
 }
 
-QString Linha(QString corpo)
-{
-    corpo = Txt(corpo, Tamanho - 1);
-    return corpo + u'*';
-}
-
-} // namespace
-
 qint64 CNPJ(int n)
 {
     QString base = Num(10000000 + qint64(n) * 7, 8) + QStringLiteral("0001");
-    base += QString::number(Resto11(base, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
-    base += QString::number(Resto11(base, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
+    base += QString::number(DigitoModulo11(base, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
+    base += QString::number(DigitoModulo11(base, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
     return base.toLongLong();
 }
 
 qint64 PIS(int n)
 {
     const QString base = Num(1000000001LL + qint64(n) * 3, 10);
-    return (base + QString::number(Resto11(base, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2}))).toLongLong();
+    return (base + QString::number(DigitoModulo11(base, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2}))).toLongLong();
 }
 
 QString Trocar(QString linha, int posicao, const QString& texto)
@@ -63,51 +64,72 @@ QString Trocar(QString linha, int posicao, const QString& texto)
     return linha.replace(posicao - 1, texto.size(), texto);
 }
 
-QString Cabecalho(qint64 inscricao)
+QString Cabecalho(qint64 inscricao, const QDate& pagamento)
 {
     return Linha(QStringLiteral("00") + QString(51, u' ') + QStringLiteral("21") + Num(inscricao, 14)
                  + Txt(QStringLiteral("RESPONSAVEL DA FOLHA"), 30) + Txt(QStringLiteral("MARIA SOUZA"), 20)
                  + Txt(QStringLiteral("RUA DAS FLORES 10"), 50) + Txt(QStringLiteral("CENTRO"), 20)
                  + QStringLiteral("70040010") + Txt(QStringLiteral("BRASILIA"), 20) + QStringLiteral("DF")
-                 + QStringLiteral("006133334444") + Txt(QStringLiteral("folha@empresa.com.br"), 60)
-                 + QStringLiteral("15052024"));
+                 + QStringLiteral("006133334444") + Txt(QStringLiteral("folha@empresa.com.br"), 60) + Data(pagamento));
+}
+
+QString Empresa(const TEmpresaFolha& e)
+{
+    return Linha(QStringLiteral("10") + QString::number(e.TipoInscricao) + Num(e.Inscricao, 14) + QString(36, u'0')
+                 + Txt(e.Nome, 40) + Txt(e.Logradouro, 50) + Txt(e.Bairro, 20) + Txt(e.CEP, 8) + Txt(e.Localidade, 20)
+                 + Txt(e.UF, 2) + Txt(e.Telefone, 12) + Txt(e.CNAE, 7) + QString::number(e.Simples) + Num(e.FPAS, 3));
 }
 
 QString Empresa(qint64 cnpj, int n)
 {
-    return Linha(QStringLiteral("101") + Num(cnpj, 14) + QString(36, u'0')
-                 + Txt(QStringLiteral("EMPRESA ") + Silabas(n), 40) + Txt(QStringLiteral("RUA A 100"), 50)
-                 + Txt(QStringLiteral("CENTRO"), 20) + QStringLiteral("70040010") + Txt(QStringLiteral("BRASILIA"), 20)
-                 + QStringLiteral("DF") + QStringLiteral("006133334444") + QStringLiteral("6201501")
-                 + QStringLiteral("1") + QStringLiteral("515"));
+    TEmpresaFolha e;
+    e.Inscricao = cnpj;
+    e.Nome = QStringLiteral("EMPRESA ") + Silabas(n);
+    return Empresa(e);
+}
+
+QString Trabalhador(const TTrabalhadorFolha& t)
+{
+    return Linha(
+        QStringLiteral("40") + QString::number(t.TipoInscricao) + Num(t.Inscricao, 14) + QString::number(t.TipoTomador)
+        + Num(t.InscricaoTomador, 14) + Num(t.PIS, 11) + Data(t.Admissao) + Num(t.Categoria, 2) + Txt(t.Nome, 70)
+        + Txt(t.CTPS, 7) + Txt(t.SerieCTPS, 5) + QString::number(t.Sexo) + Num(t.GrauInstrucao, 2) + Data(t.Nascimento)
+        + Num(t.HorasSemanais, 2) + Txt(t.CBO, 6) + Data(t.Opcao) + Txt(t.Movimentacao, 2) + Data(t.DataMovimentacao)
+        + Txt(t.CodigoSaque, 3) + QString::number(t.AvisoPrevio) + Data(t.InicioAviso) + Txt(t.ReposicaoVagas, 1)
+        + Data(t.Dissidio) + Num(t.ValorDissidio, 15) + Num(t.RemuneracaoAnterior, 15) + Num(t.RemuneracaoRescisao, 15)
+        + Num(t.ValorAviso, 15) + Txt(t.TipoPensao, 1) + Num(t.PercentualPensao, 5) + Num(t.ValorPensao, 15)
+        + Num(t.CPF, 11) + Num(t.Banco, 3) + Num(t.Agencia, 4) + Num(t.Conta, 13) + Num(t.SaldoInformado, 15));
 }
 
 QString Trabalhador(qint64 cnpj, qint64 pis, int n)
 {
-    return Linha(QStringLiteral("401") + Num(cnpj, 14) + QStringLiteral("0") + QString(14, u'0') + Num(pis, 11)
-                 + QStringLiteral("02032015") + QStringLiteral("01")
-                 + Txt(QStringLiteral("JOSE ") + Silabas(n) + QStringLiteral(" DA SILVA"), 70)
-                 + QStringLiteral("1234567") + QStringLiteral("12345") + QStringLiteral("1") + QStringLiteral("07")
-                 + QStringLiteral("10051980") + QStringLiteral("44") + QStringLiteral("002521")
-                 + QStringLiteral("02032015") + QStringLiteral("I1") + QStringLiteral("15042024")
-                 + QStringLiteral("01 ") + QStringLiteral("1") + QStringLiteral("16032024") + QStringLiteral("N")
-                 + QStringLiteral("00000000") + Num(0, 15) + Num(300000, 15) + Num(150000, 15) + Num(0, 15)
-                 + QStringLiteral("N") + QStringLiteral("00000") + Num(0, 15) + QString(11, u'0')
-                 + QStringLiteral("000") + QStringLiteral("0000") + QString(13, u'0') + Num(0, 15));
+    TTrabalhadorFolha t;
+    t.Inscricao = cnpj;
+    t.PIS = pis;
+    t.Nome = QStringLiteral("JOSE ") + Silabas(n) + QStringLiteral(" DA SILVA");
+    return Trabalhador(t);
 }
 
 QString Item(const QString& competencia, qint64 centavos) { return competencia + Num(centavos, 15); }
 
+QString Complemento(const TTrabalhadorFolha& v, int numero, const QStringList& itens)
+{
+    QString corpo = QString::number(42 + numero) + QString::number(v.TipoInscricao) + Num(v.Inscricao, 14)
+        + QStringLiteral("0") + QString(14, u'0') + Num(v.PIS, 11) + Data(v.Admissao) + Num(v.Categoria, 2);
+    for (int k = 0; k < 14; ++k)
+        corpo += k < itens.size() ? itens[k] : QString(21, u'0');
+    return Linha(corpo);
+}
+
 QString Complemento(qint64 cnpj, qint64 pis, int numero, const QStringList& itens)
 {
-    const QStringList usados = itens.isEmpty()
-        ? QStringList{Item(QStringLiteral("202306"), 250000), Item(QStringLiteral("202307"), 260000)}
-        : itens;
-    QString corpo = QString::number(42 + numero) + QStringLiteral("1") + Num(cnpj, 14) + QStringLiteral("0")
-        + QString(14, u'0') + Num(pis, 11) + QStringLiteral("02032015") + QStringLiteral("01");
-    for (int k = 0; k < 14; ++k)
-        corpo += k < usados.size() ? usados[k] : QString(21, u'0');
-    return Linha(corpo);
+    TTrabalhadorFolha v;
+    v.Inscricao = cnpj;
+    v.PIS = pis;
+    return Complemento(v, numero,
+                       itens.isEmpty()
+                           ? QStringList{Item(QStringLiteral("202306"), 250000), Item(QStringLiteral("202307"), 260000)}
+                           : itens);
 }
 
 QString Trailer() { return Linha(QStringLiteral("90") + QString(51, u'9')); }
