@@ -1,6 +1,7 @@
 #include "backup/TBackup.h"
 
 #include "backup/ArquivoTabela.h"
+#include "db/EBancoDados.h"
 #include "db/ExtracaoDados.h"
 #include "db/InsercaoLiterais.h"
 #include "db/TAtualizacaoBanco.h"
@@ -376,6 +377,12 @@ void TBackup::Restaurar(const QString& pasta)
             ConferirRegistros();
         AvancarGeradores();
         unidade.Confirmar();
+    } catch (const EBancoDados& e) {
+        // A row another workstation holds is no fault of the backup.
+        if (e.Conflito())
+            throw;
+        TUtilitarios::RegistrarErro(e);
+        throw ENegocio::ComCodigo(TabelaAlterada ? QStringLiteral("990479") : QStringLiteral("990104"));
     } catch (const std::exception& e) {
         TUtilitarios::RegistrarErro(e);
         throw ENegocio::ComCodigo(TabelaAlterada ? QStringLiteral("990479") : QStringLiteral("990104"));
@@ -395,6 +402,12 @@ void TBackup::RestaurarVersao133(const QString& pasta)
             RestaurarTabela133(pasta, tabela);
         AvancarGeradores();
         unidade.Confirmar();
+    } catch (const EBancoDados& e) {
+        // A row another workstation holds is no fault of the backup.
+        if (e.Conflito())
+            throw;
+        TUtilitarios::RegistrarErro(e);
+        throw ENegocio::ComCodigo(QStringLiteral("990104"));
     } catch (const std::exception& e) {
         TUtilitarios::RegistrarErro(e);
         throw ENegocio::ComCodigo(QStringLiteral("990104"));

@@ -341,6 +341,26 @@ TEST_F(Servidor, ImportacaoDeIndicesQueEncontraLinhaPresaDizQueEstaEmUso)
     EXPECT_TRUE(primeira->waitForFinished(30000));
 }
 
+// A restore that meets a row another workstation holds: the backup is good,
+// so it is told as the record in use, never as an invalid backup, and nothing
+// changes.
+TEST_F(Servidor, RestauracaoQueEncontraLinhaPresaDizQueEstaEmUso)
+{
+    const QString arquivo = b.Pasta() + QStringLiteral("/copia.zip");
+    const Execucao copia = DravCli({QStringLiteral("backup"), arquivo});
+    ASSERT_EQ(copia.codigo, 0) << copia.erros.toStdString();
+    const auto primeira =
+        EstacaoProcesso({QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'PRESA'")});
+
+    const Execucao r = DravCli({QStringLiteral("restaurar"), arquivo});
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE(r.erros.contains(QStringLiteral("em uso em outra estação"))) << r.erros.toStdString();
+    EXPECT_FALSE(r.erros.contains(QStringLiteral("990104"))) << r.erros.toStdString();
+    EXPECT_EQ(Empresa(b.Banco()), QStringLiteral("EMPRESA"));
+    primeira->closeWriteChannel();
+    EXPECT_TRUE(primeira->waitForFinished(30000));
+}
+
 // A long write on one workstation (a job holding its transaction) and reads on
 // another: drav-cli computes from the committed data while the program and the
 // job are connected; a change of a held row gives up after the wait; the
