@@ -76,8 +76,8 @@ public:
     int RetirarFechamento(const TChaveVinculo& filtro);
     // Checks every participant of the filter as the closing or the
     // simulation does: the failures leave the movement and their findings are
-    // stored under kind 3 (cleared first). The bonds that failed. One query
-    // finds the few that might fail; only those are loaded and checked.
+    // stored under kind 3 (cleared first), in one unit of work. The bonds
+    // that failed. Only the few that might fail are read and checked.
     int VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao);
 
     // The bonds of the filter in state 1.

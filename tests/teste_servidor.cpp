@@ -351,10 +351,11 @@ TEST_F(Servidor, MarcarEDesmarcarTodosAoMesmoTempoNaoSeMisturam)
         "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, VR_SALDO_RESCISORIO, IC_ORIGEM_SALDO_RESCISORIO, "
         "IC_TIPO_PNSO_ALMNA FROM VTQTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = 12056412545; "
         "I = I + 1; END END"));
-    // Each marking of a bond costs the engine a while, so that the two overlap.
-    b.Banco().ExecuteSQL(QStringLiteral("CREATE TRIGGER T_LENTO FOR VTQTBG04_VINCULO_EMPREGATICIO BEFORE UPDATE AS "
-                                        "DECLARE I INTEGER = 0; BEGIN IF (NEW.IC_ESTADO_MOVIMENTO = 1) THEN "
-                                        "WHILE (I < 20000) DO I = I + 1; END"));
+    // Each change of a state costs the engine a while, so that the two overlap.
+    b.Banco().ExecuteSQL(QStringLiteral(
+        "CREATE TRIGGER T_LENTO FOR VTQTBG04_VINCULO_EMPREGATICIO BEFORE UPDATE AS DECLARE I INTEGER = 0; BEGIN "
+        "IF (NEW.IC_ESTADO_MOVIMENTO IS DISTINCT FROM OLD.IC_ESTADO_MOVIMENTO) THEN WHILE (I < 60000) DO "
+        "I = I + 1; END"));
     const auto marcados = [&] {
         return b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"));
     };
@@ -402,7 +403,8 @@ TEST_F(Servidor, MarcarEDesmarcarTodosAoMesmoTempoNaoSeMisturam)
         } else {
             EXPECT_TRUE(desmarcacaoGravou);
         }
-        if (marcacaoGravou && desmarcacaoGravou)
+        if (marcacaoGravou && desmarcacaoGravou) {
             EXPECT_EQ(saidaDesmarcacao, QStringLiteral("Desmarcados: %1\n").arg(depois == 0 ? Vinculos : antes));
+        }
     }
 }

@@ -157,7 +157,8 @@ TEST(ParticipacaoJanelaELinhaDeComando, MesmoComandoMesmosDados)
         SCOPED_TRACE(c.nome);
         const QString janela = PelaJanela(c);
         EXPECT_EQ(janela, PelaLinhaDeComando(c));
-        if (c.altera)
+        if (c.altera) {
             EXPECT_NE(janela, antes) << "the command changed nothing";
+        }
     }
 }
