@@ -237,8 +237,9 @@ private:
     QString FChave;
     bool FInicio = true;
 
-    // The accounts in the order a bond's own query meets them (storage
-    // order), so that "the first account" is the same one.
+    // Within a bond the accounts come in the order its own query meets them
+    // (storage order, through the bond index), so that "the first account" is
+    // the same one: no ORDER BY, which would impose another.
     void LerContas(TIbxUtils& banco, const QString& juncao, const TParametros& parametros)
     {
         auto contas = banco.OpenQuery(
@@ -246,7 +247,7 @@ private:
                            "C0.DT_ADMISSAO_VINCULO, COALESCE(C0.NU_SITUACAO_CONTA_EMPREGADO, 0) AS SITUACAO, "
                            "C0.NU_SITUACAO_PIS, C0.VR_SALDO_RESCISORIO, C0.DT_GRAVACAO_ARQUIVO FROM "
                            "VTQTBG10_CONTA_EMPREGADO_FGTS C0")
-                + juncao + OrdemChave.arg(QStringLiteral("C0")) + QStringLiteral(", C0.RDB$DB_KEY"),
+                + juncao,
             parametros);
         const int situacao = contas->IndiceCampo(QStringLiteral("SITUACAO"));
         const int pis = contas->IndiceCampo(QStringLiteral("NU_SITUACAO_PIS"));

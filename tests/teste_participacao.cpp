@@ -132,6 +132,16 @@ std::vector<Caso> CasosVerificacao()
              t.Executar("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_GRAVACAO_ARQUIVO = '2024-04-20'");
          },
          pagamento, ""},
+        {"duas contas, a primeira gravada no prazo",
+         [](Movimento& t) {
+             // Stored first, though numbered after the other: the first met is the one judged.
+             t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C'", 0);
+             Cenario::InserirConta(t.b.Banco(), t.chaves[0], 2, 1, "20000.00");
+             Cenario::InserirConta(t.b.Banco(), t.chaves[0], 1, 1, "10.00");
+             t.Executar("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_GRAVACAO_ARQUIVO = CASE NU_EMPREGADO_VORNA "
+                        "WHEN 2 THEN DATE '2024-04-01' ELSE DATE '2024-01-02' END");
+         },
+         pagamento, ""},
         {"saldo antigo, mas com valor de dissídio",
          [](Movimento& t) {
              t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C', "
