@@ -62,8 +62,8 @@ const QString TextoSuspeitos =
 const QString OrdemChave = QStringLiteral(
     " ORDER BY %1.NU_TIPO_INSO_EMPRA, %1.NU_INSCRICAO, %1.NU_PIS, %1.DT_ADMISSAO_VINCULO, %1.NU_CATEGORIA");
 
-const QString GravarEstado =
-    QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ") + TChaveVinculo::Condicao();
+const QString GravarEstado = QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
+    + TChaveVinculo::Condicao();
 
 // A bond's key as one text, to find its rows read for many bonds.
 QString TextoChave(const TChaveVinculo& c)
@@ -162,8 +162,7 @@ void TParticipacao::Travar(const TChaveVinculo& filtro)
 // bonds on alias V; they are visited in key order.
 class TParticipacao::TLote {
 public:
-    TLote(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
-        : FVinculo(banco), FRescisao(banco)
+    TLote(TIbxUtils& banco, const QString& condicao, const TParametros& parametros) : FVinculo(banco), FRescisao(banco)
     {
         FVinculo.CarregaRelacionados = false;
         FRescisao.CarregaRelacionados = false;
@@ -181,9 +180,9 @@ public:
                                  "VINC.NU_INSCRICAO")
                 + onde + OrdemChave.arg(QStringLiteral("VINC")),
             parametros));
-        FRescisao.SetDataSet(banco.OpenQuery(
-            QStringLiteral("SELECT R0.* FROM VTQTBG06_INFORMACAO_RESCISAO R0") + juntar(QStringLiteral("R0")) + onde,
-            parametros));
+        FRescisao.SetDataSet(banco.OpenQuery(QStringLiteral("SELECT R0.* FROM VTQTBG06_INFORMACAO_RESCISAO R0")
+                                                 + juntar(QStringLiteral("R0")) + onde,
+                                             parametros));
         TClientDataSet* r = FRescisao.GetDataSet();
         for (r->First(); !r->Eof(); r->Next())
             FLinhaRescisao.insert(TextoChave(TChaveVinculo::Ler(*r)), r->RecNo());

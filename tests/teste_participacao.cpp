@@ -402,8 +402,7 @@ TEST(ComandosMovimento, FalhaNoMeioNaoGuardaNada)
         {"marcar uma empresa", 0, [&](TIbxUtils& b) { ComandosMovimento::Marcar(b, pagamento, empresa2, true); }},
         {"desmarcar todos", 1, [&](TIbxUtils& b) { ComandosMovimento::Desmarcar(b, pagamento, {}); }},
         {"retirar o fechamento", 2, [&](TIbxUtils& b) { ComandosMovimento::RetirarFechamento(b, pagamento, {}); }},
-        {"verificar os participantes",
-         1,
+        {"verificar os participantes", 1,
          [&](TIbxUtils& b) {
              TParticipacao(b, pagamento).VerificarParticipantes({}, TOperacaoParticipacao::Fechamento);
          }},

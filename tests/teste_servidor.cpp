@@ -372,8 +372,8 @@ TEST_F(Servidor, MarcarEDesmarcarTodosAoMesmoTempoNaoSeMisturam)
 
         QProcess primeira, segunda;
         const auto iniciar = [&](QProcess& p, const QStringList& argumentos) {
-            p.start(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"), QStringList{QStringLiteral("--pasta"), b.Pasta()}
-                                                                    + argumentos);
+            p.start(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"),
+                    QStringList{QStringLiteral("--pasta"), b.Pasta()} + argumentos);
             ASSERT_TRUE(p.waitForStarted());
         };
         iniciar(primeira, marcarPrimeiro ? marcar : desmarcar);

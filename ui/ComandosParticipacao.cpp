@@ -56,8 +56,7 @@ void Marcar(TContexto& contexto, const TNoArvore* no, QWidget* pai)
     if (!(contexto.DataPagamento > 0))
         throw ENegocio::ComCodigo(QStringLiteral("FE0062"));
     const TChaveVinculo filtro = Filtro(no);
-    const bool resposta =
-        Perguntar(TParticipacao(contexto.Banco(), contexto.DataPagamento).AvisoSituacaoConta(filtro));
+    const bool resposta = Perguntar(TParticipacao(contexto.Banco(), contexto.DataPagamento).AvisoSituacaoConta(filtro));
     struct Sincronizar {
         TContexto& c;
         ~Sincronizar() { SincronizarEstados(c.Arvore(), c.Banco()); }

@@ -153,8 +153,8 @@ int TComandoRetirar::Executar(TContexto& contexto, const QStringList& argumentos
                  "alterado.\n";
         return Recusado;
     }
-    saida << "Retirados: "
-          << ComandosMovimento::RetirarFechamento(contexto.Banco(), contexto.DataPagamento, *escopo) << '\n';
+    saida << "Retirados: " << ComandosMovimento::RetirarFechamento(contexto.Banco(), contexto.DataPagamento, *escopo)
+          << '\n';
     return Sucesso;
 }
 

@@ -275,8 +275,9 @@ int Executar(QStringList argumentos)
         erros.flush();
         // A signal now came too late to stop anything: say so.
         if (const int sinal = TInterrupcao::Sinal())
-            return Interrompido(EInterrompido(sinal, TInterrupcao::Gravado() ? TMomentoInterrupcao::DepoisDeGravar
-                                                                            : TMomentoInterrupcao::DepoisDeTerminar));
+            return Interrompido(EInterrompido(sinal,
+                                              TInterrupcao::Gravado() ? TMomentoInterrupcao::DepoisDeGravar
+                                                                      : TMomentoInterrupcao::DepoisDeTerminar));
         return resultado;
     } catch (const EInterrompido& e) {
         return Interrompido(e);
