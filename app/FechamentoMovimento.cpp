@@ -1,6 +1,9 @@
 #include "app/FechamentoMovimento.h"
 
 #include "app/TContexto.h"
+#include "app/TInterrupcao.h"
+#include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
 #include "exchange/TComponentePLX.h"
 #include "model/TParticipacao.h"
 #include "model/TResponsavel.h"
@@ -24,7 +27,10 @@ int VerificarParticipantes(TContexto& contexto)
     TParticipacao participacao(contexto.Banco(), contexto.DataPagamento);
     if (participacao.QuantidadeParticipantes(TChaveVinculo{}) == 0)
         throw ENegocio::ComCodigo(QStringLiteral("FE0108"));
-    return participacao.VerificarParticipantes(TChaveVinculo{}, TOperacaoParticipacao::Fechamento);
+    TUnidadeTrabalho unidade(contexto.Banco());
+    const int falhas = participacao.VerificarParticipantes(TChaveVinculo{}, TOperacaoParticipacao::Fechamento);
+    TInterrupcao::Confirmar(unidade);
+    return falhas;
 }
 
 } // namespace FechamentoMovimento

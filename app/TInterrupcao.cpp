@@ -1,6 +1,7 @@
 #include "app/TInterrupcao.h"
 
 #include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
 
 #include <atomic>
 #include <csignal>
@@ -12,6 +13,7 @@ namespace {
 
 std::atomic<int> SinalRecebido{0};
 std::atomic<TIbxUtils*> BancoVigiado{nullptr};
+std::atomic<bool> UnidadeGravada{false};
 
 sigset_t SinaisTratados()
 {
@@ -52,12 +54,40 @@ int TInterrupcao::Sinal() { return SinalRecebido.load(); }
 void TInterrupcao::Verificar()
 {
     if (const int sinal = Sinal())
-        throw EInterrompido(sinal);
+        throw EInterrompido(sinal, Gravado() ? TMomentoInterrupcao::DepoisDeGravar : TMomentoInterrupcao::Durante);
 }
 
-EInterrompido::EInterrompido(int sinal)
-    : Exception(QStringLiteral("Interrompido pelo sinal %1; nada foi gravado.")
-                    .arg(sinal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT"))),
-      FSinal(sinal)
+void TInterrupcao::Confirmar(TUnidadeTrabalho& unidade)
+{
+    Verificar();
+    unidade.Confirmar();
+    if (unidade.Dona())
+        UnidadeGravada = true;
+}
+
+bool TInterrupcao::Gravado() { return UnidadeGravada.load(); }
+
+namespace {
+
+QString TextoInterrupcao(int sinal, TMomentoInterrupcao momento)
+{
+    const QString nome = sinal == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT");
+    switch (momento) {
+    case TMomentoInterrupcao::DepoisDeGravar:
+        return QStringLiteral("Interrompido pelo sinal %1 depois de o comando gravar o seu trabalho, que permanece "
+                              "gravado.")
+            .arg(nome);
+    case TMomentoInterrupcao::DepoisDeTerminar:
+        return QStringLiteral("Interrompido pelo sinal %1 depois de o comando terminar; nada foi desfeito.").arg(nome);
+    case TMomentoInterrupcao::Durante:
+        break;
+    }
+    return QStringLiteral("Interrompido pelo sinal %1; nada foi gravado.").arg(nome);
+}
+
+} // namespace
+
+EInterrompido::EInterrompido(int sinal, TMomentoInterrupcao momento)
+    : Exception(TextoInterrupcao(sinal, momento)), FSinal(sinal)
 {
 }

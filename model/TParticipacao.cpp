@@ -1,5 +1,6 @@
 #include "model/TParticipacao.h"
 
+#include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TAlteracaoCadastral.h"
@@ -27,31 +28,53 @@ const QString SituacaoConta3 = QStringLiteral(
     "C.NU_INSCRICAO = V.NU_INSCRICAO AND C.NU_PIS = V.NU_PIS AND C.NU_CATEGORIA = V.NU_CATEGORIA AND "
     "C.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO AND %1 = 3)");
 
-const QString MesmoVinculo = QStringLiteral(
-    "X.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND X.NU_INSCRICAO = V.NU_INSCRICAO AND X.NU_PIS = V.NU_PIS AND "
-    "X.NU_CATEGORIA = V.NU_CATEGORIA AND X.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO");
+// The row of alias `a` belongs to the bond of alias V.
+QString MesmoVinculo(const QString& a = QStringLiteral("X"))
+{
+    return QStringLiteral("%1.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND %1.NU_INSCRICAO = V.NU_INSCRICAO AND "
+                          "%1.NU_PIS = V.NU_PIS AND %1.NU_CATEGORIA = V.NU_CATEGORIA AND "
+                          "%1.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO")
+        .arg(a);
+}
 
 // The participants that might fail a check, in one query: a superset of the
 // failures (a balance file far from the payment date is suspect whatever the
-// bond's origin), so that only these few are loaded and checked one by one.
+// bond's origin), so that only these few are read and checked.
 // Parameters: the payment date, it plus 30 days, it again, it minus and plus 15 days.
-const QString CondicaoSuspeitos =
+const QString TextoSuspeitos =
     QStringLiteral("V.IC_ESTADO_MOVIMENTO = 1 AND (V.IC_VALIDACAO_VINCULO = 'S' OR V.DT_ADMISSAO_VINCULO > ? OR "
                    "V.DT_MOVIMENTACAO_VINCULO > ? OR EXISTS (SELECT 1 FROM VTQTBG05_ALTERACAO_CADASTRAL X WHERE ")
-    + MesmoVinculo
+    + MesmoVinculo()
     + QStringLiteral(" AND X.NU_TIPO_ALTERACAO = 406 AND X.IC_CONFIRMACAO = 'N') OR EXISTS (SELECT 1 FROM "
                      "VTQTBG06_INFORMACAO_RESCISAO X WHERE ")
-    + MesmoVinculo
+    + MesmoVinculo()
     + QStringLiteral(" AND X.DT_DISSIDIO > ?) OR (COALESCE(V.CO_MOVIMENTACAO, '') <> 'I3' AND NOT EXISTS (SELECT 1 "
                      "FROM VTQTBG06_INFORMACAO_RESCISAO X WHERE ")
-    + MesmoVinculo
+    + MesmoVinculo()
     + QStringLiteral(" AND COALESCE(X.VR_REMUNERACAO_ANTERIOR_RSCSO, 0) + COALESCE(X.VR_REMUNERACAO_RESCISAO, 0) + "
                      "COALESCE(X.VR_AVISO_PREVIO, 0) + COALESCE(X.VR_SALDO_RESCISORIO, 0) + COALESCE(X.VR_DISSIDIO, 0) "
                      "+ COALESCE(X.VR_DEPOSITO_CMPLO_SALDO, 0) <> 0)) OR EXISTS (SELECT 1 FROM "
                      "VTQTBG10_CONTA_EMPREGADO_FGTS X WHERE ")
-    + MesmoVinculo
+    + MesmoVinculo()
     + QStringLiteral(" AND COALESCE(X.NU_SITUACAO_CONTA_EMPREGADO, 0) IN (0, 1, 2, 3) AND (X.DT_GRAVACAO_ARQUIVO < ? "
                      "OR X.DT_GRAVACAO_ARQUIVO > ?)))");
+
+const QString OrdemChave = QStringLiteral(
+    " ORDER BY %1.NU_TIPO_INSO_EMPRA, %1.NU_INSCRICAO, %1.NU_PIS, %1.DT_ADMISSAO_VINCULO, %1.NU_CATEGORIA");
+
+const QString GravarEstado = QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
+    + TChaveVinculo::Condicao();
+
+// A bond's key as one text, to find its rows read for many bonds.
+QString TextoChave(const TChaveVinculo& c)
+{
+    return QStringLiteral("%1/%2/%3/%4/%5")
+        .arg(c.TipoInscricao)
+        .arg(c.Inscricao)
+        .arg(c.PIS)
+        .arg(c.Categoria)
+        .arg(std::floor(c.DataAdmissao), 0, 'f', 0);
+}
 
 bool UmVinculo(const TChaveVinculo& filtro) { return filtro.PIS > 0; }
 bool UmaEmpresa(const TChaveVinculo& filtro) { return filtro.Inscricao > 0; }
@@ -113,15 +136,134 @@ QList<TChaveVinculo> TParticipacao::Vinculos(const TChaveVinculo& filtro, const 
     TParametros parametros = extras;
     const QString sql = QStringLiteral("SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, "
                                        "V.DT_ADMISSAO_VINCULO FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE ")
-        + condicao + Condicao(filtro, parametros)
-        + QStringLiteral(" ORDER BY V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.DT_ADMISSAO_VINCULO, "
-                         "V.NU_CATEGORIA");
+        + condicao + Condicao(filtro, parametros) + OrdemChave.arg(QStringLiteral("V"));
     QList<TChaveVinculo> chaves;
     auto ds = FBanco.OpenQuery(sql, parametros);
     for (ds->First(); !ds->Eof(); ds->Next())
         chaves << TChaveVinculo::Ler(*ds);
     return chaves;
 }
+
+// The rows are locked as they are read: a workstation that changed one of
+// them since this unit began, or holds it now, makes this one wait and then
+// fail with a conflict instead of deciding on stale states.
+void TParticipacao::Travar(const TChaveVinculo& filtro)
+{
+    TParametros parametros;
+    const QString condicao = Condicao(filtro, parametros);
+    FBanco.OpenQuery(QStringLiteral("SELECT V.NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE 1 = 1") + condicao
+                         + QStringLiteral(" WITH LOCK"),
+                     parametros);
+}
+
+// What the checks of many bonds need, read in four queries: the bonds (with
+// the names their findings carry), their rescission rows, their balance
+// accounts and their pending name divergences. The condition selects the
+// bonds on alias V; they are visited in key order.
+class TParticipacao::TLote {
+public:
+    TLote(TIbxUtils& banco, const QString& condicao, const TParametros& parametros) : FVinculo(banco), FRescisao(banco)
+    {
+        FVinculo.CarregaRelacionados = false;
+        FRescisao.CarregaRelacionados = false;
+        FRescisao.DefinirVinculo(&FVinculo);
+        const QString onde = QStringLiteral(" WHERE ") + condicao;
+        const auto juntar = [](const QString& alias) {
+            return QStringLiteral(" INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON ") + MesmoVinculo(alias);
+        };
+        FVinculo.SetDataSet(banco.OpenQuery(
+            FVinculo.ClausulaSelect
+                + QStringLiteral(", T.NO_EMPREGADO AS NOME_TRABALHADOR, E.NO_RAZAO_SOCIAL AS NOME_EMPRESA ")
+                + FVinculo.ClausulaFrom + juntar(QStringLiteral("VINC"))
+                + QStringLiteral(" LEFT JOIN VTQTBG03_EMPREGADO T ON T.NU_PIS = VINC.NU_PIS LEFT JOIN VTQTBG02_EMPRESA "
+                                 "E ON E.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA AND E.NU_INSCRICAO = "
+                                 "VINC.NU_INSCRICAO")
+                + onde + OrdemChave.arg(QStringLiteral("VINC")),
+            parametros));
+        FRescisao.SetDataSet(banco.OpenQuery(QStringLiteral("SELECT R0.* FROM VTQTBG06_INFORMACAO_RESCISAO R0")
+                                                 + juntar(QStringLiteral("R0")) + onde,
+                                             parametros));
+        TClientDataSet* r = FRescisao.GetDataSet();
+        for (r->First(); !r->Eof(); r->Next())
+            FLinhaRescisao.insert(TextoChave(TChaveVinculo::Ler(*r)), r->RecNo());
+        LerContas(banco, juntar(QStringLiteral("C0")) + onde, parametros);
+        auto alteracoes = banco.OpenQuery(QStringLiteral("SELECT A0.NU_TIPO_INSO_EMPRA, A0.NU_INSCRICAO, A0.NU_PIS, "
+                                                         "A0.NU_CATEGORIA, A0.DT_ADMISSAO_VINCULO FROM "
+                                                         "VTQTBG05_ALTERACAO_CADASTRAL A0")
+                                              + juntar(QStringLiteral("A0")) + onde
+                                              + QStringLiteral(" AND A0.NU_TIPO_ALTERACAO = 406 AND "
+                                                               "A0.IC_CONFIRMACAO = 'N'"),
+                                          parametros);
+        for (alteracoes->First(); !alteracoes->Eof(); alteracoes->Next())
+            FDados[TextoChave(TChaveVinculo::Ler(*alteracoes))].AlteracaoPendente = true;
+        FVinculo.GetDataSet()->First();
+    }
+
+    // Loads the next bond and its rescission row; false past the last.
+    bool Proximo()
+    {
+        TClientDataSet* ds = FVinculo.GetDataSet();
+        if (FInicio)
+            FInicio = false;
+        else
+            ds->Next();
+        if (ds->Eof())
+            return false;
+        FVinculo.CarregarCampos();
+        FChave = TextoChave(FVinculo.Chave());
+        const auto linha = FLinhaRescisao.constFind(FChave);
+        if (linha == FLinhaRescisao.constEnd()) {
+            FRescisao.Inicializar(); // a bond without its row is checked on empty values
+        } else {
+            FRescisao.GetDataSet()->MoverPara(*linha);
+            FRescisao.CarregarCampos();
+        }
+        FRescisao.Chave = FVinculo.Chave();
+        return true;
+    }
+
+    TVinculo& Vinculo() { return FVinculo; }
+    TRescisao& Rescisao() { return FRescisao; }
+    TDadosVerificacao Dados() const { return FDados.value(FChave); }
+    QString NomeTrabalhador() const { return FVinculo.Campo(QStringLiteral("NOME_TRABALHADOR")).AsString(); }
+    QString NomeEmpresa() const { return FVinculo.Campo(QStringLiteral("NOME_EMPRESA")).AsString(); }
+
+private:
+    TVinculo FVinculo;
+    TRescisao FRescisao;
+    QHash<QString, int> FLinhaRescisao;
+    QHash<QString, TDadosVerificacao> FDados;
+    QString FChave;
+    bool FInicio = true;
+
+    // Within a bond the accounts come in the order its own query meets them
+    // (storage order, through the bond index), so that "the first account" is
+    // the same one: no ORDER BY, which would impose another.
+    void LerContas(TIbxUtils& banco, const QString& juncao, const TParametros& parametros)
+    {
+        auto contas = banco.OpenQuery(
+            QStringLiteral("SELECT C0.NU_TIPO_INSO_EMPRA, C0.NU_INSCRICAO, C0.NU_PIS, C0.NU_CATEGORIA, "
+                           "C0.DT_ADMISSAO_VINCULO, COALESCE(C0.NU_SITUACAO_CONTA_EMPREGADO, 0) AS SITUACAO, "
+                           "C0.NU_SITUACAO_PIS, C0.VR_SALDO_RESCISORIO, C0.DT_GRAVACAO_ARQUIVO FROM "
+                           "VTQTBG10_CONTA_EMPREGADO_FGTS C0")
+                + juncao,
+            parametros);
+        const int situacao = contas->IndiceCampo(QStringLiteral("SITUACAO"));
+        const int pis = contas->IndiceCampo(QStringLiteral("NU_SITUACAO_PIS"));
+        const int saldo = contas->IndiceCampo(QStringLiteral("VR_SALDO_RESCISORIO"));
+        const int gravacao = contas->IndiceCampo(QStringLiteral("DT_GRAVACAO_ARQUIVO"));
+        for (contas->First(); !contas->Eof(); contas->Next()) {
+            TDadosVerificacao& d = FDados[TextoChave(TChaveVinculo::Ler(*contas))];
+            const qint64 s = contas->Fields(situacao).AsInt64();
+            if (s >= 0 && s <= 3 && d.Contas++ == 0)
+                d.GravacaoPrimeiraConta = contas->Fields(gravacao).AsDateTime();
+            const Decimal valor = contas->Fields(saldo).AsDecimal();
+            if (!contas->Fields(pis).IsNull() && contas->Fields(pis).AsInt64() == 2 && valor > Decimal())
+                d.SaldoPISSituacao2 = true;
+            d.SomaSaldos += valor;
+        }
+    }
+};
 
 QStringList TParticipacao::Verificar(TVinculo& v, TOperacaoParticipacao operacao, bool pararNaPrimeira)
 {
@@ -134,67 +276,125 @@ QStringList TParticipacao::Verificar(TVinculo& v, TOperacaoParticipacao operacao
     }
     if (!(FDataPagamento > 0))
         return {QStringLiteral("0062")};
+    return Decidir(v, *v.GetRescisao(), LerDados(v.Chave()), operacao, pararNaPrimeira);
+}
 
+TDadosVerificacao TParticipacao::LerDados(const TChaveVinculo& chave)
+{
+    TDadosVerificacao d;
+    d.AlteracaoPendente = !FBanco
+                               .OpenQuery(QStringLiteral("SELECT 1 FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ")
+                                              + TChaveVinculo::Condicao()
+                                              + QStringLiteral(" AND NU_TIPO_ALTERACAO = 406 AND IC_CONFIRMACAO = 'N'"),
+                                          chave.Parametros())
+                               ->IsEmpty();
+    TContaSaldoTrabalhador conta(FBanco);
+    conta.DefinirChave(chave);
+    conta.CarregarDoVinculo({0, 1, 2, 3});
+    d.Contas = conta.QuantidadeRegistros();
+    if (d.Contas > 0) {
+        conta.Primeiro();
+        d.GravacaoPrimeiraConta = conta.DataGravacaoArquivo;
+    }
+    d.SaldoPISSituacao2 = conta.ExisteSaldoPISSituacao2();
+    d.SomaSaldos = conta.SomaSaldos();
+    return d;
+}
+
+QStringList TParticipacao::Decidir(const TVinculo& v, TRescisao& rescisao, const TDadosVerificacao& d,
+                                   TOperacaoParticipacao operacao, bool pararNaPrimeira) const
+{
     QStringList codigos;
     const auto falhou = [&](const QString& codigo) {
         codigos << codigo;
         return pararNaPrimeira;
     };
-    const TChaveVinculo chave = v.Chave();
-    TRescisao* rescisao = v.GetRescisao();
-    if (FBanco.OpenQuery(QStringLiteral("SELECT 1 FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE ") + TChaveVinculo::Condicao()
-                             + QStringLiteral(" AND NU_TIPO_ALTERACAO = 406 AND IC_CONFIRMACAO = 'N'"),
-                         chave.Parametros())
-                ->RecordCount()
-            > 0
-        && falhou(QStringLiteral("0139")))
+    if (d.AlteracaoPendente && falhou(QStringLiteral("0139")))
         return codigos;
-    if (!rescisao->ValidarValores() && falhou(rescisao->CodigoErro))
+    if (!rescisao.ValidarValores() && falhou(rescisao.CodigoErro))
         return codigos;
     if (FDataPagamento < v.DataAdmissao && falhou(QStringLiteral("0141")))
         return codigos;
 
-    const QString origem = rescisao->OrigemSaldoEfetiva();
-    if (!(rescisao->ValorDissidio > Decimal()) && v.CodigoMovimentacao != QLatin1String("I3")
+    const QString origem = rescisao.OrigemSaldoEfetiva();
+    if (!(rescisao.ValorDissidio > Decimal()) && v.CodigoMovimentacao != QLatin1String("I3")
         && (origem.startsWith(u'C') || origem.startsWith(u'N'))) {
-        TContaSaldoTrabalhador conta(FBanco);
-        conta.DefinirChave(chave);
-        conta.CarregarDoVinculo({0, 1, 2, 3});
-        if (conta.QuantidadeRegistros() > 0) {
-            conta.Primeiro();
-            const double dias = std::floor(std::fabs(conta.DataGravacaoArquivo - FDataPagamento));
+        if (d.Contas > 0) {
+            const double dias = std::floor(std::fabs(d.GravacaoPrimeiraConta - FDataPagamento));
             if (dias > 15 && falhou(QStringLiteral("0142")))
                 return codigos;
         }
         const bool varios = operacao == TOperacaoParticipacao::ParticiparEmpresa
             || operacao == TOperacaoParticipacao::ParticiparResp;
-        if (varios && v.EstadoMovimento == 0 && conta.ExisteSaldoPISSituacao2()
-            && rescisao->SaldoRescisorio != conta.SomaSaldos() && falhou(QStringLiteral("0454")))
+        if (varios && v.EstadoMovimento == 0 && d.SaldoPISSituacao2 && rescisao.SaldoRescisorio != d.SomaSaldos
+            && falhou(QStringLiteral("0454")))
             return codigos;
     }
     if (FDataPagamento + 30 < v.DataMovimentacao && falhou(QStringLiteral("0223")))
         return codigos;
-    if (rescisao->DataDissidio > 0 && rescisao->DataDissidio > FDataPagamento && falhou(QStringLiteral("0420")))
+    if (rescisao.DataDissidio > 0 && rescisao.DataDissidio > FDataPagamento && falhou(QStringLiteral("0420")))
         return codigos;
     return codigos;
 }
 
+QString TParticipacao::ConferirCadastro(const TChaveVinculo& chave)
+{
+    TVinculo v(FBanco);
+    if (!v.CarregarPorChave(chave))
+        return {};
+    TRetValidaCadastro r;
+    v.ValidarCadastro(false, Responsavel(), r);
+    return r.Codigo;
+}
+
+void TParticipacao::VerificarLote(const QString& condicao, const TParametros& parametros,
+                                  TOperacaoParticipacao operacao,
+                                  const std::function<void(const TChaveVinculo&, const QStringList&)>& decidido)
+{
+    // Reference rows the registration re-check asks for again and again.
+    const TMemoriaReferencias referencias(FBanco);
+    TLote lote(FBanco, condicao, parametros);
+    while (lote.Proximo()) {
+        TVinculo& v = lote.Vinculo();
+        const TChaveVinculo chave = v.Chave();
+        QStringList codigos;
+        if (v.InconsistenteCadastro) {
+            if (const QString codigo = ConferirCadastro(chave); !codigo.isEmpty())
+                codigos << codigo;
+        }
+        if (codigos.isEmpty())
+            codigos = FDataPagamento > 0 ? Decidir(v, lote.Rescisao(), lote.Dados(), operacao, false)
+                                         : QStringList{QStringLiteral("0062")};
+        if (!codigos.isEmpty())
+            Registrar(chave, lote.NomeTrabalhador(), lote.NomeEmpresa(), codigos);
+        decidido(chave, codigos);
+    }
+}
+
 void TParticipacao::Registrar(TVinculo& v, const QStringList& codigos)
+{
+    Registrar(v.Chave(), v.GetTrabalhador()->Nome, v.GetEmpresa()->RazaoSocial, codigos);
+}
+
+void TParticipacao::Registrar(const TChaveVinculo& chave, const QString& nomeTrabalhador, const QString& nomeEmpresa,
+                              const QStringList& codigos)
 {
     TEstabelecimento* r = Responsavel();
     const QString tipoResponsavel = r->TipoInscricao > 0 ? QString::number(r->TipoInscricao) : QString();
     const QString inscricaoResponsavel = r->TipoInscricao > 0 ? r->InscricaoFormatada() : QString();
     TInconsistencia inconsistencia(FBanco);
     for (const QString& codigo : codigos)
-        inconsistencia.IncluirMovimento(codigo, tipoResponsavel, v.GetTrabalhador()->Nome.trimmed().toUpper(),
-                                        FormatDateTime(QStringLiteral("ddmmyyyy"), v.DataAdmissao),
-                                        QString::number(v.Categoria), QString::number(v.PIS),
-                                        v.GetEmpresa()->RazaoSocial, QString::number(v.Inscricao),
-                                        QString::number(v.TipoInscricao), r->RazaoSocial, inscricaoResponsavel);
+        inconsistencia.IncluirMovimento(codigo, tipoResponsavel, nomeTrabalhador.trimmed().toUpper(),
+                                        FormatDateTime(QStringLiteral("ddmmyyyy"), chave.DataAdmissao),
+                                        QString::number(chave.Categoria), QString::number(chave.PIS), nomeEmpresa,
+                                        QString::number(chave.Inscricao), QString::number(chave.TipoInscricao),
+                                        r->RazaoSocial, inscricaoResponsavel);
 }
 
-void TParticipacao::MarcarVinculo(const TChaveVinculo& chave, bool resposta)
+QString TParticipacao::MarcarVinculo(const TChaveVinculo& chave, bool resposta)
 {
+    TUnidadeTrabalho unidade(FBanco);
+    Travar(chave);
     TVinculo v(FBanco);
     if (!v.CarregarPorChave(chave))
         throw ERegraTexto(QStringLiteral("Vínculo não encontrado."));
@@ -202,45 +402,45 @@ void TParticipacao::MarcarVinculo(const TChaveVinculo& chave, bool resposta)
         throw ERegraTexto(ItemFechado);
     ExigirAbertura();
     if (!resposta)
-        return;
+        return {};
     const QStringList codigos = Verificar(v, TOperacaoParticipacao::Participar, true);
-    if (!codigos.isEmpty())
-        throw ENegocio::ComCodigo(QStringLiteral("FE") + codigos.first());
-    FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE ")
-                          + TChaveVinculo::Condicao(),
-                      chave.Parametros());
+    // A refusal keeps what the registration re-check stored (the bond's flag).
+    if (codigos.isEmpty())
+        FBanco.ExecuteSQL(GravarEstado, TParametros{Sql::Numero(1)} + chave.Parametros());
+    unidade.Confirmar();
+    return codigos.value(0);
 }
 
 TResultadoMarcacao TParticipacao::Marcar(const TChaveVinculo& filtro, bool resposta)
 {
     ExigirAbertura();
+    TUnidadeTrabalho unidade(FBanco);
+    Travar(filtro);
     ExcluirInconsistencias(FBanco, InconsistenciaMovimento);
     QString condicao = Aberto;
     if (!resposta)
         condicao += QStringLiteral(" AND NOT ") + SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPREGADO"));
+    TParametros parametros;
+    condicao += Condicao(filtro, parametros);
     const TOperacaoParticipacao operacao = UmaEmpresa(filtro) ? TOperacaoParticipacao::ParticiparEmpresa
                                                               : TOperacaoParticipacao::ParticiparResp;
     TResultadoMarcacao resultado;
-    for (const TChaveVinculo& chave : Vinculos(filtro, condicao)) {
-        TVinculo v(FBanco);
-        if (!v.CarregarPorChave(chave))
-            continue;
-        const QStringList codigos = Verificar(v, operacao, false);
+    VerificarLote(condicao, parametros, operacao, [&](const TChaveVinculo& chave, const QStringList& codigos) {
         if (!codigos.isEmpty()) {
-            Registrar(v, codigos);
             ++resultado.Recusados;
-            continue;
+            return;
         }
-        FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE ")
-                              + TChaveVinculo::Condicao(),
-                          chave.Parametros());
+        FBanco.ExecuteSQL(GravarEstado, TParametros{Sql::Numero(1)} + chave.Parametros());
         ++resultado.Marcados;
-    }
+    });
+    unidade.Confirmar();
     return resultado;
 }
 
 int TParticipacao::Desmarcar(const TChaveVinculo& filtro)
 {
+    TUnidadeTrabalho unidade(FBanco);
+    Travar(filtro);
     if (UmVinculo(filtro)) {
         TVinculo v(FBanco);
         if (!v.CarregarPorChave(filtro))
@@ -250,16 +450,19 @@ int TParticipacao::Desmarcar(const TChaveVinculo& filtro)
     }
     TParametros parametros;
     const QString condicao = Condicao(filtro, parametros);
-    return static_cast<int>(
+    const auto desmarcados = static_cast<int>(
         FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO V SET V.IC_ESTADO_MOVIMENTO = 0 WHERE "
                                          "V.IC_ESTADO_MOVIMENTO = 1")
                               + condicao,
                           parametros));
+    unidade.Confirmar();
+    return desmarcados;
 }
 
 int TParticipacao::RetirarFechamento(const TChaveVinculo& filtro)
 {
     TUnidadeTrabalho unidade(FBanco);
+    Travar(filtro);
     const TChaveVinculo t = Todos(filtro);
     TRescisao(FBanco).LimparCalculo(t);
     TParametros parametros;
@@ -288,33 +491,32 @@ int TParticipacao::RetirarFechamento(const TChaveVinculo& filtro)
     return retirados;
 }
 
-QList<TChaveVinculo> TParticipacao::Suspeitos(const TChaveVinculo& filtro)
+QString TParticipacao::CondicaoSuspeitos(TParametros& parametros) const
 {
     if (!(FDataPagamento > 0))
-        return Vinculos(filtro, QStringLiteral("V.IC_ESTADO_MOVIMENTO = 1"));
+        return QStringLiteral("V.IC_ESTADO_MOVIMENTO = 1");
     const TDateTime pagamento = std::floor(FDataPagamento);
-    const TParametros datas{Sql::Data(pagamento), Sql::Data(pagamento + 30), Sql::Data(pagamento),
-                            Sql::Data(pagamento - 15), Sql::Data(pagamento + 15)};
-    return Vinculos(filtro, CondicaoSuspeitos, datas);
+    parametros = parametros
+        + TParametros{Sql::Data(pagamento), Sql::Data(pagamento + 30), Sql::Data(pagamento), Sql::Data(pagamento - 15),
+                      Sql::Data(pagamento + 15)};
+    return TextoSuspeitos;
 }
 
 int TParticipacao::VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao)
 {
+    TUnidadeTrabalho unidade(FBanco);
     ExcluirInconsistencias(FBanco, InconsistenciaMovimento);
+    TParametros parametros;
+    QString condicao = CondicaoSuspeitos(parametros);
+    condicao += Condicao(filtro, parametros);
     int falhas = 0;
-    for (const TChaveVinculo& chave : Suspeitos(filtro)) {
-        TVinculo v(FBanco);
-        if (!v.CarregarPorChave(chave))
-            continue;
-        const QStringList codigos = Verificar(v, operacao, false);
+    VerificarLote(condicao, parametros, operacao, [&](const TChaveVinculo& chave, const QStringList& codigos) {
         if (codigos.isEmpty())
-            continue;
-        Registrar(v, codigos);
-        FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE ")
-                              + TChaveVinculo::Condicao(),
-                          chave.Parametros());
+            return;
+        FBanco.ExecuteSQL(GravarEstado, TParametros{Sql::Numero(0)} + chave.Parametros());
         ++falhas;
-    }
+    });
+    unidade.Confirmar();
     return falhas;
 }
 
@@ -355,22 +557,14 @@ void SincronizarEstados(TArvore& arvore, TIbxUtils& banco)
     auto ds = banco.OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
                                              "DT_ADMISSAO_VINCULO, COALESCE(IC_ESTADO_MOVIMENTO, 0) AS ESTADO FROM "
                                              "VTQTBG04_VINCULO_EMPREGATICIO"));
-    const auto texto = [](const TChaveVinculo& c) {
-        return QStringLiteral("%1/%2/%3/%4/%5")
-            .arg(c.TipoInscricao)
-            .arg(c.Inscricao)
-            .arg(c.PIS)
-            .arg(c.Categoria)
-            .arg(c.DataAdmissao, 0, 'f', 0);
-    };
     const int estado = ds->IndiceCampo(QStringLiteral("ESTADO"));
     for (ds->First(); !ds->Eof(); ds->Next())
-        estados.insert(texto(TChaveVinculo::Ler(*ds)), static_cast<int>(ds->Fields(estado).AsInt64()));
+        estados.insert(TextoChave(TChaveVinculo::Ler(*ds)), static_cast<int>(ds->Fields(estado).AsInt64()));
     QSet<TNoArvore*> empresas;
     for (const auto& r : arvore.Registros()) {
         if (!r->EhTrabalhador() || !r->No)
             continue;
-        const int novo = estados.value(texto(r->ChaveVinculo()), r->Estado);
+        const int novo = estados.value(TextoChave(r->ChaveVinculo()), r->Estado);
         if (novo != r->Estado)
             arvore.DefinirEstado(r->No, novo);
         if (r->No->Pai)

@@ -2,15 +2,18 @@
 
 #include "model/TChaveVinculo.h"
 #include "util/Datas.h"
+#include "util/Decimal.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "db/TParametro.h"
 
 class TIbxUtils;
 class TVinculo;
+class TRescisao;
 class TEstabelecimento;
 
 // Why a bond is checked: the finding 0454 arises only when a company or every
@@ -23,11 +26,26 @@ struct TResultadoMarcacao {
     int Recusados = 0; // their findings are stored under kind 3
 };
 
+// What the eligibility check of a bond reads besides the bond and its
+// rescission row.
+struct TDadosVerificacao {
+    bool AlteracaoPendente = false; // a name divergence (406) not yet settled
+    int Contas = 0;                 // balance accounts in situations 0 to 3
+    TDateTime GravacaoPrimeiraConta = DataNula;
+    bool SaldoPISSituacao2 = false; // an account of PIS situation 2 with a balance
+    Decimal SomaSaldos;             // of every account
+};
+
 // The movement states of the bonds: marking (state 1) after the eligibility
 // check, unmarking, and the withdrawal of a closing (states 2 and 3 back to
 // 0). A key filter with zero parts means "every": the empty key every bond, a
 // key with PIS 0 every bond of its company. Window and drav-cli share it; the
 // window then brings its tree in step.
+//
+// Each change is one unit of work that first takes the bonds of its scope
+// (another workstation changing them waits or is refused with 0600, never
+// interleaved), then reads what the checks need for the whole scope in a few
+// queries and decides bond by bond in memory.
 class TParticipacao {
 public:
     TParticipacao(TIbxUtils& banco, TDateTime dataPagamento);
@@ -40,10 +58,11 @@ public:
     // Stores the findings of a bond under kind 3 (codes not in the catalogue store nothing).
     void Registrar(TVinculo& vinculo, const QStringList& codigos);
 
-    // One bond: ENegocio "FE" + the first failed check; "0062" without an open
-    // movement; a closed or processed bond cannot be changed (ItemFechado).
-    // `resposta` is the answer to the account question: No marks nothing.
-    void MarcarVinculo(const TChaveVinculo& chave, bool resposta);
+    // One bond: the code of the first failed check, empty when it was marked
+    // (or `resposta`, the answer to the account question, was No). ENegocio
+    // "FE0062" without an open movement; a closed or processed bond cannot be
+    // changed (ItemFechado).
+    QString MarcarVinculo(const TChaveVinculo& chave, bool resposta);
     // Every open bond of a company (PIS 0 in the filter) or of every company
     // (the empty key). Findings of kind 3 are cleared first and stored;
     // without `resposta` bonds whose account situation is 3 are left alone.
@@ -57,8 +76,8 @@ public:
     int RetirarFechamento(const TChaveVinculo& filtro);
     // Checks every participant of the filter as the closing or the
     // simulation does: the failures leave the movement and their findings are
-    // stored under kind 3 (cleared first). The bonds that failed. One query
-    // finds the few that might fail; only those are loaded and checked.
+    // stored under kind 3 (cleared first), in one unit of work. The bonds
+    // that failed. Only the few that might fail are read and checked.
     int VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao);
 
     // The bonds of the filter in state 1.
@@ -71,13 +90,31 @@ public:
     static const QString ItemFechado; // "O item selecionado não pode ser modificado."
 
 private:
+    class TLote;
+
     TIbxUtils& FBanco;
     TDateTime FDataPagamento;
     TEstabelecimento* Responsavel();
     std::unique_ptr<TEstabelecimento> FResponsavel;
     QList<TChaveVinculo> Vinculos(const TChaveVinculo& filtro, const QString& condicao, const TParametros& extras = {});
     void ExigirAbertura() const;
-    QList<TChaveVinculo> Suspeitos(const TChaveVinculo& filtro);
+    // Takes the scope's bonds for this unit of work.
+    void Travar(const TChaveVinculo& filtro);
+    // The participants that might fail a check (alias V), with their values.
+    QString CondicaoSuspeitos(TParametros& parametros) const;
+    // The checks after the registration re-check, on values already read.
+    QStringList Decidir(const TVinculo& v, TRescisao& rescisao, const TDadosVerificacao& dados,
+                        TOperacaoParticipacao operacao, bool pararNaPrimeira) const;
+    TDadosVerificacao LerDados(const TChaveVinculo& chave);
+    // The registration check of a bond flagged inconsistent, which stores its
+    // flag again; the failing code or empty.
+    QString ConferirCadastro(const TChaveVinculo& chave);
+    // The checks of every bond the condition (alias V) selects, read set-wise;
+    // `decidido` hears each bond's failures (empty when it passed).
+    void VerificarLote(const QString& condicao, const TParametros& parametros, TOperacaoParticipacao operacao,
+                       const std::function<void(const TChaveVinculo&, const QStringList&)>& decidido);
+    void Registrar(const TChaveVinculo& chave, const QString& nomeTrabalhador, const QString& nomeEmpresa,
+                   const QStringList& codigos);
 };
 
 class TArvore;

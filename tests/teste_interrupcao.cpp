@@ -1,6 +1,7 @@
 #include "app/TInterrupcao.h"
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
 #include "support/BancoTeste.h"
 
 #include <gtest/gtest.h>
@@ -41,5 +42,19 @@ TEST(Interrupcao, SinalParaOComandoEmCursoEFicaRegistrado)
         EXPECT_TRUE(e.Message().contains(QLatin1String("SIGTERM")));
     }
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), QStringLiteral("1"));
+
+    // A command's unit of work reaching its commit after the signal keeps
+    // nothing, and says so.
+    try {
+        TUnidadeTrabalho unidade(b.Banco());
+        b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, "
+                                            "NU_ARQUIVO, NU_MENSAGEM) VALUES (1, 3, 420)"));
+        TInterrupcao::Confirmar(unidade);
+        ADD_FAILURE() << "committed after the signal";
+    } catch (const EInterrompido& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Interrompido pelo sinal SIGTERM; nada foi gravado."));
+    }
+    EXPECT_FALSE(TInterrupcao::Gravado());
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO")), 0);
     TInterrupcao::Vigiar(nullptr);
 }

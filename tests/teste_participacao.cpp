@@ -1,3 +1,5 @@
+#include "app/ComandosMovimento.h"
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TParticipacao.h"
 #include "support/BancoTeste.h"
@@ -8,8 +10,13 @@
 #include "util/ENegocio.h"
 
 #include <QFile>
+#include <QProcess>
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -52,8 +59,8 @@ struct Movimento {
     QString MarcarUm(int i, TDateTime pagamento = MovimentoTeste::DataPagamento())
     {
         try {
-            Participacao_(pagamento).MarcarVinculo(chaves[i], true);
-            return {};
+            const QString recusa = Participacao_(pagamento).MarcarVinculo(chaves[i], true);
+            return recusa.isEmpty() ? recusa : S("FE") + recusa;
         } catch (const ENegocio& e) {
             return e.Codigo().isEmpty() ? e.Message() : e.Codigo();
         }
@@ -123,6 +130,16 @@ std::vector<Caso> CasosVerificacao()
              t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C'", 0);
              Cenario::InserirConta(t.b.Banco(), t.chaves[0], 1, 1, "20000.00");
              t.Executar("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_GRAVACAO_ARQUIVO = '2024-04-20'");
+         },
+         pagamento, ""},
+        {"duas contas, a primeira gravada no prazo",
+         [](Movimento& t) {
+             // Stored first, though numbered after the other: the first met is the one judged.
+             t.NoVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C'", 0);
+             Cenario::InserirConta(t.b.Banco(), t.chaves[0], 2, 1, "20000.00");
+             Cenario::InserirConta(t.b.Banco(), t.chaves[0], 1, 1, "10.00");
+             t.Executar("UPDATE VTQTBG10_CONTA_EMPREGADO_FGTS SET DT_GRAVACAO_ARQUIVO = CASE NU_EMPREGADO_VORNA "
+                        "WHEN 2 THEN DATE '2024-04-01' ELSE DATE '2024-01-02' END");
          },
          pagamento, ""},
         {"saldo antigo, mas com valor de dissídio",
@@ -318,4 +335,131 @@ TEST(MovimentoPelaLinhaDeComando, AbrirMarcarFecharRetirar)
     EXPECT_EQ(e.Saida, S("Retirados: 2\n"));
     EXPECT_EQ(t.Estados(), S("00"));
     EXPECT_EQ(b.Contar(S("FROM VTQTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO IS NOT NULL")), 0);
+}
+
+namespace {
+
+// An office's movement with volume: `empresas` companies of `porEmpresa`
+// bonds, every bond in `estado`, and one finding of an earlier check.
+struct Volume {
+    Volume(int empresas, int porEmpresa, int estado)
+    {
+        MovimentoTeste::Inserir(b.Banco(), {empresas, porEmpresa, 0});
+        b.Banco().ExecuteSQL(S("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ?"),
+                             {Sql::Numero(estado)});
+        b.Banco().ExecuteSQL(S("INSERT INTO VTQTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_ARQUIVO, "
+                               "NU_MENSAGEM) VALUES (GEN_ID(GEN_VTQTBG18_ARQUIVO_ID, 1), 3, 420)"));
+    }
+    // How many bonds are in each state, and the findings of kind 3.
+    QString Retrato() const
+    {
+        return b.Valor(S("SELECT LIST(ESTADO || ':' || N, ' ') FROM (SELECT IC_ESTADO_MOVIMENTO AS ESTADO, "
+                         "COUNT(*) AS N FROM VTQTBG04_VINCULO_EMPREGATICIO GROUP BY 1 ORDER BY 1)"))
+            + u'/'
+            + b.Valor(S("SELECT LIST(NU_MENSAGEM, ',') FROM (SELECT NU_MENSAGEM FROM VTQTBG18_INCONSISTENCIA_ARQUIVO "
+                        "WHERE NU_ARQUIVO = 3 ORDER BY NU_MENSAGEM)"));
+    }
+    // The engine refuses the n-th change of a bond's movement state.
+    void FalharNaMudanca(int n)
+    {
+        TIbxUtils& banco = b.Banco();
+        banco.ExecuteSQL(S("CREATE OR ALTER EXCEPTION E_FALHA_TESTE 'falha provocada'"));
+        banco.ExecuteSQL(S("CREATE SEQUENCE G_FALHA_TESTE"));
+        banco.ExecuteSQL(S("CREATE TRIGGER T_FALHA_ESTADO FOR VTQTBG04_VINCULO_EMPREGATICIO BEFORE UPDATE AS BEGIN "
+                           "IF (NEW.IC_ESTADO_MOVIMENTO IS DISTINCT FROM OLD.IC_ESTADO_MOVIMENTO AND "
+                           "GEN_ID(G_FALHA_TESTE, 1) = %1) THEN EXCEPTION E_FALHA_TESTE; END")
+                             .arg(n));
+    }
+    // Each marking of a bond costs the engine a while, so that a run of a
+    // few thousand lasts long enough to be stopped in the middle.
+    void Retardar(int voltas)
+    {
+        b.Banco().ExecuteSQL(S("CREATE TRIGGER T_LENTO FOR VTQTBG04_VINCULO_EMPREGATICIO BEFORE UPDATE AS "
+                               "DECLARE I INTEGER = 0; BEGIN IF (NEW.IC_ESTADO_MOVIMENTO = 1) THEN "
+                               "WHILE (I < %1) DO I = I + 1; END")
+                                 .arg(voltas));
+    }
+
+    BancoTeste b;
+};
+
+} // namespace
+
+// A change refused by the engine half-way through a command (the third state
+// it changes): the failure reaches the caller and the command stores nothing,
+// neither states nor findings, and the earlier findings stay.
+TEST(ComandosMovimento, FalhaNoMeioNaoGuardaNada)
+{
+    const TDateTime pagamento = MovimentoTeste::DataPagamento();
+    const TChaveVinculo empresa2{1, MovimentoTeste::CNPJ(2)};
+    struct Caso {
+        const char* nome;
+        int estado; // of every bond before the command
+        std::function<void(TIbxUtils&)> comando;
+    };
+    const Caso casos[] = {
+        {"marcar todos", 0, [&](TIbxUtils& b) { ComandosMovimento::Marcar(b, pagamento, {}, true); }},
+        {"marcar uma empresa", 0, [&](TIbxUtils& b) { ComandosMovimento::Marcar(b, pagamento, empresa2, true); }},
+        {"desmarcar todos", 1, [&](TIbxUtils& b) { ComandosMovimento::Desmarcar(b, pagamento, {}); }},
+        {"retirar o fechamento", 2, [&](TIbxUtils& b) { ComandosMovimento::RetirarFechamento(b, pagamento, {}); }},
+        {"verificar os participantes", 1,
+         [&](TIbxUtils& b) {
+             TParticipacao(b, pagamento).VerificarParticipantes({}, TOperacaoParticipacao::Fechamento);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Volume v(3, 4, c.estado);
+        // The first company's bonds fail their check: refusals and findings come first.
+        v.b.Banco().ExecuteSQL(S("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = '2024-04-30' WHERE "
+                                 "NU_INSCRICAO = ?"),
+                               {Sql::Numero(MovimentoTeste::CNPJ(1))});
+        const QString antes = v.Retrato();
+        v.FalharNaMudanca(3);
+        EXPECT_THROW(c.comando(v.b.Banco()), EBancoDados);
+        EXPECT_FALSE(v.b.Banco().InTransaction());
+        EXPECT_EQ(v.Retrato(), antes);
+    }
+}
+
+// drav-cli stopped at a random moment while it marks a few thousand bonds:
+// by SIGINT or SIGTERM it says that nothing was stored, killed outright it
+// says nothing; either way no bond is marked and no finding is lost.
+TEST(MovimentoPelaLinhaDeComando, InterrompidoNoMeioNaoMarcaNada)
+{
+    std::mt19937 sorteio(std::random_device{}());
+    struct Caso {
+        int sinal;
+        const char* mensagem; // empty: the process dies without a word
+    };
+    const Caso casos[] = {{SIGINT, "Interrompido pelo sinal SIGINT; nada foi gravado."},
+                          {SIGTERM, "Interrompido pelo sinal SIGTERM; nada foi gravado."},
+                          {SIGKILL, ""}};
+    for (const Caso& c : casos) {
+        Volume v(6, 500, 0);
+        v.Retardar(20000);
+        const QString antes = v.Retrato();
+        const int espera = std::uniform_int_distribution<int>(400, 1500)(sorteio);
+        SCOPED_TRACE(QStringLiteral("sinal %1 após %2 ms").arg(c.sinal).arg(espera).toStdString());
+
+        v.b.Desconectar();
+        QProcess p;
+        p.start(S(DRAV_PASTA_BIN "/drav-cli"), {S("--pasta"), v.b.Pasta(), S("marcar"), S("todos")});
+        ASSERT_TRUE(p.waitForStarted());
+        std::this_thread::sleep_for(std::chrono::milliseconds(espera));
+        ASSERT_EQ(p.state(), QProcess::Running) << "the marking ended before the signal: slow it down more";
+        ::kill(static_cast<pid_t>(p.processId()), c.sinal);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        v.b.Conectar();
+
+        const QString erros = QString::fromUtf8(p.readAllStandardError());
+        if (*c.mensagem) {
+            EXPECT_EQ(p.exitCode(), 128 + c.sinal) << erros.toStdString();
+            EXPECT_TRUE(erros.contains(S(c.mensagem))) << erros.toStdString();
+        } else {
+            EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        }
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), QString());
+        EXPECT_EQ(v.Retrato(), antes);
+    }
 }

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -433,4 +434,85 @@ TEST_F(Servidor, PreparacaoNuncaSubstituiUmBancoExistente)
     EXPECT_NE(r.codigo, 0);
     EXPECT_TRUE(r.erros.contains(QStringLiteral("nunca é substituído"))) << r.erros.toStdString();
     EXPECT_EQ(Empresa(*Estacao()), QStringLiteral("DADOS DO ESCRITORIO"));
+}
+
+// Two workstations mark every bond and unmark every bond at nearly the same
+// moment, in both orders: the office ends with the result of one order (all
+// marked or none), or one of them is refused with 0600 and stores nothing;
+// never a mix of the two.
+TEST_F(Servidor, MarcarEDesmarcarTodosAoMesmoTempoNaoSeMisturam)
+{
+    constexpr int Vinculos = 401; // the fixture's bond and 400 copies, every other one taking part
+    b.Banco().ExecuteSQL(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I < 401) DO BEGIN "
+        "INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, CO_CBO, CO_SAQUE, DT_OPCAO, IC_AVISO_PREVIO, "
+        "DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, IC_VALIDACAO_VINCULO) "
+        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS + :I, NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, "
+        "DT_MOVIMENTACAO_VINCULO, CO_CBO, CO_SAQUE, DT_OPCAO, IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, "
+        "IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, IC_VALIDACAO_VINCULO FROM "
+        "VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 12056412545; "
+        "INSERT INTO VTQTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, "
+        "VR_SALDO_RESCISORIO, IC_ORIGEM_SALDO_RESCISORIO, IC_TIPO_PNSO_ALMNA) SELECT NU_TIPO_INSO_EMPRA, "
+        "NU_INSCRICAO, NU_PIS + :I, NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_REMUNERACAO_ANTERIOR_RSCSO, "
+        "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, VR_SALDO_RESCISORIO, IC_ORIGEM_SALDO_RESCISORIO, "
+        "IC_TIPO_PNSO_ALMNA FROM VTQTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = 12056412545; "
+        "I = I + 1; END END"));
+    // Each change of a state costs the engine a while, so that the two overlap.
+    b.Banco().ExecuteSQL(QStringLiteral(
+        "CREATE TRIGGER T_LENTO FOR VTQTBG04_VINCULO_EMPREGATICIO BEFORE UPDATE AS DECLARE I INTEGER = 0; BEGIN "
+        "IF (NEW.IC_ESTADO_MOVIMENTO IS DISTINCT FROM OLD.IC_ESTADO_MOVIMENTO) THEN WHILE (I < 60000) DO "
+        "I = I + 1; END"));
+    const auto marcados = [&] {
+        return b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"));
+    };
+    const QString emUso = QStringLiteral(" está em uso em outra estação de trabalho. Nada foi gravado");
+    const QStringList marcar{QStringLiteral("marcar"), QStringLiteral("todos")};
+    const QStringList desmarcar{QStringLiteral("desmarcar"), QStringLiteral("todos")};
+    for (const bool marcarPrimeiro : {true, false}) {
+        SCOPED_TRACE(marcarPrimeiro ? "marcar primeiro" : "desmarcar primeiro");
+        b.Banco().ExecuteSQL(
+            QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = MOD(NU_PIS, 2)"));
+        const int antes = marcados();
+        ASSERT_GT(antes, 0);
+        ASSERT_LT(antes, Vinculos);
+
+        QProcess primeira, segunda;
+        const auto iniciar = [&](QProcess& p, const QStringList& argumentos) {
+            p.start(QStringLiteral(DRAV_PASTA_BIN "/drav-cli"),
+                    QStringList{QStringLiteral("--pasta"), b.Pasta()} + argumentos);
+            ASSERT_TRUE(p.waitForStarted());
+        };
+        iniciar(primeira, marcarPrimeiro ? marcar : desmarcar);
+        QThread::msleep(500);
+        iniciar(segunda, marcarPrimeiro ? desmarcar : marcar);
+        ASSERT_TRUE(primeira.waitForFinished(120000));
+        ASSERT_TRUE(segunda.waitForFinished(120000));
+        QProcess& marcacao = marcarPrimeiro ? primeira : segunda;
+        QProcess& desmarcacao = marcarPrimeiro ? segunda : primeira;
+        const QString saidaMarcacao = QString::fromUtf8(marcacao.readAllStandardOutput());
+        const QString saidaDesmarcacao = QString::fromUtf8(desmarcacao.readAllStandardOutput());
+        const QString errosMarcacao = QString::fromUtf8(marcacao.readAllStandardError());
+        const QString errosDesmarcacao = QString::fromUtf8(desmarcacao.readAllStandardError());
+        const QString relato = saidaMarcacao + errosMarcacao + saidaDesmarcacao + errosDesmarcacao;
+
+        const int depois = marcados();
+        const bool marcacaoGravou = marcacao.exitCode() == 0;
+        const bool desmarcacaoGravou = desmarcacao.exitCode() == 0;
+        EXPECT_TRUE(marcacaoGravou || desmarcacaoGravou) << relato.toStdString();
+        EXPECT_TRUE(marcacaoGravou || errosMarcacao.contains(emUso)) << relato.toStdString();
+        EXPECT_TRUE(desmarcacaoGravou || errosDesmarcacao.contains(emUso)) << relato.toStdString();
+        EXPECT_TRUE(depois == 0 || depois == Vinculos) << depois << " marcados: uma mistura\n" << relato.toStdString();
+        // What each one says it did is what it did, in the order the data shows.
+        if (depois == Vinculos) {
+            EXPECT_TRUE(marcacaoGravou);
+            EXPECT_EQ(saidaMarcacao, QStringLiteral("Marcados: %1\nRecusados: 0\n").arg(Vinculos));
+        } else {
+            EXPECT_TRUE(desmarcacaoGravou);
+        }
+        if (marcacaoGravou && desmarcacaoGravou) {
+            EXPECT_EQ(saidaDesmarcacao, QStringLiteral("Desmarcados: %1\n").arg(depois == 0 ? Vinculos : antes));
+        }
+    }
 }

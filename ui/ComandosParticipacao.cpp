@@ -1,5 +1,6 @@
 #include "ui/ComandosParticipacao.h"
 
+#include "app/ComandosMovimento.h"
 #include "app/TContexto.h"
 #include "model/TArvore.h"
 #include "model/TInconsistencia.h"
@@ -55,8 +56,7 @@ void Marcar(TContexto& contexto, const TNoArvore* no, QWidget* pai)
     if (!(contexto.DataPagamento > 0))
         throw ENegocio::ComCodigo(QStringLiteral("FE0062"));
     const TChaveVinculo filtro = Filtro(no);
-    TParticipacao participacao(contexto.Banco(), contexto.DataPagamento);
-    const bool resposta = Perguntar(participacao.AvisoSituacaoConta(filtro));
+    const bool resposta = Perguntar(TParticipacao(contexto.Banco(), contexto.DataPagamento).AvisoSituacaoConta(filtro));
     struct Sincronizar {
         TContexto& c;
         ~Sincronizar() { SincronizarEstados(c.Arvore(), c.Banco()); }
@@ -65,10 +65,10 @@ void Marcar(TContexto& contexto, const TNoArvore* no, QWidget* pai)
     {
         const TAmpulheta ampulheta;
         if (filtro.PIS > 0) {
-            participacao.MarcarVinculo(filtro, resposta);
+            ComandosMovimento::MarcarVinculo(contexto.Banco(), contexto.DataPagamento, filtro, resposta);
             return;
         }
-        r = participacao.Marcar(filtro, resposta);
+        r = ComandosMovimento::Marcar(contexto.Banco(), contexto.DataPagamento, filtro, resposta);
     }
     if (r.Recusados == 0)
         return;
@@ -84,7 +84,7 @@ void Desmarcar(TContexto& contexto, const TNoArvore* no)
     if (Fechado(no) && no->Nivel == 2)
         return RecusarFechado();
     const TAmpulheta ampulheta;
-    TParticipacao(contexto.Banco(), contexto.DataPagamento).Desmarcar(Filtro(no));
+    ComandosMovimento::Desmarcar(contexto.Banco(), contexto.DataPagamento, Filtro(no));
     SincronizarEstados(contexto.Arvore(), contexto.Banco());
 }
 
@@ -95,7 +95,7 @@ void RetirarFechamento(TContexto& contexto, const TNoArvore* no)
         != mrSim)
         return;
     const TAmpulheta ampulheta;
-    TParticipacao(contexto.Banco(), contexto.DataPagamento).RetirarFechamento(Filtro(no));
+    ComandosMovimento::RetirarFechamento(contexto.Banco(), contexto.DataPagamento, Filtro(no));
     SincronizarEstados(contexto.Arvore(), contexto.Banco());
 }
 

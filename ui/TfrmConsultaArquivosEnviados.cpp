@@ -1,8 +1,8 @@
 #include "ui/TfrmConsultaArquivosEnviados.h"
 
+#include "app/ComandosConsulta.h"
 #include "app/TContexto.h"
 #include "exchange/TNovaTransmissao.h"
-#include "exchange/TProtocolo.h"
 #include "model/TModeloTabela.h"
 #include "model/TextoLocalizar.h"
 #include "reports/TRelEnvios.h"
@@ -387,10 +387,7 @@ void TfrmConsultaArquivosEnviados::Excluir()
     if (FAbas->currentIndex() != 0 || !Confirmar("AE0036"))
         return;
     try {
-        TProtocolo protocolo(FContexto.Banco());
-        protocolo.CodigoProtocolo = FArquivos[linha].Protocolo;
-        protocolo.DataEnvio = FArquivos[linha].DataEnvio;
-        protocolo.Excluir();
+        ComandosConsulta::ExcluirProtocolo(FContexto.Banco(), FArquivos[linha].Protocolo, FArquivos[linha].DataEnvio);
     } catch (const std::exception& e) {
         U::RegistrarErro(e);
         U::MostrarMensagem(QStringLiteral("AE0258"), TTipoMensagem::Erro, BotoesOK, mbOK);

@@ -1,5 +1,6 @@
 #include "ui/TfrmConsultaGuiasTotal.h"
 
+#include "app/ComandosConsulta.h"
 #include "app/TContexto.h"
 #include "model/TModeloTabela.h"
 #include "model/TextoLocalizar.h"
@@ -237,7 +238,7 @@ void TfrmConsultaGuiasTotal::Excluir()
     QStringList linhas;
     for (int i : selecionadas)
         linhas << FGuias[i].LinhaDigitavel;
-    ConsultaGuias::ExcluirGuias(FContexto.Banco(), linhas);
+    ComandosConsulta::ExcluirGuias(FContexto.Banco(), linhas);
     FExcluiu = true;
     const int posicao = FGradeGuias->currentIndex().row();
     MostrarGuias(ConsultaGuias::Guias(FContexto.Banco(), FFiltro));

@@ -1,8 +1,8 @@
 #include "ui/TfrmConsultaOcorrenciaChaveIdentificacao.h"
 
+#include "app/ComandosConsulta.h"
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
-#include "db/TUnidadeTrabalho.h"
 #include "model/TModeloTabela.h"
 #include "model/TextoLocalizar.h"
 #include "reports/TRelOcorrenciaChave.h"
@@ -343,11 +343,10 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Excluir()
 void TfrmConsultaOcorrenciaChaveIdentificacao::ExcluirResponsaveis(const QList<int>& linhas)
 {
     const int posicao = FGradeResponsaveis->currentIndex().row();
-    TIbxUtils& banco = FContexto.Banco();
-    TUnidadeTrabalho unidade(banco);
+    QStringList arquivos;
     for (int i : linhas)
-        OcorrenciasChave::Excluir(banco, FResponsaveis[i].Arquivo);
-    unidade.Confirmar();
+        arquivos << FResponsaveis[i].Arquivo;
+    ComandosConsulta::ExcluirOcorrenciasChave(FContexto.Banco(), arquivos);
     Voltar(AbaResponsavel);
     MostrarResponsaveis();
     if (linhas.size() == 1)
@@ -358,11 +357,10 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::ExcluirEmpresas(const QList<int>&
 {
     const int posicao = FGradeEmpresas->currentIndex().row();
     const TResponsavelHmlgo responsavel = FResponsaveis[ResponsavelUnico()];
-    TIbxUtils& banco = FContexto.Banco();
-    TUnidadeTrabalho unidade(banco);
+    QList<int> linhasArquivo;
     for (int i : linhas)
-        OcorrenciasChave::ExcluirEmpresa(banco, FEmpresas[i].Arquivo, FEmpresas[i].Linha);
-    unidade.Confirmar();
+        linhasArquivo << FEmpresas[i].Linha;
+    ComandosConsulta::ExcluirEmpresasChave(FContexto.Banco(), responsavel.Arquivo, linhasArquivo);
     FArquivoCarregado.clear();
     MostrarEmpresas(responsavel);
     if (linhas.size() == 1)

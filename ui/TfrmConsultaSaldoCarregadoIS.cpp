@@ -1,7 +1,7 @@
 #include "ui/TfrmConsultaSaldoCarregadoIS.h"
 
+#include "app/ComandosConsulta.h"
 #include "app/TContexto.h"
-#include "model/ExclusaoSaldos.h"
 #include "model/TModeloTabela.h"
 #include "model/TextoLocalizar.h"
 #include "reports/TRelSaldos.h"
@@ -199,7 +199,7 @@ void TfrmConsultaSaldoCarregadoIS::Excluir()
 void TfrmConsultaSaldoCarregadoIS::ExcluirEmpresa(int linha)
 {
     TEmpresaSaldo& e = FEmpresas[linha];
-    const auto r = ExclusaoSaldos::ExcluirDaEmpresa(FContexto.Banco(), e.Tipo, e.Inscricao);
+    const auto r = ComandosConsulta::ExcluirSaldosEmpresa(FContexto.Banco(), e.Tipo, e.Inscricao);
     if (FCarregada && FCarregada->Tipo == e.Tipo && FCarregada->Inscricao == e.Inscricao)
         FCarregada.reset();
     if (r.RestamContas) {
@@ -216,7 +216,7 @@ void TfrmConsultaSaldoCarregadoIS::ExcluirEmpresa(int linha)
 void TfrmConsultaSaldoCarregadoIS::ExcluirConta(int linha)
 {
     const TValoresConta conta = FContas[linha];
-    ExclusaoSaldos::ExcluirConta(FContexto.Banco(), conta.Chave(), conta.NumeroContaVorna);
+    ComandosConsulta::ExcluirContaSaldo(FContexto.Banco(), conta.Chave(), conta.NumeroContaVorna);
     FContas.removeAt(linha);
     FModeloContas->RemoverLinha(linha);
     const int empresa = FModeloEmpresas->Procurar(EmpInscricao, QString::number(conta.Inscricao), false);

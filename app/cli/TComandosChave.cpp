@@ -1,8 +1,8 @@
 #include "app/cli/TComandosChave.h"
 
+#include "app/ComandosConsulta.h"
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
-#include "db/TUnidadeTrabalho.h"
 #include "model/OcorrenciasChave.h"
 #include "util/TUtilitarios.h"
 
@@ -119,16 +119,10 @@ int TComandoExcluirChave::Executar(TContexto& contexto, const QStringList& argum
         erros << "uso: drav-cli excluir-chave ARQUIVO... | ARQUIVO --empresa LINHA...\n";
         return Falha;
     }
-    TIbxUtils& banco = contexto.Banco();
-    TUnidadeTrabalho unidade(banco);
-    // A key or line that is not stored raises "0144" and the unit deletes nothing.
     if (linhas.isEmpty())
-        for (const QString& arquivo : arquivos)
-            OcorrenciasChave::Excluir(banco, arquivo);
+        ComandosConsulta::ExcluirOcorrenciasChave(contexto.Banco(), arquivos);
     else
-        for (int linha : linhas)
-            OcorrenciasChave::ExcluirEmpresa(banco, arquivos[0], linha);
-    unidade.Confirmar();
+        ComandosConsulta::ExcluirEmpresasChave(contexto.Banco(), arquivos[0], linhas);
     saida << (linhas.isEmpty() ? arquivos.size() : linhas.size())
           << (linhas.isEmpty() ? " arquivo(s) excluído(s).\n" : " empresa(s) excluída(s).\n");
     return Sucesso;

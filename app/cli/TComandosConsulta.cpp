@@ -1,10 +1,8 @@
 #include "app/cli/TComandosConsulta.h"
 
+#include "app/ComandosConsulta.h"
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
-#include "db/TUnidadeTrabalho.h"
-#include "guides/ConsultaGuias.h"
-#include "model/ExclusaoSaldos.h"
 #include "model/TEmpresa.h"
 #include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
@@ -40,14 +38,14 @@ int TComandoExcluirSaldos::Executar(TContexto& contexto, const QStringList& a, Q
     TIbxUtils& banco = contexto.Banco();
     if (a.value(0) == QLatin1String("empresa") && a.size() == 2) {
         const qint64 inscricao = Numero(a[1]);
-        const auto r = ExclusaoSaldos::ExcluirDaEmpresa(banco, TipoComSaldo(banco, inscricao), inscricao);
+        const auto r = ComandosConsulta::ExcluirSaldosEmpresa(banco, TipoComSaldo(banco, inscricao), inscricao);
         Informar(r.RestamContas ? QStringLiteral("SR0362") : QStringLiteral("SR0068"), saida);
         return Sucesso;
     }
     if (a.value(0) == QLatin1String("conta") && a.size() == 7) {
         const TChaveVinculo vinculo{static_cast<int>(Numero(a[1])), Numero(a[2]), Numero(a[3]),
                                     static_cast<int>(Numero(a[4])), TUtilitarios::DataDigitada(a[5])};
-        ExclusaoSaldos::ExcluirConta(banco, vinculo, Numero(a[6]));
+        ComandosConsulta::ExcluirContaSaldo(banco, vinculo, Numero(a[6]));
         Informar(QStringLiteral("SR0068"), saida);
         return Sucesso;
     }
@@ -64,13 +62,7 @@ int TComandoExcluirGuia::Executar(TContexto& contexto, const QStringList& a, QTe
     QStringList linhas;
     for (const QString& linha : a)
         linhas << TUtilitarios::SomenteDigitos(linha);
-    TIbxUtils& banco = contexto.Banco();
-    TUnidadeTrabalho unidade(banco);
-    if (ConsultaGuias::ExcluirGuias(banco, linhas) != linhas.size()) {
-        erros << "Guia não encontrada; nenhuma foi excluída.\n";
-        return Falha;
-    }
-    unidade.Confirmar();
+    ComandosConsulta::ExcluirGuias(contexto.Banco(), linhas);
     saida << linhas.size() << " guia(s) excluída(s).\n";
     return Sucesso;
 }

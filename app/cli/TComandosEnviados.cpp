@@ -1,9 +1,9 @@
 #include "app/cli/TComandosEnviados.h"
 
+#include "app/ComandosConsulta.h"
 #include "app/TContexto.h"
 #include "exchange/ConsultaEnviados.h"
 #include "exchange/TNovaTransmissao.h"
-#include "exchange/TProtocolo.h"
 #include "util/TUtilitarios.h"
 
 #include <QJsonArray>
@@ -123,10 +123,7 @@ int TComandoExcluirProtocolo::Executar(TContexto& c, const QStringList& a, QText
     TArquivoEnviado arquivo;
     if (!Protocolo(c, a, "excluir-protocolo PROTOCOLO", arquivo, erros))
         return Falha;
-    TProtocolo protocolo(c.Banco());
-    protocolo.CodigoProtocolo = arquivo.Protocolo;
-    protocolo.DataEnvio = arquivo.DataEnvio;
-    protocolo.Excluir();
+    ComandosConsulta::ExcluirProtocolo(c.Banco(), arquivo.Protocolo, arquivo.DataEnvio);
     TTipoMensagem tipo = TTipoMensagem::Informacao;
     saida << U::TextoMensagem(QStringLiteral("AE0068"), {}, QString(), tipo) << '\n';
     return Sucesso;

@@ -1,10 +1,12 @@
 #include "app/cli/TComandosMovimento.h"
 
+#include "app/ComandosMovimento.h"
 #include "app/FechamentoMovimento.h"
 #include "app/TContexto.h"
 #include "app/cli/EscopoMovimento.h"
 #include "app/cli/JsonCalculo.h"
 #include "app/cli/TComandoGerarArquivo.h"
+#include "db/TIbxUtils.h"
 #include "exchange/TSimulacao.h"
 #include "model/TAberturaRecolhimento.h"
 #include "model/TParticipacao.h"
@@ -102,17 +104,20 @@ int TComandoMarcar::Executar(TContexto& contexto, const QStringList& argumentos,
         erros << "uso: drav-cli marcar " << UsoEscopoMovimento << " [--sim]\n";
         return FalhaUso;
     }
-    TParticipacao participacao(contexto.Banco(), contexto.DataPagamento);
-    const QString aviso = contexto.DataPagamento > 0 ? participacao.AvisoSituacaoConta(*escopo) : QString();
+    TIbxUtils& banco = contexto.Banco();
+    const QString aviso = contexto.DataPagamento > 0
+        ? TParticipacao(banco, contexto.DataPagamento).AvisoSituacaoConta(*escopo)
+        : QString();
     if (!aviso.isEmpty())
         erros << "Pergunta FE" << aviso << " respondida " << (sim ? "Sim" : "Não (use --sim para responder Sim)")
               << ".\n";
+    const bool resposta = aviso.isEmpty() || sim;
     if (escopo->PIS > 0) {
-        participacao.MarcarVinculo(*escopo, aviso.isEmpty() || sim);
-        saida << (aviso.isEmpty() || sim ? "Vínculo marcado.\n" : "Nada foi marcado.\n");
+        ComandosMovimento::MarcarVinculo(banco, contexto.DataPagamento, *escopo, resposta);
+        saida << (resposta ? "Vínculo marcado.\n" : "Nada foi marcado.\n");
         return Sucesso;
     }
-    const TResultadoMarcacao r = participacao.Marcar(*escopo, aviso.isEmpty() || sim);
+    const TResultadoMarcacao r = ComandosMovimento::Marcar(banco, contexto.DataPagamento, *escopo, resposta);
     saida << "Marcados: " << r.Marcados << "\nRecusados: " << r.Recusados << '\n';
     if (r.Recusados == 0)
         return Sucesso;
@@ -128,7 +133,7 @@ int TComandoDesmarcar::Executar(TContexto& contexto, const QStringList& argument
         erros << "uso: drav-cli desmarcar " << UsoEscopoMovimento << '\n';
         return FalhaUso;
     }
-    saida << "Desmarcados: " << TParticipacao(contexto.Banco(), contexto.DataPagamento).Desmarcar(*escopo) << '\n';
+    saida << "Desmarcados: " << ComandosMovimento::Desmarcar(contexto.Banco(), contexto.DataPagamento, *escopo) << '\n';
     return Sucesso;
 }
 
@@ -148,7 +153,7 @@ int TComandoRetirar::Executar(TContexto& contexto, const QStringList& argumentos
                  "alterado.\n";
         return Recusado;
     }
-    saida << "Retirados: " << TParticipacao(contexto.Banco(), contexto.DataPagamento).RetirarFechamento(*escopo)
+    saida << "Retirados: " << ComandosMovimento::RetirarFechamento(contexto.Banco(), contexto.DataPagamento, *escopo)
           << '\n';
     return Sucesso;
 }

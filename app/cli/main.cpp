@@ -239,8 +239,9 @@ int Interrompido(const EInterrompido& e)
 // the exit status.
 int Falhou(const std::exception& e)
 {
-    if (TInterrupcao::Sinal())
-        return Interrompido(EInterrompido(TInterrupcao::Sinal()));
+    if (const int sinal = TInterrupcao::Sinal())
+        return Interrompido(EInterrompido(
+            sinal, TInterrupcao::Gravado() ? TMomentoInterrupcao::DepoisDeGravar : TMomentoInterrupcao::Durante));
     TUtilitarios::TratarExcecao(QStringLiteral("drav-cli"), e);
     QTextStream(stderr) << "Detalhe: " << MensagemExcecao(e) << '\n';
     return FalhaUso;
@@ -272,7 +273,11 @@ int Executar(QStringList argumentos)
         const int resultado = comando->Executar(contexto, argumentos.mid(1), saida, erros);
         saida.flush();
         erros.flush();
-        TInterrupcao::Verificar();
+        // A signal now came too late to stop anything: say so.
+        if (const int sinal = TInterrupcao::Sinal())
+            return Interrompido(EInterrompido(sinal,
+                                              TInterrupcao::Gravado() ? TMomentoInterrupcao::DepoisDeGravar
+                                                                      : TMomentoInterrupcao::DepoisDeTerminar));
         return resultado;
     } catch (const EInterrompido& e) {
         return Interrompido(e);
