@@ -1,6 +1,7 @@
 #include "backup/TBackup.h"
 
 #include "backup/ArquivoTabela.h"
+#include "util/ArquivosSeguros.h"
 #include "db/ExtracaoDados.h"
 #include "db/InsercaoLiterais.h"
 #include "db/TAtualizacaoBanco.h"
@@ -176,7 +177,7 @@ QStringList TBackup::NomesArquivos() const
 void TBackup::ApagarArquivos(const QString& pasta) const
 {
     for (const QString& nome : NomesArquivos())
-        QFile::remove(QDir(pasta).filePath(nome));
+        ArquivosSeguros::RemoverArquivo(QDir(pasta).filePath(nome));
 }
 
 void TBackup::VerificarPasta(const QString& pasta) const
