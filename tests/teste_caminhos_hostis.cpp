@@ -373,6 +373,26 @@ TEST_F(CaminhosHostis, PastaTemporariaQueEUmLinkERecusada)
     EXPECT_FALSE(QFileInfo::exists(Caminho(S("hostis/copia.zip"))));
 }
 
+// A scratch folder of another user (a shared component path) is never
+// emptied: root, who could, refuses it like anyone.
+TEST_F(CaminhosHostis, PastaTemporariaDeOutroUsuarioERecusada)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "só root pode dar a pasta a outro usuário";
+    const QString temporaria = Caminho(S("KVTA/TEMP"));
+    ASSERT_TRUE(QDir().mkpath(temporaria));
+    Escrever(temporaria + S("/documento.txt"), "de outro\n");
+    ASSERT_EQ(::chown(QFile::encodeName(temporaria).constData(), 65534, 65534), 0);
+    try {
+        TInicializacao::PrepararPastaTemporaria();
+        ADD_FAILURE() << "a pasta de outro usuário foi aceita";
+    } catch (const ERegraTexto& e) {
+        EXPECT_TRUE(e.Message().contains(temporaria) && e.Message().contains(S("pertence a outro usuário")))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(Ler(temporaria + S("/documento.txt")), QByteArray("de outro\n"));
+}
+
 // The logs name workers and amounts: created for the user alone, and an older
 // log made with the umask is narrowed on its next entry.
 TEST_F(CaminhosHostis, LogsSaoDoUsuarioSo)
