@@ -274,6 +274,20 @@ TEST_F(CaminhosHostis, EntradaQueNaoEArquivoComumERecusadaSemEsperarNemMudarNada
     EXPECT_EQ(Banco(), antes);
 }
 
+// Without transmission the loads read the operator's stand-in files from KVTA/:
+// a FIFO planted under such a name is refused the same way.
+TEST_F(CaminhosHostis, ArquivoLocalDeTesteQueEFifoERecusado)
+{
+    Escrever(Caminho(S("KVTA/KVTA.ini")), "[KVTA]\nSELECIONA_ARQUIVO_NEXILO=N\n");
+    const QString local = Caminho(S("KVTA/Teste_Saldo.txt"));
+    ASSERT_NO_FATAL_FAILURE(Criar(TNo::Fifo, local));
+    const auto antes = Banco();
+    const Saida r = Cli({S("carregar"), S("saldo")});
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE(r.erros.contains(local) && r.erros.contains(S("um FIFO"))) << r.erros.toStdString();
+    EXPECT_EQ(Banco(), antes);
+}
+
 // The balance request's pair is written in the scratch folder, which may sit
 // on a shared path: links planted under its names are never written through.
 TEST_F(CaminhosHostis, LinksPlantadosNaPastaTemporariaNaoSaoSeguidos)

@@ -87,6 +87,7 @@ bool Origem(TContexto& contexto, TModoTarefa modo, const TPedido& pedido, TOrige
         }
         origem.Local = true;
         origem.Nome = CarregadoresTarefa::ArquivoLocal(modo);
+        ArquivosSeguros::ConferirOrigem(origem.Nome);
         return true;
     }
     TComponentePLX& componente = contexto.ComponentePLX();
