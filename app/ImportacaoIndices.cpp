@@ -1,10 +1,12 @@
 #include "app/ImportacaoIndices.h"
 
 #include "app/TContexto.h"
+#include "util/ArquivosSeguros.h"
 #include "util/TUtilitarios.h"
 
 bool ImportarIndices(TContexto& contexto, const QString& arquivo, const TImportacaoIndices::TProgresso& progresso)
 {
+    ArquivosSeguros::ConferirOrigem(arquivo);
     const QString pasta = TUtilitarios::PastaTemporariaPLX(QStringLiteral("TI"));
     if (pasta.isEmpty())
         return false;

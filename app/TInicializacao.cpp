@@ -6,6 +6,7 @@
 #include "db/TIbxUtils.h"
 #include "exchange/TArqCargaSaldo.h"
 #include "exchange/TArqChaveIdentificacao.h"
+#include "util/ArquivosSeguros.h"
 #include "util/Caminhos.h"
 #include "util/Credenciais.h"
 #include "util/Exception.h"
@@ -39,7 +40,7 @@ void TInicializacao::PrepararPastaTrabalho()
 void TInicializacao::SemearPastaTrabalho(const QString& instalacao, const QString& trabalho)
 {
     for (const QString& pasta : {QStringLiteral("KVTA/BD"), QStringLiteral("KVTA/TEMP")})
-        if (!QDir().mkpath(trabalho + u'/' + pasta))
+        if (!ArquivosSeguros::CriarPastaPrivada(trabalho + u'/' + pasta))
             throw Exception(QStringLiteral("Não foi possível criar a pasta %1/%2.").arg(trabalho, pasta));
     for (const QString& arquivo :
          {QStringLiteral("KVTA/KVTA.ini"), QStringLiteral("KVTA/BD/DRAV.FDB"), QStringLiteral("PLX.ini")}) {
@@ -87,10 +88,11 @@ bool TInicializacao::IniciarConexao(TContexto& contexto)
 void TInicializacao::PrepararPastaTemporaria()
 {
     const QString pasta = PastaTemporaria();
+    ArquivosSeguros::ConferirPastaTemporaria(pasta);
     if (QFileInfo::exists(pasta))
         TUtilitarios::LimparPasta(pasta);
     else
-        QDir().mkpath(pasta);
+        ArquivosSeguros::CriarPastaPrivada(pasta);
 }
 
 bool TInicializacao::ExisteEmpresa(TContexto& contexto)

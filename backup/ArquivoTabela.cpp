@@ -1,5 +1,6 @@
 #include "backup/ArquivoTabela.h"
 
+#include "util/ArquivosSeguros.h"
 #include "util/Exception.h"
 #include "util/LiteraisSql.h"
 
@@ -51,7 +52,10 @@ void LerEntradasTabela(const QString& caminho, const std::function<void(const QS
 TGravadorTabela::TGravadorTabela(const QString& caminho)
     : FArquivo(std::make_unique<QSaveFile>(caminho)), FCodificador(std::make_unique<QStringEncoder>(CodigoPagina))
 {
-    FFalhou = !FArquivo->open(QIODevice::WriteOnly);
+    ArquivosSeguros::ConferirDestino(caminho);
+    // The tables of the database: the user's alone.
+    FFalhou = !FArquivo->open(QIODevice::WriteOnly)
+        || !FArquivo->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TGravadorTabela::~TGravadorTabela() = default;

@@ -4,6 +4,7 @@
 #include "db/ConsultasBanco.h"
 #include "exchange/PastasTroca.h"
 #include "util/ArquivoZip.h"
+#include "util/ArquivosSeguros.h"
 #include "util/Credenciais.h"
 #include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
@@ -17,6 +18,14 @@ void CriarPasta(const QString& pasta, const QString& codigo)
 {
     if (!QDir().mkpath(pasta))
         throw ENegocio::ComCodigo(codigo);
+}
+
+// The scratch folder holds the tables in the clear: it must be ours.
+void CriarPastaTemporaria(const QString& pasta)
+{
+    ArquivosSeguros::ConferirPastaTemporaria(pasta);
+    if (!ArquivosSeguros::CriarPastaPrivada(pasta))
+        throw ENegocio::ComCodigo(QStringLiteral("990227"));
 }
 
 // The scratch files of a run go in every case, success or failure.
@@ -62,8 +71,10 @@ void OperacoesBackup::CriarPastaBackup() { CriarPasta(PastaBackup(), QStringLite
 
 void OperacoesBackup::FazerBackup(TIbxUtils& banco, const QString& arquivo, const TProgresso& progresso)
 {
+    // Told as it is, before a table is written: never relabelled as a failed backup.
+    ArquivosSeguros::ConferirDestino(arquivo);
     const QString temporaria = PastasTroca::PastaTemporaria();
-    CriarPasta(temporaria, QStringLiteral("990227"));
+    CriarPastaTemporaria(temporaria);
     TBackup backup(banco);
     LigarProgresso(backup, progresso);
     TLimpezaTemporaria limpeza{backup};
@@ -90,10 +101,10 @@ OperacoesBackup::TResultadoRestauracao OperacoesBackup::RestaurarBackup(TIbxUtil
     backup.ListarTabelas(versao133);
     LigarProgresso(backup, progresso);
     Informar(progresso, QStringLiteral("Aguarde validação do Backup!"));
-    if (!QFileInfo(arquivo).isFile())
+    if (!ArquivosSeguros::ArquivoComum(arquivo))
         throw ENegocio::ComCodigo(QStringLiteral("990251"));
     const QString temporaria = PastasTroca::PastaTemporaria();
-    CriarPasta(temporaria, QStringLiteral("990227"));
+    CriarPastaTemporaria(temporaria);
     TLimpezaTemporaria limpeza{backup};
     backup.ApagarArquivos(temporaria);
     try {

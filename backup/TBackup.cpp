@@ -9,6 +9,7 @@
 #include "db/TUnidadeTrabalho.h"
 #include "model/TInconsistencia.h"
 #include "model/TVinculo.h"
+#include "util/ArquivosSeguros.h"
 #include "util/ENegocio.h"
 #include "util/LiteraisSql.h"
 #include "util/TUtilitarios.h"
@@ -177,7 +178,7 @@ QStringList TBackup::NomesArquivos() const
 void TBackup::ApagarArquivos(const QString& pasta) const
 {
     for (const QString& nome : NomesArquivos())
-        QFile::remove(QDir(pasta).filePath(nome));
+        ArquivosSeguros::RemoverArquivo(QDir(pasta).filePath(nome));
 }
 
 void TBackup::VerificarPasta(const QString& pasta) const

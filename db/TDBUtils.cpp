@@ -1,5 +1,6 @@
 #include "db/TDBUtils.h"
 
+#include "util/ArquivosSeguros.h"
 #include "util/Caminhos.h"
 #include "util/Datas.h"
 #include "util/Exception.h"
@@ -49,8 +50,11 @@ QString TDBUtils::CaminhoLog() { return CaminhoTrabalho(QStringLiteral("KVTABD.l
 
 void TDBUtils::WriteLog(const QString& texto, const std::exception* erro)
 {
+    // The log holds names, PIS and amounts: the user's alone, and kept to a
+    // bounded size (the full file moves to KVTABD.log.1, the older one goes).
+    ArquivosSeguros::Rodar(CaminhoLog(), TamanhoMaximoLog);
     QFile arquivo(CaminhoLog());
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    if (!ArquivosSeguros::AbrirPrivado(arquivo))
         return;
     // The window title belongs to the user-interface thread; a background job
     // writes an empty title line.

@@ -42,4 +42,6 @@ public:
 
     // Path of the SQL log; the installation folder's "KVTABD.log" by default.
     static QString CaminhoLog();
+    // Size at which the SQL log moves to "KVTABD.log.1" and starts afresh.
+    static constexpr qint64 TamanhoMaximoLog = 10 * 1024 * 1024;
 };

@@ -1,6 +1,7 @@
 #include "exchange/EnvioSolicitacao.h"
 
 #include "exchange/PastasTroca.h"
+#include "util/ArquivosSeguros.h"
 #include "exchange/TComponentePLX.h"
 #include "util/TUtilitarios.h"
 
@@ -76,8 +77,8 @@ bool Registrar(const QString& prefixo, const std::function<void()>& registrar)
 
 TApagarArquivos::~TApagarArquivos()
 {
-    QFile::remove(Base + PastasTroca::ExtensaoDados);
-    QFile::remove(Base + PastasTroca::ExtensaoControle);
+    ArquivosSeguros::RemoverCriado(Base + PastasTroca::ExtensaoDados);
+    ArquivosSeguros::RemoverCriado(Base + PastasTroca::ExtensaoControle);
 }
 
 } // namespace EnvioSolicitacao

@@ -1,5 +1,6 @@
 #include "exchange/LinhasTroca.h"
 
+#include "util/ArquivosSeguros.h"
 #include "util/Exception.h"
 
 #include <QBuffer>
@@ -42,6 +43,9 @@ std::optional<QStringList> LerDispositivo(QIODevice& origem, const TLimitesLeitu
 
 std::optional<QStringList> LerLinhasTroca(const QString& caminho, const TLimitesLeitura& limites)
 {
+    // Checked before opening: a FIFO would block the open itself.
+    if (!ArquivosSeguros::ArquivoComum(caminho))
+        return std::nullopt;
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -74,6 +78,7 @@ void GravarLinhasTroca(const QString& caminho, const QStringList& linhas, TFinal
     if (codificador.hasError())
         throw Exception(
             QStringLiteral("O arquivo %1 contém um caractere fora da página de código Windows-1252.").arg(caminho));
+    ArquivosSeguros::ConferirDestino(caminho);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));

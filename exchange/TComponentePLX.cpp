@@ -3,12 +3,14 @@
 #include "plx/PlxKVTA.h"
 #include "util/Caminhos.h"
 #include "util/ENegocio.h"
+#include "util/Exception.h"
 #include "util/TUtilitarios.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <climits>
+#include <iterator>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
@@ -74,6 +76,31 @@ struct TLiberar {
 using TTextoComponente = std::unique_ptr<char, TLiberar>;
 
 QString Texto(const TTextoComponente& texto) { return texto ? QString::fromUtf8(texto.get()) : QString(); }
+
+// What the component's certificate codes mean, for the error log.
+QString MotivoCertificado(int codigo)
+{
+    static const char* const motivos[] = {
+        "", "certificado não configurado no PLX.ini", "arquivo ausente ou ilegível", "não é um arquivo PKCS#12",
+        "senha incorreta", "nenhum certificado no arquivo", "certificado vencido ou ainda não válido",
+        "sem campo de CNPJ ou CEI", "o campo de CNPJ ou CEI não é numérico"};
+    if (codigo > 0 && codigo < static_cast<int>(std::size(motivos)))
+        return QString::fromUtf8(motivos[codigo]);
+    return QStringLiteral("falha não identificada");
+}
+
+// The user sees only "certificate invalid"; the log keeps which file and why.
+void RegistrarFalhaCertificado(int codigo)
+{
+    const QString arquivo =
+        TUtilitarios::LerRegistro(QStringLiteral("Certificado\\"), {QStringLiteral("Arquivo")}).value(0).trimmed();
+    TUtilitarios::RegistrarErro(
+        Exception(QStringLiteral("O certificado digital não pôde ser lido (código %1 do componente: %2). "
+                                 "Certificado/Arquivo no PLX.ini: \"%3\" (um caminho relativo conta a partir da "
+                                 "pasta do PLX.ini, %4, e depois da pasta de instalação, %5).")
+                      .arg(QString::number(codigo), MotivoCertificado(codigo), arquivo, PastaTrabalho(),
+                           PastaInstalacao())));
+}
 
 QString Numero(int numero) { return QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0')); }
 
@@ -192,6 +219,8 @@ TRetInfoCert TComponentePLX::ObterInfoCert()
     char* texto = nullptr;
     const int retorno = obter(&texto);
     const TTextoComponente t(texto);
+    if (retorno != 0)
+        RegistrarFalhaCertificado(retorno);
     return LerInfoCert(retorno, Texto(t));
 }
 

@@ -8,6 +8,7 @@
 #include "exchange/LinhasTroca.h"
 #include "model/TComplementoSaldo.h"
 #include "util/ArquivoZip.h"
+#include "util/ArquivosSeguros.h"
 #include "util/ENegocio.h"
 #include "util/LiteraisSql.h"
 #include "util/TUtilitarios.h"
@@ -185,11 +186,8 @@ void TImportacaoIndices::RemoverExtraidos() const
 {
     const QDir pasta(FPasta);
     for (const QString& nome : Membros()) {
-        const QString caminho = pasta.filePath(nome);
-        if (!QFileInfo::exists(caminho))
-            continue;
-        // A read-only copy left by an earlier run must go too.
-        QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(caminho);
+        // A read-only copy left by an earlier run goes too (removing needs no
+        // write permission on the file); a link goes as a link, its target untouched.
+        ArquivosSeguros::RemoverArquivo(pasta.filePath(nome));
     }
 }

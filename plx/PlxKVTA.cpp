@@ -27,18 +27,21 @@ constexpr int NadaDisponivel = 999;
 
 // The installation folder is this library's own folder; a program running
 // from a folder its user cannot write names the folder to use instead.
-QString PastaInstalacao()
+QString PastaBiblioteca()
 {
-    const QString trabalho = qEnvironmentVariable("DRAV_PASTA_TRABALHO");
-    if (!trabalho.isEmpty())
-        return trabalho;
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&PastaInstalacao), &info) || !info.dli_fname)
+    if (!dladdr(reinterpret_cast<void*>(&PastaBiblioteca), &info) || !info.dli_fname)
         return QDir::currentPath();
     return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
 }
 
-TConfiguracaoPLX Configuracao() { return TConfiguracaoPLX::Ler(PastaInstalacao()); }
+QString PastaInstalacao()
+{
+    const QString trabalho = qEnvironmentVariable("DRAV_PASTA_TRABALHO");
+    return trabalho.isEmpty() ? PastaBiblioteca() : trabalho;
+}
+
+TConfiguracaoPLX Configuracao() { return TConfiguracaoPLX::Ler(PastaInstalacao(), PastaBiblioteca()); }
 
 TCaixaPostal Caixa() { return TCaixaPostal(Configuracao().PastaTrabalho()); }
 

@@ -1,5 +1,6 @@
 #include "reports/TDocumentoRelatorio.h"
 
+#include "util/ArquivosSeguros.h"
 #include "util/Exception.h"
 
 #include <QFontMetricsF>
@@ -27,6 +28,7 @@ QPageLayout LayoutPagina(QPageLayout::Orientation orientacao)
 
 void GravarPdf(const TDocumentoRelatorio& documento, const QString& caminho)
 {
+    ArquivosSeguros::ConferirDestino(caminho);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         throw FalhaGravacao(caminho, arquivo.errorString());

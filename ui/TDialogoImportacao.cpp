@@ -1,5 +1,7 @@
 #include "ui/TDialogoImportacao.h"
 
+#include "util/ArquivosSeguros.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -31,7 +33,7 @@ private:
 bool ArquivoImportacaoAceito(const QString& caminho)
 {
     const QFileInfo arquivo(caminho);
-    return arquivo.fileName().toUpper() == QLatin1String("DRAV.RE") && arquivo.isFile();
+    return arquivo.fileName().toUpper() == QLatin1String("DRAV.RE") && ArquivosSeguros::ArquivoComum(caminho);
 }
 
 QString EscolherArquivoImportacao(QWidget* pai, const QString& titulo, const QString& filtro)

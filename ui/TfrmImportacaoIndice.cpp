@@ -4,6 +4,7 @@
 #include "app/TContexto.h"
 #include "exchange/TImportacaoIndices.h"
 #include "ui/TDialogoImportacao.h"
+#include "util/ArquivosSeguros.h"
 #include "util/TUtilitarios.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ bool TfrmImportacaoIndice::Importar(TContexto& contexto, QWidget* pai)
     const QString arquivo = EscolherArquivo(
         pai, QStringLiteral("Importar arquivo de índice..."), QStringLiteral("Arquivos de importação (*.zip)"),
         QStringLiteral("IND_DRAV.zip"),
-        [](const QString& c) { return TImportacaoIndices::NomeAceito(c) && QFileInfo(c).isFile(); });
+        [](const QString& c) { return TImportacaoIndices::NomeAceito(c) && ArquivosSeguros::ArquivoComum(c); });
     if (arquivo.isEmpty())
         return false;
     TfrmImportacaoIndice janela(pai);

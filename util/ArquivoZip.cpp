@@ -1,5 +1,6 @@
 #include "util/ArquivoZip.h"
 
+#include "util/ArquivosSeguros.h"
 #include "util/Exception.h"
 
 #include <QDateTime>
@@ -71,8 +72,10 @@ bool NomeSeguro(const QString& nome)
 // false when it expands past `limite`, its declared size.
 bool CopiarMembro(QuaZipFile& membro, const QString& destino, const QDateTime& modificacao, qint64 limite)
 {
+    // A name of the scratch folder may hold a stale copy or a planted link:
+    // it goes as it is, and the member lands in a file made here and now.
     QFile saida(destino);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!ArquivosSeguros::RemoverArquivo(destino) || !ArquivosSeguros::CriarExclusivo(saida))
         Falhar(QStringLiteral("Não foi possível gravar ") + destino);
     qint64 escritos = 0;
     for (;;) {
@@ -129,6 +132,7 @@ void ConferirTamanhos(QuaZip& zip, const QString& pasta, const QStringList& espe
 
 void ArquivoZip::Compactar(const QStringList& arquivos, const QString& destino, const QString& senha)
 {
+    ArquivosSeguros::ConferirDestino(destino);
     const QFileInfo alvo(destino);
     QTemporaryFile temporario(alvo.absolutePath() + QStringLiteral("/.") + alvo.fileName() + QStringLiteral(".XXXXXX"));
     if (!temporario.open())

@@ -1,6 +1,7 @@
 // Files and the transmission component's settings.
 #include "util/TUtilitarios.h"
 
+#include "util/ArquivosSeguros.h"
 #include "util/Caminhos.h"
 
 #include <QDir>
@@ -46,11 +47,14 @@ bool TUtilitarios::ValidarArquivoIndice(const QString& arquivoDados, const QStri
 
 void TUtilitarios::LimparPasta(const QString& pasta)
 {
+    // A folder that is a link, or someone else's, is never emptied.
+    ArquivosSeguros::ConferirPastaTemporaria(pasta);
     QDir dir(pasta);
     if (!dir.exists())
         return;
+    // Links go as links: their targets stay.
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(f.absoluteFilePath());
+        ArquivosSeguros::RemoverArquivo(f.absoluteFilePath());
 }
 
 QStringList TUtilitarios::LerRegistro(const QString& subChave, const QStringList& nomes)
@@ -82,7 +86,9 @@ QString TUtilitarios::PastaTemporariaPLX(const QString& prefixoMensagem)
     if (caminho.isEmpty())
         caminho = PastaTrabalho();
     const QString pasta = QDir::cleanPath(caminho + QStringLiteral("/KVTA/") + QStringLiteral("TEMP"));
-    if (!QDir().mkpath(pasta)) {
+    // The folder may sit on a shared path: a link or another user's folder is refused.
+    ArquivosSeguros::ConferirPastaTemporaria(pasta);
+    if (!ArquivosSeguros::CriarPastaPrivada(pasta)) {
         MostrarMensagem(prefixoMensagem + QStringLiteral("0227"), TTipoMensagem::Informacao, BotoesOK, mbOK);
         return {};
     }

@@ -2,6 +2,7 @@
 // exception handler with its error log.
 #include "util/TUtilitarios.h"
 
+#include "util/ArquivosSeguros.h"
 #include "util/Caminhos.h"
 #include "util/CatalogoMensagens.h"
 #include "util/ENegocio.h"
@@ -143,7 +144,8 @@ QString RecursoEmUso(const std::exception& e)
 void EscreverLogErro(const QString& texto, const std::exception& excecao)
 {
     QFile arquivo(TUtilitarios::CaminhoLogErro());
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    // The log names workers and files: the user's alone.
+    if (!ArquivosSeguros::AbrirPrivado(arquivo))
         return;
     QTextStream log(&arquivo);
     log << '\n' << Tracos << '\n';

@@ -4,6 +4,7 @@
 #include "app/TInterrupcao.h"
 #include "app/cli/AchadosArquivo.h"
 #include "exchange/LinhasTroca.h"
+#include "util/ArquivosSeguros.h"
 #include "exchange/TArqCargaSaldo.h"
 #include "exchange/TComponentePLX.h"
 #include "exchange/TTarefa.h"
@@ -61,6 +62,7 @@ QString BarraProgresso(int posicao, int maximo)
 bool Origem(TContexto& contexto, TModoTarefa modo, const TPedido& pedido, TOrigemCarga& origem, QTextStream& erros)
 {
     if (!pedido.Arquivo.isEmpty()) {
+        ArquivosSeguros::ConferirOrigem(pedido.Arquivo);
         QFile arquivo(pedido.Arquivo);
         if (!arquivo.open(QIODevice::ReadOnly)) {
             erros << "Não foi possível ler o arquivo " << pedido.Arquivo << ".\n";
@@ -85,6 +87,7 @@ bool Origem(TContexto& contexto, TModoTarefa modo, const TPedido& pedido, TOrige
         }
         origem.Local = true;
         origem.Nome = CarregadoresTarefa::ArquivoLocal(modo);
+        ArquivosSeguros::ConferirOrigem(origem.Nome);
         return true;
     }
     TComponentePLX& componente = contexto.ComponentePLX();

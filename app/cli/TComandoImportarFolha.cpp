@@ -5,6 +5,7 @@
 #include "app/cli/AchadosArquivo.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqFolha.h"
+#include "util/ArquivosSeguros.h"
 
 #include <QFileInfo>
 
@@ -42,6 +43,7 @@ int TComandoImportarFolha::Executar(TContexto& contexto, const QStringList& argu
         erros << Uso;
         return Falha;
     }
+    ArquivosSeguros::ConferirOrigem(arquivo);
     TIbxUtils& banco = contexto.Banco();
     if (!sobre && HaCadastro(banco)) {
         erros << "Já há empresas ou vínculos cadastrados. Para importar sobre eles (os vínculos do arquivo "

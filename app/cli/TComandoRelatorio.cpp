@@ -12,6 +12,7 @@
 #include "reports/TRelOcorrenciaChave.h"
 #include "reports/TRelPadraoRecolhimento.h"
 #include "reports/TRelSaldos.h"
+#include "util/ArquivosSeguros.h"
 #include "util/ENegocio.h"
 #include "util/Exception.h"
 #include "util/TUtilitarios.h"
@@ -293,13 +294,19 @@ int TComandoRelatorio::Guias(TContexto& contexto, const QStringList& argumentos,
         saida << destino << '\n';
         return Sucesso;
     }
+    // Every name in the folder is checked before the first guide is written.
+    const auto arquivoGuia = [&destino](const TGuiaImpressao& g) {
+        return QDir(destino).filePath(
+            QStringLiteral("GUIA_%1.pdf").arg(TRelGuiaTotalizadora::Identificador(g.LinhaDigitavel)));
+    };
+    for (const TGuiaImpressao& g : guias)
+        ArquivosSeguros::ConferirDestino(arquivoGuia(g));
     for (const TGuiaImpressao& g : guias) {
         TRelGuiaTotalizadora documento;
         documento.Versao = versao;
         documento.ImprimirGuias(fonte, {g}, QString());
         const auto demonstrativos = Demonstrativos(fonte, {g}, versao);
-        const QString arquivo = QDir(destino).filePath(
-            QStringLiteral("GUIA_%1.pdf").arg(TRelGuiaTotalizadora::Identificador(g.LinhaDigitavel)));
+        const QString arquivo = arquivoGuia(g);
         GravarPdf(TDocumentoComposto(documento.TituloDocumento(), {&documento, &demonstrativos[0]}), arquivo);
         saida << arquivo << '\n';
     }

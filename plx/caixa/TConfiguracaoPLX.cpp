@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace plx {
 
@@ -25,18 +26,20 @@ QString SemAspas(const QString& valor)
 
 } // namespace
 
-TConfiguracaoPLX TConfiguracaoPLX::Ler(const QString& pastaInstalacao)
+TConfiguracaoPLX TConfiguracaoPLX::Ler(const QString& pastaInstalacao, const QString& pastaBiblioteca)
 {
     QFile arquivo(QDir(pastaInstalacao).filePath(QStringLiteral("PLX.ini")));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return Interpretar({}, pastaInstalacao);
-    return Interpretar(arquivo.readAll(), pastaInstalacao);
+    if (!QFileInfo(arquivo.fileName()).isFile() || !arquivo.open(QIODevice::ReadOnly))
+        return Interpretar({}, pastaInstalacao, pastaBiblioteca);
+    return Interpretar(arquivo.readAll(), pastaInstalacao, pastaBiblioteca);
 }
 
-TConfiguracaoPLX TConfiguracaoPLX::Interpretar(const QByteArray& texto, const QString& pastaInstalacao)
+TConfiguracaoPLX TConfiguracaoPLX::Interpretar(const QByteArray& texto, const QString& pastaInstalacao,
+                                               const QString& pastaBiblioteca)
 {
     TConfiguracaoPLX c;
     c.pastaInstalacao_ = pastaInstalacao;
+    c.pastaBiblioteca_ = pastaBiblioteca;
     QString grupo;
     for (QString linha : QString::fromUtf8(texto).split(u'\n')) {
         linha = linha.trimmed();
@@ -71,7 +74,13 @@ QString TConfiguracaoPLX::PastaTrabalho() const
 QString TConfiguracaoPLX::ArquivoCertificado() const
 {
     const QString arquivo = Valor(QStringLiteral("Certificado"), QStringLiteral("Arquivo"));
-    return arquivo.isEmpty() ? QString() : QDir::cleanPath(QDir(pastaInstalacao_).absoluteFilePath(arquivo));
+    if (arquivo.isEmpty())
+        return {};
+    const QString junto = QDir::cleanPath(QDir(pastaInstalacao_).absoluteFilePath(arquivo));
+    if (QFileInfo::exists(junto) || pastaBiblioteca_.isEmpty())
+        return junto;
+    const QString naBiblioteca = QDir::cleanPath(QDir(pastaBiblioteca_).absoluteFilePath(arquivo));
+    return QFileInfo::exists(naBiblioteca) ? naBiblioteca : junto;
 }
 
 QString TConfiguracaoPLX::SenhaCertificado() const
