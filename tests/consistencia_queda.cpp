@@ -24,6 +24,7 @@
 #include "util/Credenciais.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -472,13 +473,17 @@ TEST_P(ConsistenciaQueda, BancoEArquivosFicamComoAntesOuComoDepois)
     TReferencia ref;
     ref.Antes = Estado(base.Pasta());
 
-    // Two completed runs: what they disagree on depends on the moment.
+    // Two completed runs in different seconds: what they disagree on depends
+    // on the moment (times, protocols, guide identifiers).
     QTemporaryDir completa, outra;
     TExecucao referencia;
     for (const QTemporaryDir* pasta : {&outra, &completa}) {
         CopiarPasta(base.Pasta(), pasta->path());
+        const qint64 segundo = QDateTime::currentSecsSinceEpoch();
         referencia = Rodar(Argumentos(modelo, pasta->path()));
         ASSERT_EQ(referencia.Codigo, 0) << referencia.Saida.toStdString();
+        while (QDateTime::currentSecsSinceEpoch() == segundo)
+            QThread::msleep(20);
     }
     ref.Depois = Estado(completa.path());
     ref.Volateis = Volateis(ref.Depois, Estado(outra.path()));
@@ -513,8 +518,13 @@ TEST_P(ConsistenciaQueda, BancoEArquivosFicamComoAntesOuComoDepois)
         const TExecucao denovo = Rodar(Argumentos(modelo, copia.path()));
         EXPECT_EQ(denovo.Codigo, 0) << c.Restos.join(u' ').toStdString() << denovo.Saida.toStdString();
         const TComparacao final = Comparar(Estado(copia.path()), ref);
-        EXPECT_EQ(final.Desfecho, TDesfecho::Depois) << final.Diferenca.toStdString();
-        EXPECT_EQ(final.Restos, trabalho.RascunhoPorExecucao ? c.Restos : QStringList());
+        // A file sent but not recorded goes out again with the new run: the
+        // mailbox then holds both, which no rerun can undo.
+        if (c.Desfecho != TDesfecho::EnviadoSemRegistro)
+            EXPECT_EQ(final.Desfecho, TDesfecho::Depois) << final.Diferenca.toStdString();
+        // Files named by the moment stay unless the new run fell in the same second.
+        for (const QString& resto : final.Restos)
+            EXPECT_TRUE(trabalho.RascunhoPorExecucao && c.Restos.contains(resto)) << resto.toStdString();
     }
     std::printf("%s: %d quedas em %lld ms de trabalho: antes %d, depois %d, enviado sem registro %d, outro %d; "
                 "restos de rascunho "

@@ -115,8 +115,8 @@ TEST_F(LimitesLeitores, CadaLeitorRecusaComSuaMensagem)
         {guias, Caminho("lixo.txt"), grande},
         {guias, Caminho("linha.txt"), abrir},
         {guias, Caminho("vazias.txt"), abrir},
-        // A device that never ends: its size says nothing.
-        {guias, QStringLiteral("/dev/zero"), grande},
+        // A device that never ends is no file to read.
+        {guias, QStringLiteral("/dev/zero"), QStringLiteral("não um arquivo comum")},
         {saldo, Caminho("lixo.txt"), grande},
         {saldo, Caminho("linha.txt"), abrir},
         {folha, Caminho("lixo.txt"), abrir},
