@@ -83,7 +83,8 @@ QString TUtilitarios::PastaTemporariaPLX(const QString& prefixoMensagem)
         caminho = PastaTrabalho();
     const QString pasta = QDir::cleanPath(caminho + QStringLiteral("/KVTA/") + QStringLiteral("TEMP"));
     if (!QDir().mkpath(pasta)) {
-        MostrarMensagem(prefixoMensagem + QStringLiteral("0227"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        MostrarMensagem(prefixoMensagem + QStringLiteral("0227"), TTipoMensagem::Informacao, BotoesOK,
+                        TBotaoMensagem::OK);
         return {};
     }
     return pasta;
