@@ -176,7 +176,7 @@ TEST_F(Localizar, NomeAchadoComoQuerQueTenhaSidoDigitado)
     };
     empresa(1, 11444777000161LL, "Padaria Pao Quente Ltda");
     empresa(2, 123456789012LL, "Construtora Sao Joao Ltda");
-    empresa(1, 11222333000181LL, "Mercado 100% Bom");
+    empresa(1, 33000167000101LL, "Mercado 100% Bom");
     banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO, IC_SEXO, DT_NASCIMENTO) "
                                     "VALUES (10000000016, 'Maria da Conceicao', 2, '1990-06-01')"));
     banco.ExecuteSQL(QStringLiteral(
