@@ -57,7 +57,7 @@ int Conferir(TResultado& envio)
 void MostrarErro(const QString& prefixo, int mensagem)
 {
     TUtilitarios::MostrarMensagem(prefixo + QString::number(mensagem).rightJustified(4, u'0'), TTipoMensagem::Erro,
-                                  BotoesOK, mbOK);
+                                  BotoesOK, TBotaoMensagem::OK);
 }
 
 bool Registrar(const QString& prefixo, const std::function<void()>& registrar)
@@ -69,7 +69,8 @@ bool Registrar(const QString& prefixo, const std::function<void()>& registrar)
         TUtilitarios::RegistrarErro(e);
         registrado = false;
     }
-    TUtilitarios::MostrarMensagem(prefixo + QStringLiteral("0005"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    TUtilitarios::MostrarMensagem(prefixo + QStringLiteral("0005"), TTipoMensagem::Informacao, BotoesOK,
+                                  TBotaoMensagem::OK);
     if (!registrado)
         MostrarErro(prefixo, 144);
     return registrado;

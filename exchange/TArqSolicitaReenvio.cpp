@@ -92,7 +92,7 @@ bool TSolicitacaoReenvio::Solicitar(const QList<TGuiaReenvio>& lista)
     FProtocolo.clear();
     FDataEnvio = DataNula;
     if (lista.isEmpty()) {
-        U::MostrarMensagem(PrefixoMensagem + QStringLiteral("0088"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        U::MostrarMensagem(PrefixoMensagem + QStringLiteral("0088"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         return false;
     }
     if (!FComponente.ValidarCertificado(PrefixoMensagem, FResponsavel->TipoInscricao, FResponsavel->InscricaoNumero()))
@@ -100,7 +100,8 @@ bool TSolicitacaoReenvio::Solicitar(const QList<TGuiaReenvio>& lista)
     const QString pasta = U::PastaTemporariaPLX(PrefixoMensagem);
     if (pasta.isEmpty())
         return false;
-    U::MostrarMensagem(PrefixoMensagem + QStringLiteral("0243"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    U::MostrarMensagem(PrefixoMensagem + QStringLiteral("0243"), TTipoMensagem::Informacao, BotoesOK,
+                       TBotaoMensagem::OK);
     const QString base = PastasTroca::BaseSolicitacaoReenvio(pasta, Agora());
     QString identificador;
     const QStringList linhas = Montar(FResponsavel->TipoInscricao, FResponsavel->InscricaoNumero(),

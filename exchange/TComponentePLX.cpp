@@ -255,7 +255,7 @@ bool TComponentePLX::ValidarCertificado(const QString& prefixo, int tipoInscrica
                                         TRetInfoCert* certificado)
 {
     if (!Disponivel(TFuncao::InfoCertificado)) {
-        TUtilitarios::MostrarMensagem(prefixo, TTipoMensagem::Erro, BotoesOK, mbOK, {},
+        TUtilitarios::MostrarMensagem(prefixo, TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK, {},
                                       Indisponibilidade(TFuncao::InfoCertificado));
         return false;
     }
@@ -264,7 +264,7 @@ bool TComponentePLX::ValidarCertificado(const QString& prefixo, int tipoInscrica
         *certificado = lido;
     const QString recusa = RecusaCertificado(lido, tipoInscricao, inscricao);
     if (!recusa.isEmpty())
-        TUtilitarios::MostrarMensagem(prefixo + recusa, TTipoMensagem::Erro, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(prefixo + recusa, TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
     return recusa.isEmpty();
 }
 
@@ -282,7 +282,7 @@ std::optional<TMensagemResultado> TComponentePLX::MensagemResultado(TFuncao func
 void TComponentePLX::MostrarResultado(TFuncao funcao, int resultado, const QString& prefixo)
 {
     if (const auto m = MensagemResultado(funcao, resultado))
-        TUtilitarios::MostrarMensagem(prefixo + m->Numero, m->Tipo, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(prefixo + m->Numero, m->Tipo, BotoesOK, TBotaoMensagem::OK);
 }
 
 QList<TArquivoDisponivel> TComponentePLX::ArquivosDaLista(const QStringList& lista)

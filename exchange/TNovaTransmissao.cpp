@@ -25,7 +25,7 @@ const QString Prefixo = QStringLiteral("AE");
 
 void Avisar(const char* numero)
 {
-    U::MostrarMensagem(Prefixo + QLatin1String(numero), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    U::MostrarMensagem(Prefixo + QLatin1String(numero), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }
 
 // A stored line cut by the layout of its record type.

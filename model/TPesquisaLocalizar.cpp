@@ -8,9 +8,13 @@ namespace {
 
 using U = TUtilitarios;
 
-// A name is found where it occurs as typed, upper-cased: POSITION treats "%"
-// and "_" as the characters they are.
-const QString CondicaoNome = QStringLiteral("POSITION(") + Sql::MarcaTexto() + QStringLiteral(" IN %1) > 0");
+// A name is found wherever it occurs, however the forms or a payroll file
+// stored it: the language's collation ignores case and accents ("joão" finds
+// "Joao" and "JOÃO"), and POSITION treats "%" and "_" as the characters they
+// are. A containment search reads every name whatever the index, and costs
+// the same under this collation as compared byte by byte.
+const QString CondicaoNome = QStringLiteral("POSITION(") + Sql::MarcaTexto()
+    + QStringLiteral(" IN %1 COLLATE WIN_PTBR) > 0");
 
 // Names in the order of the language, accents aside ("ÁLVARO" before
 // "BRUNO"); the key columns after it make every page's place certain.

@@ -58,6 +58,7 @@ bool LocalizarNoDataSet(TClientDataSet& linhas, const QString& prefixo, bool par
             return true;
     }
     linhas.MoverPara(lembrada);
-    TUtilitarios::MostrarMensagem(prefixo + QStringLiteral("0092"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    TUtilitarios::MostrarMensagem(prefixo + QStringLiteral("0092"), TTipoMensagem::Informacao, BotoesOK,
+                                  TBotaoMensagem::OK);
     return false;
 }

@@ -1,4 +1,5 @@
 #include "db/TIbxUtils.h"
+#include "model/TTrabalhador.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "util/TUtilitarios.h"
@@ -195,4 +196,40 @@ TEST_F(LinhaDeComando, LocalizaEmpresasETrabalhadores)
         Rodar({QStringLiteral("localizar"), QStringLiteral("empresa"), QStringLiteral("cpf"), QStringLiteral("1")})
             .codigo,
         2);
+}
+
+// Names stored as the forms keep them (as typed) are found whatever the case
+// of the search; a wildcard stays a plain character.
+TEST_F(LinhaDeComando, LocalizaNomesComoQuerQueTenhamSidoDigitados)
+{
+    InserirEstabelecimento(b.Banco(), 1, 11444777000161LL, QStringLiteral("Padaria Pao Quente Ltda"),
+                           QStringLiteral("E"));
+    auto maria = TrabalhadorValido(b.Banco(), ChavePadrao(CNPJEmpresa, OutroPISValido));
+    maria->Nome = QStringLiteral("Maria da Conceicao");
+    maria->Incluir();
+
+    const struct {
+        const char* alvo;
+        const char* conteudo;
+        const char* nome; // the one row expected; none: nothing found
+    } casos[] = {
+        {"empresa", "padaria", "Padaria Pao Quente Ltda"},
+        {"empresa", "PADARIA", "Padaria Pao Quente Ltda"},
+        {"empresa", "Padaria", "Padaria Pao Quente Ltda"},
+        {"trabalhador", "CONCEIÇÃO", "Maria da Conceicao"},
+        {"empresa", "_", nullptr},
+    };
+    for (const auto& c : casos) {
+        const Execucao r = Rodar({QStringLiteral("localizar"), QString::fromLatin1(c.alvo), QStringLiteral("nome"),
+                                  QString::fromUtf8(c.conteudo)});
+        const QStringList linhas = r.saida.split(u'\n', Qt::SkipEmptyParts);
+        if (!c.nome) {
+            EXPECT_EQ(r.codigo, 1) << c.conteudo;
+            EXPECT_TRUE(r.erros.contains(QStringLiteral("990092"))) << r.erros.toStdString();
+            continue;
+        }
+        EXPECT_EQ(r.codigo, 0) << c.conteudo << r.erros.toStdString();
+        ASSERT_EQ(linhas.size(), 2) << c.conteudo << r.saida.toStdString();
+        EXPECT_TRUE(linhas[1].startsWith(QString::fromLatin1(c.nome) + u'\t')) << linhas[1].toStdString();
+    }
 }

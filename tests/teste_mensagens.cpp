@@ -8,8 +8,10 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <concepts>
 #include <gtest/gtest.h>
 #include <ibase.h>
+#include <type_traits>
 
 using U = TUtilitarios;
 
@@ -45,8 +47,8 @@ TEST_F(Mensagens, CodigoDeSeisCaracteresMostraOCodigo)
 TEST_F(Mensagens, MensagemQueFaltaViraErro)
 {
     b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 62"));
-    U::MostrarMensagem(QStringLiteral("FE0062"), TTipoMensagem::Informacao, BotoesOK, mbOK);
-    U::MostrarMensagem(QStringLiteral("FE00A2"), TTipoMensagem::Aviso, BotoesOK, mbOK);
+    U::MostrarMensagem(QStringLiteral("FE0062"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
+    U::MostrarMensagem(QStringLiteral("FE00A2"), TTipoMensagem::Aviso, BotoesOK, TBotaoMensagem::OK);
     ASSERT_EQ(roteiro.Mostrados.size(), 2);
     EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Mensagem não encontrada - FE0062"));
     EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Erro);
@@ -58,7 +60,7 @@ TEST_F(Mensagens, BancoInacessivelViraErro)
 {
     b.Desconectar();
     TContexto semConexao; // its catalogue cannot be read
-    U::MostrarMensagem(QStringLiteral("FE0062"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim);
+    U::MostrarMensagem(QStringLiteral("FE0062"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim);
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Não foi possível acessar a base de dados"));
     EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Erro);
@@ -79,7 +81,7 @@ TEST_F(Mensagens, ParametrosPreenchemOsEComercialEmOrdem)
 TEST_F(Mensagens, CodigoVazioEErroDeProgramacao)
 {
     try {
-        U::MostrarMensagem(QStringLiteral("  "), TTipoMensagem::Erro, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("  "), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         FAIL();
     } catch (const ENegocio& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Código de mensagem inválida: ''"));
@@ -88,20 +90,62 @@ TEST_F(Mensagens, CodigoVazioEErroDeProgramacao)
 
 TEST_F(Mensagens, TextoLiteralSubstituiOCatalogo)
 {
-    U::MostrarMensagem(QStringLiteral("FE0062"), TTipoMensagem::Aviso, BotoesOK, mbOK, {QStringLiteral("x")},
-                       QStringLiteral("Literal &"));
+    U::MostrarMensagem(QStringLiteral("FE0062"), TTipoMensagem::Aviso, BotoesOK, TBotaoMensagem::OK,
+                       {QStringLiteral("x")}, QStringLiteral("Literal &"));
     EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Literal x"));
     EXPECT_EQ(roteiro.Mostrados[0].Titulo, QStringLiteral("Atenção"));
 }
 
 TEST_F(Mensagens, ConfirmacaoDevolveOBotaoEscolhido)
 {
-    EXPECT_EQ(U::MostrarMensagem(QStringLiteral("000035"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao), mrNao);
-    roteiro.Respostas << mrSim;
-    EXPECT_EQ(U::MostrarMensagem(QStringLiteral("000035"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao), mrSim);
+    EXPECT_EQ(
+        U::MostrarMensagem(QStringLiteral("000035"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Nao),
+        TResultadoMensagem::Nao);
+    roteiro.Respostas << TResultadoMensagem::Sim;
+    EXPECT_EQ(
+        U::MostrarMensagem(QStringLiteral("000035"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Nao),
+        TResultadoMensagem::Sim);
     EXPECT_EQ(roteiro.Mostrados[0].Titulo, QStringLiteral("Confirma"));
-    EXPECT_EQ(roteiro.Mostrados[0].BotaoPadrao, mbNao);
+    EXPECT_EQ(roteiro.Mostrados[0].BotaoPadrao, TBotaoMensagem::Nao);
     EXPECT_EQ(roteiro.Mostrados[0].Botoes, BotoesSimNao);
+}
+
+// A button is not an answer: comparing what a dialog answered with a button
+// code once compiled and made a confirmed delete do nothing.
+static_assert(!std::equality_comparable_with<TResultadoMensagem, TBotaoMensagem>);
+static_assert(!std::is_convertible_v<TBotaoMensagem, TResultadoMensagem>);
+static_assert(!std::is_convertible_v<TResultadoMensagem, int>);
+static_assert(!std::is_convertible_v<int, TBotaoMensagem>);
+
+TEST(BotoesMensagem, LegendaEResultadoDeCadaBotao)
+{
+    const struct {
+        TBotaoMensagem botao;
+        const char* legenda;
+        int resultado;
+    } casos[] = {
+        {TBotaoMensagem::Sim, "&Sim", 6},
+        {TBotaoMensagem::Nao, "&Não", 7},
+        {TBotaoMensagem::OK, "OK", 1},
+        {TBotaoMensagem::Cancelar, "Cancelar", 2},
+        {TBotaoMensagem::Abortar, "&Abortar", 3},
+        {TBotaoMensagem::Repetir, "&Repetir", 4},
+        {TBotaoMensagem::Ignorar, "&Ignorar", 5},
+        {TBotaoMensagem::Todos, "&Todos", 8},
+        {TBotaoMensagem::NaoParaTodos, "Nã&o para Todos", 9},
+        {TBotaoMensagem::SimParaTodos, "&Sim para Todos", 10},
+        {TBotaoMensagem::Ajuda, "&Help", 0},
+    };
+    ASSERT_EQ(std::size(casos), OrdemDosBotoes.size());
+    for (const auto& c : casos) {
+        EXPECT_EQ(LegendaDoBotao(c.botao), QString::fromUtf8(c.legenda));
+        EXPECT_EQ(static_cast<int>(ResultadoDoBotao(c.botao)), c.resultado) << c.legenda;
+    }
+    const TBotoesMensagem simNao = BotoesSimNao;
+    EXPECT_TRUE(simNao.Contem(TBotaoMensagem::Sim));
+    EXPECT_TRUE(simNao.Contem(TBotaoMensagem::Nao));
+    EXPECT_FALSE(simNao.Contem(TBotaoMensagem::OK));
+    EXPECT_FALSE(BotoesOK.Contem(TBotaoMensagem::Sim));
 }
 
 TEST_F(Mensagens, MensagensDeConclusao)

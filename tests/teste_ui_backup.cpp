@@ -47,7 +47,7 @@ TEST_F(JanelasBackup, BackupWindowWritesTheArchiveAndTheRestoreWindowBringsItBac
         proposto = p;
         return arquivo;
     };
-    roteiro.Respostas = {mrOK};
+    roteiro.Respostas = {TResultadoMensagem::OK};
     QTest::mouseClick(backup.BotaoAvancar(), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(arquivo));
     EXPECT_TRUE(proposto.contains(QStringLiteral("/KVTA/Backup/DRAV_db_"))) << proposto.toStdString();
@@ -61,7 +61,7 @@ TEST_F(JanelasBackup, BackupWindowWritesTheArchiveAndTheRestoreWindowBringsItBac
     restauracao.EscolherArquivo = [&](const QString&) { return arquivo; };
     bool arvore = false;
     restauracao.AoRestaurar = [&] { arvore = true; };
-    roteiro.Respostas = {mrOK};
+    roteiro.Respostas = {TResultadoMensagem::OK};
     QTest::keyClick(restauracao.BotaoAvancar(), Qt::Key_Space);
     EXPECT_TRUE(arvore);
     EXPECT_EQ(Textos(), QStringList{QStringLiteral("990255")});
@@ -73,7 +73,7 @@ TEST_F(JanelasBackup, ARefusedRestoreIsToldAndTheWindowStaysUsable)
 {
     TfrmBackup restauracao(b.Contexto(), OperacoesBackup::TModoRestauracao::Versao133);
     restauracao.EscolherArquivo = [&](const QString&) { return pasta.filePath(QStringLiteral("nao_existe.zip")); };
-    roteiro.Respostas = {mrOK};
+    roteiro.Respostas = {TResultadoMensagem::OK};
     QTest::mouseClick(restauracao.BotaoAvancar(), Qt::LeftButton);
     EXPECT_EQ(Textos(), QStringList{QStringLiteral("990251")});
     EXPECT_TRUE(restauracao.BotaoAvancar()->isEnabled());

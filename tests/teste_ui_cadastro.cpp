@@ -342,7 +342,7 @@ TEST_F(Cadastro, AlteracaoComNaoNaPerguntaContinuaEditandoSemGravar)
     f->Campos->edtDDD->setText(QStringLiteral("0011"));
     f->Campos->edtTelefone->setText(QStringLiteral("44445555"));
     f->Campos->edtRazao->setText(QStringLiteral("METALURGICA OMEGA S A"));
-    roteiro.Respostas = {mrNao};
+    roteiro.Respostas = {TResultadoMensagem::Nao};
     f->BotaoSalvar()->click();
     EXPECT_TRUE(f->EmEdicao()) << "Não keeps the edit, with everything outside still disabled";
     EXPECT_FALSE(janela->VistaArvore()->isEnabled());
@@ -361,7 +361,7 @@ TEST_F(Cadastro, AlteracaoComNaoNaPerguntaContinuaEditandoSemGravar)
 TEST_F(Cadastro, ExcluirEmpresaLevaSeusTrabalhadoresETiraONo)
 {
     Selecionar(false, No(Padaria));
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     janela->VistaArvore()->setFocus();
     QTest::keyClick(janela.get(), Qt::Key_F9);
     ASSERT_FALSE(roteiro.Mostrados.isEmpty());
@@ -379,7 +379,7 @@ TEST_F(Cadastro, ExcluirEmpresaLevaSeusTrabalhadoresETiraONo)
 
     // Não deletes nothing.
     Selecionar(false, No(Metalurgica));
-    roteiro.Respostas = {mrNao};
+    roteiro.Respostas = {TResultadoMensagem::Nao};
     QTest::keyClick(janela.get(), Qt::Key_F9);
     EXPECT_NE(No(Metalurgica), nullptr);
     EXPECT_EQ(Empresas(98765432000198LL), 1);
@@ -560,7 +560,7 @@ TEST_F(CadastroTrabalhador, ExcluirTrabalhadorTiraSoEsteVinculo)
     Selecionar(false, No(Padaria, QStringLiteral("JOSE DA SILVA")));
     ASSERT_EQ(janela->FormAtual(), janela->FormFuncionarios());
     EXPECT_EQ(janela->FormFuncionarios()->edtNome->text(), QStringLiteral("JOSE DA SILVA"));
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     janela->FormFuncionarios()->BotaoExcluir()->click();
     EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("400036"));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1").arg(Cenario::PISValido)),
@@ -635,7 +635,7 @@ TEST_F(Complementos, IncluidoEExcluidoComODepositoRecalculado)
     EXPECT_FALSE(f->BotaoExcluir()->isEnabled());
     f->pgcComplemento->setCurrentIndex(0);
 
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     roteiro.Mostrados.clear();
     QApplication::setActiveWindow(janela.get()); // back from the dialog
     janela->VistaArvore()->setFocus();
@@ -783,7 +783,7 @@ TEST_F(SaldoBase, ContasEscolhidasCompoemOSaldoGravado)
     Preparar("C", "120.00", {{1001, 1, "100.00"}, {1002, 2, "50.00"}, {1003, 2, "30.00"}});
     f->BotaoAlterar()->click();
     // The stored 120,00 is not the 180,00 of every account: choose now?
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     NoDialogo([this](TfrmSaldoRecisorio* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Saldo Base para Fins Rescisórios"));
         EXPECT_EQ(f->pgcTrabalhador->currentIndex(), 1);
@@ -809,7 +809,7 @@ TEST_F(SaldoBase, ContasEscolhidasCompoemOSaldoGravado)
 
     // Still apart from 180,00: "Não" goes on saving what was chosen.
     roteiro.Mostrados.clear();
-    roteiro.Respostas = {mrNao, mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Nao, TResultadoMensagem::Sim};
     f->BotaoSalvar()->click();
     EXPECT_FALSE(f->EmEdicao());
     ASSERT_GE(roteiro.Mostrados.size(), 2);

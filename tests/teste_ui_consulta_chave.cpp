@@ -5,6 +5,7 @@
 #include "exchange/TArqChaveIdentificacao.h"
 #include "reports/TRelOcorrenciaChave.h"
 #include "support/BancoTeste.h"
+#include "support/DialogosReais.h"
 #include "support/GeradorChave.h"
 #include "ui/TfrmConsultaOcorrenciaChaveIdentificacao.h"
 #include "util/InterfaceUsuario.h"
@@ -109,12 +110,12 @@ TEST_F(JanelaConsultaChave, ExclusaoDeEmpresasEDeArquivos)
     janela.Abas()->setCurrentIndex(Janela::AbaEmpresa);
     Selecionar(janela.GradeEmpresas(), {0});
 
-    roteiro.Respostas = {mbNao};
+    roteiro.Respostas = {TResultadoMensagem::Nao};
     janela.Excluir();
     EXPECT_EQ(Contar("VTQTBG20_EMPRESA_HMLGO"), 3);
     EXPECT_FALSE(b.Banco().InTransaction());
 
-    roteiro.Respostas = {mbSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     janela.Excluir();
     EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 1);
     EXPECT_EQ(Contar("VTQTBG20_EMPRESA_HMLGO"), 2);
@@ -122,7 +123,7 @@ TEST_F(JanelaConsultaChave, ExclusaoDeEmpresasEDeArquivos)
 
     // Every company chosen: the file goes whole.
     janela.TodasEmpresas()->click();
-    roteiro.Respostas = {mbSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     janela.Excluir();
     EXPECT_EQ(janela.Abas()->currentIndex(), Janela::AbaResponsavel);
     EXPECT_EQ(janela.GradeResponsaveis()->model()->rowCount(), 1);
@@ -130,9 +131,33 @@ TEST_F(JanelaConsultaChave, ExclusaoDeEmpresasEDeArquivos)
 
     // The last file deleted closes the window.
     Selecionar(janela.GradeResponsaveis(), {0});
-    roteiro.Respostas = {mbSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     janela.Excluir();
     EXPECT_EQ(Mostrados(), QStringList(4, QStringLiteral("GR0485")));
     EXPECT_EQ(Contar("VTQTBG21_EMPREGADO_HMLGO"), 0);
     EXPECT_EQ(janela.result(), QDialog::Accepted);
+}
+
+// The question in the real message box: "Não" keeps the file, "Sim" deletes it.
+TEST_F(JanelaConsultaChave, ExclusaoRespondidaNaCaixaDeMensagem)
+{
+    Janela janela(b.Contexto());
+    ASSERT_TRUE(janela.Preencher());
+    janela.show();
+    Selecionar(janela.GradeResponsaveis(), {0});
+    {
+        TDialogosReais caixas({QStringLiteral("&Não")});
+        janela.BotaoExcluir()->click();
+        EXPECT_EQ(caixas.Codigos(), QStringList{QStringLiteral("GR0485")});
+    }
+    EXPECT_EQ(Contar("VTQTBG19_RESPONSAVEL_HMLGO"), 2);
+    EXPECT_EQ(janela.GradeResponsaveis()->model()->rowCount(), 2);
+    {
+        TDialogosReais caixas({QStringLiteral("&Sim")});
+        janela.BotaoExcluir()->click();
+        EXPECT_EQ(caixas.Codigos(), QStringList{QStringLiteral("GR0485")});
+    }
+    EXPECT_EQ(Contar("VTQTBG19_RESPONSAVEL_HMLGO"), 1);
+    EXPECT_EQ(janela.GradeResponsaveis()->model()->rowCount(), 1);
+    EXPECT_FALSE(b.Banco().InTransaction());
 }

@@ -171,12 +171,12 @@ TEST_F(JanelaEnviados, ExcluirLevaEmpresasETrabalhadores)
     TfrmConsultaArquivosEnviados janela(b.Contexto());
     ASSERT_TRUE(janela.Preencher());
     Selecionar(janela, Rescisorio);
-    roteiro.Respostas = {mrNao};
+    roteiro.Respostas = {TResultadoMensagem::Nao};
     janela.BotaoExcluir()->click();
     EXPECT_EQ(Mostrados(), QStringList{S("AE0036")});
     EXPECT_EQ(Linhas("VTQTBG13_PROTOCOLO", Rescisorio), 1);
 
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     janela.BotaoExcluir()->click();
     EXPECT_EQ(Mostrados(), (QStringList{S("AE0036"), S("AE0068")}));
     for (const char* tabela : {"VTQTBG13_PROTOCOLO", "VTQTBG15_ENVIO_EMPRESA", "VTQTBG16_ENVIO_EMPREGADO"})
@@ -185,7 +185,7 @@ TEST_F(JanelaEnviados, ExcluirLevaEmpresasETrabalhadores)
     EXPECT_EQ(janela.GradeArquivos()->model()->rowCount(), 2);
 
     for (int i = 0; i < 2; ++i) {
-        roteiro.Respostas = {mrSim};
+        roteiro.Respostas = {TResultadoMensagem::Sim};
         janela.BotaoExcluir()->click();
     }
     EXPECT_EQ(janela.GradeArquivos()->model()->rowCount(), 0);

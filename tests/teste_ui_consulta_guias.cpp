@@ -4,11 +4,13 @@
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/DialogosReais.h"
 #include "support/GuiasImpressaoTeste.h"
 #include "ui/TfrmConsultaGuiasTotal.h"
 #include "util/InterfaceUsuario.h"
 
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -85,12 +87,12 @@ TEST_F(JanelaConsultaGuias, ExclusaoRecarregaAListaDoFiltro)
     ASSERT_EQ(informativas.GradeGuias()->model()->rowCount(), 2);
 
     Selecionar(informativas.GradeGuias(), {QStringLiteral("BETA"), QStringLiteral("GAMA")});
-    roteiro.Respostas = {mrNao};
+    roteiro.Respostas = {TResultadoMensagem::Nao};
     informativas.Excluir();
     EXPECT_EQ(informativas.GradeGuias()->model()->rowCount(), 2);
     EXPECT_FALSE(b.Banco().InTransaction());
 
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     informativas.Excluir();
     EXPECT_EQ(Mostrados(), (QStringList{QStringLiteral("GR0430"), QStringLiteral("GR0430")}));
     EXPECT_EQ(informativas.GradeGuias()->model()->rowCount(), 0);
@@ -100,4 +102,34 @@ TEST_F(JanelaConsultaGuias, ExclusaoRecarregaAListaDoFiltro)
 
     TfrmConsultaGuiasTotal vazia(b.Contexto(), TFiltroGuias::Informativas);
     EXPECT_FALSE(vazia.Preencher()) << "only processed guides are left";
+}
+
+// The question in the real message box: "Não" keeps the guide, "Sim" deletes
+// it with its workers.
+TEST_F(JanelaConsultaGuias, ExclusaoRespondidaNaCaixaDeMensagem)
+{
+    TfrmConsultaGuiasTotal janela(b.Contexto(), TFiltroGuias::Todas);
+    ASSERT_TRUE(janela.Preencher());
+    janela.show();
+    QPushButton* excluir = nullptr;
+    for (QPushButton* botao : janela.findChildren<QPushButton*>())
+        if (botao->text() == QStringLiteral("Excl&uir"))
+            excluir = botao;
+    ASSERT_NE(excluir, nullptr);
+    Selecionar(janela.GradeGuias(), {QStringLiteral("ALFA")});
+    {
+        TDialogosReais caixas({QStringLiteral("&Não")});
+        excluir->click();
+        EXPECT_EQ(caixas.Codigos(), QStringList{QStringLiteral("GR0430")});
+    }
+    EXPECT_EQ(Cenario::Contar(b.Banco(), QStringLiteral("VTQTBG08_GUIA_TOTALIZADORA")), 3);
+    EXPECT_EQ(Cenario::Contar(b.Banco(), QStringLiteral("VTQTBG09_GUIA_INDIVIDUAL")), 3);
+    {
+        TDialogosReais caixas({QStringLiteral("&Sim")});
+        excluir->click();
+        EXPECT_EQ(caixas.Codigos(), QStringList{QStringLiteral("GR0430")});
+    }
+    EXPECT_EQ(Cenario::Contar(b.Banco(), QStringLiteral("VTQTBG08_GUIA_TOTALIZADORA")), 2);
+    EXPECT_EQ(Cenario::Contar(b.Banco(), QStringLiteral("VTQTBG09_GUIA_INDIVIDUAL")), 1);
+    EXPECT_EQ(janela.GradeGuias()->model()->rowCount(), 2);
 }

@@ -4,11 +4,13 @@
 #include "model/TModeloTabela.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/DialogosReais.h"
 #include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "util/ENegocio.h"
 #include "util/InterfaceUsuario.h"
 #include "util/TUtilitarios.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -76,19 +78,19 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDaEmpresaAtualizaOuRemoveALinha)
     ASSERT_EQ(janela.GradeEmpresas()->model()->rowCount(), 2);
 
     Selecionar(janela.GradeEmpresas(), QStringLiteral("11.222"));
-    roteiro.Respostas = {mrNao};
+    roteiro.Respostas = {TResultadoMensagem::Nao};
     janela.Excluir();
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 3) << "Não deletes nothing";
     EXPECT_FALSE(b.Banco().InTransaction());
 
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     janela.Excluir();
     EXPECT_EQ(Mostrados(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0036"), QStringLiteral("SR0362")}));
     EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 2);
     EXPECT_EQ(Celula(janela.GradeEmpresas(), 2), QStringLiteral("200,00"));
 
     Selecionar(janela.GradeEmpresas(), QStringLiteral("11.444"));
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     janela.Excluir();
     EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 1);
     EXPECT_EQ(Mostrados().value(1), QStringLiteral("SR0068"));
@@ -106,7 +108,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDeContaNaAbaTrabalhador)
     ASSERT_EQ(janela.GradeContas()->model()->rowCount(), 2);
 
     Selecionar(janela.GradeContas(), TUtilitarios::FormatarPIS(QString::number(OutroPISValido)));
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     try {
         janela.Excluir();
         ADD_FAILURE() << "excluiu a conta de um vínculo fechado";
@@ -116,7 +118,7 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDeContaNaAbaTrabalhador)
     EXPECT_EQ(janela.GradeContas()->model()->rowCount(), 2);
 
     Selecionar(janela.GradeContas(), TUtilitarios::FormatarPIS(QString::number(PISValido)));
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     janela.Excluir();
     EXPECT_EQ(janela.GradeContas()->model()->rowCount(), 1);
     janela.Abas()->setCurrentIndex(0);
@@ -126,8 +128,32 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDeContaNaAbaTrabalhador)
     janela.Abas()->setCurrentIndex(1);
     ASSERT_EQ(janela.GradeContas()->model()->rowCount(), 1);
     janela.GradeContas()->setCurrentIndex(janela.GradeContas()->model()->index(0, 0));
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     janela.Excluir();
     EXPECT_EQ(janela.Abas()->currentIndex(), 0);
+    EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 1);
+}
+
+// The question in the real message box: "Não" keeps the company's accounts,
+// "Sim" deletes them and says so.
+TEST_F(JanelaConsultaSaldo, ExclusaoRespondidaNaCaixaDeMensagem)
+{
+    TfrmConsultaSaldoCarregadoIS janela(b.Contexto());
+    ASSERT_TRUE(janela.Preencher());
+    janela.show();
+    Selecionar(janela.GradeEmpresas(), QStringLiteral("11.444"));
+    {
+        TDialogosReais caixas({QStringLiteral("&Não")});
+        janela.BotaoExcluir()->click();
+        EXPECT_EQ(caixas.Codigos(), QStringList{QStringLiteral("SR0036")});
+    }
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 3);
+    EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 2);
+    {
+        TDialogosReais caixas({QStringLiteral("&Sim"), QStringLiteral("OK")});
+        janela.BotaoExcluir()->click();
+        EXPECT_EQ(caixas.Codigos(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0068")}));
+    }
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 2);
     EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 1);
 }

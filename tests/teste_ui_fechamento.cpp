@@ -140,7 +140,7 @@ TEST_F(PainelMovimento, FechamentoGeraEnviaEEncerraAAbertura)
 // "Não" to the confirmation generates nothing.
 TEST_F(PainelMovimento, FechamentoNaoConfirmadoNaoGera)
 {
-    roteiro.Respostas = {mrNao};
+    roteiro.Respostas = {TResultadoMensagem::Nao};
     QTest::mouseClick(painel->BotaoFechamento(), Qt::LeftButton);
     EXPECT_EQ(Mostrados(), QStringList{S("990404")});
     EXPECT_EQ(Estados(), S("111"));

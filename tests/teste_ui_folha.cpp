@@ -43,7 +43,7 @@ protected:
 TEST_F(ImportacaoJanela, SucessoReconstroiAArvoreEOfereceOSaldo)
 {
     G::Gravar(caminho, G::Linhas({3, 2, 0, false}));
-    roteiro.Respostas = {mrOK, mrSim};
+    roteiro.Respostas = {TResultadoMensagem::OK, TResultadoMensagem::Sim};
     EXPECT_TRUE(ImportarFolhaPagamento(nullptr, b.Contexto(), caminho, ganchos));
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("990074"), QStringLiteral("990075")}));
     EXPECT_EQ(saldo, QList<int>{7});                  // the key table of the seven lines
@@ -55,7 +55,7 @@ TEST_F(ImportacaoJanela, RecusadoOfereceORelatorio)
     QStringList linhas = G::Linhas({3, 2, 0, false});
     linhas[0] = G::Trocar(linhas[0], 54, QStringLiteral("3"));
     G::Gravar(caminho, linhas);
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     EXPECT_FALSE(ImportarFolhaPagamento(nullptr, b.Contexto(), caminho, ganchos));
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(
@@ -63,7 +63,7 @@ TEST_F(ImportacaoJanela, RecusadoOfereceORelatorio)
     EXPECT_EQ(relatorios, 1);
 
     roteiro.Mostrados.clear();
-    roteiro.Respostas = {mrNao, mrOK};
+    roteiro.Respostas = {TResultadoMensagem::Nao, TResultadoMensagem::OK};
     EXPECT_FALSE(ImportarFolhaPagamento(nullptr, b.Contexto(), caminho, ganchos));
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("990209"), QStringLiteral("990476")}));
     EXPECT_EQ(relatorios, 1);
@@ -74,7 +74,7 @@ TEST_F(ImportacaoJanela, RecusadoOfereceORelatorio)
 TEST_F(ImportacaoJanela, SemGanchoAvisaIndisponivel)
 {
     G::Gravar(caminho, G::Linhas({1, 1, 0, false}));
-    roteiro.Respostas = {mrOK, mrSim, mrOK};
+    roteiro.Respostas = {TResultadoMensagem::OK, TResultadoMensagem::Sim, TResultadoMensagem::OK};
     EXPECT_TRUE(ImportarFolhaPagamento(nullptr, b.Contexto(), caminho, TGanchosFolha()));
     ASSERT_EQ(roteiro.Mostrados.size(), 3);
     EXPECT_TRUE(roteiro.Mostrados[2].Texto.contains(QStringLiteral("não está disponível")))

@@ -46,7 +46,7 @@ TEST_F(CargaDeGuiasNaJanela, NosDosTrabalhadoresPassamAProcessados)
 
     linhas[1].replace(0, 2, QStringLiteral("77"));
     GravarLinhasTroca(PastasTroca::TesteGuiaProcessada(), linhas);
-    roteiro.Respostas << mrNao;
+    roteiro.Respostas << TResultadoMensagem::Nao;
     dialogo.Importar();
     ASSERT_EQ(roteiro.Mostrados.size(), 2);
     EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QStringLiteral("CT0209")))

@@ -67,9 +67,9 @@ TEST(DialogoMensagem, ConfirmacaoComNaoPadraoDevolveNaoAoTeclarEnter)
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(w, &enter);
     });
-    const int r = qt.MostrarDialogo(
-        {TTipoMensagem::Confirmacao, QStringLiteral("Confirma"), QStringLiteral("Texto?"), BotoesSimNao, mbNao});
-    EXPECT_EQ(r, mrNao);
+    const TResultadoMensagem r = qt.MostrarDialogo({TTipoMensagem::Confirmacao, QStringLiteral("Confirma"),
+                                                    QStringLiteral("Texto?"), BotoesSimNao, TBotaoMensagem::Nao});
+    EXPECT_EQ(r, TResultadoMensagem::Nao);
     EXPECT_EQ(titulo, QStringLiteral("Confirma"));
     EXPECT_EQ(focado, QStringLiteral("&Não"));
     legendas.sort();
@@ -83,16 +83,16 @@ TEST(DialogoMensagem, SimPadraoEOK)
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(w, &enter);
     });
-    EXPECT_EQ(qt.MostrarDialogo(
-                  {TTipoMensagem::Confirmacao, QStringLiteral("Confirma"), QStringLiteral("?"), BotoesSimNao, mbSim}),
-              mrSim);
+    EXPECT_EQ(qt.MostrarDialogo({TTipoMensagem::Confirmacao, QStringLiteral("Confirma"), QStringLiteral("?"),
+                                 BotoesSimNao, TBotaoMensagem::Sim}),
+              TResultadoMensagem::Sim);
     QuandoAbrirDialogo([](QWidget* w) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(w, &esc);
     });
-    EXPECT_EQ(qt.MostrarDialogo(
-                  {TTipoMensagem::Informacao, QStringLiteral("Informação"), QStringLiteral("."), BotoesOK, mbOK}),
-              mrOK);
+    EXPECT_EQ(qt.MostrarDialogo({TTipoMensagem::Informacao, QStringLiteral("Informação"), QStringLiteral("."), BotoesOK,
+                                 TBotaoMensagem::OK}),
+              TResultadoMensagem::OK);
 }
 
 class Janelas : public ::testing::Test {
@@ -139,7 +139,7 @@ TEST_F(Janelas, AssistenteImportaAFolha)
     TfrmEntrada assistente(b.Contexto());
     assistente.show();
     assistente.EscolherArquivoFolha = [caminho] { return caminho; };
-    roteiro.Respostas = {mrOK, mrNao};
+    roteiro.Respostas = {TResultadoMensagem::OK, TResultadoMensagem::Nao};
     assistente.EscolherOpcao(TfrmEntrada::ImportarFolha);
     assistente.Avancar();
     EXPECT_EQ(assistente.result(), QDialog::Accepted);
@@ -165,7 +165,7 @@ TEST_F(Janelas, AssistenteRestauraUmBackup)
         janela.EscolherArquivo = [arquivo](const QString&) { return arquivo; };
         janela.Avancar();
     };
-    roteiro.Respostas = {mrOK};
+    roteiro.Respostas = {TResultadoMensagem::OK};
     assistente.EscolherOpcao(TfrmEntrada::RestaurarBackup);
     assistente.Avancar();
     EXPECT_EQ(assistente.result(), QDialog::Accepted);
@@ -201,17 +201,17 @@ TEST_F(Janelas, AssistenteCadastraOResponsavel)
     f->EdtNome->setText(QStringLiteral("MARIA SILVA"));
     f->edtEmail->setText(QStringLiteral("maria@escritorio.com.br"));
 
-    roteiro.Respostas = {mrNao};
+    roteiro.Respostas = {TResultadoMensagem::Nao};
     assistente.Avancar();
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QStringLiteral("000035")))
         << roteiro.Mostrados[0].Texto.toStdString();
-    EXPECT_EQ(roteiro.Mostrados[0].BotaoPadrao, mbSim);
+    EXPECT_EQ(roteiro.Mostrados[0].BotaoPadrao, TBotaoMensagem::Sim);
     EXPECT_TRUE(assistente.isVisible()) << "\"Não\" keeps the wizard";
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA")), 0);
 
     // "Sim" stores the party: the wizard closes for the main window.
-    roteiro.Respostas = {mrSim, mrOK};
+    roteiro.Respostas = {TResultadoMensagem::Sim, TResultadoMensagem::OK};
     assistente.Avancar();
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'R'")), 1);
     EXPECT_EQ(assistente.result(), QDialog::Accepted);

@@ -162,6 +162,61 @@ TEST_F(Localizar, MuitosResultadosChegamPorPagina)
     EXPECT_GT(dialogo.Modelo()->rowCount(), TModeloLocalizar::TamanhoPagina);
 }
 
+// A name is found however it was typed and stored: the forms keep what the
+// user typed ("Padaria Pao Quente Ltda"), the payroll file and older rows are
+// upper case, a few carry accents. Case and accents are both ignored; "%" and
+// "_" are still plain characters.
+TEST_F(Localizar, NomeAchadoComoQuerQueTenhaSidoDigitado)
+{
+    TIbxUtils& banco = b.Banco();
+    const auto empresa = [&](int tipo, qint64 inscricao, const char* nome) {
+        banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                        "NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA) VALUES (?, ?, ?, 'E')"),
+                         {Sql::Numero(tipo), Sql::Numero(inscricao), Sql::Texto(QString::fromUtf8(nome))});
+    };
+    empresa(1, 11444777000161LL, "Padaria Pao Quente Ltda");
+    empresa(2, 123456789012LL, "Construtora Sao Joao Ltda");
+    empresa(1, 33000167000101LL, "Mercado 100% Bom");
+    banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO, IC_SEXO, DT_NASCIMENTO) "
+                                    "VALUES (10000000016, 'Maria da Conceicao', 2, '1990-06-01')"));
+    banco.ExecuteSQL(QStringLiteral(
+        "INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, DT_MOVIMENTACAO_VINCULO, IC_ESTADO_MOVIMENTO, IC_VALIDACAO_VINCULO) "
+        "VALUES (2, 123456789012, 10000000016, 1, '2022-01-10', 'J', '2024-04-30', 0, 'N')"));
+
+    using A = TAlvoLocalizar;
+    const std::vector<const char*> padarias{"PADARIA BOM PAO LTDA", "Padaria Pao Quente Ltda"};
+    const struct {
+        A alvo;
+        const char* conteudo;
+        std::vector<const char*> nomes;
+    } casos[] = {
+        {A::Empresa, "padaria", padarias},
+        {A::Empresa, "PADARIA", padarias},
+        {A::Empresa, "Padaria", padarias},
+        {A::Empresa, "pão quente", {"Padaria Pao Quente Ltda"}},
+        {A::Empresa, "SÃO JOÃO", {"Construtora Sao Joao Ltda"}}, // a CEI company
+        {A::Empresa, "%", {"Mercado 100% Bom"}},
+        {A::Empresa, "0%", {"Mercado 100% Bom"}},
+        {A::Empresa, "padaria%", {}},
+        {A::Empresa, "_", {}},
+        {A::Empresa, "p_o", {}},
+        {A::Trabalhador, "maria", {"Maria da Conceicao"}},
+        {A::Trabalhador, "CONCEIÇÃO", {"Maria da Conceicao"}},
+        {A::Trabalhador, "alvaro", {"ÁLVARO SOUZA", "ÁLVARO SOUZA"}},
+        {A::Trabalhador, "%", {}},
+    };
+    for (const auto& c : casos) {
+        QStringList esperados;
+        for (const char* n : c.nomes)
+            esperados << QString::fromUtf8(n);
+        EXPECT_EQ(Pesquisar(c.alvo, TChaveLocalizar::Nome, QString::fromUtf8(c.conteudo)), esperados) << c.conteudo;
+    }
+    Pesquisar(A::Empresa, TChaveLocalizar::Nome, QStringLiteral("sao joao"));
+    EXPECT_EQ(Coluna(modelo, 1), QStringList{QStringLiteral("123456789012")});
+    EXPECT_EQ(modelo.Resultado(0).TipoInscricao, 2);
+}
+
 TEST(TextoLocalizar, ChaveValorEValorExato)
 {
     EXPECT_EQ(TTextoLocalizar::Dividir(QStringLiteral("PIS/PASEP-00012")).Chave, QStringLiteral("PIS/PASEP"));

@@ -71,11 +71,11 @@ const TNoArvore* No(TArvore& arvore, const QString& empresa, const QString& trab
 
 struct Caso {
     const char* nome;
-    QString empresa, trabalhador; // the node selected on the movement tab (none: the root)
-    const char* acao;             // the window's action
-    QList<int> respostas;         // to the window's questions
-    QStringList argumentos;       // drav-cli's
-    bool altera = true;           // the command changes the office's data
+    QString empresa, trabalhador;        // the node selected on the movement tab (none: the root)
+    const char* acao;                    // the window's action
+    QList<TResultadoMensagem> respostas; // to the window's questions
+    QStringList argumentos;              // drav-cli's
+    bool altera = true;                  // the command changes the office's data
 };
 
 // The window's run of a command on a fresh office.
@@ -120,8 +120,13 @@ TEST(ParticipacaoJanelaELinhaDeComando, MesmoComandoMesmosDados)
     const QString padaria = S("12345678000195");
     const QString metalurgica = S("98765432000198");
     const Caso casos[] = {
-        {"marcar todos", {}, {}, "actMarcarTodos", {mrNao}, {S("marcar"), S("todos")}},
-        {"marcar uma empresa", Metalurgica, {}, "actMarcarNo", {mrNao}, {S("marcar"), S("empresa"), metalurgica}},
+        {"marcar todos", {}, {}, "actMarcarTodos", {TResultadoMensagem::Nao}, {S("marcar"), S("todos")}},
+        {"marcar uma empresa",
+         Metalurgica,
+         {},
+         "actMarcarNo",
+         {TResultadoMensagem::Nao},
+         {S("marcar"), S("empresa"), metalurgica}},
         {"marcar um vínculo",
          Metalurgica,
          S("FERNANDA ALVES"),
@@ -141,13 +146,13 @@ TEST(ParticipacaoJanelaELinhaDeComando, MesmoComandoMesmosDados)
          {},
          {},
          "actRetirarParticipaodeMovimento",
-         {mrSim},
+         {TResultadoMensagem::Sim},
          {S("retirar"), S("--sim")}},
         {"retirar o fechamento de uma empresa",
          Metalurgica,
          {},
          "actRetirarParticipaodeMovimento",
-         {mrSim},
+         {TResultadoMensagem::Sim},
          {S("retirar"), S("empresa"), metalurgica, S("--sim")}},
     };
     BancoTeste original;

@@ -456,7 +456,7 @@ TEST_F(JanelaPrincipal, EditarDesabilitaTudoForaDoFormAteSalvarOuCancelar)
     bool desabilitada = false;
     struct TEspia : TInterfaceRoteirizada {
         std::function<void()> aoMostrar;
-        int MostrarDialogo(const TDialogoMensagem& d) override
+        TResultadoMensagem MostrarDialogo(const TDialogoMensagem& d) override
         {
             aoMostrar();
             return TInterfaceRoteirizada::MostrarDialogo(d);
@@ -535,7 +535,7 @@ protected:
         return b.Contar(QStringLiteral("FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE NU_PIS = 12034567937 AND "
                                        "IC_CONFIRMACAO = 'N'"));
     }
-    void SelecionarAlteracao(int resposta)
+    void SelecionarAlteracao(TResultadoMensagem resposta)
     {
         roteiro.Respostas = {resposta};
         Selecionar(false, Eduardo()->Filhos.front().get());
@@ -545,10 +545,10 @@ protected:
 
 TEST_F(Divergencia, NaoAdotaONomeDaOperadora)
 {
-    SelecionarAlteracao(mrNao);
+    SelecionarAlteracao(TResultadoMensagem::Nao);
     ASSERT_GE(roteiro.Mostrados.size(), 1);
     EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QStringLiteral("990301 - ")));
-    EXPECT_EQ(roteiro.Mostrados[0].BotaoPadrao, mbNao);
+    EXPECT_EQ(roteiro.Mostrados[0].BotaoPadrao, TBotaoMensagem::Nao);
     EXPECT_EQ(Nome(PIS), QStringLiteral("EDUARDO PIRES FILHO"));
     EXPECT_EQ(Pendentes(), 0);
     const TNoArvore* eduardo = No(Metalurgica, QStringLiteral("EDUARDO PIRES FILHO"));
@@ -559,7 +559,7 @@ TEST_F(Divergencia, NaoAdotaONomeDaOperadora)
 
 TEST_F(Divergencia, SimConfirmaAAlteracaoCadastral)
 {
-    SelecionarAlteracao(mrSim);
+    SelecionarAlteracao(TResultadoMensagem::Sim);
     EXPECT_EQ(Textos(roteiro.Mostrados).filter(QStringLiteral("990302")).size(), 1);
     EXPECT_EQ(Nome(PIS), QStringLiteral("EDUARDO PIRES"));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG05_ALTERACAO_CADASTRAL WHERE IC_CONFIRMACAO = 'S'")), 1);
@@ -569,7 +569,7 @@ TEST_F(Divergencia, SimConfirmaAAlteracaoCadastral)
 
 TEST_F(Divergencia, CancelarOuNomeInvalidoNaoMudaNada)
 {
-    SelecionarAlteracao(mrCancelar);
+    SelecionarAlteracao(TResultadoMensagem::Cancelar);
     EXPECT_EQ(Pendentes(), 1);
     EXPECT_EQ(Eduardo()->Filhos.size(), 1u);
     EXPECT_EQ(janela->NoSelecionado(), Eduardo());
@@ -579,7 +579,7 @@ TEST_F(Divergencia, CancelarOuNomeInvalidoNaoMudaNada)
                                         "WHERE NU_EMPREGADO_VORNA = 502"));
     RecarregarArvore(b.Contexto(), 0);
     roteiro.Mostrados.clear();
-    SelecionarAlteracao(mrNao);
+    SelecionarAlteracao(TResultadoMensagem::Nao);
     ASSERT_EQ(roteiro.Mostrados.size(), 2);
     EXPECT_TRUE(roteiro.Mostrados[1].Texto.startsWith(QStringLiteral("990093 - ")));
     EXPECT_EQ(roteiro.Mostrados[1].Tipo, TTipoMensagem::Erro);
@@ -598,7 +598,7 @@ TEST_F(Divergencia, CancelarComOMouseDestacaOTrabalhador)
     const QModelIndex alteracao = janela->Modelo()->IndiceDoNo(Eduardo()->Filhos.front().get());
     const QModelIndex trabalhador = janela->Modelo()->IndiceDoNo(Eduardo());
     vista->scrollTo(alteracao);
-    roteiro.Respostas = {mrCancelar};
+    roteiro.Respostas = {TResultadoMensagem::Cancelar};
     QTest::mouseClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, vista->visualRect(alteracao).center());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !roteiro.Mostrados.isEmpty(); }));
     QTest::qWait(20);
@@ -679,7 +679,7 @@ TEST_F(Abertura, DataDaTabelaGravaEOfereceOComplemento)
 {
     painel->BotaoNovaAbertura()->click();
     Digitar(QStringLiteral("21052024"));
-    roteiro.Respostas = {mrSim};
+    roteiro.Respostas = {TResultadoMensagem::Sim};
     painel->BotaoSalvar()->click();
     EXPECT_FALSE(painel->Editando());
     EXPECT_EQ(Gravada(), QStringLiteral("21/05/2024"));
@@ -896,7 +896,7 @@ TEST_F(JanelaPrincipal, MarcarEDesmarcarMantemAArvoreComOBanco)
         }
         EXPECT_GT(trabalhadores, 0);
     };
-    const auto disparar = [&](const char* acao, const TNoArvore* no, QList<int> respostas) {
+    const auto disparar = [&](const char* acao, const TNoArvore* no, QList<TResultadoMensagem> respostas) {
         Selecionar(true, no);
         roteiro.Mostrados.clear();
         roteiro.Respostas = std::move(respostas);
@@ -904,8 +904,10 @@ TEST_F(JanelaPrincipal, MarcarEDesmarcarMantemAArvoreComOBanco)
         emPasso();
     };
     const TNoArvore* zeta = No(QStringLiteral("METALURGICA ZETA S A"));
-    disparar("actMarcarNo", zeta, {mrNao, mrNao, mrOK, mrOK});
-    disparar("actMarcarTodos", arvore.Raiz(), {mrNao, mrNao, mrOK, mrOK});
+    disparar("actMarcarNo", zeta,
+             {TResultadoMensagem::Nao, TResultadoMensagem::Nao, TResultadoMensagem::OK, TResultadoMensagem::OK});
+    disparar("actMarcarTodos", arvore.Raiz(),
+             {TResultadoMensagem::Nao, TResultadoMensagem::Nao, TResultadoMensagem::OK, TResultadoMensagem::OK});
 
     const TNoArvore* gabriel = nullptr;
     for (const auto& f : zeta->Filhos)
@@ -919,6 +921,6 @@ TEST_F(JanelaPrincipal, MarcarEDesmarcarMantemAArvoreComOBanco)
 
     disparar("actDesmarcarTodos_pmMarcar", zeta, {});
     EXPECT_EQ(zeta->Registro->Estado, 0);
-    disparar("actRetirarParticipaodeMovimento", gabriel, {mrSim});
+    disparar("actRetirarParticipaodeMovimento", gabriel, {TResultadoMensagem::Sim});
     EXPECT_EQ(gabriel->Registro->Estado, 0);
 }

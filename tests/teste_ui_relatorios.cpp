@@ -96,22 +96,26 @@ TEST_F(Relatorios, CargaComFalhaOfereceSuasInconsistencias)
     const struct {
         TModoTarefa modo;
         const char* codigo;
-        int resposta;
+        TResultadoMensagem resposta;
         QStringList mensagens;
         int mostrado;
     } casos[] = {
-        {TModoTarefa::Guias, "0209", mrSim, {QStringLiteral("CT0209")}, InconsistenciaGuiaProcessada},
-        {TModoTarefa::Guias, "0209", mrNao, {QStringLiteral("CT0209"), QStringLiteral("990476")}, 0},
-        {TModoTarefa::Chave, "0209", mrSim, {QStringLiteral("990385"), QStringLiteral("CT0209")}, InconsistenciaChave},
+        {TModoTarefa::Guias, "0209", TResultadoMensagem::Sim, {QStringLiteral("CT0209")}, InconsistenciaGuiaProcessada},
+        {TModoTarefa::Guias, "0209", TResultadoMensagem::Nao, {QStringLiteral("CT0209"), QStringLiteral("990476")}, 0},
         {TModoTarefa::Chave,
          "0209",
-         mrNao,
+         TResultadoMensagem::Sim,
+         {QStringLiteral("990385"), QStringLiteral("CT0209")},
+         InconsistenciaChave},
+        {TModoTarefa::Chave,
+         "0209",
+         TResultadoMensagem::Nao,
          {QStringLiteral("990385"), QStringLiteral("CT0209"), QStringLiteral("990476")},
          0},
     };
     for (const auto& c : casos) {
         roteiro.Mostrados.clear();
-        roteiro.Respostas = {mrOK, c.resposta, mrOK};
+        roteiro.Respostas = {TResultadoMensagem::OK, c.resposta, TResultadoMensagem::OK};
         if (c.modo == TModoTarefa::Guias)
             roteiro.Respostas.removeFirst(); // no error box before the question
         TResultadoTarefa r;

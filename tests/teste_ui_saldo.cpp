@@ -108,7 +108,7 @@ TEST_F(JanelasSaldo, ConfirmacaoGravaAsLinhasMarcadas)
 
     janela.SelecionarTodas()->click();
     EXPECT_EQ(janela.Modelo()->QuantidadeMarcadas(), 1);
-    roteiro.Respostas << mrSim;
+    roteiro.Respostas << TResultadoMensagem::Sim;
     janela.Salvar();
     EXPECT_EQ(janela.Desfecho(), TfrmConfirmaSaldo::TDesfecho::Salvo);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG10_CONTA_EMPREGADO_FGTS")), 1) << "só a primeira conta do vínculo";

@@ -22,12 +22,17 @@ bool Fechado(const TNoArvore* no)
     return no && no->Registro && no->Nivel >= 1 && (no->Registro->Estado == 2 || no->Registro->Estado == 3);
 }
 
-void RecusarFechado() { MostrarTexto(TParticipacao::ItemFechado, TTipoMensagem::Informacao, BotoesOK, mbOK); }
+void RecusarFechado()
+{
+    MostrarTexto(TParticipacao::ItemFechado, TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
+}
 
 bool Perguntar(const QString& aviso)
 {
     return aviso.isEmpty()
-        || U::MostrarMensagem(QStringLiteral("FE") + aviso, TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) == mrSim;
+        || U::MostrarMensagem(QStringLiteral("FE") + aviso, TTipoMensagem::Confirmacao, BotoesSimNao,
+                              TBotaoMensagem::Nao)
+        == TResultadoMensagem::Sim;
 }
 
 struct TAmpulheta {
@@ -72,11 +77,12 @@ void Marcar(TContexto& contexto, const TNoArvore* no, QWidget* pai)
     }
     if (r.Recusados == 0)
         return;
-    if (U::MostrarMensagem(QStringLiteral("FE0224"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) == mrSim)
+    if (U::MostrarMensagem(QStringLiteral("FE0224"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim)
+        == TResultadoMensagem::Sim)
         TVisualizacaoRelatorio::Mostrar(
             TRelInconsistencia(contexto.Banco(), contexto.DataEditalProrata).Montar(InconsistenciaMovimento), pai);
     else
-        U::MostrarMensagem(QStringLiteral("FE0400"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("FE0400"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }
 
 void Desmarcar(TContexto& contexto, const TNoArvore* no)
@@ -91,8 +97,8 @@ void Desmarcar(TContexto& contexto, const TNoArvore* no)
 void RetirarFechamento(TContexto& contexto, const TNoArvore* no)
 {
     if (MostrarTexto(QStringLiteral("Confirma a retirada da participação de movimento?"), TTipoMensagem::Confirmacao,
-                     BotoesSimNao, mbNao)
-        != mrSim)
+                     BotoesSimNao, TBotaoMensagem::Nao)
+        != TResultadoMensagem::Sim)
         return;
     const TAmpulheta ampulheta;
     ComandosMovimento::RetirarFechamento(contexto.Banco(), contexto.DataPagamento, Filtro(no));

@@ -6,7 +6,8 @@
 
 namespace {
 
-int Mostrar(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes = BotoesOK, int padrao = mbOK)
+TResultadoMensagem Mostrar(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes = BotoesOK,
+                           TBotaoMensagem padrao = TBotaoMensagem::OK)
 {
     return TUtilitarios::MostrarMensagem(codigo, tipo, botoes, padrao);
 }
@@ -14,7 +15,8 @@ int Mostrar(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes = 
 void ConcluirSaldo(const TResultadoTarefa& r)
 {
     if (r.Sucesso()) {
-        if (Mostrar(QStringLiteral("CT0076"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) == mrSim)
+        if (Mostrar(QStringLiteral("CT0076"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim)
+            == TResultadoMensagem::Sim)
             AvisarIndisponivel(QStringLiteral("A consulta de saldos rescisórios carregados"));
     } else if (r.Codigo == QLatin1String("0253")) {
         Mostrar(QStringLiteral("CT0253"), TTipoMensagem::Informacao);
@@ -26,7 +28,7 @@ void ConcluirSaldo(const TResultadoTarefa& r)
 // The question of a failed load: Yes shows the file's inconsistencies.
 void OferecerInconsistencias(const QString& pergunta, int tipoArquivo, const TMostrarInconsistencias& mostrar)
 {
-    if (Mostrar(pergunta, TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) != mrSim)
+    if (Mostrar(pergunta, TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim) != TResultadoMensagem::Sim)
         Mostrar(QStringLiteral("990476"), TTipoMensagem::Informacao);
     else if (mostrar)
         mostrar(tipoArquivo);

@@ -18,8 +18,8 @@
 
 namespace {
 
-int Mostrar(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes = BotoesOK, int padrao = mbOK,
-            const QString& literal = {})
+TResultadoMensagem Mostrar(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes = BotoesOK,
+                           TBotaoMensagem padrao = TBotaoMensagem::OK, const QString& literal = {})
 {
     return TUtilitarios::MostrarMensagem(codigo, tipo, botoes, padrao, QStringList(), literal);
 }
@@ -39,7 +39,8 @@ void PrepararVisualizacao(TContexto& contexto, TfrmProgImporta& progresso)
 void Sucesso(TfrmProgImporta& progresso, const TArrRegRegistro& chaves, const TGanchosFolha& ganchos)
 {
     Mostrar(QStringLiteral("990074"), TTipoMensagem::Informacao);
-    if (Mostrar(QStringLiteral("990075"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) != mrSim)
+    if (Mostrar(QStringLiteral("990075"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim)
+        != TResultadoMensagem::Sim)
         return;
     if (!ganchos.SolicitarSaldo) {
         AvisarIndisponivel(QStringLiteral("A solicitação de saldo"));
@@ -61,7 +62,8 @@ void Falha(const TResultadoTarefa& r, const TGanchosFolha& ganchos)
     }
     const QString pergunta = QStringLiteral("990209 - Não foi possível finalizar a validação do arquivo. Deseja "
                                             "visualizar/imprimir o relatório de inconsistência?");
-    if (Mostrar(QStringLiteral("990209"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim, pergunta) != mrSim)
+    if (Mostrar(QStringLiteral("990209"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim, pergunta)
+        != TResultadoMensagem::Sim)
         Mostrar(QStringLiteral("990476"), TTipoMensagem::Informacao);
     else if (ganchos.RelatorioInconsistencias)
         ganchos.RelatorioInconsistencias();

@@ -207,7 +207,8 @@ void TComandosPrincipal::ConsultarSaldos()
 {
     TfrmConsultaSaldoCarregadoIS janela(FJanela.Contexto(), &FJanela);
     if (!janela.Preencher()) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("SR0178"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("SR0178"), TTipoMensagem::Informacao, BotoesOK,
+                                      TBotaoMensagem::OK);
         return;
     }
     janela.exec();
@@ -219,7 +220,8 @@ void TComandosPrincipal::ConsultarOcorrenciasChave()
 {
     TfrmConsultaOcorrenciaChaveIdentificacao janela(FJanela.Contexto(), &FJanela);
     if (!janela.Preencher()) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("RE0087"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("RE0087"), TTipoMensagem::Informacao, BotoesOK,
+                                      TBotaoMensagem::OK);
         return;
     }
     janela.exec();
@@ -601,7 +603,8 @@ try {
     demonstrativo.Versao = FormatoRelatorio::LinhaVersao(banco);
     demonstrativo.ImprimirLinhas(*TFonteGuias(banco).LocalizarQuitadas(*no->Registro));
     if (demonstrativo.Vazio()) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("FE0434"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("FE0434"), TTipoMensagem::Informacao, BotoesOK,
+                                      TBotaoMensagem::OK);
         return;
     }
     TVisualizacaoRelatorio::Mostrar(demonstrativo, &FJanela);

@@ -12,7 +12,7 @@ namespace {
 void MostrarErro(const QString& codigo)
 {
     TUtilitarios::MostrarMensagem(QStringLiteral("99") + TUtilitarios::CompletarZeros(codigo, 4), TTipoMensagem::Erro,
-                                  BotoesOK, mbOK);
+                                  BotoesOK, TBotaoMensagem::OK);
 }
 
 } // namespace
@@ -23,9 +23,10 @@ bool ResolverDivergenciaNome(TArvore& arvore, TNoArvore* alteracao)
         return false;
     const TRecArvore r = *alteracao->Registro;
     TNoArvore* trabalhador = alteracao->Pai;
-    const int resposta = TUtilitarios::MostrarMensagem(QStringLiteral("990301"), TTipoMensagem::Confirmacao,
-                                                       Botoes({mbSim, mbNao, mbCancelar}), mbNao);
-    if (resposta != mrSim && resposta != mrNao)
+    const TResultadoMensagem resposta = TUtilitarios::MostrarMensagem(
+        QStringLiteral("990301"), TTipoMensagem::Confirmacao,
+        TBotoesMensagem{TBotaoMensagem::Sim, TBotaoMensagem::Nao, TBotaoMensagem::Cancelar}, TBotaoMensagem::Nao);
+    if (resposta != TResultadoMensagem::Sim && resposta != TResultadoMensagem::Nao)
         return false;
 
     QString nome = alteracao->Texto;
@@ -33,7 +34,7 @@ bool ResolverDivergenciaNome(TArvore& arvore, TNoArvore* alteracao)
     TUnidadeTrabalho unidade(banco);
     TAlteracaoCadastral cadastral(banco);
     QString escolha = QStringLiteral("S");
-    if (resposta == mrNao) {
+    if (resposta == TResultadoMensagem::Nao) {
         TTrabalhador validacao(banco);
         validacao.Nome = nome;
         if (!validacao.ValidarNome()) {
@@ -43,7 +44,8 @@ bool ResolverDivergenciaNome(TArvore& arvore, TNoArvore* alteracao)
         nome = validacao.Nome;
         escolha = QStringLiteral("N");
     } else {
-        TUtilitarios::MostrarMensagem(QStringLiteral("990302"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("990302"), TTipoMensagem::Informacao, BotoesOK,
+                                      TBotaoMensagem::OK);
     }
     // A failure raises to the top level; the unit of work undoes what was stored.
     cadastral.Confirmar(r.TipoInscricao, r.Categoria, escolha, nome, r.DataAdmissao, r.PIS, r.Inscricao);

@@ -211,15 +211,17 @@ void TFramePadrao::MostrarNoPainel()
         painel->setCurrentWidget(this);
 }
 
-int TFramePadrao::Mensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int padrao,
-                           const QStringList& parametros) const
+TResultadoMensagem TFramePadrao::Mensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
+                                          TBotaoMensagem padrao, const QStringList& parametros) const
 {
     return TUtilitarios::MostrarMensagem(FPrefixo + codigo, tipo, botoes, padrao, parametros, QString());
 }
 
 bool TFramePadrao::Confirmar(const QString& codigo, bool simPadrao) const
 {
-    return Mensagem(codigo, TTipoMensagem::Confirmacao, BotoesSimNao, simPadrao ? mbSim : mbNao) == mrSim;
+    return Mensagem(codigo, TTipoMensagem::Confirmacao, BotoesSimNao,
+                    simPadrao ? TBotaoMensagem::Sim : TBotaoMensagem::Nao)
+        == TResultadoMensagem::Sim;
 }
 
 void TFramePadrao::Recusar(const QString& codigo, QWidget* campo, bool moverFoco)
@@ -231,7 +233,7 @@ void TFramePadrao::Recusar(const QString& codigo, QWidget* campo, bool moverFoco
     bool numero = false;
     const int n = codigo.toInt(&numero);
     Mensagem(numero ? QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) : codigo, TTipoMensagem::Erro, BotoesOK,
-             mbOK);
+             TBotaoMensagem::OK);
     if (moverFoco && campo)
         Focar(campo);
 }

@@ -88,8 +88,8 @@ protected:
     // Makes the form the one the right-hand panel shows.
     void MostrarNoPainel();
     // Prefix + code from the message catalogue.
-    int Mensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int padrao,
-                 const QStringList& parametros = {}) const;
+    TResultadoMensagem Mensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
+                                TBotaoMensagem padrao, const QStringList& parametros = {}) const;
     bool Confirmar(const QString& codigo, bool simPadrao) const;
     // A refused field: its message (error, OK) and the cursor on it.
     void Recusar(const QString& codigo, QWidget* campo, bool moverFoco = true);

@@ -25,19 +25,19 @@ QMessageBox::Icon Icone(TTipoMensagem tipo)
 
 QMessageBox::ButtonRole Papel(TBotaoMensagem botao)
 {
+    using B = TBotaoMensagem;
     switch (botao) {
-    case mbSim:
-    case mbOK:
-    case mbSimParaTodos:
-    case mbTodos:
+    case B::Sim:
+    case B::OK:
+    case B::SimParaTodos:
+    case B::Todos:
         return QMessageBox::AcceptRole;
-    case mbNao:
-    case mbNaoParaTodos:
+    case B::Nao:
+    case B::NaoParaTodos:
+    case B::Cancelar:
+    case B::Abortar:
         return QMessageBox::RejectRole;
-    case mbCancelar:
-    case mbAbortar:
-        return QMessageBox::RejectRole;
-    case mbAjuda:
+    case B::Ajuda:
         return QMessageBox::HelpRole;
     default:
         return QMessageBox::ActionRole;
@@ -56,24 +56,24 @@ void Centralizar(QWidget& janela)
 
 } // namespace
 
-int TInterfaceQt::MostrarDialogo(const TDialogoMensagem& dialogo)
+TResultadoMensagem TInterfaceQt::MostrarDialogo(const TDialogoMensagem& dialogo)
 {
+    using B = TBotaoMensagem;
     QMessageBox caixa(Icone(dialogo.Tipo), dialogo.Titulo, dialogo.Texto, QMessageBox::NoButton,
                       QApplication::activeWindow());
     caixa.setObjectName(QStringLiteral("frmMensagem"));
-    std::map<QAbstractButton*, int> resultados;
+    std::map<QAbstractButton*, TResultadoMensagem> resultados;
     QPushButton* padrao = nullptr;
     QPushButton* escape = nullptr;
-    for (int b = mbSim; b <= mbAjuda; ++b) {
-        if (!(dialogo.Botoes & (1u << b)))
+    for (B b : OrdemDosBotoes) {
+        if (!dialogo.Botoes.Contem(b))
             continue;
-        const auto botao = static_cast<TBotaoMensagem>(b);
-        QPushButton* p = caixa.addButton(LegendaDoBotao(botao), Papel(botao));
-        p->setObjectName(QStringLiteral("botao%1").arg(b));
-        resultados[p] = ResultadoDoBotao(botao);
+        QPushButton* p = caixa.addButton(LegendaDoBotao(b), Papel(b));
+        p->setObjectName(QStringLiteral("botao%1").arg(static_cast<int>(b)));
+        resultados[p] = ResultadoDoBotao(b);
         if (b == dialogo.BotaoPadrao)
             padrao = p;
-        if (b == mbNao || b == mbCancelar || (b == mbOK && !escape))
+        if (b == B::Nao || b == B::Cancelar || (b == B::OK && !escape))
             escape = p;
     }
     if (padrao) {
@@ -85,7 +85,7 @@ int TInterfaceQt::MostrarDialogo(const TDialogoMensagem& dialogo)
     Centralizar(caixa);
     caixa.exec();
     const auto it = resultados.find(caixa.clickedButton());
-    return it == resultados.end() ? mrNenhum : it->second;
+    return it == resultados.end() ? TResultadoMensagem::Nenhum : it->second;
 }
 
 void TInterfaceQt::CaixaErro(const QString& texto, const QString& titulo)

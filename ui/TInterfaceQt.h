@@ -5,7 +5,7 @@
 // Message dialogs and window names through Qt Widgets.
 class TInterfaceQt : public TInterfaceUsuario {
 public:
-    int MostrarDialogo(const TDialogoMensagem& dialogo) override;
+    TResultadoMensagem MostrarDialogo(const TDialogoMensagem& dialogo) override;
     void CaixaErro(const QString& texto, const QString& titulo) override;
     QString TituloJanelaAtiva() const override;
     QString NomeJanelaAtiva() const override;

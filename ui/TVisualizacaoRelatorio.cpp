@@ -75,7 +75,7 @@ try {
 } catch (const std::exception& e) {
     const auto* negocio = dynamic_cast<const ENegocio*>(&e);
     if (negocio && negocio->Codigo() == QLatin1String("RE0086"))
-        TUtilitarios::MostrarMensagem(semLinhas, TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(semLinhas, TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
     else
         TUtilitarios::TratarExcecao(comando, e);
 }

@@ -152,8 +152,8 @@ void TfrmAbreMovimento::Salvar()
     const QString codigo = ValidarDataPagamento(FContexto.Banco(), FContexto.DataEditalProrata, data, parametro);
     if (!codigo.isEmpty()) {
         if (!RecusadaSemMensagem(codigo))
-            TUtilitarios::MostrarMensagem(QStringLiteral("FE") + codigo, TTipoMensagem::Erro, BotoesOK, mbOK,
-                                          parametro);
+            TUtilitarios::MostrarMensagem(QStringLiteral("FE") + codigo, TTipoMensagem::Erro, BotoesOK,
+                                          TBotaoMensagem::OK, parametro);
         FData->setFocus();
         return;
     }
@@ -181,9 +181,10 @@ void TfrmAbreMovimento::OferecerComplemento()
     TNoArvore* trabalhador = arvore.PrimeiroTrabalhador({0, 1});
     if (!trabalhador)
         return;
-    if (TUtilitarios::MostrarMensagem(QStringLiteral("0000"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim,
-                                      QStringList(), QStringLiteral("Deseja Incluir Complemento Saldo?"))
-        == mrSim)
+    if (TUtilitarios::MostrarMensagem(QStringLiteral("0000"), TTipoMensagem::Confirmacao, BotoesSimNao,
+                                      TBotaoMensagem::Sim, QStringList(),
+                                      QStringLiteral("Deseja Incluir Complemento Saldo?"))
+        == TResultadoMensagem::Sim)
         emit IncluirComplemento(trabalhador);
 }
 
@@ -200,10 +201,11 @@ void TfrmAbreMovimento::Comando(const std::function<void()>& comando)
 
 void TfrmAbreMovimento::OferecerRelatorio(const QString& pergunta)
 {
-    if (U::MostrarMensagem(pergunta, TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) == mrSim)
+    if (U::MostrarMensagem(pergunta, TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim)
+        == TResultadoMensagem::Sim)
         FMostrarRelatorio();
     else if (pergunta == QLatin1String("FE0224"))
-        U::MostrarMensagem(QStringLiteral("FE0400"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("FE0400"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }
 
 // While the file is generated nothing else may change the movement.
@@ -227,11 +229,12 @@ void TfrmAbreMovimento::Fechar()
             SincronizarEstados(FContexto.Arvore(), FContexto.Banco());
     }
     if (falhas > 0) {
-        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         OferecerRelatorio(QStringLiteral("FE0224"));
         return;
     }
-    if (U::MostrarMensagem(QStringLiteral("990404"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim) != mrSim)
+    if (U::MostrarMensagem(QStringLiteral("990404"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim)
+        != TResultadoMensagem::Sim)
         return;
     Ocupar(true);
     struct Liberar {
@@ -264,7 +267,7 @@ bool TfrmAbreMovimento::Gerar()
     const TResultadoTarefa r = janela.Executar(std::move(tarefa), [this](const TResultadoTarefa& resultado) {
         FContexto.LerDataPagamento();
         if (resultado.Sucesso())
-            U::MostrarMensagem(QStringLiteral("990245"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+            U::MostrarMensagem(QStringLiteral("990245"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
         else if (!resultado.Excecao && !resultado.Cancelada())
             OferecerRelatorio(QStringLiteral("FE0367"));
         else
@@ -286,10 +289,10 @@ void TfrmAbreMovimento::Simular(const TChaveVinculo& escopo)
                                         escopo);
     }
     if (simulacao.Falhas > 0) {
-        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         OferecerRelatorio(QStringLiteral("FE0224"));
     } else if (simulacao.Empresas.empty()) {
-        U::MostrarMensagem(QStringLiteral("FE0238"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("FE0238"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
     } else {
         FExibirSimulacao(simulacao);
     }

@@ -50,7 +50,7 @@ TDadosModo DadosModo(TModoTarefa modo)
 
 void Informar(const QString& codigo, const QString& parametro = {})
 {
-    TUtilitarios::MostrarMensagem(codigo, TTipoMensagem::Informacao, BotoesOK, mbOK, parametro);
+    TUtilitarios::MostrarMensagem(codigo, TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK, parametro);
 }
 
 struct Ampulheta {
@@ -212,8 +212,8 @@ void TfrmArquivosDisponiveis::Carregar(const TModeloArquivosDisponiveis::TLinha&
 {
     // Nothing is fetched for a kind whose load does not exist yet.
     if (!CarregadoresTarefa::Existe(FModo)) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("0000"), TTipoMensagem::Informacao, BotoesOK, mbOK, QStringList(),
-                                      CarregadoresTarefa::TextoIndisponivel(FModo));
+        TUtilitarios::MostrarMensagem(QStringLiteral("0000"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK,
+                                      QStringList(), CarregadoresTarefa::TextoIndisponivel(FModo));
         return;
     }
     TOrigemCarga origem{linha.Nome, {}, linha.Data, Local()};
@@ -227,7 +227,7 @@ void TfrmArquivosDisponiveis::Carregar(const TModeloArquivosDisponiveis::TLinha&
         if (resultado != 0) {
             if (resultado == 1 || resultado == 999)
                 TUtilitarios::MostrarMensagem(resultado == 1 ? QStringLiteral("CT0261") : QStringLiteral("CT0262"),
-                                              TTipoMensagem::Erro, BotoesOK, mbOK);
+                                              TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
             else
                 TComponentePLX::MostrarResultado(TComponentePLX::TFuncao::ObterArquivo, resultado,
                                                  QStringLiteral("CT"));
@@ -276,8 +276,9 @@ void TfrmArquivosDisponiveis::Excluir()
 {
     if (FModelo->rowCount() == 0 || Local())
         return;
-    if (TUtilitarios::MostrarMensagem(QStringLiteral("CT0036"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao)
-        != mrSim)
+    if (TUtilitarios::MostrarMensagem(QStringLiteral("CT0036"), TTipoMensagem::Confirmacao, BotoesSimNao,
+                                      TBotaoMensagem::Nao)
+        != TResultadoMensagem::Sim)
         return;
     try {
         FContexto.ComponentePLX().Excluir(FModelo->Linha(LinhaEscolhida()).Identificador.toLongLong());

@@ -21,12 +21,13 @@ struct TCursorEspera {
 
 bool Sim(const QString& codigo)
 {
-    return TUtilitarios::MostrarMensagem(codigo, TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) == mrSim;
+    return TUtilitarios::MostrarMensagem(codigo, TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Nao)
+        == TResultadoMensagem::Sim;
 }
 
 void Informacao(const QString& codigo)
 {
-    TUtilitarios::MostrarMensagem(codigo, TTipoMensagem::Informacao, BotoesOK, mbOK);
+    TUtilitarios::MostrarMensagem(codigo, TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }
 
 } // namespace

@@ -228,12 +228,12 @@ TfrmConfirmaSaldo::TfrmConfirmaSaldo(TContexto& contexto, const QList<TContaCarr
 void TfrmConfirmaSaldo::Salvar()
 {
     if (FModelo->QuantidadeMarcadas() == 0) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("CT0230"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("CT0230"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         return;
     }
-    if (TUtilitarios::MostrarMensagem(QStringLiteral("0000"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim,
-                                      QStringList(), QStringLiteral("Confirmar dados?"))
-        != mrSim)
+    if (TUtilitarios::MostrarMensagem(QStringLiteral("0000"), TTipoMensagem::Confirmacao, BotoesSimNao,
+                                      TBotaoMensagem::Sim, QStringList(), QStringLiteral("Confirmar dados?"))
+        != TResultadoMensagem::Sim)
         return;
     try {
         const bool confere = TArqCargaSaldo::GravarConfirmadas(FContexto.Banco(), FModelo->Marcadas());

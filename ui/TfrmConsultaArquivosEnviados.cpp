@@ -85,12 +85,13 @@ QList<TCelula> LinhaTrabalhador(const TTrabalhadorEnviadoListado& t)
 
 void Informar(const char* codigo)
 {
-    U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }
 
 bool Confirmar(const char* codigo)
 {
-    return U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) == mrSim;
+    return U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Nao)
+        == TResultadoMensagem::Sim;
 }
 
 QLineEdit* CampoLeitura(QWidget* pai)
@@ -390,7 +391,7 @@ void TfrmConsultaArquivosEnviados::Excluir()
         ComandosConsulta::ExcluirProtocolo(FContexto.Banco(), FArquivos[linha].Protocolo, FArquivos[linha].DataEnvio);
     } catch (const std::exception& e) {
         U::RegistrarErro(e);
-        U::MostrarMensagem(QStringLiteral("AE0258"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("AE0258"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         return;
     }
     const int posicao = FGradeArquivos->currentIndex().row();

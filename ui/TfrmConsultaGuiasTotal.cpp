@@ -51,7 +51,7 @@ QList<TCelula> LinhaTrabalhador(const TTrabalhadorGuia& t)
 
 void Informar(const char* codigo)
 {
-    U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }
 
 QString Titulo(TFiltroGuias filtro)
@@ -233,7 +233,8 @@ void TfrmConsultaGuiasTotal::Excluir()
     const QList<int> selecionadas = LinhasSelecionadas(FGradeGuias, FOrdemGuias);
     // Ask before any transaction opens: "Não" leaves nothing pending.
     if (FAbas->currentIndex() != 0 || selecionadas.isEmpty()
-        || U::MostrarMensagem(QStringLiteral("GR0430"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) != mrSim)
+        || U::MostrarMensagem(QStringLiteral("GR0430"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Nao)
+            != TResultadoMensagem::Sim)
         return;
     QStringList linhas;
     for (int i : selecionadas)

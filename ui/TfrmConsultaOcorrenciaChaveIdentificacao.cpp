@@ -77,7 +77,7 @@ QList<TCelula> LinhaTrabalhador(const TEmpregadoHmlgo& t)
 
 void Informar(const char* codigo)
 {
-    U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }
 
 QCheckBox* CaixaTodas(const QString& legenda, QTableView* grade, QWidget* pai)
@@ -328,7 +328,8 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Excluir()
                                                     : LinhasSelecionadas(FGradeEmpresas, FOrdemEmpresas);
     // Ask before any transaction opens: "Não" leaves nothing pending.
     if (aba == AbaTrabalhador || linhas.isEmpty()
-        || U::MostrarMensagem(QStringLiteral("GR0485"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) != mbSim)
+        || U::MostrarMensagem(QStringLiteral("GR0485"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Nao)
+            != TResultadoMensagem::Sim)
         return;
     if (aba == AbaResponsavel)
         ExcluirResponsaveis(linhas);

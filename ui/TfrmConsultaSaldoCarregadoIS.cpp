@@ -46,12 +46,13 @@ QList<TCelula> LinhaConta(const TValoresConta& c)
 
 bool Confirmar()
 {
-    return U::MostrarMensagem(QStringLiteral("SR0036"), TTipoMensagem::Confirmacao, BotoesSimNao, mbNao) == mrSim;
+    return U::MostrarMensagem(QStringLiteral("SR0036"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Nao)
+        == TResultadoMensagem::Sim;
 }
 
 void Informar(const char* codigo)
 {
-    U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    U::MostrarMensagem(QLatin1String(codigo), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }
 
 } // namespace

@@ -195,13 +195,13 @@ void TfrmDadosComplementares::AplicarRegraExclusao()
 void TfrmDadosComplementares::Adicionar()
 {
     if (FContexto.DataPagamento <= DataNula) {
-        Mensagem(QStringLiteral("0062"), TTipoMensagem::Confirmacao, BotoesOK, mbOK);
+        Mensagem(QStringLiteral("0062"), TTipoMensagem::Confirmacao, BotoesOK, TBotaoMensagem::OK);
         return;
     }
     TComplementoSaldo complemento(FContexto.Banco());
     complemento.Chave = FChave;
     if (!complemento.ValidarPermissao()) {
-        Mensagem(complemento.CodigoErro, TTipoMensagem::Confirmacao, BotoesOK, mbOK);
+        Mensagem(complemento.CodigoErro, TTipoMensagem::Confirmacao, BotoesOK, TBotaoMensagem::OK);
         return;
     }
     TdlgCompetencia dialogo(FContexto, FChave, QString::number(PaginaAtiva() + 1), Prefixo(), this);
@@ -218,15 +218,15 @@ void TfrmDadosComplementares::IncluirValor(const QString& mes, const QString& an
                             U::TextoParaNumero(remuneracao))) {
         if (complemento.CodigoErro == QLatin1String("0372")) {
             const TDateTime edital = FContexto.DataEditalProrata;
-            Mensagem(QStringLiteral("0372"), TTipoMensagem::Erro, BotoesOK, mbOK,
+            Mensagem(QStringLiteral("0372"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK,
                      {mes + ano, edital > DataNula ? FormatDateTime(QStringLiteral("dd/mm/yyyy"), edital) : QString()});
         } else {
-            Mensagem(QStringLiteral("0144"), TTipoMensagem::Erro, BotoesOK, mbOK);
+            Mensagem(QStringLiteral("0144"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         }
         return;
     }
     Exibir(); // the grids show the stored rows, in order
-    Mensagem(QStringLiteral("0078"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    Mensagem(QStringLiteral("0078"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }
 
 void TfrmDadosComplementares::Excluir()
@@ -235,7 +235,7 @@ void TfrmDadosComplementares::Excluir()
     const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
     QStandardItemModel* m = FModelos[PaginaAtiva()];
     if (!ComplementoSelecionado() || linha >= m->rowCount()) {
-        Mensagem(QStringLiteral("0290"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        Mensagem(QStringLiteral("0290"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
         return;
     }
     if (!Confirmar(QStringLiteral("0036"), false))
@@ -245,7 +245,7 @@ void TfrmDadosComplementares::Excluir()
     complemento.Chave = FChave;
     ExcluirComplemento(complemento, QString::number(PaginaAtiva() + 1), competencia.left(2), competencia.mid(3, 4));
     Exibir();
-    Mensagem(QStringLiteral("0068"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    Mensagem(QStringLiteral("0068"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }
 
 TdlgCompetencia::TdlgCompetencia(TContexto& contexto, const TChaveVinculo& chave, const QString& numero,
@@ -290,7 +290,7 @@ void TdlgCompetencia::Salvar()
         accept();
         return;
     }
-    U::MostrarMensagem(FPrefixo + complemento.CodigoErro, TTipoMensagem::Erro, BotoesOK, mbOK);
+    U::MostrarMensagem(FPrefixo + complemento.CodigoErro, TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
     QWidget* campo = complemento.CodigoErro == QLatin1String("0278") ? static_cast<QWidget*>(cmbMes)
         : complemento.CodigoErro == QLatin1String("0274")            ? static_cast<QWidget*>(edtRemuneracao)
                                                                      : cmbAno;

@@ -126,11 +126,11 @@ bool TfrmDetalhesRecolEmp::PreencherDetalhes()
     TCalculo calculo(banco);
     if (!calculo.Calcular(&v)) {
         const int codigo = calculo.CodigoErro;
-        U::MostrarMensagem(QString::number(codigo).rightJustified(6, u'0'), TTipoMensagem::Erro, BotoesOK, mbOK,
-                           codigo == TResultadoCalculo::ErroIndice
-                               ? ParametrosFalhaCalculo(calculo, FContexto.DataEditalProrata)
-                               : QStringList(),
-                           QString());
+        U::MostrarMensagem(
+            QString::number(codigo).rightJustified(6, u'0'), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK,
+            codigo == TResultadoCalculo::ErroIndice ? ParametrosFalhaCalculo(calculo, FContexto.DataEditalProrata)
+                                                    : QStringList(),
+            QString());
         return false;
     }
     const auto mostrar = [this](const QString& chave, const QString& texto) { FValores.value(chave)->setText(texto); };

@@ -167,8 +167,9 @@ void TfrmEntrada::GravarResponsavel()
 {
     if (!FResponsavel->Validar())
         return;
-    if (TUtilitarios::MostrarMensagem(QStringLiteral("000035"), TTipoMensagem::Confirmacao, BotoesSimNao, mbSim)
-        != mrSim)
+    if (TUtilitarios::MostrarMensagem(QStringLiteral("000035"), TTipoMensagem::Confirmacao, BotoesSimNao,
+                                      TBotaoMensagem::Sim)
+        != TResultadoMensagem::Sim)
         return;
     FResponsavel->IncluirResponsavel();
 }

@@ -649,7 +649,7 @@ void TfrmFuncionarios::SelecionarSaldo()
     TContaSaldoTrabalhador contas(FContexto.Banco());
     contas.DefinirChave(ChaveDoVinculo());
     if (!contas.ExisteSaldoPISSituacao2()) {
-        Mensagem(QStringLiteral("0408"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        Mensagem(QStringLiteral("0408"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
         return;
     }
     const QList<TValoresConta> lista = ConsultaSaldos::ContasDoVinculo(FContexto.Banco(), ChaveDoVinculo());
@@ -961,7 +961,7 @@ void TfrmFuncionarios::Salvar()
             t->Incluir(); // worker, bond and rescission in one unit of work
         } catch (const ENegocio& erro) {
             Mensagem(erro.Codigo().isEmpty() ? QStringLiteral("0144") : erro.Codigo(), TTipoMensagem::Informacao,
-                     BotoesOK, mbOK);
+                     BotoesOK, TBotaoMensagem::OK);
             return;
         }
         TRecArvore registro;

@@ -51,6 +51,6 @@ bool TfrmImportacaoIndice::Importar(TContexto& contexto, QWidget* pai)
     if (!ImportarIndices(contexto, arquivo, [&janela](const QString& etapa) { janela.MostrarEtapa(etapa); }))
         return false;
     janela.close();
-    TUtilitarios::MostrarMensagem(QStringLiteral("TI0074"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    TUtilitarios::MostrarMensagem(QStringLiteral("TI0074"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
     return true;
 }

@@ -172,13 +172,15 @@ void TfrmLocalizar::Localizar()
         ~Restaurar() { QApplication::restoreOverrideCursor(); }
     } restaurar;
     if (FConteudo->text().trimmed().isEmpty()) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("990405"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("990405"), TTipoMensagem::Informacao, BotoesOK,
+                                      TBotaoMensagem::OK);
         return;
     }
     FModelo->Limpar(Alvo());
     FModelo->Pesquisar(std::make_unique<TPesquisaLocalizar>(FBanco, Alvo(), Chave(), FConteudo->text()));
     if (FModelo->rowCount() == 0) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("990092"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("990092"), TTipoMensagem::Informacao, BotoesOK,
+                                      TBotaoMensagem::OK);
         return;
     }
     FGrade->setCurrentIndex(FModelo->index(0, 0));

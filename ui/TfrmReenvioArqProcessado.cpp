@@ -22,7 +22,7 @@ namespace {
 
 void Mostrar(const QString& codigo, TTipoMensagem tipo = TTipoMensagem::Erro)
 {
-    U::MostrarMensagem(QStringLiteral("SP") + codigo, tipo, BotoesOK, mbOK);
+    U::MostrarMensagem(QStringLiteral("SP") + codigo, tipo, BotoesOK, TBotaoMensagem::OK);
 }
 
 QString InscricaoMostrada(const TGuiaReenvio& g)

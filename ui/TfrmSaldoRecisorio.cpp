@@ -87,7 +87,8 @@ void TfrmSaldoRecisorio::Selecionar()
     const SaldoBase::TEscolhaSaldo escolha = SaldoBase::Escolher(FContas, escolhidas);
     FTotal = escolha.Total;
     if (!escolha.Codigo.isEmpty()) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("40") + escolha.Codigo, TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("40") + escolha.Codigo, TTipoMensagem::Informacao, BotoesOK,
+                                      TBotaoMensagem::OK);
         return;
     }
     if (!FTotal.EhZero())

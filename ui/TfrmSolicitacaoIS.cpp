@@ -29,9 +29,9 @@ struct Ampulheta {
     ~Ampulheta() { QApplication::restoreOverrideCursor(); }
 };
 
-int Mostrar(const char* numero, TTipoMensagem tipo = TTipoMensagem::Informacao)
+void Mostrar(const char* numero, TTipoMensagem tipo = TTipoMensagem::Informacao)
 {
-    return TUtilitarios::MostrarMensagem(QStringLiteral("SS") + QLatin1String(numero), tipo, BotoesOK, mbOK);
+    TUtilitarios::MostrarMensagem(QStringLiteral("SS") + QLatin1String(numero), tipo, BotoesOK, TBotaoMensagem::OK);
 }
 
 QString InscricaoExibida(const TTrabalhadorSolicitado& t)

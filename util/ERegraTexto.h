@@ -12,4 +12,5 @@ public:
 };
 
 // A box whose text is not in the catalogue, under the program's title.
-int MostrarTexto(const QString& texto, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao);
+TResultadoMensagem MostrarTexto(const QString& texto, TTipoMensagem tipo, TBotoesMensagem botoes,
+                                TBotaoMensagem botaoPadrao);

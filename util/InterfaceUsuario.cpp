@@ -9,59 +9,62 @@ TInterfaceRoteirizada& Padrao()
 TInterfaceUsuario* Atual = nullptr;
 } // namespace
 
-int ResultadoDoBotao(TBotaoMensagem botao)
+TResultadoMensagem ResultadoDoBotao(TBotaoMensagem botao)
 {
+    using B = TBotaoMensagem;
+    using R = TResultadoMensagem;
     switch (botao) {
-    case mbSim:
-        return mrSim;
-    case mbNao:
-        return mrNao;
-    case mbOK:
-        return mrOK;
-    case mbCancelar:
-        return mrCancelar;
-    case mbAbortar:
-        return mrAbortar;
-    case mbRepetir:
-        return mrRepetir;
-    case mbIgnorar:
-        return mrIgnorar;
-    case mbTodos:
-        return mrTodos;
-    case mbNaoParaTodos:
-        return mrNaoParaTodos;
-    case mbSimParaTodos:
-        return mrSimParaTodos;
-    case mbAjuda:
-        return mrNenhum;
+    case B::Sim:
+        return R::Sim;
+    case B::Nao:
+        return R::Nao;
+    case B::OK:
+        return R::OK;
+    case B::Cancelar:
+        return R::Cancelar;
+    case B::Abortar:
+        return R::Abortar;
+    case B::Repetir:
+        return R::Repetir;
+    case B::Ignorar:
+        return R::Ignorar;
+    case B::Todos:
+        return R::Todos;
+    case B::NaoParaTodos:
+        return R::NaoParaTodos;
+    case B::SimParaTodos:
+        return R::SimParaTodos;
+    case B::Ajuda:
+        return R::Nenhum;
     }
-    return mrNenhum;
+    return R::Nenhum;
 }
 
 QString LegendaDoBotao(TBotaoMensagem botao)
 {
+    using B = TBotaoMensagem;
     switch (botao) {
-    case mbSim:
+    case B::Sim:
         return QStringLiteral("&Sim");
-    case mbNao:
+    case B::Nao:
         return QStringLiteral("&Não");
-    case mbOK:
+    case B::OK:
         return QStringLiteral("OK");
-    case mbCancelar:
+    case B::Cancelar:
         return QStringLiteral("Cancelar");
-    case mbAbortar:
+    case B::Abortar:
         return QStringLiteral("&Abortar");
-    case mbRepetir:
+    case B::Repetir:
         return QStringLiteral("&Repetir");
-    case mbIgnorar:
+    case B::Ignorar:
         return QStringLiteral("&Ignorar");
-    case mbTodos:
+    case B::Todos:
         return QStringLiteral("&Todos");
-    case mbNaoParaTodos:
+    case B::NaoParaTodos:
         return QStringLiteral("Nã&o para Todos");
-    case mbSimParaTodos:
+    case B::SimParaTodos:
         return QStringLiteral("&Sim para Todos");
-    case mbAjuda:
+    case B::Ajuda:
         return QStringLiteral("&Help");
     }
     return {};
@@ -82,23 +85,22 @@ QString TituloDoTipo(TTipoMensagem tipo)
     return {};
 }
 
-int TInterfaceRoteirizada::MostrarDialogo(const TDialogoMensagem& dialogo)
+TResultadoMensagem TInterfaceRoteirizada::MostrarDialogo(const TDialogoMensagem& dialogo)
 {
     Mostrados.append(dialogo);
     if (!Respostas.isEmpty())
         return Respostas.takeFirst();
-    const auto padrao = static_cast<TBotaoMensagem>(dialogo.BotaoPadrao);
-    if (dialogo.Botoes & (1u << padrao))
-        return ResultadoDoBotao(padrao);
-    for (int b = mbSim; b <= mbAjuda; ++b)
-        if (dialogo.Botoes & (1u << b))
-            return ResultadoDoBotao(static_cast<TBotaoMensagem>(b));
-    return mrNenhum;
+    if (dialogo.Botoes.Contem(dialogo.BotaoPadrao))
+        return ResultadoDoBotao(dialogo.BotaoPadrao);
+    for (TBotaoMensagem b : OrdemDosBotoes)
+        if (dialogo.Botoes.Contem(b))
+            return ResultadoDoBotao(b);
+    return TResultadoMensagem::Nenhum;
 }
 
 void TInterfaceRoteirizada::CaixaErro(const QString& texto, const QString& titulo)
 {
-    Mostrados.append({TTipoMensagem::Erro, titulo, texto, BotoesOK, mbOK});
+    Mostrados.append({TTipoMensagem::Erro, titulo, texto, BotoesOK, TBotaoMensagem::OK});
 }
 
 TInterfaceUsuario& InterfaceUsuario() { return Atual ? *Atual : Padrao(); }

@@ -2,51 +2,69 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 #include <initializer_list>
 
 // Message dialog kinds (value = the kind number callers pass).
 enum class TTipoMensagem { Aviso = 0, Erro = 1, Informacao = 2, Confirmacao = 3 };
 
-// Button indexes; a set of buttons is a bit mask of (1 << index).
-enum TBotaoMensagem {
-    mbSim = 0,
-    mbNao = 1,
-    mbOK = 2,
-    mbCancelar = 3,
-    mbAbortar = 4,
-    mbRepetir = 5,
-    mbIgnorar = 6,
-    mbTodos = 7,
-    mbNaoParaTodos = 8,
-    mbSimParaTodos = 9,
-    mbAjuda = 10
+// The buttons a dialog can show, by their index. A button is not the
+// answer: what the dialog hands back is a TResultadoMensagem, and the two
+// never compare.
+enum class TBotaoMensagem {
+    Sim = 0,
+    Nao = 1,
+    OK = 2,
+    Cancelar = 3,
+    Abortar = 4,
+    Repetir = 5,
+    Ignorar = 6,
+    Todos = 7,
+    NaoParaTodos = 8,
+    SimParaTodos = 9,
+    Ajuda = 10
 };
-using TBotoesMensagem = unsigned;
-constexpr TBotoesMensagem Botoes(std::initializer_list<TBotaoMensagem> lista)
-{
-    TBotoesMensagem m = 0;
-    for (auto b : lista)
-        m |= 1u << b;
-    return m;
-}
-inline constexpr TBotoesMensagem BotoesOK = 1u << mbOK;
-inline constexpr TBotoesMensagem BotoesSimNao = (1u << mbSim) | (1u << mbNao);
+// Every button in index order, the order a dialog shows them.
+inline constexpr std::array<TBotaoMensagem, 11> OrdemDosBotoes{
+    TBotaoMensagem::Sim,          TBotaoMensagem::Nao,          TBotaoMensagem::OK,      TBotaoMensagem::Cancelar,
+    TBotaoMensagem::Abortar,      TBotaoMensagem::Repetir,      TBotaoMensagem::Ignorar, TBotaoMensagem::Todos,
+    TBotaoMensagem::NaoParaTodos, TBotaoMensagem::SimParaTodos, TBotaoMensagem::Ajuda};
 
-// Results of the buttons.
-enum TResultadoMensagem {
-    mrNenhum = 0,
-    mrOK = 1,
-    mrCancelar = 2,
-    mrAbortar = 3,
-    mrRepetir = 4,
-    mrIgnorar = 5,
-    mrSim = 6,
-    mrNao = 7,
-    mrTodos = 8,
-    mrNaoParaTodos = 9,
-    mrSimParaTodos = 10
+// What a dialog answers: the result of the pressed button.
+enum class TResultadoMensagem {
+    Nenhum = 0,
+    OK = 1,
+    Cancelar = 2,
+    Abortar = 3,
+    Repetir = 4,
+    Ignorar = 5,
+    Sim = 6,
+    Nao = 7,
+    Todos = 8,
+    NaoParaTodos = 9,
+    SimParaTodos = 10
 };
-int ResultadoDoBotao(TBotaoMensagem botao);
+
+// A set of buttons.
+class TBotoesMensagem {
+public:
+    constexpr TBotoesMensagem() = default;
+    constexpr TBotoesMensagem(std::initializer_list<TBotaoMensagem> botoes)
+    {
+        for (TBotaoMensagem b : botoes)
+            FMascara |= Bit(b);
+    }
+    constexpr bool Contem(TBotaoMensagem botao) const { return (FMascara & Bit(botao)) != 0; }
+    constexpr bool operator==(const TBotoesMensagem&) const = default;
+
+private:
+    static constexpr unsigned Bit(TBotaoMensagem b) { return 1u << static_cast<unsigned>(b); }
+    unsigned FMascara = 0;
+};
+inline constexpr TBotoesMensagem BotoesOK{TBotaoMensagem::OK};
+inline constexpr TBotoesMensagem BotoesSimNao{TBotaoMensagem::Sim, TBotaoMensagem::Nao};
+
+TResultadoMensagem ResultadoDoBotao(TBotaoMensagem botao);
 QString LegendaDoBotao(TBotaoMensagem botao);
 QString TituloDoTipo(TTipoMensagem tipo);
 
@@ -55,7 +73,7 @@ struct TDialogoMensagem {
     QString Titulo;
     QString Texto;
     TBotoesMensagem Botoes = BotoesOK;
-    int BotaoPadrao = mbOK;
+    TBotaoMensagem BotaoPadrao = TBotaoMensagem::OK;
 };
 
 // What the core needs from the windowing side. The UI library installs the
@@ -64,7 +82,7 @@ class TInterfaceUsuario {
 public:
     virtual ~TInterfaceUsuario() = default;
     // Shows a modal message dialog and returns the result of the pressed button.
-    virtual int MostrarDialogo(const TDialogoMensagem& dialogo) = 0;
+    virtual TResultadoMensagem MostrarDialogo(const TDialogoMensagem& dialogo) = 0;
     // Plain message box with the error icon (start-up and the error handler).
     virtual void CaixaErro(const QString& texto, const QString& titulo) = 0;
     virtual QString TituloJanelaAtiva() const = 0;
@@ -76,14 +94,14 @@ public:
 // results, or with the default button when the queue is empty.
 class TInterfaceRoteirizada : public TInterfaceUsuario {
 public:
-    int MostrarDialogo(const TDialogoMensagem& dialogo) override;
+    TResultadoMensagem MostrarDialogo(const TDialogoMensagem& dialogo) override;
     void CaixaErro(const QString& texto, const QString& titulo) override;
     QString TituloJanelaAtiva() const override { return {}; }
     QString NomeJanelaAtiva() const override { return {}; }
     QString NomeControleFocado() const override { return {}; }
 
-    QList<int> Respostas;              // consumed front first
-    QList<TDialogoMensagem> Mostrados; // every dialog and error box, in order
+    QList<TResultadoMensagem> Respostas; // consumed front first
+    QList<TDialogoMensagem> Mostrados;   // every dialog and error box, in order
 };
 
 TInterfaceUsuario& InterfaceUsuario();

@@ -121,10 +121,12 @@ public:
     static QString PastaTemporariaPLX(const QString& prefixoMensagem);
 
     // Message catalogue and error handler
-    static int MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao,
-                               const QString& parametro = QString(), int contextoAjuda = 0);
-    static int MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao,
-                               const QStringList& parametros, const QString& textoLiteral, int contextoAjuda = 0);
+    static TResultadoMensagem MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
+                                              TBotaoMensagem botaoPadrao, const QString& parametro = QString(),
+                                              int contextoAjuda = 0);
+    static TResultadoMensagem MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
+                                              TBotaoMensagem botaoPadrao, const QStringList& parametros,
+                                              const QString& textoLiteral, int contextoAjuda = 0);
     // Text and kind a code resolves to (the lookup of MostrarMensagem).
     static QString TextoMensagem(const QString& codigo, const QStringList& parametros, const QString& textoLiteral,
                                  TTipoMensagem& tipo);

@@ -89,7 +89,8 @@ QString TUtilitarios::PastaTemporariaPLX(const QString& prefixoMensagem)
     // The folder may sit on a shared path: a link or another user's folder is refused.
     ArquivosSeguros::ConferirPastaTemporaria(pasta);
     if (!ArquivosSeguros::CriarPastaPrivada(pasta)) {
-        MostrarMensagem(prefixoMensagem + QStringLiteral("0227"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        MostrarMensagem(prefixoMensagem + QStringLiteral("0227"), TTipoMensagem::Informacao, BotoesOK,
+                        TBotaoMensagem::OK);
         return {};
     }
     return pasta;

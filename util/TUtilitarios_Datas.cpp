@@ -161,11 +161,11 @@ bool TUtilitarios::ValidarDataDigitada(const QString& texto, const QString& pref
     LimparErro();
     if (DataDigitada(texto) == DataInvalida) {
         MarcarErro(texto);
-        MostrarMensagem(prefixo + codigoInvalido, TTipoMensagem::Erro, BotoesOK, mbOK);
+        MostrarMensagem(prefixo + codigoInvalido, TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         return false;
     }
     if (SomenteDigitos(texto).isEmpty() && !codigoObrigatorio.isEmpty()) {
-        MostrarMensagem(prefixo + codigoObrigatorio, TTipoMensagem::Erro, BotoesOK, mbOK);
+        MostrarMensagem(prefixo + codigoObrigatorio, TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         return false;
     }
     return true;

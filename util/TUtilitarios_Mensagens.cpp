@@ -75,14 +75,16 @@ QString TUtilitarios::TextoMensagem(const QString& codigo, const QStringList& pa
     return PreencherParametros(texto, parametros);
 }
 
-int TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao,
-                                  const QString& parametro, int contextoAjuda)
+TResultadoMensagem TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
+                                                 TBotaoMensagem botaoPadrao, const QString& parametro,
+                                                 int contextoAjuda)
 {
     return MostrarMensagem(codigo, tipo, botoes, botaoPadrao, QStringList{parametro}, QString(), contextoAjuda);
 }
 
-int TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao,
-                                  const QStringList& parametros, const QString& textoLiteral, int contextoAjuda)
+TResultadoMensagem TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
+                                                 TBotaoMensagem botaoPadrao, const QStringList& parametros,
+                                                 const QString& textoLiteral, int contextoAjuda)
 {
     Q_UNUSED(contextoAjuda);
     TDialogoMensagem dialogo;
@@ -94,7 +96,8 @@ int TUtilitarios::MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBo
     return InterfaceUsuario().MostrarDialogo(dialogo);
 }
 
-int MostrarTexto(const QString& texto, TTipoMensagem tipo, TBotoesMensagem botoes, int botaoPadrao)
+TResultadoMensagem MostrarTexto(const QString& texto, TTipoMensagem tipo, TBotoesMensagem botoes,
+                                TBotaoMensagem botaoPadrao)
 {
     TDialogoMensagem dialogo;
     dialogo.Texto = texto;
@@ -110,7 +113,8 @@ void TUtilitarios::MensagemConclusao(const QString& prefixo, int operacao)
     static const char* const numeros[] = {"0078", "0001", "0068"};
     if (operacao < 0 || operacao > 2)
         return;
-    MostrarMensagem(prefixo + QLatin1String(numeros[operacao]), TTipoMensagem::Informacao, BotoesOK, mbOK);
+    MostrarMensagem(prefixo + QLatin1String(numeros[operacao]), TTipoMensagem::Informacao, BotoesOK,
+                    TBotaoMensagem::OK);
 }
 
 QString TUtilitarios::CaminhoLogErro() { return CaminhoTrabalho(QStringLiteral("LogErro.log")); }
@@ -195,15 +199,16 @@ void TUtilitarios::TratarExcecao(const QString& remetente, const std::exception&
     // A rule that stopped an operation is told as its own message; anything
     // else as the general failure.
     if (const ENegocio* negocio = NegocioComCodigo(excecao)) {
-        MostrarMensagem(negocio->Codigo(), TTipoMensagem::Aviso, BotoesOK, mbOK, negocio->Parametros(), QString());
+        MostrarMensagem(negocio->Codigo(), TTipoMensagem::Aviso, BotoesOK, TBotaoMensagem::OK, negocio->Parametros(),
+                        QString());
         return;
     }
     if (const QString regra = TextoRegra(excecao); !regra.isEmpty()) {
-        ::MostrarTexto(regra, TTipoMensagem::Informacao, BotoesOK, mbOK);
+        ::MostrarTexto(regra, TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
         return;
     }
     if (const QString recurso = RecursoEmUso(excecao); !recurso.isEmpty()) {
-        MostrarMensagem(CodigoEmUso, TTipoMensagem::Aviso, BotoesOK, mbOK, {recurso}, QString());
+        MostrarMensagem(CodigoEmUso, TTipoMensagem::Aviso, BotoesOK, TBotaoMensagem::OK, {recurso}, QString());
         return;
     }
     InterfaceUsuario().CaixaErro(TextoExcecao(excecao), QStringLiteral("DRAV Eletrônica"));

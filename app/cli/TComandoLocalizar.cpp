@@ -46,7 +46,8 @@ int TComandoLocalizar::Executar(TIbxUtils& banco, const QStringList& a, QTextStr
         return FalhaUso;
     }
     if (a[2].trimmed().isEmpty()) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("990405"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("990405"), TTipoMensagem::Informacao, BotoesOK,
+                                      TBotaoMensagem::OK);
         return FalhaUso;
     }
     const TPesquisaLocalizar pesquisa(banco, *alvo, *chave, a[2]);
@@ -61,7 +62,8 @@ int TComandoLocalizar::Executar(TIbxUtils& banco, const QStringList& a, QTextStr
             break;
     }
     if (lidas == 0) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("990092"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("990092"), TTipoMensagem::Informacao, BotoesOK,
+                                      TBotaoMensagem::OK);
         return NadaEncontrado;
     }
     return Sucesso;

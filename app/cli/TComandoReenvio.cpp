@@ -21,7 +21,7 @@ int TComandoReenvio::Executar(TContexto& contexto, const QStringList& a, QTextSt
         g.LinhaDigitavel = U::SomenteDigitos(a[i + 3]);
         const QString codigo = TSolicitacaoReenvio::ConferirGuia(g, lista);
         if (!codigo.isEmpty()) {
-            U::MostrarMensagem(QStringLiteral("SP") + codigo, TTipoMensagem::Erro, BotoesOK, mbOK);
+            U::MostrarMensagem(QStringLiteral("SP") + codigo, TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
             return Falha;
         }
         lista << g;

@@ -79,7 +79,8 @@ int TComandoSolicitarSaldo::Executar(TContexto& contexto, const QStringList& arg
     if (!lista)
         return Falha;
     if (lista->isEmpty()) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("SS0088"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        TUtilitarios::MostrarMensagem(QStringLiteral("SS0088"), TTipoMensagem::Informacao, BotoesOK,
+                                      TBotaoMensagem::OK);
         return Falha;
     }
     TSolicitacaoSaldoRecisorio::Ordenar(*lista);

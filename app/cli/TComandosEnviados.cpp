@@ -42,7 +42,7 @@ bool Protocolo(TContexto& c, const QStringList& a, const char* uso, TArquivoEnvi
         return false;
     }
     if (!ConsultaEnviados::Achar(c.Banco(), a[0], DataNula, arquivo)) {
-        U::MostrarMensagem(QStringLiteral("AE0348"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("AE0348"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
         return false;
     }
     return true;

@@ -168,7 +168,7 @@ int TComandoFechar::Executar(TContexto& contexto, const QStringList& argumentos,
         return Recusado;
     if (FechamentoMovimento::VerificarParticipantes(contexto) > 0) {
         MostrarInconsistenciasMovimento(contexto.Banco(), erros);
-        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         return Recusado;
     }
     return TComandoGerarArquivo().Executar(contexto, {}, saida, erros);
@@ -192,11 +192,11 @@ int TComandoSimular::Executar(TContexto& contexto, const QStringList& argumentos
                                              *escopo);
     if (s.Falhas > 0) {
         MostrarInconsistenciasMovimento(contexto.Banco(), erros);
-        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
         return Recusado;
     }
     if (s.Empresas.empty()) {
-        U::MostrarMensagem(QStringLiteral("FE0238"), TTipoMensagem::Informacao, BotoesOK, mbOK);
+        U::MostrarMensagem(QStringLiteral("FE0238"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
         return Recusado;
     }
     saida << (json ? SimulacaoJson(s) : SimulacaoTexto(s));

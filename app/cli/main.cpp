@@ -67,7 +67,7 @@ constexpr int FalhaUso = 2;
 // Messages go to the error stream; questions take their default answer.
 class TInterfaceTerminal : public TInterfaceRoteirizada {
 public:
-    int MostrarDialogo(const TDialogoMensagem& dialogo) override
+    TResultadoMensagem MostrarDialogo(const TDialogoMensagem& dialogo) override
     {
         QTextStream(stderr) << dialogo.Titulo << ": " << dialogo.Texto << '\n';
         return TInterfaceRoteirizada::MostrarDialogo(dialogo);
