@@ -8,12 +8,12 @@
 // seed; a failure names the seed and the moment, so it can be run again.
 #include "app/TContexto.h"
 #include "backup/OperacoesBackup.h"
-#include "db/ExtracaoDados.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "exchange/TArqSolicitaSaldo.h"
 #include "plx/caixa/EFalhaCaixa.h"
 #include "plx/caixa/TRegistroCaixa.h"
+#include "support/ArquivoIndicesTeste.h"
 #include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
@@ -36,9 +36,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 #include <random>
 
 namespace {
@@ -329,29 +326,11 @@ QStringList Chave(BancoTeste& b)
 QStringList Indices(BancoTeste& b)
 {
     MovimentoTeste::Inserir(b.Banco(), {2, 10, 2});
-    const QDateTime momento(QDate(2026, 3, 17), QTime(10, 42, 30));
-    const char* const tabelas[] = {"VTQTBT15_DIA_UTIL", "VTQTBT16_INDICE_GUIA_RESCISORIA",
-                                   "VTQTBT17_INDICE_SIMPLIFICADO", "VTQTBT18_INDICE_PRORATA"};
-    const char* const dados[] = {"DIAUTIL", "GUIARESCISORIA", "SIMPLIFICADO", "PRORATA"};
-    QuaZip zip(b.Pasta() + S("/IND_DRAV.ZIP"));
-    zip.open(QuaZip::mdCreate);
-    const auto membro = [&](const QString& nome, const QByteArray& bytes) {
-        QuaZipNewInfo info(nome);
-        info.dateTime = momento;
-        QuaZipFile f(&zip);
-        f.open(QIODevice::WriteOnly, info);
-        f.write(bytes);
-    };
-    for (int i = 0; i < 4; ++i) {
-        QByteArray linhas;
-        ExtracaoDados::ExtrairInsercoes(b.Banco(), QLatin1String(tabelas[i]),
-                                        [&](const QString& l) { linhas += l.toLatin1() + "\r\n"; });
-        if (i == 0)
-            linhas.truncate(linhas.lastIndexOf("INSERT"));
-        membro(QLatin1String(dados[i]), linhas);
-        membro(QLatin1String(dados[i]) + S(".001"), QByteArray::number(NumeroControleIndice(momento)) + "\r\n");
-    }
-    zip.close();
+    GravarArquivoIndices(b.Banco(), b.Pasta() + S("/IND_DRAV.ZIP"), QDateTime(QDate(2026, 3, 17), QTime(10, 42, 30)),
+                         [](int tabela, QStringList& linhas) {
+                             if (tabela == 0)
+                                 linhas.removeLast();
+                         });
     return {S("indices"), S("{pasta}/IND_DRAV.ZIP")};
 }
 

@@ -11,6 +11,7 @@
 #include "exchange/TImportacaoIndices.h"
 #include "exchange/layout/LayoutRecolhimento.h"
 #include "model/TChaveVinculo.h"
+#include "support/ArquivoIndicesTeste.h"
 #include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
@@ -26,9 +27,6 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 using GeradorFolha::Trocar;
 using GuiasTeste::TPerfilEmpresa;
@@ -226,7 +224,6 @@ TExecucao Restauracao(BancoTeste& b, bool inverter, const QString& semColuna)
 
 const char* const TabelasIndices[] = {"VTQTBT15_DIA_UTIL", "VTQTBT16_INDICE_GUIA_RESCISORIA",
                                       "VTQTBT17_INDICE_SIMPLIFICADO", "VTQTBT18_INDICE_PRORATA"};
-const char* const MembrosIndices[] = {"DIAUTIL", "GUIARESCISORIA", "SIMPLIFICADO", "PRORATA"};
 
 QString RetratoIndices(TIbxUtils& banco)
 {
@@ -252,28 +249,10 @@ TExecucao Indices(BancoTeste& b)
                                             "DT_RECOLHIMENTO_PRORATA, IN_ATRASO_MES, IN_ATRASO_1_MES, "
                                             "IN_ATRASO_2_MESES) VALUES ")
                              + QLatin1String(linha));
-    QuaZip zip(arquivo);
-    EXPECT_TRUE(zip.open(QuaZip::mdCreate));
-    const auto incluir = [&](const QString& nome, const QByteArray& bytes) {
-        QuaZipNewInfo info(nome);
-        info.dateTime = momento;
-        QuaZipFile f(&zip);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly, info));
-        f.write(bytes);
-        f.close();
-    };
-    for (int i = 0; i < 4; ++i) {
-        QStringList linhas;
-        ExtracaoDados::ExtrairInsercoes(b.Banco(), QLatin1String(TabelasIndices[i]),
-                                        [&](const QString& l) { linhas << l; });
+    GravarArquivoIndices(b.Banco(), arquivo, momento, [](int, QStringList& linhas) {
         if (linhas.size() > 1)
             linhas.last() = Reescrever(linhas.last(), true, {});
-        incluir(QLatin1String(MembrosIndices[i]),
-                (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-        incluir(QLatin1String(MembrosIndices[i]) + QStringLiteral(".001"),
-                QByteArray::number(NumeroControleIndice(momento)) + "\r\n");
-    }
-    zip.close();
+    });
     const QString antes = RetratoIndices(b.Banco());
     try {
         TImportacaoIndices(b.Banco(), trabalho).Importar(arquivo);

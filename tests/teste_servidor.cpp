@@ -3,10 +3,9 @@
 // of its own (in this process, or another process).
 #include "app/TContexto.h"
 #include "db/EBancoDados.h"
-#include "db/ExtracaoDados.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "support/ArquivosTeste.h"
+#include "support/ArquivoIndicesTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/GeradorFolha.h"
@@ -22,9 +21,6 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 
 #include <functional>
 #include <memory>
@@ -290,44 +286,13 @@ TEST_F(Servidor, ImportacaoDaFolhaQueEncontraLinhaPresaDizQueEstaEmUso)
     EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO")), vinculos + 3);
 }
 
-namespace {
-
-// The index tables as they stand, as the index archive carries them.
-void ArquivoIndices(TIbxUtils& banco, const QString& destino)
-{
-    const QDateTime momento(QDate(2026, 3, 17), QTime(10, 42, 30));
-    const char* const tabelas[] = {"VTQTBT15_DIA_UTIL", "VTQTBT16_INDICE_GUIA_RESCISORIA",
-                                   "VTQTBT17_INDICE_SIMPLIFICADO", "VTQTBT18_INDICE_PRORATA"};
-    const char* const membros[] = {"DIAUTIL", "GUIARESCISORIA", "SIMPLIFICADO", "PRORATA"};
-    QuaZip zip(destino);
-    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
-    const auto membro = [&](const QString& nome, const QByteArray& bytes) {
-        QuaZipNewInfo info(nome);
-        info.dateTime = momento;
-        QuaZipFile f(&zip);
-        f.open(QIODevice::WriteOnly, info);
-        f.write(bytes);
-    };
-    for (int i = 0; i < 4; ++i) {
-        QByteArray linhas;
-        ExtracaoDados::ExtrairInsercoes(banco, QLatin1String(tabelas[i]),
-                                        [&](const QString& l) { linhas += l.toLatin1() + "\r\n"; });
-        membro(QLatin1String(membros[i]), linhas);
-        membro(QLatin1String(membros[i]) + QStringLiteral(".001"),
-               QByteArray::number(NumeroControleIndice(momento)) + "\r\n");
-    }
-    zip.close();
-}
-
-} // namespace
-
 // The index import meets the movement's row another workstation holds: told
 // as that record in use, never as a defective index archive (TI0192), and the
 // tables keep their rows.
 TEST_F(Servidor, ImportacaoDeIndicesQueEncontraLinhaPresaDizQueEstaEmUso)
 {
     const QString arquivo = b.Pasta() + QStringLiteral("/IND_DRAV.ZIP");
-    ArquivoIndices(b.Banco(), arquivo);
+    GravarArquivoIndices(b.Banco(), arquivo, QDateTime(QDate(2026, 3, 17), QTime(10, 42, 30)));
     const int dias = Contar(b.Banco(), QStringLiteral("VTQTBT15_DIA_UTIL"));
     const auto primeira = EstacaoProcesso({QStringLiteral(
         "UPDATE VTQTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = '2024-04-08' WHERE NU_INSCRICAO = 191")});
@@ -350,8 +315,7 @@ TEST_F(Servidor, RestauracaoQueEncontraLinhaPresaDizQueEstaEmUso)
     const QString arquivo = b.Pasta() + QStringLiteral("/copia.zip");
     const Execucao copia = DravCli({QStringLiteral("backup"), arquivo});
     ASSERT_EQ(copia.codigo, 0) << copia.erros.toStdString();
-    const auto primeira =
-        EstacaoProcesso({QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'PRESA'")});
+    const auto primeira = EstacaoProcesso({QStringLiteral("UPDATE VTQTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'PRESA'")});
 
     const Execucao r = DravCli({QStringLiteral("restaurar"), arquivo});
     EXPECT_NE(r.codigo, 0);

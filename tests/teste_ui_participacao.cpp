@@ -4,6 +4,7 @@
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
+#include "support/ArvoreTeste.h"
 #include "support/BancoTeste.h"
 #include "support/ExecucaoCli.h"
 #include "ui/TfrmPrincipal.h"
@@ -52,23 +53,6 @@ QString Retrato(const BancoTeste& b)
         + S(" | ") + QString::number(b.Contar(S("FROM VTQTBG05_ALTERACAO_CADASTRAL")));
 }
 
-const TNoArvore* No(TArvore& arvore, const QString& empresa, const QString& trabalhador)
-{
-    const TNoArvore* no = arvore.Raiz();
-    for (const QString& texto : {empresa, trabalhador}) {
-        if (texto.isEmpty())
-            break;
-        const TNoArvore* achado = nullptr;
-        for (const auto& f : no->Filhos)
-            if (f->Texto == texto)
-                achado = f.get();
-        if (!achado)
-            throw std::runtime_error("nó inexistente: " + texto.toStdString());
-        no = achado;
-    }
-    return no;
-}
-
 struct Caso {
     const char* nome;
     QString empresa, trabalhador;        // the node selected on the movement tab (none: the root)
@@ -95,7 +79,7 @@ QString PelaJanela(const Caso& c)
         janela.show();
         QApplication::setActiveWindow(&janela);
         janela.Abas()->setCurrentIndex(1);
-        janela.SelecionarNo(No(b.Contexto().Arvore(), c.empresa, c.trabalhador));
+        janela.SelecionarNo(NoDaArvore(b.Contexto().Arvore(), c.empresa, c.trabalhador));
         auto* acao = janela.findChild<QAction*>(QString::fromUtf8(c.acao));
         if (!acao || !acao->isEnabled())
             return S("ação indisponível: ") + S(c.acao);

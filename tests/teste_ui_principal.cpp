@@ -4,6 +4,7 @@
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
+#include "support/ArvoreTeste.h"
 #include "support/BancoTeste.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
@@ -93,19 +94,7 @@ protected:
 
     const TNoArvore* No(const QString& empresa, const QString& trabalhador = QString()) const
     {
-        const TNoArvore* no = arvore.Raiz();
-        for (const QString& texto : {empresa, trabalhador}) {
-            if (texto.isEmpty())
-                break;
-            const TNoArvore* achado = nullptr;
-            for (const auto& f : no->Filhos)
-                if (f->Texto == texto)
-                    achado = f.get();
-            if (!achado)
-                throw std::runtime_error("nó inexistente: " + texto.toStdString());
-            no = achado;
-        }
-        return no;
+        return NoDaArvore(arvore, empresa, trabalhador);
     }
     void Selecionar(bool movimento, const TNoArvore* no)
     {

@@ -253,20 +253,32 @@ qint64 PIS(qint64 n)
     return (base + QString::number(Digito(base, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2}))).toLongLong();
 }
 
-TCenarioGuias Preparar(TIbxUtils& banco, int empresas, int vinculos, bool segundoVinculo)
+namespace {
+
+const TDateTime Envio = EncodeDate(2024, 4, 22) + EncodeTime(10, 15, 0, 0);
+
+// The responsible party and the protocol every scenario's companies were sent under.
+TCenarioGuias IniciarCenario(TIbxUtils& banco)
 {
     TCenarioGuias c;
     c.Pagamento = EncodeDate(2024, 4, 22);
     c.Protocolo = QStringLiteral("202404221015000001");
-    const TDateTime envio = EncodeDate(2024, 4, 22) + EncodeTime(10, 15, 0, 0);
-    TUnidadeTrabalho unidade(banco);
     Cenario::InserirEstabelecimento(banco, 1, Cenario::CNPJResponsavel, QStringLiteral("ESCRITORIO MODELO"),
                                     QStringLiteral("R"));
     banco.ExecuteSQL(
         QStringLiteral("INSERT INTO VTQTBG13_PROTOCOLO (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
                        "NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, IC_ARQUIVO_VALIDO) VALUES (?, ?, ?, 1, 'S')"),
-        {Sql::Texto(c.Protocolo), Sql::Data(envio, false, false),
+        {Sql::Texto(c.Protocolo), Sql::Data(Envio, false, false),
          Sql::Texto(QStringLiteral("202404221015000000000000012345"))});
+    return c;
+}
+
+} // namespace
+
+TCenarioGuias Preparar(TIbxUtils& banco, int empresas, int vinculos, bool segundoVinculo)
+{
+    TUnidadeTrabalho unidade(banco);
+    TCenarioGuias c = IniciarCenario(banco);
     qint64 pis = 0;
     for (int e = 0; e < empresas; ++e) {
         TEmpresaGuia empresa{CNPJ(e), CodigoBarras(e), {}};
@@ -275,7 +287,7 @@ TCenarioGuias Preparar(TIbxUtils& banco, int empresas, int vinculos, bool segund
         banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG15_ENVIO_EMPRESA (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
                                         "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, CO_BARRAS_ENVIO_EMPRESA) "
                                         "VALUES (?, ?, 1, ?, ?)"),
-                         {Sql::Texto(c.Protocolo), Sql::Data(envio, false, false), Sql::Numero(empresa.Inscricao),
+                         {Sql::Texto(c.Protocolo), Sql::Data(Envio, false, false), Sql::Numero(empresa.Inscricao),
                           Sql::Texto(U::LinhaDigitavel(empresa.CodigoBarras))});
         for (int v = 0; v < vinculos + (segundoVinculo ? 1 : 0); ++v) {
             const bool segundo = segundoVinculo && v == 1;
@@ -292,7 +304,7 @@ TCenarioGuias Preparar(TIbxUtils& banco, int empresas, int vinculos, bool segund
             banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG16_ENVIO_EMPREGADO (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
                                             "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, "
                                             "NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO) VALUES (?, ?, 1, ?, ?, ?, ?)"),
-                             {Sql::Texto(c.Protocolo), Sql::Data(envio, false, false), Sql::Numero(chave.Inscricao),
+                             {Sql::Texto(c.Protocolo), Sql::Data(Envio, false, false), Sql::Numero(chave.Inscricao),
                               Sql::Numero(chave.PIS), Sql::Numero(chave.Categoria),
                               Sql::Data(chave.DataAdmissao, true, false)});
             empresa.Vinculos.push_back(chave);
@@ -305,18 +317,8 @@ TCenarioGuias Preparar(TIbxUtils& banco, int empresas, int vinculos, bool segund
 
 TCenarioGuias Preparar(TIbxUtils& banco, const std::vector<TPerfilEmpresa>& perfis)
 {
-    TCenarioGuias c;
-    c.Pagamento = EncodeDate(2024, 4, 22);
-    c.Protocolo = QStringLiteral("202404221015000001");
-    const TDateTime envio = EncodeDate(2024, 4, 22) + EncodeTime(10, 15, 0, 0);
     TUnidadeTrabalho unidade(banco);
-    Cenario::InserirEstabelecimento(banco, 1, Cenario::CNPJResponsavel, QStringLiteral("ESCRITORIO MODELO"),
-                                    QStringLiteral("R"));
-    banco.ExecuteSQL(
-        QStringLiteral("INSERT INTO VTQTBG13_PROTOCOLO (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
-                       "NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, IC_ARQUIVO_VALIDO) VALUES (?, ?, ?, 1, 'S')"),
-        {Sql::Texto(c.Protocolo), Sql::Data(envio, false, false),
-         Sql::Texto(QStringLiteral("202404221015000000000000012345"))});
+    TCenarioGuias c = IniciarCenario(banco);
     qint64 pis = 0;
     int cnpjs = 0, ceis = 0;
     std::vector<TEmpresaGuia> cnpj, cei;
@@ -334,7 +336,7 @@ TCenarioGuias Preparar(TIbxUtils& banco, const std::vector<TPerfilEmpresa>& perf
         banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG15_ENVIO_EMPRESA (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
                                         "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, CO_BARRAS_ENVIO_EMPRESA) "
                                         "VALUES (?, ?, ?, ?, ?)"),
-                         {Sql::Texto(c.Protocolo), Sql::Data(envio, false, false), Sql::Numero(p.TipoInscricao),
+                         {Sql::Texto(c.Protocolo), Sql::Data(Envio, false, false), Sql::Numero(p.TipoInscricao),
                           Sql::Numero(empresa.Inscricao), Sql::Texto(U::LinhaDigitavel(empresa.CodigoBarras))});
         for (const TPerfilVinculo& v : p.Vinculos) {
             const TChaveVinculo chave{p.TipoInscricao, empresa.Inscricao, PIS(++pis), v.Categoria,
@@ -348,7 +350,7 @@ TCenarioGuias Preparar(TIbxUtils& banco, const std::vector<TPerfilEmpresa>& perf
             banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG16_ENVIO_EMPREGADO (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
                                             "NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, "
                                             "NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                             {Sql::Texto(c.Protocolo), Sql::Data(envio, false, false), Sql::Numero(chave.TipoInscricao),
+                             {Sql::Texto(c.Protocolo), Sql::Data(Envio, false, false), Sql::Numero(chave.TipoInscricao),
                               Sql::Numero(chave.Inscricao), Sql::Numero(chave.PIS), Sql::Numero(chave.Categoria),
                               Sql::Data(chave.DataAdmissao, true, false)});
             empresa.Vinculos.push_back(chave);
