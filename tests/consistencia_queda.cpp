@@ -499,8 +499,9 @@ TEST_P(ConsistenciaQueda, BancoEArquivosFicamComoAntesOuComoDepois)
         const TComparacao final = Comparar(Estado(copia.path()), ref);
         // A file sent but not recorded goes out again with the new run: the
         // mailbox then holds both, which no rerun can undo.
-        if (c.Desfecho != TDesfecho::EnviadoSemRegistro)
+        if (c.Desfecho != TDesfecho::EnviadoSemRegistro) {
             EXPECT_EQ(final.Desfecho, TDesfecho::Depois) << final.Diferenca.toStdString();
+        }
         // Files named by the moment stay unless the new run fell in the same second.
         for (const QString& resto : final.Restos)
             EXPECT_TRUE(trabalho.RascunhoPorExecucao && c.Restos.contains(resto)) << resto.toStdString();

@@ -263,7 +263,7 @@ void TfrmConsultaGuiasTotal::Localizar()
     }
     const bool exata = chave == ChaveLocalizar::Inscricao || chave == ChaveLocalizar::PIS;
     TModeloTabela* modelo = empresa ? FModeloGuias : FModeloTrabalhadores;
-    const int coluna = empresa ? (exata ? GuiInscricao : GuiRazao) : (exata ? TrbPIS : TrbNome);
+    const int coluna = empresa ? int(exata ? GuiInscricao : GuiRazao) : int(exata ? TrbPIS : TrbNome);
     const int linha = modelo->Procurar(coluna, t.Valor, !exata);
     if (linha < 0) {
         Informar("GR0092");

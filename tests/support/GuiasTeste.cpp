@@ -281,7 +281,9 @@ TCenarioGuias Preparar(TIbxUtils& banco, int empresas, int vinculos, bool segund
     TCenarioGuias c = IniciarCenario(banco);
     qint64 pis = 0;
     for (int e = 0; e < empresas; ++e) {
-        TEmpresaGuia empresa{CNPJ(e), CodigoBarras(e), {}};
+        TEmpresaGuia empresa;
+        empresa.Inscricao = CNPJ(e);
+        empresa.CodigoBarras = CodigoBarras(e);
         Cenario::InserirEstabelecimento(banco, 1, empresa.Inscricao, QStringLiteral("EMPRESA MODELO %1 LTDA").arg(e),
                                         QStringLiteral("E"));
         banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG15_ENVIO_EMPRESA (CO_PROTOCOLO, DT_ENVIO_PROTOCOLO, "
