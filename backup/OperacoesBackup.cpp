@@ -2,8 +2,8 @@
 
 #include "backup/TBackup.h"
 #include "db/ConsultasBanco.h"
-#include "exchange/PastasTroca.h"
 #include "util/ArquivoZip.h"
+#include "util/Caminhos.h"
 #include "util/ArquivosSeguros.h"
 #include "util/Credenciais.h"
 #include "util/ENegocio.h"
@@ -31,7 +31,7 @@ void CriarPastaTemporaria(const QString& pasta)
 // The scratch files of a run go in every case, success or failure.
 struct TLimpezaTemporaria {
     const TBackup& Backup;
-    ~TLimpezaTemporaria() { Backup.ApagarArquivos(PastasTroca::PastaTemporaria()); }
+    ~TLimpezaTemporaria() { Backup.ApagarArquivos(PastaTemporaria()); }
 };
 
 QStringList Caminhos(const QString& pasta, const QStringList& nomes)
@@ -58,7 +58,7 @@ void LigarProgresso(TBackup& backup, const OperacoesBackup::TProgresso& progress
 
 } // namespace
 
-QString OperacoesBackup::PastaBackup() { return PastasTroca::PastaKVTA() + QStringLiteral("/Backup"); }
+QString OperacoesBackup::PastaBackup() { return PastaKVTA() + QStringLiteral("/Backup"); }
 
 QString OperacoesBackup::ArquivoProposto(TIbxUtils& banco)
 {
@@ -73,7 +73,7 @@ void OperacoesBackup::FazerBackup(TIbxUtils& banco, const QString& arquivo, cons
 {
     // Told as it is, before a table is written: never relabelled as a failed backup.
     ArquivosSeguros::ConferirDestino(arquivo);
-    const QString temporaria = PastasTroca::PastaTemporaria();
+    const QString temporaria = PastaTemporaria();
     CriarPastaTemporaria(temporaria);
     TBackup backup(banco);
     LigarProgresso(backup, progresso);
@@ -103,7 +103,7 @@ OperacoesBackup::TResultadoRestauracao OperacoesBackup::RestaurarBackup(TIbxUtil
     Informar(progresso, QStringLiteral("Aguarde validação do Backup!"));
     if (!ArquivosSeguros::ArquivoComum(arquivo))
         throw ENegocio::ComCodigo(QStringLiteral("990251"));
-    const QString temporaria = PastasTroca::PastaTemporaria();
+    const QString temporaria = PastaTemporaria();
     CriarPastaTemporaria(temporaria);
     TLimpezaTemporaria limpeza{backup};
     backup.ApagarArquivos(temporaria);

@@ -1,6 +1,6 @@
 #include "exchange/NovaTransmissao.h"
 
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 #include "util/TIdentificadoresGuia.h"
 #include "util/TUtilitarios.h"
 

@@ -10,13 +10,9 @@ namespace {
 
 QString Carimbo(TDateTime momento) { return FormatDateTime(QStringLiteral("yyyymmddhhnnss"), momento); }
 
-QString NaPastaKVTA(const QString& nome) { return PastaKVTA() + u'/' + nome; }
+QString NaPastaKVTA(const QString& nome) { return ::PastaKVTA() + u'/' + nome; }
 
 } // namespace
-
-QString PastaKVTA() { return CaminhoTrabalho(QStringLiteral("KVTA")); }
-
-QString PastaTemporaria() { return NaPastaKVTA(QStringLiteral("TEMP")); }
 
 QString BaseArquivoRescisorio(const QString& pasta, TDateTime momento)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/Caminhos.h"
 #include "util/Datas.h"
 
 #include <QString>
@@ -10,11 +11,6 @@ namespace PastasTroca {
 
 inline const QString ExtensaoDados = QStringLiteral(".KVT");
 inline const QString ExtensaoControle = QStringLiteral(".KV1");
-
-// KVTA: the program's data folder, where kept copies and local test files live.
-QString PastaKVTA();
-// KVTA/TEMP: the scratch folder (one spelling: the file system tells cases apart).
-QString PastaTemporaria();
 
 // Base name (no extension) of a collection file made at `momento`:
 // `pasta`/KVTA`yyyymmddhhnnss`. The generation uses the scratch folder and

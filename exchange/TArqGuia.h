@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/TArquivo.h"
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 #include "model/TChaveVinculo.h"
 #include "util/Decimal.h"
 

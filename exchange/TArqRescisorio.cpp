@@ -10,7 +10,7 @@
 #include "exchange/PastasTroca.h"
 #include "exchange/TLeituraRescisorio.h"
 #include "exchange/TProtocolo.h"
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 #include "guides/IdentificadoresGravados.h"
 #include "guides/TGuiaEmpresa.h"
 #include "guides/TGuiaTrabalhador.h"
@@ -545,7 +545,7 @@ bool TArqRescisorio::Salvar()
 {
     if (FTarefa)
         FTarefa->Etapa(QStringLiteral("Acessando Nexilo"));
-    const QString pasta = PastasTroca::PastaTemporaria();
+    const QString pasta = PastaTemporaria();
     QDir().mkpath(pasta);
     FBase = PastasTroca::BaseArquivoRescisorio(pasta, DeQDateTime(Relogio().Agora()));
     GravarLinhasTroca(FBase + PastasTroca::ExtensaoDados, Linhas);

@@ -5,7 +5,7 @@
 #include "exchange/TComponentePLX.h"
 #include "exchange/TProtocolo.h"
 #include "exchange/TTarefa.h"
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 #include "util/Decimal.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "exchange/TComponentePLX.h"
 
-#include "plx/PlxKVTA.h"
+#include "plx/api/PlxKVTA.h"
 #include "util/Caminhos.h"
 #include "util/ENegocio.h"
 #include "util/Exception.h"

@@ -2,7 +2,7 @@
 
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 #include "guides/TGuiaEmpresa.h"
 
 namespace ConsultaGuias {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/TNegocio.h"
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 #include "util/Datas.h"
 #include "util/Decimal.h"
 

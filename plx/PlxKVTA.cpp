@@ -1,7 +1,7 @@
 // The six calls of the transmission component. Each call reads PLX.ini afresh,
 // works on the mailbox and turns every failure into its result code: nothing
 // escapes to the caller, whatever the disk or the arguments hold.
-#include "plx/PlxKVTA.h"
+#include "plx/api/PlxKVTA.h"
 #include "plx/TCertificadoA1.h"
 #include "plx/caixa/ArquivosCaixa.h"
 #include "plx/caixa/EFalhaCaixa.h"

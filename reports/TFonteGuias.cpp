@@ -1,6 +1,6 @@
 #include "reports/TFonteGuias.h"
 
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 
 #include "db/TIbxUtils.h"
 #include "reports/FormatosRelatorio.h"

@@ -3,7 +3,7 @@
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqRetornoGuia.h"
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 #include "model/TArvore.h"
 #include "support/BancoTeste.h"
 #include "support/GuiasTeste.h"

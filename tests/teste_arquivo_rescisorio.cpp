@@ -6,7 +6,7 @@
 #include "exchange/LinhasTroca.h"
 #include "exchange/PastasTroca.h"
 #include "exchange/TArqRescisorio.h"
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 #include "model/TVinculo.h"
 #include "support/BancoTeste.h"
 #include "support/MovimentoTeste.h"
@@ -85,10 +85,10 @@ protected:
 
     QStringList LinhasGeradas() const
     {
-        const QStringList arquivos = QDir(PastasTroca::PastaTemporaria()).entryList({S("*.KVT")});
+        const QStringList arquivos = QDir(PastaTemporaria()).entryList({S("*.KVT")});
         EXPECT_EQ(arquivos.size(), 1);
         return arquivos.isEmpty() ? QStringList()
-                                  : LerLinhasTroca(PastasTroca::PastaTemporaria() + u'/' + arquivos[0]).value();
+                                  : LerLinhasTroca(PastaTemporaria() + u'/' + arquivos[0]).value();
     }
 
     // What a run may change, to see it unchanged.
@@ -148,7 +148,7 @@ TEST_F(ArquivoRescisorio, ArquivoIgualAoEsperadoLinhaALinha)
         EXPECT_EQ(SemHoraDoServidor(linhas[i]), (*esperado)[i]) << "linha " << i + 1;
     // The identifier ends with the sum of the codes of the 340 columns before it.
     EXPECT_EQ(linhas[0].mid(357, 13), U::IdentificadorArquivo(0, linhas[0].left(340)).right(13));
-    EXPECT_EQ(QDir(PastasTroca::PastaTemporaria()).entryList({S("*.KV1")}), QStringList()) << "o controle sai";
+    EXPECT_EQ(QDir(PastaTemporaria()).entryList({S("*.KV1")}), QStringList()) << "o controle sai";
 }
 
 // Record 80 sums its company's 40 and 42 records and counts them; record 90
@@ -381,7 +381,7 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
         EXPECT_EQ(r.Situacao, c.situacao) << r.Codigo.toStdString();
         EXPECT_EQ(Estado(), antes);
         EXPECT_EQ(Inconsistencias(), c.achados);
-        EXPECT_EQ(QDir(PastasTroca::PastaTemporaria()).entryList(QDir::Files), QStringList());
+        EXPECT_EQ(QDir(PastaTemporaria()).entryList(QDir::Files), QStringList());
     }
 }
 

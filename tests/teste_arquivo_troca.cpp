@@ -172,7 +172,7 @@ TEST(PastasTroca, NomesAbaixoDaPastaDeInstalacao)
     DefinirPastaInstalacao(pasta.path());
     const TDateTime momento = EncodeDate(2008, 3, 1) + EncodeTime(7, 5, 9, 0);
     const QString kvta = pasta.path() + QStringLiteral("/KVTA/");
-    EXPECT_EQ(PastasTroca::PastaTemporaria(), kvta + QStringLiteral("TEMP"));
+    EXPECT_EQ(PastaTemporaria(), kvta + QStringLiteral("TEMP"));
     EXPECT_EQ(PastasTroca::CopiaSaldo(momento), kvta + QStringLiteral("SALDO20080301070509.txt"));
     EXPECT_EQ(PastasTroca::CopiaGuiaProcessada(momento), kvta + QStringLiteral("GUIA_PROCESSADO20080301070509.txt"));
     EXPECT_EQ(PastasTroca::CopiaReenvioRejeitado(momento),

@@ -189,7 +189,7 @@ TEST_F(Backup, RoundTripRestoresEveryTableRowByRow)
         EXPECT_EQ(ds->Fields(0).AsInteger(), 1) << texto.toStdString();
     }
     // The scratch files went with the run.
-    EXPECT_FALSE(QFile::exists(PastasTroca::PastaTemporaria() + QStringLiteral("/VERSAO.txt")));
+    EXPECT_FALSE(QFile::exists(PastaTemporaria() + QStringLiteral("/VERSAO.txt")));
 
     // A restore in a new connection reads the same.
     b.Desconectar();
@@ -305,7 +305,7 @@ TEST_F(Backup, BadArchivesAreRefusedAndLeaveTheDatabaseAsItWas)
         EXPECT_EQ(Recusa(c.arquivo, c.modo), QLatin1String(c.codigo));
         EXPECT_EQ(Impressao(Banco()), antes);
     }
-    EXPECT_FALSE(QFile::exists(PastasTroca::PastaKVTA() + QStringLiteral("/evil.txt")));
+    EXPECT_FALSE(QFile::exists(PastaKVTA() + QStringLiteral("/evil.txt")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil.txt")));
     // The genuine archive still restores after all of that.
     EXPECT_NO_THROW(Restaurar(genuino));
@@ -320,7 +320,7 @@ TEST_F(Backup, UnwritableArchivePathIsToldAndLeavesNothing)
     } catch (const ENegocio& e) {
         EXPECT_EQ(e.Codigo(), QLatin1String("990107"));
     }
-    EXPECT_TRUE(QDir(PastasTroca::PastaTemporaria()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(PastaTemporaria()).entryList(QDir::Files).isEmpty());
 }
 
 // A version 1.3.3 archive as that version wrote it: quoted old column names,

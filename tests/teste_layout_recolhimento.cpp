@@ -1,4 +1,4 @@
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The transmission component as the program meets it: a copy of libplxkvta.so
 // loaded with dlopen from a temporary installation folder, its mailbox in a
 // temporary working folder, the operator played by drav-operadora.
-#include "plx/PlxKVTA.h"
+#include "plx/api/PlxKVTA.h"
 #include "support/CertificadoTeste.h"
 
 #include <QDir>

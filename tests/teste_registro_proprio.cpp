@@ -9,7 +9,7 @@
 #include "exchange/TArqReenvioRejeitado.h"
 #include "exchange/TArqRetornoGuia.h"
 #include "exchange/TImportacaoIndices.h"
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 #include "model/TChaveVinculo.h"
 #include "support/ArquivoIndicesTeste.h"
 #include "support/ArquivosTeste.h"

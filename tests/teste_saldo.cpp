@@ -357,7 +357,7 @@ TEST_F(CargaSaldo, ArquivoLocal)
     };
     EXPECT_FALSE(local());
     EXPECT_EQ(Achados(), QStringList{QStringLiteral("151@0")});
-    QDir().mkpath(PastasTroca::PastaKVTA());
+    QDir().mkpath(PastaKVTA());
     Escrever(PastasTroca::TesteSaldo(), Bytes(ArquivoSaldo(ContasPadrao)));
     EXPECT_TRUE(local());
     EXPECT_EQ(Contas(), 3);

@@ -50,3 +50,7 @@ QString PastaDadosUsuario()
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(base + QStringLiteral("/drav"));
 }
+
+QString PastaKVTA() { return CaminhoTrabalho(QStringLiteral("KVTA")); }
+
+QString PastaTemporaria() { return PastaKVTA() + QStringLiteral("/TEMP"); }

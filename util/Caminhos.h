@@ -19,6 +19,11 @@ QString PastaTrabalho();
 void DefinirPastaTrabalho(const QString& pasta);
 // Working folder + "/" + relative path.
 QString CaminhoTrabalho(const QString& relativo);
+// KVTA: the program's data folder (configuration, database, backups, kept
+// copies and local test files).
+QString PastaKVTA();
+// KVTA/TEMP: the scratch folder (one spelling: the file system tells cases apart).
+QString PastaTemporaria();
 
 // The user's data folder of the program: $XDG_DATA_HOME/drav, by default
 // ~/.local/share/drav.

@@ -1,6 +1,6 @@
 #include "plx/operadora/RespostaRecolhimento.h"
 
-#include "exchange/layout/LayoutRecolhimento.h"
+#include "layout/LayoutRecolhimento.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
