@@ -11,15 +11,15 @@
 
 namespace FechamentoMovimento {
 
-bool CertificadoValido(TContexto& contexto)
+std::optional<TAviso> RecusaCertificado(TContexto& contexto)
 {
     TComponentePLX& componente = contexto.ComponentePLX();
     if (!componente.Disponivel(TComponentePLX::TFuncao::InfoCertificado))
-        return true;
+        return std::nullopt;
     TResponsavel responsavel(contexto.Banco());
     responsavel.CarregarResponsavel();
-    return componente.ValidarCertificado(QStringLiteral("FE"), responsavel.TipoInscricao,
-                                         responsavel.InscricaoNumero());
+    return componente.ConferirCertificado(QStringLiteral("FE"), responsavel.TipoInscricao,
+                                          responsavel.InscricaoNumero());
 }
 
 int VerificarParticipantes(TContexto& contexto)

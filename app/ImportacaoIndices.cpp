@@ -4,10 +4,11 @@
 #include "util/ArquivosSeguros.h"
 #include "util/TUtilitarios.h"
 
-bool ImportarIndices(TContexto& contexto, const QString& arquivo, const TImportacaoIndices::TProgresso& progresso)
+bool ImportarIndices(TContexto& contexto, const QString& arquivo, TAvisos& avisos,
+                     const TImportacaoIndices::TProgresso& progresso)
 {
     ArquivosSeguros::ConferirOrigem(arquivo);
-    const QString pasta = TUtilitarios::PastaTemporariaPLX(QStringLiteral("TI"));
+    const QString pasta = TUtilitarios::PastaTemporariaPLX(QStringLiteral("TI"), avisos);
     if (pasta.isEmpty())
         return false;
     TImportacaoIndices(contexto.Banco(), pasta).Importar(arquivo, progresso);

@@ -10,7 +10,6 @@
 #include "util/Caminhos.h"
 #include "util/Credenciais.h"
 #include "util/Exception.h"
-#include "util/InterfaceUsuario.h"
 #include "util/TUtilitarios.h"
 
 #include <QDir>
@@ -57,31 +56,23 @@ void TInicializacao::SemearPastaTrabalho(const QString& instalacao, const QStrin
 bool TInicializacao::IniciarConexao(TContexto& contexto)
 {
     RegistrarCarregadores();
-    try {
-        PrepararPastaTrabalho();
-        if (!QFileInfo::exists(CaminhoConfiguracao())) {
-            InterfaceUsuario().CaixaErro(QStringLiteral("Arquivo KVTA.ini não existente."),
-                                         QStringLiteral("DRAV Eletrônica - Arquivo não encontrado"));
-            return false;
-        }
-        contexto.Configuracao = TConfiguracao::Ler(TConfiguracao::LerLinhas(CaminhoConfiguracao()));
-        TCarregadorSaldo::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
-        TCarregadorChave::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
-        TIbxUtils& banco = contexto.Banco();
-        banco.DatabaseName = contexto.Configuracao.BancoDados.isEmpty() ? CaminhoBancoPadrao()
-                                                                        : contexto.Configuracao.BancoDados;
-        banco.UserName = Credenciais::Usuario;
-        banco.Password = Credenciais::Senha;
-        if (contexto.Configuracao.EsperaBloqueio > 0)
-            banco.EsperaBloqueio = contexto.Configuracao.EsperaBloqueio;
-        banco.Connect();
-        contexto.LerDataEditalProrata();
-        contexto.LerDataPagamento();
-        banco.SetLogSQL(contexto.Configuracao.LogSQL);
-    } catch (const std::exception& e) {
-        TUtilitarios::TratarExcecao(QStringLiteral("CallMainForm"), e);
+    PrepararPastaTrabalho();
+    if (!QFileInfo::exists(CaminhoConfiguracao()))
         return false;
-    }
+    contexto.Configuracao = TConfiguracao::Ler(TConfiguracao::LerLinhas(CaminhoConfiguracao()));
+    TCarregadorSaldo::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
+    TCarregadorChave::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
+    TIbxUtils& banco = contexto.Banco();
+    banco.DatabaseName = contexto.Configuracao.BancoDados.isEmpty() ? CaminhoBancoPadrao()
+                                                                    : contexto.Configuracao.BancoDados;
+    banco.UserName = Credenciais::Usuario;
+    banco.Password = Credenciais::Senha;
+    if (contexto.Configuracao.EsperaBloqueio > 0)
+        banco.EsperaBloqueio = contexto.Configuracao.EsperaBloqueio;
+    banco.Connect();
+    contexto.LerDataEditalProrata();
+    contexto.LerDataPagamento();
+    banco.SetLogSQL(contexto.Configuracao.LogSQL);
     return true;
 }
 

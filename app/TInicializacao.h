@@ -22,9 +22,12 @@ public:
     static void SemearPastaTrabalho(const QString& instalacao, const QString& trabalho);
 
     // Reads the configuration into the context, connects its database and reads
-    // the prorata edital and payment dates. False when the run must end; the
-    // user has then been told why.
+    // the prorata edital and payment dates. False, touching nothing, when
+    // KVTA.ini is missing: the front end tells it with TextoSemConfiguracao
+    // under TituloSemConfiguracao and ends the run. Any other failure raises.
     static bool IniciarConexao(TContexto& contexto);
+    static inline const QString TextoSemConfiguracao = QStringLiteral("Arquivo KVTA.ini não existente.");
+    static inline const QString TituloSemConfiguracao = QStringLiteral("DRAV Eletrônica - Arquivo não encontrado");
     // Empties the scratch folder, or creates it.
     static void PrepararPastaTemporaria();
     // Whether any company is registered.

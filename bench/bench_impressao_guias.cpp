@@ -32,7 +32,7 @@ void GuiasEmPdf(benchmark::State& state)
         TFonteGuias fonte(banco.Banco());
         const TListaGuiasImpressao lista = fonte.ListarDados();
         TRelGuiaTotalizadora documento;
-        documento.ImprimirGuias(fonte, lista, QString());
+        documento.ImprimirGuias(fonte, lista);
         GravarPdf(documento, pdf);
     }
     state.SetItemsProcessed(state.iterations() * n);

@@ -334,7 +334,7 @@ void CapturarVisualizacoes(BancoTeste& banco, TfrmPrincipal& janela, TRoteiro& r
     TFonteGuias fonte(banco.Banco());
     TRelGuiaTotalizadora guias;
     guias.Versao = FormatoRelatorio::LinhaVersao(banco.Banco());
-    guias.ImprimirGuias(fonte, fonte.ListarDados(), QString());
+    guias.ImprimirGuias(fonte, fonte.ListarDados());
     capturarEFechar("14_visualizacao_guia");
     TVisualizacaoRelatorio::Mostrar(guias, &janela);
 }

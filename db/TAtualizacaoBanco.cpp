@@ -93,18 +93,22 @@ bool TAtualizacaoBanco::VersaoDepoisEstrutura(const QString& versao, const QStri
     return true;
 }
 
-void TAtualizacaoBanco::Aplicar()
+QStringList TAtualizacaoBanco::Aplicar()
 {
     // The upgrade is the top level of its steps: a step whose statement fails
-    // is abandoned without a message (its unit of work rolled back) and the
-    // next one still runs, as does the start-up.
+    // is abandoned without a message (its unit of work rolled back) but goes
+    // to the error log, and the next one still runs, as does the start-up.
+    QStringList falhas;
     for (auto passo : {&TAtualizacaoBanco::Passo1, &TAtualizacaoBanco::Passo2, &TAtualizacaoBanco::Passo3,
                        &TAtualizacaoBanco::MensagensNovas}) {
         try {
             (this->*passo)();
-        } catch (const EBancoDados&) {
+        } catch (const EBancoDados& e) {
+            TUtilitarios::RegistrarErro(e);
+            falhas << MensagemExcecao(e);
         }
     }
+    return falhas;
 }
 
 bool TAtualizacaoBanco::Passo1()

@@ -7,15 +7,16 @@ class TIbxUtils;
 
 // Brings an older database up to the current version, once per start. Each
 // step runs when the version, read afresh, lies in its range (text comparison,
-// lower bound included); a step whose statement fails is abandoned silently by
-// Aplicar and the next one still runs. Steps 1 and 2 commit the version row
-// before their structural statements, so a failure there is not retried at the
-// next start.
+// lower bound included); a step whose statement fails is abandoned by Aplicar
+// without a message, written to the error log, and the next one still runs.
+// Steps 1 and 2 commit the version row before their structural statements, so
+// a failure there is not retried at the next start.
 class TAtualizacaoBanco {
 public:
     explicit TAtualizacaoBanco(TIbxUtils& banco) : FBanco(banco) {}
 
-    void Aplicar();
+    // Every step in order; the technical texts of the steps that failed.
+    QStringList Aplicar();
     // Trimmed version of the row with the latest date; empty without rows.
     QString VersaoAtual() const;
     // The system's version as shown: the trimmed version and a blank; with

@@ -54,13 +54,12 @@ int Conferir(TResultado& envio)
     return envio.Resultado;
 }
 
-void MostrarErro(const QString& prefixo, int mensagem)
+TAviso Erro(const QString& prefixo, int mensagem)
 {
-    TUtilitarios::MostrarMensagem(prefixo + QString::number(mensagem).rightJustified(4, u'0'), TTipoMensagem::Erro,
-                                  BotoesOK, TBotaoMensagem::OK);
+    return {prefixo + QString::number(mensagem).rightJustified(4, u'0'), TTipoMensagem::Erro, {}};
 }
 
-bool Registrar(const QString& prefixo, const std::function<void()>& registrar)
+bool Registrar(const QString& prefixo, const std::function<void()>& registrar, TAvisos& avisos)
 {
     bool registrado = true;
     try {
@@ -69,10 +68,9 @@ bool Registrar(const QString& prefixo, const std::function<void()>& registrar)
         TUtilitarios::RegistrarErro(e);
         registrado = false;
     }
-    TUtilitarios::MostrarMensagem(prefixo + QStringLiteral("0005"), TTipoMensagem::Informacao, BotoesOK,
-                                  TBotaoMensagem::OK);
+    avisos.append({prefixo + QStringLiteral("0005"), TTipoMensagem::Informacao, {}});
     if (!registrado)
-        MostrarErro(prefixo, 144);
+        avisos.append(Erro(prefixo, 144));
     return registrado;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/Avisos.h"
 #include "util/Datas.h"
 
 #include <QString>
@@ -27,13 +28,13 @@ TResultado Enviar(TComponentePLX& componente, bool envioLocal, const QString& ar
 // whose time cannot be read 353; the protocol loses its dots.
 int Conferir(TResultado& envio);
 
-// Shows `prefixo` + the number with four digits as an error.
-void MostrarErro(const QString& prefixo, int mensagem);
+// `prefixo` + the number with four digits, told as an error.
+TAviso Erro(const QString& prefixo, int mensagem);
 
-// Runs the registration of a sent file: "0005" is shown in every case (the
+// Runs the registration of a sent file: "0005" is told in every case (the
 // file reached the operator), and a failed registration is logged and told
 // with "0144" too. Whether the registration succeeded.
-bool Registrar(const QString& prefixo, const std::function<void()>& registrar);
+bool Registrar(const QString& prefixo, const std::function<void()>& registrar, TAvisos& avisos);
 
 // Removes the data and control files of `base` when it goes out of scope.
 struct TApagarArquivos {

@@ -140,6 +140,7 @@ bool TArqRescisorio::Executar()
     FBase.clear();
     FIndicesAusentes.clear();
     FPendentes.clear();
+    FAvisos.clear();
     CodigoErro.clear();
     NumeroArquivo = NumeroArquivoRescisorio;
     LimparInconsistencias();
@@ -160,7 +161,7 @@ bool TArqRescisorio::Executar()
     // Missing JAM coefficients are findings of the movement whatever the outcome.
     for (const TDateTime competencia : std::as_const(FIndicesAusentes))
         FFonte->Indices().RegistrarIndiceAusente(competencia);
-    MostrarResultadoEnvio();
+    AvisarResultadoEnvio();
     return sucesso;
 }
 
@@ -177,10 +178,13 @@ void TArqRescisorio::Desfazer()
         CodigoErro = QString::number(pendentes.back().second.first).rightJustified(4, u'0');
 }
 
-void TArqRescisorio::MostrarResultadoEnvio()
+void TArqRescisorio::AvisarResultadoEnvio()
 {
-    if (FEnvio.Resultado >= 1 && FEnvio.Resultado <= 17)
-        TComponentePLX::MostrarResultado(TComponentePLX::TFuncao::Enviar, FEnvio.Resultado, PrefixoMensagem);
+    if (FEnvio.Resultado < 1 || FEnvio.Resultado > 17)
+        return;
+    if (const auto aviso = TComponentePLX::AvisoResultado(TComponentePLX::TFuncao::Enviar, FEnvio.Resultado,
+                                                          PrefixoMensagem))
+        FAvisos.append(*aviso);
 }
 
 bool TArqRescisorio::Gerar()

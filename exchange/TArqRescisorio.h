@@ -77,7 +77,8 @@ private:
     bool EnviarArquivo();
     bool Confirmar();
     void Desfazer();
-    void MostrarResultadoEnvio();
+    // A send the component refused leaves its message for the caller.
+    void AvisarResultadoEnvio();
 
     bool AdicionarLinha(const Layout::TLinhaLayout& linha);
     void FecharEmpresa();

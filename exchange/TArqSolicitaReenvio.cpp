@@ -87,21 +87,29 @@ QStringList TSolicitacaoReenvio::Montar(int tipoResponsavel, qint64 inscricaoRes
     return linhas;
 }
 
-bool TSolicitacaoReenvio::Solicitar(const QList<TGuiaReenvio>& lista)
+bool TSolicitacaoReenvio::Solicitar(const QList<TGuiaReenvio>& lista,
+                                    const std::function<void(const TAviso&)>& antesDoEnvio)
 {
     FProtocolo.clear();
     FDataEnvio = DataNula;
+    FAvisos.clear();
     if (lista.isEmpty()) {
-        U::MostrarMensagem(PrefixoMensagem + QStringLiteral("0088"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
+        FAvisos.append({PrefixoMensagem + QStringLiteral("0088"), TTipoMensagem::Erro, {}});
         return false;
     }
-    if (!FComponente.ValidarCertificado(PrefixoMensagem, FResponsavel->TipoInscricao, FResponsavel->InscricaoNumero()))
+    if (const auto recusa = FComponente.ConferirCertificado(PrefixoMensagem, FResponsavel->TipoInscricao,
+                                                            FResponsavel->InscricaoNumero())) {
+        FAvisos.append(*recusa);
         return false;
-    const QString pasta = U::PastaTemporariaPLX(PrefixoMensagem);
+    }
+    const QString pasta = U::PastaTemporariaPLX(PrefixoMensagem, FAvisos);
     if (pasta.isEmpty())
         return false;
-    U::MostrarMensagem(PrefixoMensagem + QStringLiteral("0243"), TTipoMensagem::Informacao, BotoesOK,
-                       TBotaoMensagem::OK);
+    const TAviso aviso{PrefixoMensagem + QStringLiteral("0243"), TTipoMensagem::Informacao, {}};
+    if (antesDoEnvio)
+        antesDoEnvio(aviso);
+    else
+        FAvisos.append(aviso);
     const QString base = PastasTroca::BaseSolicitacaoReenvio(pasta, Agora());
     QString identificador;
     const QStringList linhas = Montar(FResponsavel->TipoInscricao, FResponsavel->InscricaoNumero(),
@@ -115,17 +123,20 @@ bool TSolicitacaoReenvio::Solicitar(const QList<TGuiaReenvio>& lista)
     if (const int mensagem = EnvioSolicitacao::Conferir(envio); mensagem != 0) {
         if (mensagem < 352)
             RegistrarRecusa(mensagem, envio.DataHora);
-        EnvioSolicitacao::MostrarErro(PrefixoMensagem, mensagem);
+        FAvisos.append(EnvioSolicitacao::Erro(PrefixoMensagem, mensagem));
         return false;
     }
     if (envio.Resultado != 0)
         return false; // cancelled by the user
     FProtocolo = envio.Protocolo;
     FDataEnvio = envio.Data;
-    EnvioSolicitacao::Registrar(PrefixoMensagem, [&] {
-        RegistrarSolicitacao(*Utils, envio.Protocolo, lista, identificador, envio.Data,
-                             FComponente.ObterInfoCert().Texto);
-    });
+    EnvioSolicitacao::Registrar(
+        PrefixoMensagem,
+        [&] {
+            RegistrarSolicitacao(*Utils, envio.Protocolo, lista, identificador, envio.Data,
+                                 FComponente.ObterInfoCert().Texto);
+        },
+        FAvisos);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "util/Datas.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 class TComponentePLX;
@@ -44,10 +45,13 @@ public:
     static QStringList Montar(int tipoResponsavel, qint64 inscricaoResponsavel, const QString& nomeResponsavel,
                               const QList<TGuiaReenvio>& lista, TDateTime momento, QString& identificador);
 
-    // Builds, sends and registers one request, telling the user the outcome.
+    // Builds, sends and registers one request; the outcome to tell is left in Avisos().
     // True only when the operator took it. A refused send is also recorded
-    // among the findings of file type 6.
-    bool Solicitar(const QList<TGuiaReenvio>& lista);
+    // among the findings of file type 6. What is told just before the file
+    // is made and sent ("0243") goes to `antesDoEnvio` at that moment when
+    // given, else to Avisos().
+    bool Solicitar(const QList<TGuiaReenvio>& lista,
+                   const std::function<void(const TAviso&)>& antesDoEnvio = {});
     // Stores the protocol and one sent company per guide, in one unit of work.
     static void RegistrarSolicitacao(TIbxUtils& banco, const QString& protocolo, const QList<TGuiaReenvio>& lista,
                                      const QString& identificador, TDateTime dataEnvio, const QString& certificado);

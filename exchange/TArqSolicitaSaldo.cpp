@@ -81,9 +81,13 @@ bool TSolicitacaoSaldoRecisorio::Solicitar(const QList<TTrabalhadorSolicitado>& 
 {
     FProtocolo.clear();
     FDataEnvio = DataNula;
-    if (!FComponente.ValidarCertificado(PrefixoMensagem, FResponsavel->TipoInscricao, FResponsavel->InscricaoNumero()))
+    FAvisos.clear();
+    if (const auto recusa = FComponente.ConferirCertificado(PrefixoMensagem, FResponsavel->TipoInscricao,
+                                                            FResponsavel->InscricaoNumero())) {
+        FAvisos.append(*recusa);
         return false;
-    const QString pasta = TUtilitarios::PastaTemporariaPLX(PrefixoMensagem);
+    }
+    const QString pasta = TUtilitarios::PastaTemporariaPLX(PrefixoMensagem, FAvisos);
     if (pasta.isEmpty())
         return false;
     const QString base = PastasTroca::BaseSolicitacaoSaldo(pasta);
@@ -96,7 +100,7 @@ bool TSolicitacaoSaldoRecisorio::Solicitar(const QList<TTrabalhadorSolicitado>& 
     EnvioSolicitacao::TResultado envio = EnvioSolicitacao::Enviar(FComponente, FEnvioLocal,
                                                                   base + PastasTroca::ExtensaoDados, TipoEnvio);
     if (const int mensagem = EnvioSolicitacao::Conferir(envio); mensagem != 0) {
-        EnvioSolicitacao::MostrarErro(PrefixoMensagem, mensagem);
+        FAvisos.append(EnvioSolicitacao::Erro(PrefixoMensagem, mensagem));
         return false;
     }
     if (envio.Resultado != 0)
@@ -105,10 +109,13 @@ bool TSolicitacaoSaldoRecisorio::Solicitar(const QList<TTrabalhadorSolicitado>& 
     FDataEnvio = envio.Data;
     // The file reached the operator: a failed registration is told, and the
     // request still counts as sent.
-    EnvioSolicitacao::Registrar(PrefixoMensagem, [&] {
-        RegistrarSolicitacao(*Utils, envio.Protocolo, lista, conteudo.Identificador, envio.Data,
-                             FComponente.ObterInfoCert().Texto);
-    });
+    EnvioSolicitacao::Registrar(
+        PrefixoMensagem,
+        [&] {
+            RegistrarSolicitacao(*Utils, envio.Protocolo, lista, conteudo.Identificador, envio.Data,
+                                 FComponente.ObterInfoCert().Texto);
+        },
+        FAvisos);
     return true;
 }
 

@@ -59,7 +59,7 @@ public:
     // table, in their order (the import keeps each company's workers together).
     static QList<TTrabalhadorSolicitado> DaTabelaChaves(const TArrRegRegistro& chaves);
 
-    // Builds, sends and registers one request, telling the user the outcome.
+    // Builds, sends and registers one request; the outcome to tell is left in Avisos().
     // True only when the operator took it.
     bool Solicitar(const QList<TTrabalhadorSolicitado>& lista);
     // Stores the protocol with the companies and workers sent, in one unit of work.

@@ -2,6 +2,7 @@
 
 #include "db/TNegocio.h"
 #include "exchange/LinhasTroca.h"
+#include "util/Avisos.h"
 
 #include <QStringList>
 #include <memory>
@@ -82,9 +83,13 @@ public:
     virtual bool Importar() = 0;
     virtual bool Executar() = 0;
 
+    // What the last run left for the caller to tell, in order.
+    const TAvisos& Avisos() const { return FAvisos; }
+
 protected:
     int ContadorLinhas = 0;
     int ContadorRegistros = 0;
+    TAvisos FAvisos;
 
 private:
     bool Abrir(const std::optional<QStringList>& linhas);

@@ -251,21 +251,18 @@ QString TComponentePLX::RecusaCertificado(const TRetInfoCert& certificado, int t
     return {};
 }
 
-bool TComponentePLX::ValidarCertificado(const QString& prefixo, int tipoInscricao, qint64 inscricao,
-                                        TRetInfoCert* certificado)
+std::optional<TAviso> TComponentePLX::ConferirCertificado(const QString& prefixo, int tipoInscricao, qint64 inscricao,
+                                                          TRetInfoCert* certificado)
 {
-    if (!Disponivel(TFuncao::InfoCertificado)) {
-        TUtilitarios::MostrarMensagem(prefixo, TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK, {},
-                                      Indisponibilidade(TFuncao::InfoCertificado));
-        return false;
-    }
+    if (!Disponivel(TFuncao::InfoCertificado))
+        return TAviso{prefixo, TTipoMensagem::Erro, Indisponibilidade(TFuncao::InfoCertificado)};
     const TRetInfoCert lido = ObterInfoCert();
     if (certificado)
         *certificado = lido;
     const QString recusa = RecusaCertificado(lido, tipoInscricao, inscricao);
-    if (!recusa.isEmpty())
-        TUtilitarios::MostrarMensagem(prefixo + recusa, TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
-    return recusa.isEmpty();
+    if (recusa.isEmpty())
+        return std::nullopt;
+    return TAviso{prefixo + recusa, TTipoMensagem::Erro, {}};
 }
 
 std::optional<TMensagemResultado> TComponentePLX::MensagemResultado(TFuncao funcao, int resultado)
@@ -279,10 +276,11 @@ std::optional<TMensagemResultado> TComponentePLX::MensagemResultado(TFuncao func
     return std::nullopt;
 }
 
-void TComponentePLX::MostrarResultado(TFuncao funcao, int resultado, const QString& prefixo)
+std::optional<TAviso> TComponentePLX::AvisoResultado(TFuncao funcao, int resultado, const QString& prefixo)
 {
     if (const auto m = MensagemResultado(funcao, resultado))
-        TUtilitarios::MostrarMensagem(prefixo + m->Numero, m->Tipo, BotoesOK, TBotaoMensagem::OK);
+        return TAviso{prefixo + m->Numero, m->Tipo, {}};
+    return std::nullopt;
 }
 
 QList<TArquivoDisponivel> TComponentePLX::ArquivosDaLista(const QStringList& lista)

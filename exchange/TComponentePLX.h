@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/InterfaceUsuario.h"
+#include "util/Avisos.h"
 
 #include <QByteArray>
 #include <QList>
@@ -68,17 +68,18 @@ public:
     int Excluir(qint64 identificador, const QString& caixa = Caixa);
     TRetInfoCert ObterInfoCert();
 
-    // Guards receiving, sending, closing and requests: false, after showing
+    // Guards receiving, sending, closing and requests: the refusal to tell,
     // prefixo + "0261" (no readable certificate) or prefixo + "0380" (not the
-    // responsible party's), unless the certificate is of that inscription.
-    // The certificate read goes to `certificado` when given.
-    bool ValidarCertificado(const QString& prefixo, int tipoInscricao, qint64 inscricao,
-                            TRetInfoCert* certificado = nullptr);
+    // responsible party's), or the component's unavailability under prefixo;
+    // none when the certificate is of that inscription. The certificate read
+    // goes to `certificado` when given.
+    std::optional<TAviso> ConferirCertificado(const QString& prefixo, int tipoInscricao, qint64 inscricao,
+                                              TRetInfoCert* certificado = nullptr);
 
     // The message a result is told with; none when the caller shows nothing.
     static std::optional<TMensagemResultado> MensagemResultado(TFuncao funcao, int resultado);
-    // Shows prefixo + the result's message, when it has one.
-    static void MostrarResultado(TFuncao funcao, int resultado, const QString& prefixo);
+    // prefixo + the result's message, when it has one.
+    static std::optional<TAviso> AvisoResultado(TFuncao funcao, int resultado, const QString& prefixo);
     // The certificate record of a result and its text.
     static TRetInfoCert LerInfoCert(int retorno, const QString& texto);
     // The number of the refusal of a certificate for an inscription; empty when it is accepted.

@@ -35,13 +35,17 @@ const TArquivoIndice Arquivos[] = {
 const QString ExtensaoControle = QStringLiteral(".001");
 constexpr qsizetype QuantidadeMembros = 8;
 
-// Every failure tells the same message: which file or line failed is not shown.
-[[noreturn]] void Falhar() { throw ENegocio::ComCodigo(QStringLiteral("TI0192")); }
+// Every fault of the archive tells the same message: which file or line
+// failed is not shown, but the cause goes to the error log with it.
+[[noreturn]] void Falhar(const QString& causa) { throw ENegocio::ComCausa(QStringLiteral("TI0192"), causa); }
 
 // A row of a data file is data: anything but a row of its own table fails.
-[[noreturn]] void LinhaInvalida(const QString& tabela)
+[[noreturn]] void LinhaInvalida(const QString& tabela, const QString& detalhe = {})
 {
-    throw Exception(QStringLiteral("Linha inválida no arquivo da tabela ") + tabela);
+    QString causa = QStringLiteral("Linha inválida no arquivo da tabela ") + tabela;
+    if (!detalhe.isEmpty())
+        causa += QStringLiteral(" (") + detalhe + u')';
+    Falhar(causa);
 }
 
 } // namespace
@@ -86,15 +90,15 @@ void TImportacaoIndices::ConferirMembros(const QString& arquivo) const
     QStringList nomes;
     try {
         nomes = ArquivoZip::Membros(arquivo);
-    } catch (const Exception&) {
-        Falhar();
+    } catch (const Exception& e) {
+        Falhar(e.Message());
     }
     if (nomes.size() != QuantidadeMembros)
-        Falhar();
+        Falhar(QStringLiteral("%1 membros no arquivo").arg(nomes.size()));
     const QStringList esperados = Membros();
     for (const QString& nome : nomes)
         if (!esperados.contains(nome.toUpper()))
-            Falhar();
+            Falhar(QStringLiteral("Membro inesperado: ") + nome);
 }
 
 void TImportacaoIndices::Extrair(const QString& arquivo) const
@@ -103,8 +107,8 @@ void TImportacaoIndices::Extrair(const QString& arquivo) const
         // A member past what its reader takes is refused before it is written.
         const qint64 maximo = TLimitesLeitura().TamanhoArquivo;
         ArquivoZip::Extrair(arquivo, FPasta, QString(), Membros(), {maximo, maximo * QuantidadeMembros});
-    } catch (const Exception&) {
-        Falhar();
+    } catch (const Exception& e) {
+        Falhar(e.Message());
     }
 }
 
@@ -114,33 +118,27 @@ void TImportacaoIndices::ConferirControles() const
     for (const TArquivoIndice& a : Arquivos) {
         const QString dados = pasta.filePath(QLatin1String(a.Membro));
         if (!TUtilitarios::ValidarArquivoIndice(dados, dados + ExtensaoControle))
-            Falhar();
+            Falhar(QStringLiteral("Controle não confere: ") + QLatin1String(a.Membro));
     }
 }
 
+// Only a fault of the file's rows is told as TI0192; the database's own
+// failures and those of the recalculation go up as they are. The unit rolls
+// back on every way out: the tables keep their rows.
 void TImportacaoIndices::CarregarTabelas(const TProgresso& progresso)
 {
     TUnidadeTrabalho unidade(FBanco);
-    try {
-        for (auto t = std::crbegin(Arquivos); t != std::crend(Arquivos); ++t)
-            FBanco.ExecuteSQL(QStringLiteral("DELETE FROM ") + QLatin1String(t->Tabela));
-        for (const TArquivoIndice& a : Arquivos) {
-            if (progresso)
-                progresso(QLatin1String(a.Tabela));
-            CarregarTabela(QLatin1String(a.Membro), QLatin1String(a.Tabela));
-        }
+    for (auto t = std::crbegin(Arquivos); t != std::crend(Arquivos); ++t)
+        FBanco.ExecuteSQL(QStringLiteral("DELETE FROM ") + QLatin1String(t->Tabela));
+    for (const TArquivoIndice& a : Arquivos) {
         if (progresso)
-            progresso(QStringLiteral("Recalculando os complementos de saldo"));
-        RefazerMovimento();
-        unidade.Confirmar();
-    } catch (const EBancoDados&) {
-        // The database's own failure (a row another workstation holds) is no
-        // fault of the file: told as it is. The unit rolls back either way.
-        throw;
-    } catch (const Exception&) {
-        // The unit rolls back on the way out: the tables keep their rows.
-        Falhar();
+            progresso(QLatin1String(a.Tabela));
+        CarregarTabela(QLatin1String(a.Membro), QLatin1String(a.Tabela));
     }
+    if (progresso)
+        progresso(QStringLiteral("Recalculando os complementos de saldo"));
+    RefazerMovimento();
+    unidade.Confirmar();
 }
 
 void TImportacaoIndices::CarregarTabela(const QString& membro, const QString& tabela)
@@ -158,7 +156,11 @@ void TImportacaoIndices::CarregarTabela(const QString& membro, const QString& ta
         if (!comando || comando->Tabela.toUpper() != tabela)
             LinhaInvalida(tabela);
         if (comando->Colunas != colunas) {
-            InsercaoLiterais::ExigirColunas(tabela, comando->Colunas, atuais);
+            try {
+                InsercaoLiterais::ExigirColunas(tabela, comando->Colunas, atuais);
+            } catch (const Exception& e) {
+                LinhaInvalida(tabela, e.Message());
+            }
             colunas = comando->Colunas;
             sql = InsercaoLiterais::Comando(tabela, colunas);
         }
@@ -169,7 +171,7 @@ void TImportacaoIndices::CarregarTabela(const QString& membro, const QString& ta
             // twice) is the file's fault; a row held elsewhere is not.
             if (e.Conflito())
                 throw;
-            LinhaInvalida(tabela);
+            LinhaInvalida(tabela, e.Message());
         }
     }
 }

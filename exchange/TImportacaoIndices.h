@@ -18,10 +18,11 @@ public:
     // `pastaTrabalho` receives the extracted files while the import runs.
     TImportacaoIndices(TIbxUtils& banco, QString pastaTrabalho);
 
-    // Raises ENegocio "TI0192" for an archive that cannot be read, a member
-    // outside the eight, a data file its control file was not made for or a
-    // line that is not a row of its table; nothing has changed then. The
-    // extracted files are removed in every case.
+    // Raises ENegocio "TI0192", its cause in the technical text, for an
+    // archive that cannot be read, a member outside the eight, a data file its
+    // control file was not made for or a line that is not a row of its table;
+    // a failure of the database or of the recomputation goes up as it is.
+    // Nothing has changed then. The extracted files are removed in every case.
     void Importar(const QString& arquivo, const TProgresso& progresso = {});
 
     // The eight member names: the four data files, then their control files.

@@ -23,10 +23,7 @@ namespace {
 
 const QString Prefixo = QStringLiteral("AE");
 
-void Avisar(const char* numero)
-{
-    U::MostrarMensagem(Prefixo + QLatin1String(numero), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
-}
+TAviso Aviso(const char* numero) { return {Prefixo + QLatin1String(numero), TTipoMensagem::Informacao, {}}; }
 
 // A stored line cut by the layout of its record type.
 TRegistroGuia Registro(const QString& linha, int indice)
@@ -53,12 +50,12 @@ QStringList TNovaTransmissao::LinhasEnviadas(const QString& protocolo, TDateTime
 {
     TArquivoEnviado enviado;
     if (!ConsultaEnviados::Achar(*Utils, protocolo, dataEnvio, enviado)) {
-        Avisar("0348");
+        FAvisos.append(Aviso("0348"));
         return {};
     }
     // A file sent again is not itself sent again: its guides are the ones to pay.
     if (enviado.Tipo != TipoOrigem) {
-        Avisar("0306");
+        FAvisos.append(Aviso("0306"));
         return {};
     }
     auto ds = Utils->OpenQuery(QStringLiteral("SELECT DE_LINHA_ARQUIVO FROM VTQTBG14_OCORRENCIA_GUIA WHERE "
@@ -70,7 +67,7 @@ QStringList TNovaTransmissao::LinhasEnviadas(const QString& protocolo, TDateTime
     for (ds->First(); !ds->Eof(); ds->Next())
         linhas << ds->Fields(0).AsString();
     if (linhas.isEmpty())
-        Avisar("0306");
+        FAvisos.append(Aviso("0306"));
     return linhas;
 }
 
@@ -79,15 +76,18 @@ bool TNovaTransmissao::Transmitir(const QString& protocolo, TDateTime dataEnvio)
     FProtocoloNovo.clear();
     FDataEnvioNova = DataNula;
     FRegistrado = false;
+    FAvisos.clear();
     const QStringList linhas = LinhasEnviadas(protocolo, dataEnvio);
     if (linhas.isEmpty())
         return false;
     const QString& cabecalho = linhas[0];
     TRetInfoCert certificado;
-    if (!FComponente.ValidarCertificado(Prefixo, cabecalho.mid(60, 1).toInt(), cabecalho.mid(61, 14).toLongLong(),
-                                        &certificado))
+    if (const auto recusa = FComponente.ConferirCertificado(Prefixo, cabecalho.mid(60, 1).toInt(),
+                                                            cabecalho.mid(61, 14).toLongLong(), &certificado)) {
+        FAvisos.append(*recusa);
         return false;
-    const QString pasta = U::PastaTemporariaPLX(Prefixo);
+    }
+    const QString pasta = U::PastaTemporariaPLX(Prefixo, FAvisos);
     if (pasta.isEmpty())
         return false;
     const TDateTime momento = ConsultasBanco::DataHoraServidor(*Utils, true);
@@ -100,14 +100,14 @@ bool TNovaTransmissao::Transmitir(const QString& protocolo, TDateTime dataEnvio)
     EnvioSolicitacao::TResultado envio = EnvioSolicitacao::Enviar(
         FComponente, FEnvioLocal, base + PastasTroca::ExtensaoDados, QStringLiteral("QER"));
     if (const int mensagem = EnvioSolicitacao::Conferir(envio); mensagem != 0) {
-        EnvioSolicitacao::MostrarErro(Prefixo, mensagem);
+        FAvisos.append(EnvioSolicitacao::Erro(Prefixo, mensagem));
         return false;
     }
     if (envio.Resultado != 0)
         return false; // cancelled by the user
     FProtocoloNovo = envio.Protocolo;
     FDataEnvioNova = envio.Data;
-    FRegistrado = EnvioSolicitacao::Registrar(Prefixo, [&] { Registrar(arquivo, certificado.Texto); });
+    FRegistrado = EnvioSolicitacao::Registrar(Prefixo, [&] { Registrar(arquivo, certificado.Texto); }, FAvisos);
     return true;
 }
 

@@ -11,7 +11,7 @@ struct TArquivoRetransmitido;
 // with new guide codes, written to the component's scratch folder, sent and,
 // once the operator took it, registered as a protocol of type 9 with its
 // guides, companies and workers in one unit of work. The written files never
-// stay behind. Every outcome is told through the message dialogs ("AE").
+// stay behind. Every outcome is left in Avisos() ("AE") for the caller to tell.
 class TNovaTransmissao : public TArqGuia {
 public:
     static constexpr int TipoOrigem = 3;
@@ -34,7 +34,7 @@ public:
     bool Importar() override { return false; }
 
 private:
-    // The stored lines of the rescission protocol; empty (after telling why) when it cannot be sent again.
+    // The stored lines of the rescission protocol; empty (with the reason in Avisos) when it cannot be sent again.
     QStringList LinhasEnviadas(const QString& protocolo, TDateTime dataEnvio);
     void Registrar(const TArquivoRetransmitido& arquivo, const QString& certificado);
 

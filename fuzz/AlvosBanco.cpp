@@ -87,7 +87,8 @@ void Rejeicao(const QByteArray& bytes) { Guias(bytes); }
 
 void Indices(const QByteArray& bytes)
 {
-    ImportarIndices(Rascunho().Contexto(), Gravar(QStringLiteral("IND_DRAV.ZIP"), bytes));
+    TAvisos avisos;
+    ImportarIndices(Rascunho().Contexto(), Gravar(QStringLiteral("IND_DRAV.ZIP"), bytes), avisos);
 }
 
 void Restaurar(const QByteArray& bytes, OperacoesBackup::TModoRestauracao modo)

@@ -1,6 +1,5 @@
 #include "model/TComplementoSaldo.h"
 
-#include "db/EBancoDados.h"
 #include "db/LinhaExigida.h"
 #include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
@@ -10,6 +9,8 @@
 #include "model/TVinculo.h"
 #include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
+
+#include <stdexcept>
 
 using U = TUtilitarios;
 
@@ -184,11 +185,14 @@ Decimal TComplementoSaldo::CalcularDeposito(TIndices* indices)
             }
         }
         return valor;
-    } catch (const EBancoDados&) {
-        throw; // the database failed, not the amount: told as it is
-    } catch (const std::exception&) {
+    } catch (const std::overflow_error&) {
         return SemDeposito; // an amount beyond the arithmetic has no deposit
+    } catch (const std::domain_error&) {
+        return SemDeposito;
+    } catch (const std::out_of_range&) {
+        return SemDeposito;
     }
+    // Anything else (the database, a missing column) is no amount: it goes up as it is.
 }
 
 bool TComplementoSaldo::ValidarPermissao()

@@ -43,8 +43,9 @@ public:
     void CarregarDoVinculo();
     void CarregarComplemento(); // the competences of NumeroComplemento
     bool ExisteComplemento();
-    // The deposit of the competence, or -1 when it cannot be computed. The
-    // index tables may be shared by a batch; without them a run reads its own.
+    // The deposit of the competence, or -1 when the arithmetic cannot hold it.
+    // A failure to read raises. The index tables may be shared by a batch;
+    // without them a run reads its own.
     Decimal CalcularDeposito(TIndices* indices = nullptr);
 
     bool ValidarPermissao();

@@ -2,7 +2,6 @@
 
 #include "db/TClientDataSet.h"
 #include "util/ENegocio.h"
-#include "util/TUtilitarios.h"
 
 TTextoLocalizar TTextoLocalizar::Dividir(const QString& texto)
 {
@@ -44,7 +43,7 @@ const TColunaLocalizar& ColunaDaChave(const QString& chave)
 
 } // namespace
 
-bool LocalizarNoDataSet(TClientDataSet& linhas, const QString& prefixo, bool parcial, const QString& texto)
+bool LocalizarNoDataSet(TClientDataSet& linhas, bool parcial, const QString& texto)
 {
     const TTextoLocalizar t = TTextoLocalizar::Dividir(texto);
     const TColunaLocalizar& coluna = ColunaDaChave(t.Chave);
@@ -58,7 +57,5 @@ bool LocalizarNoDataSet(TClientDataSet& linhas, const QString& prefixo, bool par
             return true;
     }
     linhas.MoverPara(lembrada);
-    TUtilitarios::MostrarMensagem(prefixo + QStringLiteral("0092"), TTipoMensagem::Informacao, BotoesOK,
-                                  TBotaoMensagem::OK);
     return false;
 }

@@ -28,7 +28,7 @@ QString ValorExato(const QString& valor);
 
 // Makes current the first row the search text finds ("INSCRICAO" and
 // "PIS/PASEP" exactly, "RAZAO" and "NOME" by name: contained when `parcial`,
-// else equal, case ignored). Without a match the current row stays and
-// prefix + "0092" is shown. Another key raises ENegocio "Campo não localizado
-// na Coleção.".
-bool LocalizarNoDataSet(TClientDataSet& linhas, const QString& prefixo, bool parcial, const QString& texto);
+// else equal, case ignored). Without a match the current row stays and the
+// result is false (the window tells its "0092"). Another key raises ENegocio
+// "Campo não localizado na Coleção.".
+bool LocalizarNoDataSet(TClientDataSet& linhas, bool parcial, const QString& texto);

@@ -2,10 +2,7 @@
 
 #include "db/TAtualizacaoBanco.h"
 #include "db/TClientDataSet.h"
-#include "util/Exception.h"
 #include "util/TUtilitarios.h"
-
-#include <QRegularExpression>
 
 using U = TUtilitarios;
 
@@ -60,17 +57,6 @@ QString Categoria(const QString& categoria)
 {
     const QString c = categoria.trimmed();
     return c.isEmpty() ? c : U::CompletarZeros(c, 2);
-}
-
-QString Ordem(const QString& ordem, const QString& padrao)
-{
-    static const QRegularExpression valida(QStringLiteral("^[A-Z][A-Z0-9_]*( (ASC|DESC))?$"));
-    const QString o = ordem.trimmed().toUpper();
-    if (o.isEmpty())
-        return padrao;
-    if (!valida.match(o).hasMatch())
-        throw Exception(QStringLiteral("Ordem de impressão inválida: %1").arg(ordem));
-    return o;
 }
 
 } // namespace FormatoRelatorio

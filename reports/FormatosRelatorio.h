@@ -31,8 +31,4 @@ QString Cep(const QString& cep);
 // A category with two digits; empty when blank.
 QString Categoria(const QString& categoria);
 
-// An order clause is SQL text, never a value: a column name, optionally
-// followed by ASC or DESC; `padrao` when empty. Raises Exception otherwise.
-QString Ordem(const QString& ordem, const QString& padrao);
-
 } // namespace FormatoRelatorio

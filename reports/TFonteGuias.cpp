@@ -79,19 +79,20 @@ TListaGuiasImpressao TFonteGuias::ListarDados(qint64 inscricao)
     return lista;
 }
 
-std::unique_ptr<TClientDataSet> TFonteGuias::ListarGuias(const TListaGuiasImpressao& guias, const QString& ordem)
+std::unique_ptr<TClientDataSet> TFonteGuias::ListarGuias(const TListaGuiasImpressao& guias, const TOrdemGuias& ordem)
 {
     if (guias.empty())
         return std::make_unique<TClientDataSet>();
     TParametros parametros;
     const QString sql = QStringLiteral("SELECT G.* FROM VTQTBG08_GUIA_TOTALIZADORA G WHERE ")
-        + CondicaoLinhas(QStringLiteral("G.CO_BARRAS"), guias, parametros) + QStringLiteral(" ORDER BY G.")
-        + FormatoRelatorio::Ordem(ordem, QStringLiteral("CO_BARRAS"));
+        + CondicaoLinhas(QStringLiteral("G.CO_BARRAS"), guias, parametros) + QStringLiteral(" ORDER BY ")
+        + OrdemRelatorio::Termos(ordem, QStringLiteral("G"));
     return FBanco.OpenQuery(sql, parametros);
 }
 
 std::unique_ptr<TClientDataSet> TFonteGuias::ListarTrabalhadores(const QString& linhaDigitavel,
-                                                                 const QStringList& chaves, const QString& ordem)
+                                                                 const QStringList& chaves,
+                                                                 const TOrdemTrabalhadoresGuia& ordem)
 {
     QString sql = TrabalhadoresComGuia + QStringLiteral("WHERE I.CO_BARRAS = ") + Sql::MarcaTexto();
     TParametros parametros{Sql::TextoLiteral(linhaDigitavel)};
@@ -105,7 +106,7 @@ std::unique_ptr<TClientDataSet> TFonteGuias::ListarTrabalhadores(const QString& 
                               "CAST(I.NU_CATEGORIA_GUIA AS VARCHAR(2))) IN (")
             + marcas.join(QStringLiteral(", ")) + u')';
     }
-    sql += QStringLiteral(" ORDER BY I.") + FormatoRelatorio::Ordem(ordem, QStringLiteral("NO_EMPREGADO"));
+    sql += QStringLiteral(" ORDER BY ") + OrdemRelatorio::Termos(ordem, QStringLiteral("I"));
     return FBanco.OpenQuery(sql, parametros);
 }
 

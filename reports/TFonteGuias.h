@@ -2,6 +2,7 @@
 
 #include "db/TClientDataSet.h"
 #include "model/TChaveVinculo.h"
+#include "reports/OrdensRelatorio.h"
 #include "util/Decimal.h"
 
 #include <QString>
@@ -30,13 +31,13 @@ public:
     // inscription is 0, with the total and worker count summed from their
     // workers; ordered by inscription and typeable line.
     TListaGuiasImpressao ListarDados(qint64 inscricao = 0);
-    // The company guide rows of the list, ordered by `ordem` (a column of the
-    // guide table, optionally followed by ASC or DESC).
-    std::unique_ptr<TClientDataSet> ListarGuias(const TListaGuiasImpressao& guias, const QString& ordem);
+    // The company guide rows of the list, in the order given (the bar code by default).
+    std::unique_ptr<TClientDataSet> ListarGuias(const TListaGuiasImpressao& guias, const TOrdemGuias& ordem = {});
     // The worker rows of a guide joined with the guide, all of them or those
-    // whose key (PIS, admission "yyyy-mm-dd" and category as one text) is listed.
+    // whose key (PIS, admission "yyyy-mm-dd" and category as one text) is
+    // listed, in the order given (the name by default).
     std::unique_ptr<TClientDataSet> ListarTrabalhadores(const QString& linhaDigitavel, const QStringList& chaves,
-                                                        const QString& ordem);
+                                                        const TOrdemTrabalhadoresGuia& ordem = {});
 
     // The worker rows of one bond (company, PIS, category, admission) whose
     // guide was paid and processed, in the same shape as ListarTrabalhadores.

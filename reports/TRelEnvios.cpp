@@ -87,8 +87,8 @@ std::unique_ptr<TClientDataSet> TRelEnvios::Consultar(const TFiltroEnvios& filtr
     if (!termos.isEmpty())
         sql += QStringLiteral("AND (") + termos.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
     sql += QStringLiteral("ORDER BY EMP.DT_ENVIO_PROTOCOLO, EMP.CO_PROTOCOLO");
-    if (!filtro.Ordem.trimmed().isEmpty())
-        sql += QStringLiteral(", ") + F::Ordem(filtro.Ordem, QString());
+    if (const QString termos = OrdemRelatorio::Termos(filtro.Ordem); !termos.isEmpty())
+        sql += QStringLiteral(", ") + termos;
     return FBanco.OpenQuery(sql, parametros);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/OrdensRelatorio.h"
 #include "reports/TListagem.h"
 
 #include <QList>
@@ -13,7 +14,7 @@ class TIbxUtils;
 struct TFiltroEnvios {
     int TipoArquivo = 3;
     QString Protocolo;
-    QString Ordem;
+    TOrdemEnvios Ordem;
     QList<QPair<int, qint64>> Empresas;
 };
 

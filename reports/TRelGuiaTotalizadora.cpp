@@ -76,7 +76,8 @@ TCamposGuia TRelGuiaTotalizadora::Campos(const TClientDataSet& guia, const TList
     return c;
 }
 
-void TRelGuiaTotalizadora::ImprimirGuias(TFonteGuias& fonte, const TListaGuiasImpressao& guias, const QString& ordem)
+void TRelGuiaTotalizadora::ImprimirGuias(TFonteGuias& fonte, const TListaGuiasImpressao& guias,
+                                         const TOrdemGuias& ordem)
 {
     Guias.clear();
     for (auto ds = fonte.ListarGuias(guias, ordem); !ds->Eof(); ds->Next()) {

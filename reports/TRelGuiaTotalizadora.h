@@ -27,7 +27,7 @@ public:
     // Loads the guides of the list in the given order. A guide whose bar code
     // is still the provisional one is refused (Exception naming the company):
     // the payment document must never carry a code the bank cannot accept.
-    void ImprimirGuias(TFonteGuias& fonte, const TListaGuiasImpressao& guias, const QString& ordem);
+    void ImprimirGuias(TFonteGuias& fonte, const TListaGuiasImpressao& guias, const TOrdemGuias& ordem = {});
     // The printed values of a guide row; the total and the worker count come
     // from the list (0,00 and 0 when the guide is missing from it).
     static TCamposGuia Campos(const TClientDataSet& guia, const TListaGuiasImpressao& lista);

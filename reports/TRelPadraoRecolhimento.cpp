@@ -127,7 +127,7 @@ TCamposDemonstrativo TRelPadraoRecolhimento::Campos(const TClientDataSet& ds)
 }
 
 void TRelPadraoRecolhimento::ImprimirDemonstrativo(TFonteGuias& fonte, const QString& linhaDigitavel,
-                                                   const QStringList& chaves, const QString& ordem)
+                                                   const QStringList& chaves, const TOrdemTrabalhadoresGuia& ordem)
 {
     ImprimirLinhas(*fonte.ListarTrabalhadores(linhaDigitavel, chaves, ordem));
 }

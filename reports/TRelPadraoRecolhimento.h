@@ -27,7 +27,7 @@ public:
     // Loads the worker rows of the guide with that typeable line (those of the
     // keys, all when there are none) in the given order.
     void ImprimirDemonstrativo(TFonteGuias& fonte, const QString& linhaDigitavel, const QStringList& chaves,
-                               const QString& ordem);
+                               const TOrdemTrabalhadoresGuia& ordem = {});
     // One page per worker row of a row set in the shape of ListarTrabalhadores
     // (the paid guides of one worker).
     void ImprimirLinhas(TClientDataSet& linhas);

@@ -66,7 +66,7 @@ TListagem TRelSaldos::OcorrenciaSaldo(const std::optional<TChaveVinculo>& vincul
     return r;
 }
 
-TListagem TRelSaldos::SaldoEmpresa(int tipo, qint64 inscricao, const QString& ordem)
+TListagem TRelSaldos::SaldoEmpresa(int tipo, qint64 inscricao, const TOrdemSaldos& ordem)
 {
     TListagem r(QPageLayout::Landscape,
                 QStringLiteral("INFORMAÇÃO DE SALDO PARA FINS RESCISÓRIOS - IS (LEI 8.036/90 - Art. 18)"),
@@ -78,8 +78,8 @@ TListagem TRelSaldos::SaldoEmpresa(int tipo, qint64 inscricao, const QString& or
         {QStringLiteral("CRED. JUROS"), 8}};
     auto ds = FBanco.OpenQuery(Contas
                                    + QStringLiteral("WHERE C.NU_TIPO_INSO_EMPRA = ? AND C.NU_INSCRICAO = ? AND "
-                                                    "C.NU_SITUACAO_CONTA_EMPREGADO <> ? ORDER BY C.")
-                                   + F::Ordem(ordem, QStringLiteral("NO_EMPREGADO")),
+                                                    "C.NU_SITUACAO_CONTA_EMPREGADO <> ? ORDER BY ")
+                                   + OrdemRelatorio::Termos(ordem, QStringLiteral("C")),
                                {Sql::Numero(tipo), Sql::Numero(inscricao), Sql::Numero(SemConta)});
     Preencher(r, *ds,
               {ChaveEmpresa,

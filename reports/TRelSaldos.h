@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/TChaveVinculo.h"
+#include "reports/OrdensRelatorio.h"
 #include "reports/TListagem.h"
 
 #include <optional>
@@ -15,9 +16,8 @@ public:
 
     // The occurrences of the balance file: every loaded account, or one bond's.
     TListagem OcorrenciaSaldo(const std::optional<TChaveVinculo>& vinculo = std::nullopt);
-    // The balances of one company, ordered by a column of the account table
-    // (the worker's name when empty).
-    TListagem SaldoEmpresa(int tipo, qint64 inscricao, const QString& ordem = QString());
+    // The balances of one company, in the order given (the worker's name by default).
+    TListagem SaldoEmpresa(int tipo, qint64 inscricao, const TOrdemSaldos& ordem = {});
     // The balance of one bond.
     TListagem SaldoTrabalhador(const TChaveVinculo& vinculo);
 

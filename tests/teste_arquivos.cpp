@@ -76,8 +76,10 @@ TEST_F(Arquivos, RegistroDoComponenteNoArquivoDeAjustes)
     EXPECT_EQ(U::LerRegistro(QStringLiteral("Certificado"), {QStringLiteral("Nome")}),
               QStringList{QStringLiteral("Teste")});
 
-    const QString temp = U::PastaTemporariaPLX(QStringLiteral("SS"));
+    TAvisos avisos;
+    const QString temp = U::PastaTemporariaPLX(QStringLiteral("SS"), avisos);
     EXPECT_EQ(temp, componente + QStringLiteral("/KVTA/TEMP"));
+    EXPECT_TRUE(avisos.isEmpty());
     EXPECT_TRUE(QDir(temp).exists());
 }
 
@@ -87,7 +89,10 @@ TEST_F(Arquivos, PastaTemporariaQueNaoPodeSerCriadaAvisa)
     Escrever(CaminhoInstalacao(QStringLiteral("PLX.ini")), "[Ambiente]\nCaminho=" + b.Pasta().toUtf8() + "/arquivo\n");
     TInterfaceRoteirizada roteiro;
     DefinirInterfaceUsuario(&roteiro);
-    EXPECT_EQ(U::PastaTemporariaPLX(QStringLiteral("SS")), QString());
+    TAvisos avisos;
+    EXPECT_EQ(U::PastaTemporariaPLX(QStringLiteral("SS"), avisos), QString());
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty()); // the caller tells it
+    U::MostrarAvisos(avisos);
     DefinirInterfaceUsuario(nullptr);
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QLatin1String("SS0227 - ")));

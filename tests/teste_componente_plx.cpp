@@ -6,6 +6,7 @@
 #include "util/Caminhos.h"
 #include "util/CatalogoMensagens.h"
 #include "util/ENegocio.h"
+#include "util/TUtilitarios.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <tuple>
 
 namespace {
 
@@ -139,15 +141,18 @@ TEST_F(ComponenteNoPrograma, EnviarDevolveDataEProtocolo)
 }
 
 // Without a configured certificate the component answers 1: the check refuses
-// with the caller's prefix and 0261.
+// with the caller's prefix and 0261, which the caller shows.
 TEST_F(ComponenteNoPrograma, CertificadoNaoConfiguradoERecusado)
 {
     TComponentePLX plx(TComponentePLX::CaminhoPadrao());
     TRetInfoCert lido;
     lido.Texto = QStringLiteral("sobra");
-    EXPECT_FALSE(plx.ValidarCertificado(QStringLiteral("FE"), 1, 11222333000181LL, &lido));
+    const auto recusa = plx.ConferirCertificado(QStringLiteral("FE"), 1, 11222333000181LL, &lido);
+    ASSERT_TRUE(recusa);
     EXPECT_EQ(lido.Retorno, 1);
     EXPECT_TRUE(lido.Texto.isEmpty());
+    EXPECT_TRUE(Dialogos().isEmpty());
+    TUtilitarios::MostrarAvisos({*recusa});
     EXPECT_EQ(Dialogos(), QStringList{QStringLiteral("Erro|FE0261 - texto 261")});
 }
 
@@ -217,11 +222,16 @@ TEST(MensagensDoComponente, CadaResultadoComSuaMensagem)
     }
 }
 
-TEST_F(ComponenteNoPrograma, MostrarResultadoUsaOPrefixoDaTela)
+TEST_F(ComponenteNoPrograma, AvisoResultadoUsaOPrefixoDaTela)
 {
-    TComponentePLX::MostrarResultado(F::Receber, 0, QStringLiteral("RA"));
-    TComponentePLX::MostrarResultado(F::Receber, 12, QStringLiteral("RA")); // shows nothing
-    TComponentePLX::MostrarResultado(F::ObterArquivo, 999, QStringLiteral("CT"));
+    TAvisos avisos;
+    for (const auto& [funcao, resultado, prefixo] : {std::tuple{F::Receber, 0, "RA"}, std::tuple{F::Receber, 12, "RA"},
+                                                     std::tuple{F::ObterArquivo, 999, "CT"}})
+        if (const auto aviso = TComponentePLX::AvisoResultado(funcao, resultado, QLatin1String(prefixo)))
+            avisos << *aviso;
+    ASSERT_EQ(avisos.size(), 2); // 12 tells nothing
+    EXPECT_TRUE(Dialogos().isEmpty());
+    TUtilitarios::MostrarAvisos(avisos);
     EXPECT_EQ(Dialogos(),
               (QStringList{QStringLiteral("Informação|RA0006 - texto 6"), QStringLiteral("Erro|CT0262 - texto 262")}));
 }
@@ -257,7 +267,9 @@ TEST_F(ComponenteNoPrograma, ComponenteAusenteDizQueComandoEstaIndisponivel)
             EXPECT_EQ(e.Message(), indisponivel);
         }
         roteiro.Mostrados.clear();
-        EXPECT_FALSE(plx.ValidarCertificado(QStringLiteral("FE"), 1, 11222333000181LL));
+        const auto recusa = plx.ConferirCertificado(QStringLiteral("FE"), 1, 11222333000181LL);
+        ASSERT_TRUE(recusa);
+        TUtilitarios::MostrarAvisos({*recusa});
         EXPECT_EQ(Dialogos(), QStringList{QStringLiteral("Erro|") + plx.Indisponibilidade(F::InfoCertificado)});
         EXPECT_TRUE(plx.Indisponibilidade(F::InfoCertificado)
                         .endsWith(QStringLiteral("a verificação do certificado digital está indisponível.")));

@@ -136,7 +136,7 @@ TEST_F(DatasBanco, DiasUteisEVencimento)
     EXPECT_EQ(VencimentoDeposito(dias, EncodeDate(2025, 3, 15)), EncodeDate(2025, 4, 7));
 }
 
-TEST_F(DatasBanco, ValidarDataDigitadaRecusaTextoAlemDaData)
+TEST_F(DatasBanco, RecusaDataDigitadaRecusaTextoAlemDaData)
 {
     TInterfaceRoteirizada roteiro;
     DefinirInterfaceUsuario(&roteiro);
@@ -159,10 +159,12 @@ TEST_F(DatasBanco, ValidarDataDigitadaRecusaTextoAlemDaData)
     for (const auto& c : casos) {
         roteiro.Mostrados.clear();
         const QString texto = QString::fromUtf8(c.texto);
-        EXPECT_EQ(U::ValidarDataDigitada(texto, QStringLiteral("FE"), QString::fromUtf8(c.obrigatorio),
-                                         QStringLiteral("0046")),
-                  c.aceita)
-            << c.texto;
+        const auto recusa =
+            U::RecusaDataDigitada(texto, QStringLiteral("FE"), QString::fromUtf8(c.obrigatorio), QStringLiteral("0046"));
+        EXPECT_EQ(!recusa, c.aceita) << c.texto;
+        EXPECT_TRUE(roteiro.Mostrados.isEmpty()) << c.texto;
+        if (recusa)
+            U::MostrarAvisos({*recusa});
         const QString mensagem = QString::fromUtf8(c.mensagem);
         if (mensagem.isEmpty()) {
             EXPECT_TRUE(roteiro.Mostrados.isEmpty()) << c.texto;

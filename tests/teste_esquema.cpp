@@ -3,6 +3,8 @@
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
+#include "util/TUtilitarios.h"
+
 
 #include <QDate>
 #include <QDir>
@@ -129,7 +131,20 @@ TEST_F(Esquema, PassoQueFalhaEAbandonadoEmSilencioSemDesfazerAVersao)
     // A missing constraint makes step 1 fail after it committed its version.
     b.Banco().ExecuteSQL(
         QStringLiteral("ALTER TABLE VTQTBG21_EMPREGADO_HMLGO DROP CONSTRAINT PK_VTQTBG21_EMPREGADO_HMLGO"));
-    TAtualizacaoBanco(b.Banco()).Aplicar();
+    QFile::remove(TUtilitarios::CaminhoLogErro());
+    TInterfaceRoteirizada roteiro;
+    DefinirInterfaceUsuario(&roteiro);
+    const QStringList falhas = TAtualizacaoBanco(b.Banco()).Aplicar();
+    DefinirInterfaceUsuario(nullptr);
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty());
+    // Not shown, but kept with its cause in the error log.
+    ASSERT_EQ(falhas.size(), 1);
+    EXPECT_TRUE(falhas[0].contains(QLatin1String("PK_VTQTBG21_EMPREGADO_HMLGO"))) << falhas[0].toStdString();
+    QFile log(TUtilitarios::CaminhoLogErro());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString registrado = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(registrado.contains(QStringLiteral("Erro Técnico: ") + falhas[0].section(u'\n', 0, 0)))
+        << registrado.toStdString();
     EXPECT_FALSE(b.Banco().InTransaction());
     EXPECT_EQ(Versao(), QStringLiteral("2.0.5")) << "passos 2 e 3 seguem depois da falha do passo 1";
 

@@ -1,3 +1,4 @@
+#include "db/EBancoDados.h"
 #include "db/ExtracaoDados.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TImportacaoIndices.h"
@@ -6,6 +7,7 @@
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/ExecucaoCli.h"
+#include "support/Falhas.h"
 #include "util/ENegocio.h"
 
 #include <QDir>
@@ -182,10 +184,32 @@ TEST_F(ImportacaoIndices, ArquivoRuimNaoMudaNada)
             ADD_FAILURE() << "imported";
         } catch (const ENegocio& e) {
             EXPECT_EQ(e.Codigo(), QStringLiteral("TI0192"));
+            // Which fault it was stays in the technical text the error log keeps.
+            EXPECT_GT(e.Message().size(), QStringLiteral("Mensagem TI0192: ").size()) << e.Message().toStdString();
         }
         EXPECT_EQ(Retrato(), antes);
         EXPECT_TRUE(QDir(Trabalho()).isEmpty());
     }
+}
+
+// The database fails while the complements are recomputed: that failure goes
+// up with its cause, not as a defective archive (TI0192), and nothing changed.
+TEST_F(ImportacaoIndices, FalhaDoBancoNaoViraArquivoDefeituoso)
+{
+    AbrirMovimento();
+    FazerFalhar(b.Banco(), QStringLiteral("VTQTBG07_COMPLEMENTO_SALDO"), QStringLiteral("UPDATE"));
+    Compactar(Arquivo(), Membros);
+    const QString antes = Retrato();
+    try {
+        Importar();
+        ADD_FAILURE() << "imported";
+    } catch (const EBancoDados& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("falha provocada"))) << e.Message().toStdString();
+    } catch (const ENegocio& e) {
+        ADD_FAILURE() << "told as " << e.Codigo().toStdString();
+    }
+    EXPECT_EQ(Retrato(), antes);
+    EXPECT_TRUE(QDir(Trabalho()).isEmpty());
 }
 
 TEST_F(ImportacaoIndices, MembroTruncadoNaoMudaNada)

@@ -76,6 +76,19 @@ protected:
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(conteudo);
     }
+    // The start as the program's top level makes it: a failure is raised,
+    // then shown and logged there. Whether the connection was made.
+    bool IniciarNoTopo(TContexto& contexto)
+    {
+        try {
+            return TInicializacao::IniciarConexao(contexto);
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(roteiro.Mostrados.isEmpty()) << "the start itself shows nothing";
+            TUtilitarios::TratarExcecao(QStringLiteral("CallMainForm"), e);
+            return false;
+        }
+    }
+
     QString LogErro()
     {
         QFile f(TUtilitarios::CaminhoLogErro());
@@ -111,10 +124,9 @@ TEST_F(Inicio, ConfiguracaoAusenteAvisaENaoTocaNoBanco)
     QFile::remove(b.Pasta() + QStringLiteral("/KVTA/KVTA.ini"));
     TContexto contexto;
     EXPECT_FALSE(TInicializacao::IniciarConexao(contexto));
-    ASSERT_EQ(roteiro.Mostrados.size(), 1);
-    EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Arquivo KVTA.ini não existente."));
-    EXPECT_EQ(roteiro.Mostrados[0].Titulo, QStringLiteral("DRAV Eletrônica - Arquivo não encontrado"));
-    EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Erro);
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty()) << "the front end tells it";
+    EXPECT_EQ(TInicializacao::TextoSemConfiguracao, QStringLiteral("Arquivo KVTA.ini não existente."));
+    EXPECT_EQ(TInicializacao::TituloSemConfiguracao, QStringLiteral("DRAV Eletrônica - Arquivo não encontrado"));
     EXPECT_FALSE(contexto.Banco().Connected);
 }
 
@@ -130,7 +142,7 @@ TEST_F(Inicio, BancoAusenteOuCorrompidoVaiAoLogDeErros)
             f.write(lixo);
         }
         TContexto contexto;
-        EXPECT_FALSE(TInicializacao::IniciarConexao(contexto));
+        EXPECT_FALSE(IniciarNoTopo(contexto));
         ASSERT_EQ(roteiro.Mostrados.size(), 1);
         EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(
             QLatin1String("Ocorreu um erro ao tentar acessar o banco de dados.")));
@@ -148,7 +160,7 @@ TEST_F(Inicio, BancoEmUsoPorOutroProgramaDizOMotivo)
     outro.start(ExecutavelTeste(QStringLiteral("segurar_banco")), {b.Arquivo()});
     ASSERT_TRUE(outro.waitForReadyRead(20000));
     TContexto contexto;
-    EXPECT_FALSE(TInicializacao::IniciarConexao(contexto));
+    EXPECT_FALSE(IniciarNoTopo(contexto));
     outro.closeWriteChannel();
     outro.waitForFinished(10000);
     ASSERT_EQ(roteiro.Mostrados.size(), 1);

@@ -22,7 +22,7 @@ class ImpressaoGuias : public ::testing::Test {
 protected:
     TCamposGuia Campos(const QString& linha, const TListaGuiasImpressao& lista)
     {
-        auto ds = TFonteGuias(b.Banco()).ListarGuias({{linha, Decimal(), 0, QString()}}, QString());
+        auto ds = TFonteGuias(b.Banco()).ListarGuias({{linha, Decimal(), 0, QString()}});
         EXPECT_EQ(ds->RecordCount(), 1);
         return TRelGuiaTotalizadora::Campos(*ds, lista);
     }
@@ -72,7 +72,7 @@ TEST_F(ImpressaoGuias, GuiaProvisoriaNaoEImpressa)
     const QString provisoria = InserirGuia(b.Banco(), QString(44, u'9'), Empresa, QStringLiteral("EMPRESA P"), 1);
     TFonteGuias fonte(b.Banco());
     TRelGuiaTotalizadora r;
-    EXPECT_THROW(r.ImprimirGuias(fonte, {{provisoria, Decimal(), 0, QString()}}, QString()), Exception);
+    EXPECT_THROW(r.ImprimirGuias(fonte, {{provisoria, Decimal(), 0, QString()}}), Exception);
 }
 
 TEST_F(ImpressaoGuias, DemonstrativoAntesDaQuitacaoComprovanteDepois)
@@ -82,7 +82,7 @@ TEST_F(ImpressaoGuias, DemonstrativoAntesDaQuitacaoComprovanteDepois)
                                      EncodeDate(2024, 4, 20));
     TFonteGuias fonte(b.Banco());
     TRelPadraoRecolhimento r;
-    r.ImprimirDemonstrativo(fonte, aberta, {}, QString());
+    r.ImprimirDemonstrativo(fonte, aberta, {});
     ASSERT_EQ(r.Paginas.size(), 2u) << "one page per worker";
     const TCamposDemonstrativo& d = r.Paginas[0];
     EXPECT_FALSE(d.Quitada);
@@ -97,11 +97,11 @@ TEST_F(ImpressaoGuias, DemonstrativoAntesDaQuitacaoComprovanteDepois)
     EXPECT_EQ(d.ValorEmpresa, QStringLiteral("116,75"));
 
     // Only the listed keys (PIS, admission, category).
-    r.ImprimirDemonstrativo(fonte, aberta, {QStringLiteral("100000000272015-03-021")}, QString());
+    r.ImprimirDemonstrativo(fonte, aberta, {QStringLiteral("100000000272015-03-021")});
     ASSERT_EQ(r.Paginas.size(), 1u);
     EXPECT_EQ(r.Paginas[0].Nome, QStringLiteral("TRABALHADOR 2"));
 
-    r.ImprimirDemonstrativo(fonte, paga, {}, QString());
+    r.ImprimirDemonstrativo(fonte, paga, {});
     ASSERT_EQ(r.Paginas.size(), 1u);
     EXPECT_TRUE(r.Paginas[0].Quitada);
     EXPECT_EQ(r.Paginas[0].Quitacao, QStringLiteral("20/04/2024"));

@@ -5,8 +5,10 @@
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "util/ENegocio.h"
+#include "util/Exception.h"
 
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace Cenario;
@@ -125,7 +127,7 @@ TEST_F(Listagens, CadaListagemMostraSeusDados)
          [&] { return TRelSaldos(b.Banco()).OcorrenciaSaldo(chave); },
          {"RESPONSÁVEL: 00.000.000/0001-91 - ESCRITORIO", "CÓDIGO DO TRABALHADOR NA VORNA", "4242", "OCORRÊNCIA : 0"}},
         {"saldo-empresa",
-         [&] { return TRelSaldos(b.Banco()).SaldoEmpresa(1, CNPJEmpresa, QStringLiteral("NU_PIS")); },
+         [&] { return TRelSaldos(b.Banco()).SaldoEmpresa(1, CNPJEmpresa, {TColunaSaldos::PIS}); },
          {"INFORMAÇÃO DE SALDO PARA FINS RESCISÓRIOS - IS (LEI 8.036/90 - Art. 18)", "1.234,56", "10/03/2024",
           "CRED. JUROS"}},
         {"saldo-trabalhador",
@@ -156,4 +158,52 @@ TEST_F(Listagens, CadaListagemMostraSeusDados)
                   .ArquivosEnviados(Filtro(3, QStringLiteral("11112222.33334444.55556666.77778888")))
                   .QuantidadeDetalhes(),
               1);
+}
+
+// An order reaches the SQL only as one of the report's own columns: a name
+// the command line gives is one of the four or nothing, and a value forced
+// outside its enumeration is refused rather than printed in some order.
+TEST(OrdensRelatorio, SoColunasDoRelatorio)
+{
+    const struct {
+        const char* Nome;
+        std::optional<TColunaSaldos> Coluna;
+    } nomes[] = {{"nome", TColunaSaldos::Nome},
+                 {"PIS", TColunaSaldos::PIS},
+                 {"Admissao", TColunaSaldos::Admissao},
+                 {"saldo", TColunaSaldos::Saldo},
+                 {"NU_PIS", std::nullopt},
+                 {"NO_EMPREGADO DESC", std::nullopt},
+                 {"nome; DROP TABLE VTQTBG02_EMPRESA", std::nullopt},
+                 {"", std::nullopt}};
+    for (const auto& n : nomes)
+        EXPECT_EQ(OrdemRelatorio::ColunaSaldos(QString::fromUtf8(n.Nome)), n.Coluna) << n.Nome;
+
+    EXPECT_EQ(OrdemRelatorio::Termos(TOrdemSaldos{TColunaSaldos::PIS, TSentidoOrdem::Decrescente}, QStringLiteral("C")),
+              QStringLiteral("C.NU_PIS DESC"));
+    EXPECT_EQ(OrdemRelatorio::Termos(TOrdemEnvios{}), QString()) << "the protocol's order alone";
+    EXPECT_THROW(OrdemRelatorio::Termos(TOrdemSaldos{static_cast<TColunaSaldos>(4)}), Exception);
+    EXPECT_THROW(OrdemRelatorio::Termos(TOrdemGuias{static_cast<TColunaGuias>(-1)}), Exception);
+}
+
+// The balances print in the order asked, each direction.
+TEST_F(Listagens, SaldoEmpresaNaOrdemPedida)
+{
+    InserirConta(b.Banco(), InserirTrabalhador(b.Banco(), ChavePadrao()), 1, 0, "10.00", QStringLiteral("ZE SILVA"));
+    InserirConta(b.Banco(), InserirTrabalhador(b.Banco(), ChavePadrao(CNPJEmpresa, OutroPISValido)), 2, 0, "20.00",
+                 QStringLiteral("ANA SILVA"));
+    const auto nomes = [&](const TOrdemSaldos& ordem) {
+        QStringList lidos;
+        for (const TLinhaListagem& l : TRelSaldos(b.Banco()).SaldoEmpresa(1, CNPJEmpresa, ordem).Linhas)
+            for (const char* nome : {"ANA SILVA", "ZE SILVA"})
+                if (l.Textos.contains(QLatin1String(nome)))
+                    lidos << QLatin1String(nome);
+        return lidos;
+    };
+    const QStringList anaPrimeiro{QStringLiteral("ANA SILVA"), QStringLiteral("ZE SILVA")};
+    const QStringList zePrimeiro{QStringLiteral("ZE SILVA"), QStringLiteral("ANA SILVA")};
+    EXPECT_EQ(nomes({}), anaPrimeiro);
+    EXPECT_EQ(nomes({TColunaSaldos::Nome, TSentidoOrdem::Decrescente}), zePrimeiro);
+    EXPECT_EQ(nomes({TColunaSaldos::Saldo}), zePrimeiro);
+    EXPECT_EQ(nomes({TColunaSaldos::Saldo, TSentidoOrdem::Decrescente}), anaPrimeiro);
 }

@@ -86,6 +86,26 @@ TEST_F(Rescisao, DepositoAtrasadoSomaJAMDoIndice)
               QStringLiteral("032024"));
 }
 
+// The missing index cannot be recorded: the database's failure goes up with
+// its cause, never as a deposit that cannot be computed (0372), and nothing
+// of the complement is stored.
+TEST_F(Rescisao, FalhaDoBancoNoDepositoNaoViraSemDeposito)
+{
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, "
+                                        "DT_RECOLHIMENTO_PRORATA) VALUES ('2024-05-02', '2024-05-13')"));
+    FazerFalhar(b.Banco(), QStringLiteral("VTQTBG18_INCONSISTENCIA_ARQUIVO"), QStringLiteral("INSERT"));
+    auto marco = Complemento("2024", "03", "1000.00");
+    marco->CarregaRelacionados = true;
+    try {
+        marco->Incluir();
+        ADD_FAILURE() << "the failure was swallowed";
+    } catch (const EBancoDados& e) {
+        EXPECT_TRUE(MensagemExcecao(e).contains(QLatin1String("falha provocada"))) << MensagemExcecao(e).toStdString();
+    }
+    EXPECT_NE(marco->CodigoErro, QStringLiteral("0372"));
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG07_COMPLEMENTO_SALDO")), 0);
+}
+
 TEST_F(Rescisao, IncluirComplementosSomaNaRescisao)
 {
     for (const char* mes : {"01", "02"}) {

@@ -48,6 +48,13 @@ protected:
     void TearDown() override { DefinirInterfaceUsuario(nullptr); }
 
     QStringList Mostrados() { return CodigosMostrados(roteiro); }
+    // What a send left to tell, shown as the window shows it; the send itself shows nothing.
+    QStringList Avisados(const TNovaTransmissao& transmissao)
+    {
+        EXPECT_TRUE(roteiro.Mostrados.isEmpty());
+        U::MostrarAvisos(transmissao.Avisos());
+        return Mostrados();
+    }
     // The rows of every table a new transmission writes.
     QStringList Estado() const
     {
@@ -94,7 +101,7 @@ TEST_F(NovaTransmissao, NovasGuiasSobProtocoloTipo9)
     TNovaTransmissao transmissao(b.Banco(), b.Contexto().ComponentePLX(), false);
     ASSERT_TRUE(transmissao.Transmitir(ConsultaEnviados::ProtocoloExibido(original)));
     EXPECT_TRUE(transmissao.Registrado());
-    EXPECT_EQ(Mostrados(), QStringList{S("AE0005")});
+    EXPECT_EQ(Avisados(transmissao), QStringList{S("AE0005")});
     const QString novo = transmissao.ProtocoloNovo();
     EXPECT_EQ(novo.size(), 32) << "the component's protocol without its dots";
     EXPECT_EQ(b.Valor(S("SELECT NU_ARQUIVO FROM VTQTBG13_PROTOCOLO WHERE CO_PROTOCOLO = '%1'").arg(novo)), S("9"));
@@ -121,7 +128,7 @@ TEST_F(NovaTransmissao, NovasGuiasSobProtocoloTipo9)
 
     const QStringList estado = Estado();
     EXPECT_FALSE(transmissao.Transmitir(novo));
-    EXPECT_EQ(Mostrados(), QStringList{S("AE0306")});
+    EXPECT_EQ(Avisados(transmissao), QStringList{S("AE0306")});
     EXPECT_EQ(Estado(), estado);
 }
 
@@ -133,7 +140,7 @@ TEST_F(NovaTransmissao, EnvioRecusadoNaoMudaNada)
     const QStringList estado = Estado();
     TNovaTransmissao transmissao(b.Banco(), b.Contexto().ComponentePLX(), false);
     EXPECT_FALSE(transmissao.Transmitir(original));
-    EXPECT_EQ(Mostrados(), QStringList{S("AE0167")});
+    EXPECT_EQ(Avisados(transmissao), QStringList{S("AE0167")});
     EXPECT_EQ(Estado(), estado);
     EXPECT_TRUE(ArquivosDeEnvio().isEmpty());
 }
@@ -147,7 +154,7 @@ TEST_F(NovaTransmissao, FalhaAoRegistrarDesfazORegistroInteiro)
     TNovaTransmissao transmissao(b.Banco(), b.Contexto().ComponentePLX(), true);
     EXPECT_TRUE(transmissao.Transmitir(original));
     EXPECT_FALSE(transmissao.Registrado());
-    EXPECT_EQ(Mostrados(), (QStringList{S("AE0005"), S("AE0144")}));
+    EXPECT_EQ(Avisados(transmissao), (QStringList{S("AE0005"), S("AE0144")}));
     EXPECT_EQ(Estado(), estado);
 }
 

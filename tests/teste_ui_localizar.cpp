@@ -236,22 +236,21 @@ TEST_F(Localizar, LocalizarNoDataSetPorChave)
     auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT NU_INSCRICAO, NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA "
                                                  "ORDER BY NO_RAZAO_SOCIAL"));
     ds->MoverPara(2);
-    EXPECT_TRUE(LocalizarNoDataSet(*ds, QStringLiteral("SR"), true, QStringLiteral("RAZAO-zeta")));
+    EXPECT_TRUE(LocalizarNoDataSet(*ds, true, QStringLiteral("RAZAO-zeta")));
     EXPECT_EQ(ds->RecNo(), 1);
-    EXPECT_TRUE(LocalizarNoDataSet(*ds, QStringLiteral("SR"), false, QStringLiteral("INSCRICAO-0012345678000195")));
+    EXPECT_TRUE(LocalizarNoDataSet(*ds, false, QStringLiteral("INSCRICAO-0012345678000195")));
     EXPECT_EQ(ds->FieldByName(QStringLiteral("NO_RAZAO_SOCIAL")).AsString(), Padaria);
     EXPECT_TRUE(roteiro.Mostrados.isEmpty());
 
-    // Without a match the row stays and the caller's prefix says so; a name
-    // compared whole (not partial) must be equal.
+    // Without a match the row stays and nothing is shown: the window tells
+    // it; a name compared whole (not partial) must be equal.
     for (const char* texto : {"RAZAO-ZETA", "INSCRICAO-12345678000196", "INSCRICAO-'; DROP TABLE X; --"}) {
-        EXPECT_FALSE(LocalizarNoDataSet(*ds, QStringLiteral("SR"), false, QString::fromLatin1(texto))) << texto;
+        EXPECT_FALSE(LocalizarNoDataSet(*ds, false, QString::fromLatin1(texto))) << texto;
         EXPECT_EQ(ds->FieldByName(QStringLiteral("NO_RAZAO_SOCIAL")).AsString(), Padaria);
     }
-    ASSERT_EQ(roteiro.Mostrados.size(), 3);
-    EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(QStringLiteral("SR0092")));
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty());
     try {
-        LocalizarNoDataSet(*ds, QStringLiteral("SR"), true, QStringLiteral("CPF-123"));
+        LocalizarNoDataSet(*ds, true, QStringLiteral("CPF-123"));
         ADD_FAILURE() << "an unknown key is refused";
     } catch (const ENegocio& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Campo não localizado na Coleção."));

@@ -115,6 +115,7 @@ TGanchosFolha GanchosFolhaPrograma(TContexto& contexto, QWidget* pai)
         TSolicitacaoSaldoRecisorio solicitacao(contexto.Banco(), contexto.ComponentePLX(),
                                                contexto.Configuracao.SelecionaArquivo == QLatin1String("N"));
         solicitacao.Solicitar(TSolicitacaoSaldoRecisorio::DaTabelaChaves(chaves));
+        TUtilitarios::MostrarAvisos(solicitacao.Avisos());
     };
     ganchos.RelatorioInconsistencias = [&contexto, pai] {
         TVisualizacaoRelatorio::Imprimir(

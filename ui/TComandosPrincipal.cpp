@@ -575,9 +575,11 @@ try {
 void TComandosPrincipal::ReceberArquivos()
 try {
     TComponentePLX& componente = FJanela.Contexto().ComponentePLX();
-    if (!componente.ValidarCertificado(QStringLiteral("FE"), FJanela.TipoInscricaoResponsavel(),
-                                       FJanela.InscricaoResponsavel().toLongLong()))
+    if (const auto recusa = componente.ConferirCertificado(QStringLiteral("FE"), FJanela.TipoInscricaoResponsavel(),
+                                                           FJanela.InscricaoResponsavel().toLongLong())) {
+        TUtilitarios::MostrarAvisos({*recusa});
         return;
+    }
     int resultado;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -586,7 +588,9 @@ try {
         } restaurar;
         resultado = componente.Receber();
     }
-    TComponentePLX::MostrarResultado(TComponentePLX::TFuncao::Receber, resultado, QStringLiteral("RA"));
+    if (const auto aviso = TComponentePLX::AvisoResultado(TComponentePLX::TFuncao::Receber, resultado,
+                                                          QStringLiteral("RA")))
+        TUtilitarios::MostrarAvisos({*aviso});
 } catch (const std::exception& e) {
     TUtilitarios::TratarExcecao(QStringLiteral("mnuReceberArquivos"), e);
 }

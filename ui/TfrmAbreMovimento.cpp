@@ -220,10 +220,17 @@ void TfrmAbreMovimento::Ocupar(bool ocupado)
 void TfrmAbreMovimento::Fechar()
 {
     int falhas = 0;
+    std::optional<TAviso> recusa;
     {
         const TAmpulheta ampulheta;
-        if (!FechamentoMovimento::CertificadoValido(FContexto))
-            return;
+        recusa = FechamentoMovimento::RecusaCertificado(FContexto);
+    }
+    if (recusa) {
+        U::MostrarAvisos({*recusa});
+        return;
+    }
+    {
+        const TAmpulheta ampulheta;
         falhas = FechamentoMovimento::VerificarParticipantes(FContexto);
         if (falhas > 0)
             SincronizarEstados(FContexto.Arvore(), FContexto.Banco());
@@ -259,13 +266,15 @@ bool TfrmAbreMovimento::Gerar()
     auto carregador = CriarGeracaoRescisorio(FContexto, motivo);
     if (!carregador)
         throw ENegocio(motivo);
+    const TCarregadorRescisorio* geracao = carregador.get(); // the job keeps it to the completion
     TfrmProgImporta janela(this);
     janela.ConfigurarTarefa(TModoTarefa::Rescisorio, QStringLiteral("Geração de arquivo DRAV"),
                             {QStringLiteral("Calculando DRAV"), QStringLiteral("Acessando Nexilo"),
                              QStringLiteral("Enviando Informações")});
     auto tarefa = std::make_unique<TTarefa>(FContexto.Banco(), TModoTarefa::Rescisorio, std::move(carregador));
-    const TResultadoTarefa r = janela.Executar(std::move(tarefa), [this](const TResultadoTarefa& resultado) {
+    const TResultadoTarefa r = janela.Executar(std::move(tarefa), [this, geracao](const TResultadoTarefa& resultado) {
         FContexto.LerDataPagamento();
+        U::MostrarAvisos(geracao->Arquivo().Avisos());
         if (resultado.Sucesso())
             U::MostrarMensagem(QStringLiteral("990245"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
         else if (!resultado.Excecao && !resultado.Cancelada())

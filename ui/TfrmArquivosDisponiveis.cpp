@@ -228,9 +228,9 @@ void TfrmArquivosDisponiveis::Carregar(const TModeloArquivosDisponiveis::TLinha&
             if (resultado == 1 || resultado == 999)
                 TUtilitarios::MostrarMensagem(resultado == 1 ? QStringLiteral("CT0261") : QStringLiteral("CT0262"),
                                               TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
-            else
-                TComponentePLX::MostrarResultado(TComponentePLX::TFuncao::ObterArquivo, resultado,
-                                                 QStringLiteral("CT"));
+            else if (const auto aviso = TComponentePLX::AvisoResultado(TComponentePLX::TFuncao::ObterArquivo,
+                                                                       resultado, QStringLiteral("CT")))
+                TUtilitarios::MostrarAvisos({*aviso});
             return;
         }
     } else {

@@ -416,6 +416,7 @@ void TfrmConsultaArquivosEnviados::Retransmitir()
     if (a->Tipo != TNovaTransmissao::TipoOrigem || !Confirmar("AE0305"))
         return;
     const TArquivoEnviado arquivo = *a;
+    TAvisos avisos;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restaurar {
@@ -424,25 +425,25 @@ void TfrmConsultaArquivosEnviados::Retransmitir()
         TNovaTransmissao transmissao(FContexto.Banco(), FContexto.ComponentePLX(),
                                      FContexto.Configuracao.SelecionaArquivo.toUpper() == QLatin1String("N"));
         transmissao.Transmitir(arquivo.Protocolo, arquivo.DataEnvio);
+        avisos = transmissao.Avisos();
     } catch (...) {
         Preencher(); // the list is read again however the send ends
         throw;
     }
+    U::MostrarAvisos(avisos);
     Preencher();
 }
 
 // One column of the company grid orders the companies within each protocol.
-QString TfrmConsultaArquivosEnviados::OrdemImpressao() const
+TOrdemEnvios TfrmConsultaArquivosEnviados::OrdemImpressao() const
 {
     const int coluna = FOrdemEmpresas->sortColumn();
-    const char* campo = coluna == EmpRazao ? "NO_RAZAO_SOCIAL"
-        : coluna == EmpCodigo              ? "CO_BARRAS_ENVIO_EMPRESA"
-        : coluna == EmpRecolhimento        ? "DT_RECOLHIMENTO_ENVIO_EMPRESA"
-                                           : nullptr;
-    if (!campo)
-        return {};
-    return QLatin1String(campo)
-        + (FOrdemEmpresas->sortOrder() == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    const TColunaEnvios campo = coluna == EmpRazao ? TColunaEnvios::Razao
+        : coluna == EmpCodigo                      ? TColunaEnvios::CodigoBarras
+        : coluna == EmpRecolhimento                ? TColunaEnvios::Recolhimento
+                                                   : TColunaEnvios::Protocolo;
+    return {campo, FOrdemEmpresas->sortOrder() == Qt::DescendingOrder ? TSentidoOrdem::Decrescente
+                                                                      : TSentidoOrdem::Crescente};
 }
 
 void TfrmConsultaArquivosEnviados::Imprimir()

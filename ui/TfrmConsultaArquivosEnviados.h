@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ConsultaEnviados.h"
+#include "reports/OrdensRelatorio.h"
 
 #include <QDialog>
 
@@ -85,7 +86,7 @@ private:
     void AtualizarBotoes();
     bool SelecionarArquivo(const TArquivoEnviado& arquivo);
     void LocalizarEmOutros(TChaveEnviados chave, const QString& valor);
-    QString OrdemImpressao() const;
+    TOrdemEnvios OrdemImpressao() const;
 };
 
 // Opens the window from the main menu; tells "AE0310" when no file was sent.

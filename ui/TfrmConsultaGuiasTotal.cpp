@@ -307,22 +307,21 @@ void TfrmConsultaGuiasTotal::LocalizarPIS(qint64 pis)
     Informar("GR0092");
 }
 
-QString TfrmConsultaGuiasTotal::OrdemGuias() const
+TOrdemGuias TfrmConsultaGuiasTotal::OrdemGuias() const
 {
-    const QString campo = FOrdemGuias->sortColumn() == GuiRazao ? QStringLiteral("NO_RAZAO_SOCIAL")
-                                                                : QStringLiteral("NU_INSCRICAO_GUIA");
+    const TColunaGuias campo = FOrdemGuias->sortColumn() == GuiRazao ? TColunaGuias::Razao : TColunaGuias::Inscricao;
     const bool desc = FOrdemGuias->sortColumn() >= 0 && FOrdemGuias->sortOrder() == Qt::DescendingOrder;
-    return campo + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return {campo, desc ? TSentidoOrdem::Decrescente : TSentidoOrdem::Crescente};
 }
 
-QString TfrmConsultaGuiasTotal::OrdemTrabalhadores() const
+TOrdemTrabalhadoresGuia TfrmConsultaGuiasTotal::OrdemTrabalhadores() const
 {
     const int coluna = FOrdemTrabalhadores->sortColumn();
-    const QString campo = coluna == TrbNome ? QStringLiteral("NO_EMPREGADO")
-        : coluna == TrbAdmissao             ? QStringLiteral("DT_ADMISSAO_GUIA")
-                                            : QStringLiteral("NU_PIS_GUIA");
+    const TColunaTrabalhadoresGuia campo = coluna == TrbNome ? TColunaTrabalhadoresGuia::Nome
+        : coluna == TrbAdmissao                              ? TColunaTrabalhadoresGuia::Admissao
+                                                             : TColunaTrabalhadoresGuia::PIS;
     const bool desc = coluna >= 0 && FOrdemTrabalhadores->sortOrder() == Qt::DescendingOrder;
-    return campo + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return {campo, desc ? TSentidoOrdem::Decrescente : TSentidoOrdem::Crescente};
 }
 
 void TfrmConsultaGuiasTotal::Imprimir()
@@ -347,7 +346,7 @@ void TfrmConsultaGuiasTotal::Imprimir()
                 {FGuias[i].LinhaDigitavel, FGuias[i].Total, FGuias[i].Trabalhadores, FGuias[i].RazaoSocial});
         if (lista.empty())
             return;
-        const QString ordem = OrdemGuias();
+        const TOrdemGuias ordem = OrdemGuias();
         TRelGuiaTotalizadora documento;
         documento.Versao = FormatoRelatorio::LinhaVersao(banco);
         TFonteGuias fonte(banco);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guides/ConsultaGuias.h"
+#include "reports/OrdensRelatorio.h"
 
 #include <QDialog>
 
@@ -66,8 +67,8 @@ private:
     void Selecionar(QTableView* grade, QSortFilterProxyModel* ordem, int linha);
     void LocalizarPIS(qint64 pis);
     void AtualizarBotoes();
-    QString OrdemGuias() const;
-    QString OrdemTrabalhadores() const;
+    TOrdemGuias OrdemGuias() const;
+    TOrdemTrabalhadoresGuia OrdemTrabalhadores() const;
 };
 
 // "Filtro de Pesquisa de Guia": chooses the filter and opens the consultation.

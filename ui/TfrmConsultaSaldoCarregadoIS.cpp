@@ -306,15 +306,15 @@ void TfrmConsultaSaldoCarregadoIS::AbrirContasCom(const TEmpresaSaldo& empresa, 
         SelecionarLinha(FGradeContas, FOrdemContas, conta);
 }
 
-QString TfrmConsultaSaldoCarregadoIS::OrdemImpressao() const
+TOrdemSaldos TfrmConsultaSaldoCarregadoIS::OrdemImpressao() const
 {
     const int coluna = FOrdemContas->sortColumn();
-    const char* campo = coluna == CtaNome ? "NO_EMPREGADO"
-        : coluna == CtaAdmissao           ? "DT_ADMISSAO_VINCULO"
-        : coluna == CtaSaldo              ? "VR_SALDO_RESCISORIO"
-                                          : "NU_PIS";
+    const TColunaSaldos campo = coluna == CtaNome ? TColunaSaldos::Nome
+        : coluna == CtaAdmissao                   ? TColunaSaldos::Admissao
+        : coluna == CtaSaldo                      ? TColunaSaldos::Saldo
+                                                  : TColunaSaldos::PIS;
     const bool desc = coluna >= 0 && FOrdemContas->sortOrder() == Qt::DescendingOrder;
-    return QLatin1String(campo) + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return {campo, desc ? TSentidoOrdem::Decrescente : TSentidoOrdem::Crescente};
 }
 
 void TfrmConsultaSaldoCarregadoIS::Imprimir()
@@ -331,7 +331,7 @@ void TfrmConsultaSaldoCarregadoIS::Imprimir()
         if (linha < 0)
             return;
         const TEmpresaSaldo e = FEmpresas[linha];
-        const QString ordem = OrdemImpressao();
+        const TOrdemSaldos ordem = OrdemImpressao();
         TVisualizacaoRelatorio::Imprimir(
             [&banco, e, ordem] { return TRelSaldos(banco).SaldoEmpresa(e.Tipo, e.Inscricao, ordem); }, this,
             QStringLiteral("SR"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ConsultaSaldos.h"
+#include "reports/OrdensRelatorio.h"
 
 #include <QDialog>
 #include <optional>
@@ -73,5 +74,5 @@ private:
     void LocalizarPIS(qint64 pis);
     void AbrirContasCom(const TEmpresaSaldo& empresa, qint64 pis);
     void AtualizarBotoes();
-    QString OrdemImpressao() const;
+    TOrdemSaldos OrdemImpressao() const;
 };

@@ -784,7 +784,11 @@ bool TfrmFuncionarios::ConferirData(TCampoTrabalhador campo)
         // A date about to be refused is brought forward before its message.
         if (data->Data() == DataInvalida || (data->Vazia() && *obrigatorio))
             Focar(data);
-        return U::ValidarDataDigitada(data->text(), Prefixo(), QLatin1String(obrigatorio), QLatin1String(invalido));
+        const auto recusa =
+            U::RecusaDataDigitada(data->text(), Prefixo(), QLatin1String(obrigatorio), QLatin1String(invalido));
+        if (recusa)
+            U::MostrarAvisos({*recusa});
+        return !recusa;
     };
     switch (campo) {
     case CT::DataNascimento:

@@ -48,8 +48,12 @@ bool TfrmImportacaoIndice::Importar(TContexto& contexto, QWidget* pai)
         ~TCursor() { QApplication::restoreOverrideCursor(); }
     } cursor;
     janela.MostrarEtapa({});
-    if (!ImportarIndices(contexto, arquivo, [&janela](const QString& etapa) { janela.MostrarEtapa(etapa); }))
+    TAvisos avisos;
+    if (!ImportarIndices(contexto, arquivo, avisos,
+                         [&janela](const QString& etapa) { janela.MostrarEtapa(etapa); })) {
+        TUtilitarios::MostrarAvisos(avisos);
         return false;
+    }
     janela.close();
     TUtilitarios::MostrarMensagem(QStringLiteral("TI0074"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
     return true;

@@ -214,12 +214,14 @@ bool TfrmReenvioArqProcessado::Solicitar()
     for (QPushButton* b : botoes)
         b->setEnabled(false);
     bool enviado = false;
+    TAvisos avisos;
     try {
         TSolicitacaoReenvio solicitacao(FContexto.Banco(), FContexto.ComponentePLX(),
                                         FContexto.Configuracao.SelecionaArquivo == QLatin1String("N"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        enviado = solicitacao.Solicitar(FModelo->Guias());
+        enviado = solicitacao.Solicitar(FModelo->Guias(), [](const TAviso& aviso) { U::MostrarAvisos({aviso}); });
         QApplication::restoreOverrideCursor();
+        avisos = solicitacao.Avisos();
     } catch (...) {
         QApplication::restoreOverrideCursor();
         for (QPushButton* b : botoes)
@@ -228,6 +230,7 @@ bool TfrmReenvioArqProcessado::Solicitar()
     }
     for (QPushButton* b : botoes)
         b->setEnabled(true);
+    U::MostrarAvisos(avisos);
     if (enviado) {
         FModelo->Limpar();
         LimparCampos();

@@ -442,7 +442,9 @@ void TfrmSolicitacaoIS::Solicitar()
     TSolicitacaoSaldoRecisorio::Ordenar(lista);
     TSolicitacaoSaldoRecisorio solicitacao(FContexto.Banco(), FContexto.ComponentePLX(),
                                            FContexto.Configuracao.SelecionaArquivo == QLatin1String("N"));
-    if (solicitacao.Solicitar(lista))
+    const bool enviado = solicitacao.Solicitar(lista);
+    TUtilitarios::MostrarAvisos(solicitacao.Avisos());
+    if (enviado)
         accept();
 }
 

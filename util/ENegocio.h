@@ -19,6 +19,13 @@ public:
         e.FParametros = std::move(parametros);
         return e;
     }
+    // The same, with the technical cause the error log keeps beside the message.
+    static ENegocio ComCausa(const QString& codigo, const QString& causa)
+    {
+        ENegocio e(QStringLiteral("Mensagem ") + codigo + QStringLiteral(": ") + causa);
+        e.FCodigo = codigo;
+        return e;
+    }
 
     QString ClassName() const override { return QStringLiteral("ENegocio"); }
     // The message number; empty when the exception carries a plain text.

@@ -2,6 +2,7 @@
 
 #include "util/Datas.h"
 #include "util/Decimal.h"
+#include "util/Avisos.h"
 #include "util/InterfaceUsuario.h"
 
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <optional>
 
 class QDateTime;
 class TIdentificadoresGuia;
@@ -75,8 +77,9 @@ public:
     // DataInvalida for any other text.
     static TDateTime DataDigitada(const QString& texto);
     // Checks a typed date as DataDigitada does; sets the error ("0212").
-    static bool ValidarDataDigitada(const QString& texto, const QString& prefixo, const QString& codigoObrigatorio,
-                                    const QString& codigoInvalido);
+    // The refusal to tell (prefixo + one of the codes), none when accepted.
+    static std::optional<TAviso> RecusaDataDigitada(const QString& texto, const QString& prefixo,
+                                                   const QString& codigoObrigatorio, const QString& codigoInvalido);
     static int DiferencaMeses(TDateTime a, TDateTime b);
     // The prorata window of an edict: the 10th of its month to the 9th of the
     // next, "DD/MM/YYYY à DD/MM/YYYY" (curto) or "(entre DD/MM/YYYY e DD/MM/YYYY)".
@@ -105,7 +108,9 @@ public:
     static bool ValidarArquivoIndice(const QString& arquivoDados, const QString& arquivoControle);
     static void LimparPasta(const QString& pasta);
     static QStringList LerRegistro(const QString& subChave, const QStringList& nomes);
-    static QString PastaTemporariaPLX(const QString& prefixoMensagem);
+    // The component's scratch folder, made private; empty, with prefix +
+    // "0227" added to `avisos`, when it cannot be made.
+    static QString PastaTemporariaPLX(const QString& prefixoMensagem, TAvisos& avisos);
 
     // Message catalogue and error handler
     static TResultadoMensagem MostrarMensagem(const QString& codigo, TTipoMensagem tipo, TBotoesMensagem botoes,
@@ -118,6 +123,8 @@ public:
     static QString TextoMensagem(const QString& codigo, const QStringList& parametros, const QString& textoLiteral,
                                  TTipoMensagem& tipo);
     static void MensagemConclusao(const QString& prefixo, int operacao);
+    // Shows each message an operation left, in order, with an OK button.
+    static void MostrarAvisos(const TAvisos& avisos);
     // The application's handler: writes the error log and shows the exception
     // (a business exception's own message, anything else as the general failure).
     static void TratarExcecao(const QString& remetente, const std::exception& excecao);

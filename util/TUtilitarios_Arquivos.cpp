@@ -79,7 +79,7 @@ QStringList TUtilitarios::LerRegistro(const QString& subChave, const QStringList
     return valores;
 }
 
-QString TUtilitarios::PastaTemporariaPLX(const QString& prefixoMensagem)
+QString TUtilitarios::PastaTemporariaPLX(const QString& prefixoMensagem, TAvisos& avisos)
 {
     QString caminho = LerRegistro(QStringLiteral("Ambiente\\"), {QStringLiteral("Caminho")}).value(0).trimmed();
     // Without a configured folder the component works below the working folder.
@@ -89,8 +89,7 @@ QString TUtilitarios::PastaTemporariaPLX(const QString& prefixoMensagem)
     // The folder may sit on a shared path: a link or another user's folder is refused.
     ArquivosSeguros::ConferirPastaTemporaria(pasta);
     if (!ArquivosSeguros::CriarPastaPrivada(pasta)) {
-        MostrarMensagem(prefixoMensagem + QStringLiteral("0227"), TTipoMensagem::Informacao, BotoesOK,
-                        TBotaoMensagem::OK);
+        avisos.append({prefixoMensagem + QStringLiteral("0227"), TTipoMensagem::Informacao, {}});
         return {};
     }
     return pasta;

@@ -139,20 +139,17 @@ QString TUtilitarios::ValidarDataTexto(const QString& texto, int ordem)
     return FormatDateTime(FormatosRegionais().FormatoDataCurta, data);
 }
 
-bool TUtilitarios::ValidarDataDigitada(const QString& texto, const QString& prefixo, const QString& codigoObrigatorio,
-                                       const QString& codigoInvalido)
+std::optional<TAviso> TUtilitarios::RecusaDataDigitada(const QString& texto, const QString& prefixo,
+                                                        const QString& codigoObrigatorio, const QString& codigoInvalido)
 {
     LimparErro();
     if (DataDigitada(texto) == DataInvalida) {
         MarcarErro(texto);
-        MostrarMensagem(prefixo + codigoInvalido, TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
-        return false;
+        return TAviso{prefixo + codigoInvalido, TTipoMensagem::Erro, {}};
     }
-    if (SomenteDigitos(texto).isEmpty() && !codigoObrigatorio.isEmpty()) {
-        MostrarMensagem(prefixo + codigoObrigatorio, TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
-        return false;
-    }
-    return true;
+    if (SomenteDigitos(texto).isEmpty() && !codigoObrigatorio.isEmpty())
+        return TAviso{prefixo + codigoObrigatorio, TTipoMensagem::Erro, {}};
+    return std::nullopt;
 }
 
 int TUtilitarios::DiferencaMeses(TDateTime a, TDateTime b)

@@ -32,6 +32,10 @@ QString PreencherParametros(QString texto, const QStringList& parametros)
     return texto;
 }
 
+const QString TextoSemBanco = QStringLiteral("Não foi possível acessar a base de dados");
+
+void EscreverLogErro(const QString& texto, const std::exception& excecao);
+
 // The engine refuses a second process on the same file; say so plainly.
 bool BancoEmUso(const std::exception& e)
 {
@@ -56,20 +60,25 @@ QString TUtilitarios::TextoMensagem(const QString& codigo, const QStringList& pa
         texto = textoLiteral;
     } else {
         const QString numero = codigo.right(4);
+        const ICatalogoMensagens* catalogo = CatalogoMensagens();
+        std::optional<QString> de;
+        bool lido = catalogo != nullptr;
         try {
-            const ICatalogoMensagens* catalogo = CatalogoMensagens();
-            if (!catalogo)
-                throw Exception(QStringLiteral("sem catálogo de mensagens"));
-            const std::optional<QString> de = SoNumeros(numero) ? catalogo->Texto(numero.toInt()) : std::nullopt;
-            if (!de) {
-                texto = QStringLiteral("Mensagem não encontrada - ") + codigo;
-                tipo = TTipoMensagem::Erro;
-            } else {
-                texto = codigo.size() == 6 ? codigo + QStringLiteral(" - ") + *de : *de;
-            }
-        } catch (const std::exception&) {
-            texto = QStringLiteral("Não foi possível acessar a base de dados");
+            if (catalogo && SoNumeros(numero))
+                de = catalogo->Texto(numero.toInt());
+        } catch (const std::exception& e) {
+            // The message is still told, in place of its text; the cause is kept.
+            EscreverLogErro(TextoSemBanco, e);
+            lido = false;
+        }
+        if (!lido) {
+            texto = TextoSemBanco;
             tipo = TTipoMensagem::Erro;
+        } else if (!de) {
+            texto = QStringLiteral("Mensagem não encontrada - ") + codigo;
+            tipo = TTipoMensagem::Erro;
+        } else {
+            texto = codigo.size() == 6 ? codigo + QStringLiteral(" - ") + *de : *de;
         }
     }
     return PreencherParametros(texto, parametros);
@@ -115,6 +124,16 @@ void TUtilitarios::MensagemConclusao(const QString& prefixo, int operacao)
         return;
     MostrarMensagem(prefixo + QLatin1String(numeros[operacao]), TTipoMensagem::Informacao, BotoesOK,
                     TBotaoMensagem::OK);
+}
+
+void TUtilitarios::MostrarAvisos(const TAvisos& avisos)
+{
+    for (const TAviso& a : avisos) {
+        if (a.Texto.isEmpty())
+            MostrarMensagem(a.Codigo, a.Tipo, BotoesOK, TBotaoMensagem::OK);
+        else
+            MostrarMensagem(a.Codigo, a.Tipo, BotoesOK, TBotaoMensagem::OK, {}, a.Texto);
+    }
 }
 
 QString TUtilitarios::CaminhoLogErro() { return CaminhoTrabalho(QStringLiteral("LogErro.log")); }

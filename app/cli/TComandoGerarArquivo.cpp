@@ -6,6 +6,7 @@
 #include "exchange/TArqRescisorio.h"
 #include "exchange/TTarefa.h"
 #include "model/TInconsistencia.h"
+#include "util/TUtilitarios.h"
 
 #include <QFile>
 
@@ -71,6 +72,7 @@ int TComandoGerarArquivo::Executar(TContexto& contexto, const QStringList& argum
             tarefa.Cancelar(); // the job rolls back at its next check
     };
     const TResultadoTarefa resultado = tarefa.Executar();
+    TUtilitarios::MostrarAvisos(geracao.Arquivo().Avisos());
     if (resultado.Excecao && !resultado.Cancelada())
         std::rethrow_exception(resultado.Excecao);
     if (resultado.Cancelada()) {

@@ -24,8 +24,11 @@ int TComandoIndices::Executar(TContexto& contexto, const QStringList& argumentos
         erros << etapa << '\n';
         erros.flush();
     };
-    if (!ImportarIndices(contexto, QFileInfo(argumentos[0]).absoluteFilePath(), progresso))
+    TAvisos avisos;
+    if (!ImportarIndices(contexto, QFileInfo(argumentos[0]).absoluteFilePath(), avisos, progresso)) {
+        TUtilitarios::MostrarAvisos(avisos);
         return Falha;
+    }
     TTipoMensagem tipo = TTipoMensagem::Informacao;
     saida << TUtilitarios::TextoMensagem(QStringLiteral("TI0074"), {}, {}, tipo) << '\n';
     return Sucesso;

@@ -28,7 +28,9 @@ int TComandoReenvio::Executar(TContexto& contexto, const QStringList& a, QTextSt
     }
     TSolicitacaoReenvio solicitacao(contexto.Banco(), contexto.ComponentePLX(),
                                     contexto.Configuracao.SelecionaArquivo == QLatin1String("N"));
-    if (!solicitacao.Solicitar(lista))
+    const bool enviado = solicitacao.Solicitar(lista);
+    U::MostrarAvisos(solicitacao.Avisos());
+    if (!enviado)
         return Falha;
     saida << solicitacao.Protocolo() << '\n';
     return Sucesso;

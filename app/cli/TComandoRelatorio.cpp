@@ -148,12 +148,15 @@ const TListagemCli Listagens[] = {
          s.Arquivo = a[0];
          return TRelOcorrenciaChaveIdentificacao(c.Banco()).Montar(s);
      }},
-    {"saldo-empresa", "TIPO INSCRICAO [--ordem COLUNA]",
+    {"saldo-empresa", "TIPO INSCRICAO [--ordem nome|admissao|saldo|pis] [--decrescente]",
      [](TContexto& c, QStringList& a, QTextStream&) -> std::optional<TListagem> {
-         const QString ordem = Opcao(a, QStringLiteral("--ordem")).value_or(QString());
+         const auto coluna =
+             OrdemRelatorio::ColunaSaldos(Opcao(a, QStringLiteral("--ordem")).value_or(QStringLiteral("nome")));
+         const bool decrescente = a.removeOne(QStringLiteral("--decrescente"));
          const auto inscricao = a.size() == 2 ? Inscricao(a[1]) : std::nullopt;
-         if (!inscricao || (a[0] != QLatin1String("1") && a[0] != QLatin1String("2")))
+         if (!coluna || !inscricao || (a[0] != QLatin1String("1") && a[0] != QLatin1String("2")))
              return std::nullopt;
+         const TOrdemSaldos ordem{*coluna, decrescente ? TSentidoOrdem::Decrescente : TSentidoOrdem::Crescente};
          return TRelSaldos(c.Banco()).SaldoEmpresa(a[0].toInt(), *inscricao, ordem);
      }},
     {"saldo-trabalhador", "TIPO INSCRICAO PIS CATEGORIA ADMISSAO",
@@ -194,7 +197,7 @@ std::vector<TRelPadraoRecolhimento> Demonstrativos(TFonteGuias& fonte, const TLi
     std::vector<TRelPadraoRecolhimento> demonstrativos(guias.size());
     for (size_t i = 0; i < guias.size(); ++i) {
         demonstrativos[i].Versao = versao;
-        demonstrativos[i].ImprimirDemonstrativo(fonte, guias[i].LinhaDigitavel, {}, QString());
+        demonstrativos[i].ImprimirDemonstrativo(fonte, guias[i].LinhaDigitavel, {});
     }
     return demonstrativos;
 }
@@ -285,7 +288,7 @@ int TComandoRelatorio::Guias(TContexto& contexto, const QStringList& argumentos,
     if (!QFileInfo(destino).isDir()) {
         TRelGuiaTotalizadora documento;
         documento.Versao = versao;
-        documento.ImprimirGuias(fonte, guias, QString());
+        documento.ImprimirGuias(fonte, guias);
         const auto demonstrativos = Demonstrativos(fonte, guias, versao);
         std::vector<const TDocumentoRelatorio*> partes{&documento};
         for (const TRelPadraoRecolhimento& d : demonstrativos)
@@ -304,7 +307,7 @@ int TComandoRelatorio::Guias(TContexto& contexto, const QStringList& argumentos,
     for (const TGuiaImpressao& g : guias) {
         TRelGuiaTotalizadora documento;
         documento.Versao = versao;
-        documento.ImprimirGuias(fonte, {g}, QString());
+        documento.ImprimirGuias(fonte, {g});
         const auto demonstrativos = Demonstrativos(fonte, {g}, versao);
         const QString arquivo = arquivoGuia(g);
         GravarPdf(TDocumentoComposto(documento.TituloDocumento(), {&documento, &demonstrativos[0]}), arquivo);

@@ -86,7 +86,9 @@ int TComandoSolicitarSaldo::Executar(TContexto& contexto, const QStringList& arg
     TSolicitacaoSaldoRecisorio::Ordenar(*lista);
     TSolicitacaoSaldoRecisorio solicitacao(contexto.Banco(), contexto.ComponentePLX(),
                                            contexto.Configuracao.SelecionaArquivo == QLatin1String("N"));
-    if (!solicitacao.Solicitar(*lista))
+    const bool enviado = solicitacao.Solicitar(*lista);
+    TUtilitarios::MostrarAvisos(solicitacao.Avisos());
+    if (!enviado)
         return Falha;
     saida << solicitacao.Protocolo() << '\n';
     return Sucesso;

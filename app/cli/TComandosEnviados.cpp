@@ -137,7 +137,9 @@ int TComandoRetransmitir::Executar(TContexto& c, const QStringList& a, QTextStre
     }
     TNovaTransmissao transmissao(c.Banco(), c.ComponentePLX(),
                                  c.Configuracao.SelecionaArquivo.toUpper() == QLatin1String("N"));
-    if (!transmissao.Transmitir(a[0]) || !transmissao.Registrado())
+    const bool enviado = transmissao.Transmitir(a[0]);
+    U::MostrarAvisos(transmissao.Avisos());
+    if (!enviado || !transmissao.Registrado())
         return Falha;
     saida << transmissao.ProtocoloNovo() << '\n';
     return Sucesso;

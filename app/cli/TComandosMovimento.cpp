@@ -164,8 +164,10 @@ int TComandoFechar::Executar(TContexto& contexto, const QStringList& argumentos,
         erros << "uso: drav-cli fechar\n";
         return FalhaUso;
     }
-    if (!FechamentoMovimento::CertificadoValido(contexto))
+    if (const auto recusa = FechamentoMovimento::RecusaCertificado(contexto)) {
+        U::MostrarAvisos({*recusa});
         return Recusado;
+    }
     if (FechamentoMovimento::VerificarParticipantes(contexto) > 0) {
         MostrarInconsistenciasMovimento(contexto.Banco(), erros);
         U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);

@@ -263,8 +263,10 @@ int Executar(QStringList argumentos)
     // Failures are told while the context (and its message catalogue) lives.
     TContexto contexto;
     try {
-        if (!TInicializacao::IniciarConexao(contexto))
+        if (!TInicializacao::IniciarConexao(contexto)) {
+            InterfaceUsuario().CaixaErro(TInicializacao::TextoSemConfiguracao, TInicializacao::TituloSemConfiguracao);
             return FalhaUso;
+        }
         TInterrupcao::Vigiar(&contexto.Banco());
         struct Esquecer {
             ~Esquecer() { TInterrupcao::Vigiar(nullptr); }

@@ -31,8 +31,10 @@ std::unique_ptr<TAplicacao> GarantirAplicacao()
 void Executar()
 {
     TContexto contexto;
-    if (!TInicializacao::IniciarConexao(contexto))
+    if (!TInicializacao::IniciarConexao(contexto)) {
+        InterfaceUsuario().CaixaErro(TInicializacao::TextoSemConfiguracao, TInicializacao::TituloSemConfiguracao);
         return;
+    }
     TInicializacao::PrepararPastaTemporaria();
     if (!TInicializacao::ExisteEmpresa(contexto)) {
         TfrmEntrada assistente(contexto);
