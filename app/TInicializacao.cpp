@@ -3,6 +3,7 @@
 #include "app/Carregadores.h"
 #include "app/TConfiguracao.h"
 #include "app/TContexto.h"
+#include "db/TAtualizacaoBanco.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqCargaSaldo.h"
 #include "exchange/TArqChaveIdentificacao.h"
@@ -78,6 +79,8 @@ bool TInicializacao::IniciarConexao(TContexto& contexto)
         contexto.LerDataEditalProrata();
         contexto.LerDataPagamento();
         banco.SetLogSQL(contexto.Configuracao.LogSQL);
+        // Whichever front end opens an older database brings it up to date.
+        TAtualizacaoBanco(banco).Aplicar();
     } catch (const std::exception& e) {
         TUtilitarios::TratarExcecao(QStringLiteral("CallMainForm"), e);
         return false;

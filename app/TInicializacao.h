@@ -21,8 +21,9 @@ public:
     // overwritten. Throws Exception when a folder or a copy cannot be made.
     static void SemearPastaTrabalho(const QString& instalacao, const QString& trabalho);
 
-    // Reads the configuration into the context, connects its database and reads
-    // the prorata edital and payment dates. False when the run must end; the
+    // Reads the configuration into the context, connects its database, reads
+    // the prorata edital and payment dates and applies the pending schema
+    // upgrades (a failing step is abandoned silently). False when the run must end; the
     // user has then been told why.
     static bool IniciarConexao(TContexto& contexto);
     // Empties the scratch folder, or creates it.
