@@ -53,7 +53,6 @@ void Datas(const QByteArray& bytes)
     for (int ordem = 0; ordem <= 3; ++ordem) {
         TUtilitarios::TextoParaData(texto, ordem);
         TUtilitarios::ValidarDataTexto(texto, ordem);
-        TUtilitarios::DataNumericaParaTexto(texto, ordem);
     }
     const TDateTime data = TUtilitarios::DataDigitada(texto);
     if (data != DataNula && TUtilitarios::SituacaoData(data) == 0

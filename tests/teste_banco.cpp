@@ -49,8 +49,7 @@ public:
 TEST_F(Banco, TextoComAcentoEAspaVoltaIgual)
 {
     const QString nome = QStringLiteral("JOÃO D'ÁVILA; DROP TABLE T_TESTE; -- ÇÉ €");
-    b.Banco().ExecuteSQL(
-        QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (1, %1)").arg(TUtilitarios::TextoSQL(nome)));
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (1, ?)"), {TParametro(nome)});
     EXPECT_EQ(Ler(QStringLiteral("NOME")), nome);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM T_TESTE")), 1);
 }

@@ -35,9 +35,6 @@ TEST(DatasTexto, SituacaoEDataParaTexto)
     EXPECT_EQ(U::DataParaTexto(EncodeDate(2004, 12, 20)), QStringLiteral("20/12/2004"));
     EXPECT_EQ(U::FormatarData(QStringLiteral("ddmmyyyy"), false, DataNula), QStringLiteral("00000000"));
     EXPECT_EQ(U::FormatarData(QStringLiteral("ddmmyyyy"), true, DataNula), QString());
-    EXPECT_EQ(U::DataNumericaParaTexto(QStringLiteral("20041220"), 1), QStringLiteral("20/12/2004"));
-    EXPECT_EQ(U::DataNumericaParaTexto(QStringLiteral("1012004"), 0), QStringLiteral("01/01/2004"));
-    EXPECT_EQ(U::DataNumericaParaTexto(QString(), 0), QStringLiteral("00/00/0000"));
     EXPECT_EQ(U::DiferencaMeses(EncodeDate(2005, 2, 1), EncodeDate(2004, 11, 30)), 3);
 }
 

@@ -71,7 +71,6 @@ TEST(Identificadores, MascarasEFormatos)
     EXPECT_EQ(U::FormatarPIS(QStringLiteral("1")), QStringLiteral("000.00000.00-1"));
     EXPECT_EQ(U::FormatarPIS(QStringLiteral("  ")), QString());
     EXPECT_EQ(U::AplicarMascara(QStringLiteral("1234"), QStringLiteral("CNPJ")), QStringLiteral("12.34"));
-    EXPECT_EQ(U::FormatarProtocolo(123), QStringLiteral("000000000123"));
     const QString semPontos = QStringLiteral("12345678123456781234567812345678");
     EXPECT_EQ(U::FormatarBlocos8(semPontos), QStringLiteral("12345678.12345678.12345678.12345678"));
     EXPECT_EQ(U::FormatarBlocos8(U::FormatarBlocos8(semPontos)), U::FormatarBlocos8(semPontos));

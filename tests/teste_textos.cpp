@@ -27,24 +27,23 @@ TEST(Textos, Nomes)
 {
     const struct {
         const char* nome;
-        bool valido, comSobrenome;
+        bool valido;
     } casos[] = {
-        {"JOSE DA SILVA", true, true},
-        {"Jose Silva 2", true, false},
-        {" JOSE SILVA", false, false},
-        {"JOSE  SILVA", false, false},
-        {"JOSEEE SILVA", false, true},
-        {"JOSÉ SILVA", false, true},
-        {"", false, false},
-        {"JOSE", true, false},
-        {"J SILVA", true, false},
-        {"JOSE E SILVA", true, false},
-        {"JOSE SILVA ", true, true},
+        {"JOSE DA SILVA", true},
+        {"Jose Silva 2", true},
+        {" JOSE SILVA", false},
+        {"JOSE  SILVA", false},
+        {"JOSEEE SILVA", false},
+        {"JOSÉ SILVA", false},
+        {"", false},
+        {"JOSE", true},
+        {"J SILVA", true},
+        {"JOSE E SILVA", true},
+        {"JOSE SILVA ", true},
     };
     for (const auto& c : casos) {
         const QString nome = QString::fromUtf8(c.nome);
         EXPECT_EQ(U::NomeValido(nome), c.valido) << c.nome;
-        EXPECT_EQ(U::NomeComSobrenome(nome), c.comSobrenome) << c.nome;
     }
 }
 
@@ -57,8 +56,6 @@ TEST(Textos, ConversoesSemErro)
     EXPECT_EQ(U::TextoParaInt64(QStringLiteral("11222333000181")), 11222333000181LL);
     EXPECT_EQ(U::ZeroParaVazio(QStringLiteral("0,00")), QString());
     EXPECT_EQ(U::ZeroParaVazio(QStringLiteral("12")), QStringLiteral("12"));
-    EXPECT_EQ(U::Int64OuTexto(QStringLiteral("x"), 0), QStringLiteral("x"));
-    EXPECT_EQ(U::Int64OuTexto(QStringLiteral("x"), 7), QStringLiteral("7"));
     EXPECT_EQ(U::SomenteDigitos(QStringLiteral("11.222/0001-81")), QStringLiteral("11222000181"));
     EXPECT_EQ(U::RemoverPontos(QStringLiteral("1.2.3")), QStringLiteral("123"));
     EXPECT_EQ(U::CompletarZeros(QStringLiteral("12345"), 3), QStringLiteral("12345"));
@@ -66,20 +63,11 @@ TEST(Textos, ConversoesSemErro)
     EXPECT_EQ(U::AjustarTamanho(QStringLiteral("ABCDE"), 3, false), QStringLiteral("ABC"));
     EXPECT_EQ(U::AjustarTamanho(QStringLiteral("AB"), 4, true), QStringLiteral("  AB"));
     EXPECT_EQ(U::Preencher(QStringLiteral("AB"), u'*', false, 4), QStringLiteral("AB**"));
-    EXPECT_EQ(U::PrimeiroCaractere(QString()), QChar(u' '));
     EXPECT_EQ(U::SomaCodigos(QStringLiteral("AB")), 131);
     EXPECT_EQ(U::SomaCodigos(QStringLiteral("Ç")), 0xC7);
-    EXPECT_EQ(U::ListaInteiros({1, 22, 333}), QStringLiteral("1,22,333"));
-    EXPECT_EQ(U::ValorComPonto(*Decimal::Ler(QStringLiteral("1234.5"))), QStringLiteral("1234.50"));
     EXPECT_EQ(U::FormatarMoeda(*Decimal::Ler(QStringLiteral("1234.5"))), QStringLiteral("1.234,50"));
     EXPECT_EQ(U::FormatarMoeda(*Decimal::Ler(QStringLiteral("-1234567.891"))), QStringLiteral("-1.234.567,89"));
     EXPECT_EQ(U::FormatarMoeda(Decimal()), QStringLiteral("0,00"));
-    EXPECT_EQ(U::SubstituirTextos(QStringLiteral("a-b_c"), QStringLiteral(" "), false,
-                                  {QStringLiteral("-"), QStringLiteral("_")}),
-              QStringLiteral("a b c"));
-    EXPECT_EQ(U::SubstituirTextos(QStringLiteral("# e #"), QStringLiteral("#"), true,
-                                  {QStringLiteral("A"), QStringLiteral("B")}),
-              QStringLiteral("A e B"));
 }
 
 TEST(Textos, ConversoesQueMarcamErro)

@@ -31,7 +31,6 @@ public:
     static QString FormatarCNPJ(const QString& texto);
     static QString FormatarPIS(const QString& texto);
     static QString AplicarMascara(const QString& texto, const QString& tipo);
-    static QString FormatarProtocolo(qint64 numero);
     static QString FormatarBlocos8(const QString& texto);
 
     // Text tests
@@ -43,7 +42,6 @@ public:
     static bool SemEspacosDuplos(const QString& texto);
     static bool SemRepeticoes(const QString& texto, int n);
     static bool NomeValido(const QString& texto);
-    static bool NomeComSobrenome(const QString& texto);
     static bool Vazio(const QString& texto);
 
     // Conversions (Portuguese texts: decimal comma, thousands point)
@@ -54,25 +52,19 @@ public:
     static Decimal TextoParaValorValidado(const QString& texto);
     static Decimal TextoParaValorDecimal(const QString& texto);
     static QString ZeroParaVazio(const QString& texto);
-    static QString Int64OuTexto(const QString& texto, qint64 numero);
     static QString SomenteDigitos(const QString& texto);
     static void AcrescentarDigitos(const QString& texto, QString& saida);
     static QString RemoverPontos(const QString& texto);
     static QString CompletarZeros(const QString& texto, int n);
     static QString AjustarTamanho(const QString& texto, int n, bool esquerda);
     static QString Preencher(const QString& texto, QChar caractere, bool esquerda, int n);
-    static QChar PrimeiroCaractere(const QString& texto);
     static int SomaCodigos(const QString& texto);
-    static QString ListaInteiros(const QList<qint64>& numeros);
     static Decimal Truncar(int casas, const Decimal& valor);
-    static QString ValorComPonto(const Decimal& valor);
     static QString FormatarMoeda(const Decimal& valor);
-    static QString SubstituirTextos(const QString& texto, const QString& valor, bool reverso, const QStringList& lista);
 
     // Dates
     // Fields of the file layouts: only the digits count (ordem 1: "yyyymmdd").
     static TDateTime TextoParaData(const QString& texto, int ordem);
-    static QString DataNumericaParaTexto(const QString& texto, int ordem);
     static QString DataParaTexto(TDateTime data);
     static QString FormatarData(const QString& formato, bool vazio, TDateTime data);
     static int SituacaoData(TDateTime data);
@@ -91,13 +83,8 @@ public:
     static QString PeriodoProrata(TDateTime dataEdital, bool curto);
 
     // SQL literal builders
-    static QString TextoSQL(const QString& texto);
     static QString TextoLiteralSQL(const QString& texto); // quotes doubled, blank kept as ''
-    static QString BooleanoSQL(bool valor);
-    static QString InteiroSQL(qint64 numero);
-    static QString Int64SQL(qint64 numero);
     static QString NumeroSQL(qint64 numero); // digits always, 0 included
-    static QString ValorSQL(const Decimal& valor);
     static QString DataSQL(bool somenteData, bool comMilissegundos, TDateTime data);
 
     // Collection bar code and typeable line

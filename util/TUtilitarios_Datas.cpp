@@ -33,14 +33,6 @@ TDateTime DataDeDDMMAAAA(const QString& d)
 
 QString ReordenarAAAAMMDD(const QString& d) { return d.mid(6, 2) + d.mid(4, 2) + d.left(4); }
 
-// Eight digits shown through the mask "00/00/0000".
-QString ComMascaraData(const QString& digitos)
-{
-    const QString s = digitos.rightJustified(8, u'0');
-    const qsizetype n = s.size();
-    return s.left(n - 6) + u'/' + s.mid(n - 6, 2) + u'/' + s.right(4);
-}
-
 bool SoDigitos(QStringView texto)
 {
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -85,14 +77,6 @@ TDateTime TUtilitarios::DataDigitada(const QString& texto)
     if (digitos->isEmpty() || TodosZeros(*digitos, 8))
         return DataNula;
     return DataDeDDMMAAAA(*digitos);
-}
-
-QString TUtilitarios::DataNumericaParaTexto(const QString& texto, int ordem)
-{
-    QString digitos = SomenteDigitos(texto);
-    if (ordem == 1 && digitos.size() == 8)
-        digitos = ReordenarAAAAMMDD(digitos);
-    return ComMascaraData(digitos);
 }
 
 QString TUtilitarios::DataParaTexto(TDateTime data)

@@ -114,8 +114,6 @@ QString TUtilitarios::FormatarPIS(const QString& texto)
     return AplicarMascara(CompletarZeros(SomenteDigitos(texto), 11), QStringLiteral("PIS"));
 }
 
-QString TUtilitarios::FormatarProtocolo(qint64 numero) { return CompletarZeros(QString::number(numero), 12); }
-
 QString TUtilitarios::FormatarBlocos8(const QString& texto)
 {
     const QString s = RemoverPontos(texto);

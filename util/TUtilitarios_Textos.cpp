@@ -80,25 +80,6 @@ bool TUtilitarios::NomeValido(const QString& texto)
     return permitidos && SemRepeticoes(texto, 3) && SemEspacosDuplos(texto);
 }
 
-bool TUtilitarios::NomeComSobrenome(const QString& texto)
-{
-    const qsizetype primeiroBranco = texto.indexOf(u' ');
-    if (primeiroBranco < 2)
-        return false; // one word only, or a first word shorter than 2
-    bool segundaPalavra = false;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        if (texto[i] != u' ' || i + 1 >= texto.size())
-            continue;
-        qsizetype fim = texto.indexOf(u' ', i + 1);
-        if (fim < 0)
-            fim = texto.size();
-        if (fim - (i + 1) < 2)
-            return false;
-        segundaPalavra = true;
-    }
-    return segundaPalavra;
-}
-
 bool TUtilitarios::Vazio(const QString& texto) { return texto.trimmed().isEmpty(); }
 
 Decimal TUtilitarios::TextoParaNumero(const QString& texto)
@@ -170,11 +151,6 @@ QString TUtilitarios::ZeroParaVazio(const QString& texto)
     return TextoParaNumero(texto).Sinal() > 0 ? texto : QString();
 }
 
-QString TUtilitarios::Int64OuTexto(const QString& texto, qint64 numero)
-{
-    return numero > 0 ? QString::number(numero) : texto;
-}
-
 QString TUtilitarios::SomenteDigitos(const QString& texto)
 {
     QString s;
@@ -205,8 +181,6 @@ QString TUtilitarios::Preencher(const QString& texto, QChar caractere, bool esqu
     return esquerda ? texto.rightJustified(n, caractere) : texto.leftJustified(n, caractere);
 }
 
-QChar TUtilitarios::PrimeiroCaractere(const QString& texto) { return texto.isEmpty() ? QChar(u' ') : texto[0]; }
-
 int TUtilitarios::SomaCodigos(const QString& texto)
 {
     // Codes of the single-byte code page the exchange files use.
@@ -218,17 +192,7 @@ int TUtilitarios::SomaCodigos(const QString& texto)
     return soma;
 }
 
-QString TUtilitarios::ListaInteiros(const QList<qint64>& numeros)
-{
-    QStringList partes;
-    for (qint64 n : numeros)
-        partes << QString::number(n);
-    return partes.join(u',');
-}
-
 Decimal TUtilitarios::Truncar(int casas, const Decimal& valor) { return valor.Truncado(casas); }
-
-QString TUtilitarios::ValorComPonto(const Decimal& valor) { return valor.Arredondado(2).Texto(2); }
 
 QString TUtilitarios::FormatarMoeda(const Decimal& valor)
 {
@@ -247,23 +211,3 @@ QString TUtilitarios::FormatarMoeda(const Decimal& valor)
     return negativo ? QLatin1Char('-') + resultado : resultado;
 }
 
-QString TUtilitarios::SubstituirTextos(const QString& texto, const QString& valor, bool reverso,
-                                       const QStringList& lista)
-{
-    QString s = texto;
-    if (!reverso) {
-        for (const QString& item : lista)
-            if (!item.isEmpty())
-                s.replace(item, valor);
-        return s;
-    }
-    qsizetype inicio = 0;
-    for (const QString& item : lista) {
-        const qsizetype i = s.indexOf(valor, inicio);
-        if (i < 0 || valor.isEmpty())
-            break;
-        s.replace(i, valor.size(), item);
-        inicio = i + item.size();
-    }
-    return s;
-}
