@@ -3,6 +3,7 @@
 #include "app/Carregadores.h"
 #include "app/TConfiguracao.h"
 #include "app/TContexto.h"
+#include "db/TAtualizacaoBanco.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqCargaSaldo.h"
 #include "exchange/TArqChaveIdentificacao.h"
@@ -73,6 +74,8 @@ bool TInicializacao::IniciarConexao(TContexto& contexto)
     contexto.LerDataEditalProrata();
     contexto.LerDataPagamento();
     banco.SetLogSQL(contexto.Configuracao.LogSQL);
+    // Whichever front end opens an older database brings it up to date.
+    TAtualizacaoBanco(banco).Aplicar();
     return true;
 }
 

@@ -21,10 +21,12 @@ public:
     // overwritten. Throws Exception when a folder or a copy cannot be made.
     static void SemearPastaTrabalho(const QString& instalacao, const QString& trabalho);
 
-    // Reads the configuration into the context, connects its database and reads
-    // the prorata edital and payment dates. False, touching nothing, when
-    // KVTA.ini is missing: the front end tells it with TextoSemConfiguracao
-    // under TituloSemConfiguracao and ends the run. Any other failure raises.
+    // Reads the configuration into the context, connects its database, reads
+    // the prorata edital and payment dates and applies the pending schema
+    // upgrades (a failing step is logged and abandoned). False, touching
+    // nothing, when KVTA.ini is missing: the front end tells it with
+    // TextoSemConfiguracao under TituloSemConfiguracao and ends the run. Any
+    // other failure raises.
     static bool IniciarConexao(TContexto& contexto);
     static inline const QString TextoSemConfiguracao = QStringLiteral("Arquivo KVTA.ini não existente.");
     static inline const QString TituloSemConfiguracao = QStringLiteral("DRAV Eletrônica - Arquivo não encontrado");

@@ -233,3 +233,22 @@ TEST_F(LinhaDeComando, LocalizaNomesComoQuerQueTenhamSidoDigitados)
         EXPECT_TRUE(linhas[1].startsWith(QString::fromLatin1(c.nome) + u'\t')) << linhas[1].toStdString();
     }
 }
+
+// Every start brings the database up to date, the command line's too: an
+// older database opened by drav-cli comes out at the current version with
+// what the upgrade adds.
+TEST_F(LinhaDeComando, BancoAntigoEAtualizadoNaPartida)
+{
+    // Older than the last step, without the occupations it adds.
+    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO IN ('001115', '002212', "
+                                        "'002239', '005135', '005136', '005143', '005153')"));
+    b.Banco().ExecuteSQL(QStringLiteral(
+        "UPDATE VTQTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = '2.0.3', DT_VERSAO_SISTEMA = '2007-01-01'"));
+    const Execucao r = Rodar({QStringLiteral("chaves")});
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT TRIM(CO_VERSAO_SISTEMA) FROM VTQTBT22_PARAMETRO_SISTEMA")),
+              QStringLiteral("2.0.5"));
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO IN ('001115', '002212', '002239', "
+                                      "'005135', '005136', '005143', '005153')")),
+              7);
+}

@@ -1,5 +1,6 @@
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
+#include "model/DivergenciaNome.h"
 #include "model/TAlteracaoCadastral.h"
 #include "model/TComplementoSaldo.h"
 #include "model/TRescisao.h"
@@ -322,4 +323,37 @@ TEST_F(Rescisao, DivergenciaDeNome)
                                 CNPJEmpresa));
     EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), QStringLiteral("JOSE SILVA"));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG05_ALTERACAO_CADASTRAL")), 0);
+}
+
+// Only the operator's name, which the worker would take, must pass the
+// worker-name rule; keeping the registered name stores the change as it came.
+TEST_F(Rescisao, DecisaoDaDivergenciaDeNome)
+{
+    const struct {
+        TEscolhaDivergencia escolha;
+        const char* nome;
+        const char* escolhaGravada; // empty: refused
+        const char* nomeGravado;
+    } casos[] = {
+        {TEscolhaDivergencia::NomeOperadora, "JOSE SOUZA ", "N", "JOSE SOUZA"},
+        {TEscolhaDivergencia::NomeOperadora, "JOSE 2", "", "0093"},
+        {TEscolhaDivergencia::NomeOperadora, "", "", "0093"},
+        {TEscolhaDivergencia::NomeCadastrado, "JOSE 2", "S", "JOSE 2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromUtf8(c.nome);
+        if (*c.escolhaGravada == 0) {
+            try {
+                DecidirDivergenciaNome(b.Banco(), c.escolha, nome);
+                ADD_FAILURE() << "aceito";
+            } catch (const ENegocio& e) {
+                EXPECT_EQ(e.Codigo(), QLatin1String(c.nomeGravado));
+            }
+            continue;
+        }
+        const TResolucaoDivergencia r = DecidirDivergenciaNome(b.Banco(), c.escolha, nome);
+        EXPECT_EQ(r.Escolha, QLatin1String(c.escolhaGravada));
+        EXPECT_EQ(r.Nome, QLatin1String(c.nomeGravado));
+    }
 }

@@ -251,11 +251,10 @@ TEST(ImagensArvore, CadaEstadoTemFormaPropria)
                 EXPECT_NE(forma(a), forma(b)) << a << " " << b;
 }
 
-TEST_F(Janelas, CriarJanelaPrincipalAplicaAtualizacoes)
+// The schema upgrade belongs to the start-up (teste_cli checks it through
+// drav-cli); creating the window builds the tree and reads the movement.
+TEST_F(Janelas, CriarJanelaPrincipalLeOMovimento)
 {
-    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBT22_PARAMETRO_SISTEMA SET CO_VERSAO_SISTEMA = '2.0.4'"));
-    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBT05_OCUPACAO_NIVEL_4 WHERE CO_CBO IN ('001115', '002212', "
-                                        "'002239', '005135', '005136', '005143', '005153')"));
     b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG01_ABERTURA_RECOLHIMENTO VALUES (1, 191, '2024-05-20')"));
     b.Contexto().DataPagamento = DataNula;
     {
@@ -267,8 +266,6 @@ TEST_F(Janelas, CriarJanelaPrincipalAplicaAtualizacoes)
         EXPECT_EQ(principal.Abas()->tabText(1), QStringLiteral("&Movimento"));
     }
     EXPECT_EQ(TfrmPrincipal::Instancia(), nullptr);
-    EXPECT_EQ(b.Valor(QStringLiteral("SELECT CO_VERSAO_SISTEMA FROM VTQTBT22_PARAMETRO_SISTEMA")),
-              QStringLiteral("2.0.5"));
     EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 20));
 }
 

@@ -1,14 +1,18 @@
 // The balance request window and the confirmation of waiting balances.
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
+#include "exchange/TArqSolicitaSaldo.h"
 #include "model/TArvore.h"
+#include "support/ArquivoSaldoTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/ExecucaoCli.h"
 #include "ui/TfrmConfirmaSaldo.h"
 #include "ui/TfrmSolicitacaoIS.h"
 #include "util/InterfaceUsuario.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -116,3 +120,107 @@ TEST_F(JanelasSaldo, ConfirmacaoGravaAsLinhasMarcadas)
                               QStringLiteral("IC_ESTADO_MOVIMENTO"), dois),
               QStringLiteral("0"));
 }
+
+namespace {
+
+// A balance file whose two bonds are both in the movement, one participating
+// and one closed: the load stores nothing and leaves the request's return to
+// the confirmation.
+class ConfirmacaoSaldo : public ::testing::TestWithParam<bool> {
+protected:
+    static void Preparar(BancoTeste& b)
+    {
+        TIbxUtils& banco = b.Banco();
+        Cenario::InserirEstabelecimento(banco, 1, Cenario::CNPJResponsavel, QStringLiteral("RESPONSAVEL"),
+                                        QStringLiteral("R"));
+        Cenario::InserirEstabelecimento(banco, 1, Cenario::CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
+        Cenario::DefinirEstado(banco, Cenario::InserirTrabalhador(banco, Cenario::ChavePadrao()), 1);
+        Cenario::DefinirEstado(
+            banco,
+            Cenario::InserirTrabalhador(banco, Cenario::ChavePadrao(Cenario::CNPJEmpresa, Cenario::OutroPISValido)), 2);
+        const TTrabalhadorSolicitado solicitado{QStringLiteral("1"),       QStringLiteral("11222333000181"),
+                                                QStringLiteral("EMPRESA"), QStringLiteral("12056412545"),
+                                                QStringLiteral("1"),       QStringLiteral("02032015"),
+                                                QStringLiteral("JOSE")};
+        TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(banco, QStringLiteral("12345620240305143010123"), {solicitado},
+                                                         SaldoTeste::Identificador, EncodeDate(2024, 3, 5), {});
+    }
+
+    // The rows a load and its confirmation touch, sorted; the return's moment
+    // only as set or not, for it is the clock's.
+    static QStringList Retrato(BancoTeste& b)
+    {
+        QStringList linhas;
+        for (const char* sql :
+             {"SELECT * FROM VTQTBG10_CONTA_EMPREGADO_FGTS", "SELECT * FROM VTQTBG04_VINCULO_EMPREGATICIO",
+              "SELECT * FROM VTQTBG06_INFORMACAO_RESCISAO", "SELECT * FROM VTQTBG05_ALTERACAO_CADASTRAL",
+              "SELECT CO_PROTOCOLO, IC_ARQUIVO_VALIDO, CASE WHEN DT_RETORNO_PROTOCOLO IS NULL THEN 'sem retorno' "
+              "ELSE 'retornado' END FROM VTQTBG13_PROTOCOLO"}) {
+            auto ds = b.Banco().OpenQuery(QString::fromUtf8(sql));
+            for (ds->First(); !ds->Eof(); ds->Next()) {
+                QString linha = QString::fromUtf8(sql).section(u' ', -1);
+                for (int i = 0; i < ds->FieldCount(); ++i)
+                    linha += u'|' + (ds->Fields(i).IsNull() ? QStringLiteral("<null>") : ds->Fields(i).AsString());
+                linhas << linha;
+            }
+        }
+        linhas.sort();
+        return linhas;
+    }
+};
+
+} // namespace
+
+// Saved or declined, the window and drav-cli leave the same rows: the chosen
+// accounts stored, the bonds back outside the movement, the request returned.
+TEST_P(ConfirmacaoSaldo, JanelaELinhaDeComandoDeixamAsMesmasLinhas)
+{
+    const bool confirmar = GetParam();
+    const QByteArray arquivo = SaldoTeste::Bytes(SaldoTeste::ArquivoSaldo(SaldoTeste::ContasPadrao));
+
+    BancoTeste janela;
+    Preparar(janela);
+    auto carregador = std::make_unique<TCarregadorSaldo>(
+        janela.Banco(), TOrigemCarga{QStringLiteral("saldo.txt"), arquivo, QString(), false}, false);
+    const TArqCargaSaldo& carga = carregador->Arquivo();
+    TTarefa tarefa(janela.Banco(), TModoTarefa::Saldo, std::move(carregador));
+    tarefa.Executar();
+    ASSERT_EQ(carga.ContasGravadas(), 0);
+    ASSERT_EQ(carga.Pendentes().size(), 3);
+    TInterfaceRoteirizada roteiro;
+    DefinirInterfaceUsuario(&roteiro);
+    {
+        TfrmConfirmaSaldo confirmacao(janela.Contexto(), carga.Pendentes(), RetornoPendente(carga));
+        if (confirmar) {
+            confirmacao.SelecionarTodas()->click();
+            roteiro.Respostas << TResultadoMensagem::Sim;
+            confirmacao.Salvar();
+        } else {
+            confirmacao.Recusar();
+        }
+        EXPECT_EQ(confirmacao.Desfecho(), confirmar ? TDesfechoConfirmacao::Salvo : TDesfechoConfirmacao::Cancelado);
+    }
+    DefinirInterfaceUsuario(nullptr);
+
+    BancoTeste cli;
+    Preparar(cli);
+    QFile copia(cli.Pasta() + QStringLiteral("/saldo.txt"));
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.write(arquivo);
+    copia.close();
+    QStringList argumentos{QStringLiteral("carregar"), QStringLiteral("saldo"), QStringLiteral("--arquivo"),
+                           copia.fileName()};
+    if (confirmar)
+        argumentos << QStringLiteral("--confirmar");
+    const ExecucaoCli r = RodarCli(cli, argumentos);
+    ASSERT_EQ(r.Codigo, 0) << r.Erros.toStdString();
+
+    const QStringList retrato = Retrato(janela);
+    EXPECT_EQ(retrato, Retrato(cli));
+    EXPECT_EQ(retrato.filter(QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS|")).size(), confirmar ? 2 : 0)
+        << "a primeira conta de cada vínculo";
+    EXPECT_EQ(retrato.filter(QStringLiteral("VTQTBG13_PROTOCOLO|")),
+              QStringList{QStringLiteral("VTQTBG13_PROTOCOLO|12345620240305143010123|S|retornado")});
+}
+
+INSTANTIATE_TEST_SUITE_P(SalvaOuRecusa, ConfirmacaoSaldo, ::testing::Bool());

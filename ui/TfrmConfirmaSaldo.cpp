@@ -2,8 +2,6 @@
 
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
-#include "db/TUnidadeTrabalho.h"
-#include "exchange/TProtocolo.h"
 #include "model/TArvore.h"
 #include "ui/ConcluirTarefa.h"
 #include "ui/ImagensArvore.h"
@@ -181,9 +179,11 @@ void TModeloConfirmaSaldo::sort(int coluna, Qt::SortOrder ordem)
     endResetModel();
 }
 
-TfrmConfirmaSaldo::TfrmConfirmaSaldo(TContexto& contexto, const QList<TContaCarregada>& pendentes, QWidget* pai)
-    : QDialog(pai), FContexto(contexto), FModelo(new TModeloConfirmaSaldo(pendentes, this)),
-      FGrade(new TGradeMarcavel(this)), FTodas(new QCheckBox(QStringLiteral("&Selecionar Todas"), this)),
+TfrmConfirmaSaldo::TfrmConfirmaSaldo(TContexto& contexto, const QList<TContaCarregada>& pendentes,
+                                     const QString& retornoPendente, QWidget* pai)
+    : QDialog(pai), FContexto(contexto), FRetornoPendente(retornoPendente),
+      FModelo(new TModeloConfirmaSaldo(pendentes, this)), FGrade(new TGradeMarcavel(this)),
+      FTodas(new QCheckBox(QStringLiteral("&Selecionar Todas"), this)),
       FSalvar(new QPushButton(QStringLiteral("&Salvar"), this)),
       FCancelar(new QPushButton(QStringLiteral("&Cancelar"), this))
 {
@@ -236,8 +236,7 @@ void TfrmConfirmaSaldo::Salvar()
         != TResultadoMensagem::Sim)
         return;
     try {
-        const bool confere = TArqCargaSaldo::GravarConfirmadas(FContexto.Banco(), FModelo->Marcadas());
-        FDesfecho = confere ? TDesfecho::Salvo : TDesfecho::SalvoComRessalva;
+        FDesfecho = ConfirmarSaldos(FContexto.Banco(), FRetornoPendente, FModelo->Marcadas());
         accept();
     } catch (const std::exception& e) {
         // Nothing was kept; the tree shows the database again.
@@ -246,21 +245,17 @@ void TfrmConfirmaSaldo::Salvar()
     }
 }
 
+void TfrmConfirmaSaldo::Recusar() { FDesfecho = ConfirmarSaldos(FContexto.Banco(), FRetornoPendente, {}); }
+
 void ConcluirCargaSaldo(TContexto& contexto, const TArqCargaSaldo& carga, TResultadoTarefa resultado, QWidget* pai)
 {
     bool mudou = carga.ContasGravadas() > 0 || carga.DivergenciaNome();
     if (!carga.Pendentes().isEmpty() && !resultado.Excecao && !resultado.Cancelada()) {
-        TfrmConfirmaSaldo janela(contexto, carga.Pendentes(), pai);
-        janela.exec();
+        TfrmConfirmaSaldo janela(contexto, carga.Pendentes(), RetornoPendente(carga), pai);
+        if (janela.exec() != QDialog::Accepted)
+            janela.Recusar();
         const auto desfecho = janela.Desfecho();
         mudou = mudou || desfecho != TfrmConfirmaSaldo::TDesfecho::Cancelado;
-        if (carga.ContasGravadas() == 0 && !carga.IdentificadorArquivo().isEmpty()) {
-            TUnidadeTrabalho unidade(contexto.Banco());
-            TProtocolo protocolo(contexto.Banco());
-            protocolo.IdentificadorArquivo = carga.IdentificadorArquivo();
-            protocolo.RegistrarRetorno(true, 0);
-            unidade.Confirmar();
-        }
         if (desfecho == TfrmConfirmaSaldo::TDesfecho::Cancelado) {
             resultado.Situacao = TResultadoTarefa::TSituacao::Falha;
             resultado.Codigo.clear();

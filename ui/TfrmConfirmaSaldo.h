@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ConfirmacaoSaldo.h"
 #include "exchange/TArqCargaSaldo.h"
 #include "exchange/TTarefa.h"
 
@@ -45,18 +46,23 @@ private:
 class TfrmConfirmaSaldo : public QDialog {
     Q_OBJECT
 public:
-    enum class TDesfecho { Cancelado, Salvo, SalvoComRessalva };
+    using TDesfecho = TDesfechoConfirmacao;
 
-    TfrmConfirmaSaldo(TContexto& contexto, const QList<TContaCarregada>& pendentes, QWidget* pai = nullptr);
+    // `retornoPendente`: the request the load left to be marked as returned.
+    TfrmConfirmaSaldo(TContexto& contexto, const QList<TContaCarregada>& pendentes, const QString& retornoPendente = {},
+                      QWidget* pai = nullptr);
 
     TDesfecho Desfecho() const { return FDesfecho; }
     void Salvar();
+    // Closed without a save: the request is still returned.
+    void Recusar();
 
     TModeloConfirmaSaldo* Modelo() const { return FModelo; }
     QCheckBox* SelecionarTodas() const { return FTodas; }
 
 private:
     TContexto& FContexto;
+    QString FRetornoPendente;
     TModeloConfirmaSaldo* FModelo;
     QTableView* FGrade;
     QCheckBox* FTodas;

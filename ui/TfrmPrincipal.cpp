@@ -164,7 +164,6 @@ void TfrmPrincipal::Inicializar()
     TfrmSplash splash;
     splash.show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    TAtualizacaoBanco(FContexto.Banco()).Aplicar();
     splash.DefinirMensagem(QStringLiteral("Inicializando sistema ..."));
     FVersaoBanco = TAtualizacaoBanco::VersaoSistema(FContexto.Banco(), true);
     RecarregarArvore(FContexto, 0);

@@ -23,8 +23,9 @@ struct TRecInscricao;
 
 // The main window: the tabs "&Cadastro" and "&Movimento" over the navigation
 // tree, the form of the selected node on the right, the menus and the tool
-// bar. Creating it (Inicializar) shows the splash, applies the pending schema
-// upgrades and builds the tree; Exibir shows it modally until it closes.
+// bar. Creating it (Inicializar) shows the splash and builds the tree (the
+// start-up already brought the database up to date); Exibir shows it
+// modally until it closes.
 class TfrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:

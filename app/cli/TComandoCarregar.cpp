@@ -1,13 +1,14 @@
 #include "app/cli/TComandoCarregar.h"
 
+#include "app/ConfirmacaoSaldo.h"
 #include "app/TContexto.h"
 #include "app/TInterrupcao.h"
 #include "app/cli/AchadosArquivo.h"
 #include "exchange/LinhasTroca.h"
-#include "util/ArquivosSeguros.h"
 #include "exchange/TArqCargaSaldo.h"
 #include "exchange/TComponentePLX.h"
 #include "exchange/TTarefa.h"
+#include "util/ArquivosSeguros.h"
 
 #include <QDate>
 #include <QFile>
@@ -106,8 +107,9 @@ bool Origem(TContexto& contexto, TModoTarefa modo, const TPedido& pedido, TOrige
 
 // Balances of bonds taking part in the movement or closed wait for a
 // confirmation: listed, and stored with --confirmar as the window stores the
-// rows the user checks. False when a stored account did not agree.
-bool ConfirmarSaldos(TContexto& contexto, const TArqCargaSaldo& carga, bool confirmar, QTextStream& saida)
+// rows the user checks; without it they are declined, as the window's
+// "&Cancelar" does. False when a stored account did not agree.
+bool ConfirmarSaldosPendentes(TContexto& contexto, const TArqCargaSaldo& carga, bool confirmar, QTextStream& saida)
 {
     if (carga.Pendentes().isEmpty())
         return true;
@@ -117,7 +119,9 @@ bool ConfirmarSaldos(TContexto& contexto, const TArqCargaSaldo& carga, bool conf
         saida << "  " << c.Chave().TipoInscricao << ' ' << c.Chave().Inscricao << ' ' << c.Chave().PIS << ' '
               << c.Chave().Categoria << ' ' << FormatDateTime(QStringLiteral("dd/mm/yyyy"), c.Chave().DataAdmissao)
               << ' ' << c.NomeCadastrado << '\n';
-    return !confirmar || TArqCargaSaldo::GravarConfirmadas(contexto.Banco(), carga.Pendentes());
+    return ConfirmarSaldos(contexto.Banco(), RetornoPendente(carga),
+                           confirmar ? carga.Pendentes() : QList<TContaCarregada>())
+        != TDesfechoConfirmacao::SalvoComRessalva;
 }
 
 // The kind under which a mode's loader stores its findings.
@@ -184,7 +188,7 @@ int TComandoCarregar::Executar(TContexto& contexto, const QStringList& argumento
         erros << "Carga interrompida; nada foi gravado.\n";
         return Falha;
     }
-    const bool confere = !saldo || ConfirmarSaldos(contexto, saldo->Arquivo(), confirmar, saida);
+    const bool confere = !saldo || ConfirmarSaldosPendentes(contexto, saldo->Arquivo(), confirmar, saida);
     if (!resultado.Sucesso() || !confere) {
         erros << "A carga falhou com o código " << (confere ? resultado.Codigo : QStringLiteral("0253")) << ".\n";
         ListarAchados(contexto.Banco(), TipoAchados(*modo), erros);
