@@ -4,6 +4,7 @@
 #include "db/TUnidadeTrabalho.h"
 #include "exchange/PastasTroca.h"
 #include "exchange/TProtocolo.h"
+#include "layout/LayoutSaldo.h"
 #include "model/TAlteracaoCadastral.h"
 #include "model/TArvore.h"
 #include "model/TComplementoSaldo.h"
@@ -22,8 +23,15 @@ using U = TUtilitarios;
 
 namespace {
 
-// A field by its first position (from 1) and width.
-QString Pos(const QString& linha, int inicio, int tamanho) { return linha.mid(inicio - 1, tamanho); }
+using K = Layout::CampoSaldo;
+
+// A field of a line, by the table of the line's record.
+QString CampoDe(const QString& linha, K campo)
+{
+    const Layout::TArquivoLayout& layout = Layout::CargaSaldo();
+    const Layout::TFormato* registro = layout.Registro(layout.TipoDe(linha));
+    return registro ? Layout::TLinhaCortada(registro, linha).Texto(campo) : QString();
+}
 
 QChar TipoDe(const QString& linha) { return linha.isEmpty() ? QChar() : linha[0]; }
 
@@ -40,7 +48,7 @@ int Inteiro(const QString& campo) { return static_cast<int>(Numero(campo)); }
 int Ocorrencia(const QString& linha)
 {
     bool ok = false;
-    const int c = Pos(linha, 87, 2).toInt(&ok);
+    const int c = CampoDe(linha, K::Ocorrencia).toInt(&ok);
     return ok ? c : -1;
 }
 
@@ -60,7 +68,7 @@ QString Registro2(QChar tipo) { return QStringLiteral("0") + tipo; }
 } // namespace
 
 TArqCargaSaldo::TArqCargaSaldo(TIbxUtils& banco, TOrigemCarga origem, bool guardarCopia)
-    : TArquivo(banco, Tipo), FOrigem(std::move(origem)), FGuardarCopia(guardarCopia)
+    : TArquivoLido(banco, Tipo), FOrigem(std::move(origem)), FGuardarCopia(guardarCopia)
 {
 }
 
@@ -206,11 +214,11 @@ bool TArqCargaSaldo::ValidarEstrutura()
     const auto tipo = [this](int i) { return TipoDe(Linhas[i]); };
     const qsizetype n = Linhas.size();
     if (n > 0 && tipo(0) == u'0') {
-        FIdentificador = Pos(Linhas[0], 62, 30).trimmed();
+        FIdentificador = CampoDe(Linhas[0], K::IdentificadorArquivo).trimmed();
         TDadosInconsistencia& r = FContextos[0];
-        r.TipoInscricaoResponsavel = Pos(Linhas[0], 9, 1);
-        r.InscricaoResponsavel = Pos(Linhas[0], 10, 14);
-        r.NomeResponsavel = Pos(Linhas[0], 24, 30).trimmed();
+        r.TipoInscricaoResponsavel = CampoDe(Linhas[0], K::TipoInscricao);
+        r.InscricaoResponsavel = CampoDe(Linhas[0], K::Inscricao);
+        r.NomeResponsavel = CampoDe(Linhas[0], K::Nome).trimmed();
     }
     if (n <= 2 || tipo(0) != u'0' || tipo(1) != u'1' || (tipo(2) != u'2' && Ocorrencia(Linhas[1]) == 0)
         || tipo(n - 1) != u'9') {
@@ -224,20 +232,20 @@ bool TArqCargaSaldo::ValidarEstrutura()
         switch (tipo(i).unicode()) {
         case u'1':
             empresa = FContextos[0];
-            empresa.TipoInscricaoEmpresa = Pos(l, 72, 1);
-            empresa.InscricaoEmpresa = Pos(l, 73, 14);
-            empresa.NomeEmpresa = Pos(l, 16, 40).trimmed();
+            empresa.TipoInscricaoEmpresa = CampoDe(l, K::TipoInscricao);
+            empresa.InscricaoEmpresa = CampoDe(l, K::Inscricao);
+            empresa.NomeEmpresa = CampoDe(l, K::RazaoSocial).trimmed();
             FContextos[i] = empresa;
             break;
         case u'2': {
             TDadosInconsistencia& r = FContextos[i];
             r = empresa;
-            r.TipoInscricaoEmpresa = Pos(l, 90, 1);
-            r.InscricaoEmpresa = Pos(l, 91, 14);
-            r.PIS = Pos(l, 105, 11);
-            r.Categoria = Pos(l, 88, 2);
-            r.DataAdmissao = Pos(l, 67, 8);
-            r.NomeEmpregado = Pos(l, 27, 40).trimmed();
+            r.TipoInscricaoEmpresa = CampoDe(l, K::TipoInscricao);
+            r.InscricaoEmpresa = CampoDe(l, K::Inscricao);
+            r.PIS = CampoDe(l, K::Pis);
+            r.Categoria = CampoDe(l, K::Categoria);
+            r.DataAdmissao = CampoDe(l, K::DataAdmissao);
+            r.NomeEmpregado = CampoDe(l, K::Nome).trimmed();
             break;
         }
         case u'8':
@@ -286,8 +294,8 @@ void TArqCargaSaldo::ConferirTotais()
 {
     // Counts and sums in cents: the trailers give both as whole numbers.
     qint64 empresas = 0, contas = 0, contasEmpresa = 0, trailers = 0, somaEmpresa = 0, somaArquivo = 0;
-    const auto conferir = [this](int i, int inicio, int tamanho, const QString& rotulo, qint64 esperado, int mensagem) {
-        const QString campo = Pos(Linhas[i], inicio, tamanho);
+    const auto conferir = [this](int i, K nome, const QString& rotulo, qint64 esperado, int mensagem) {
+        const QString campo = CampoDe(Linhas[i], nome);
         if (Digitos(campo, rotulo, i) && Numero(campo) != esperado)
             Registrar(mensagem, i, campo);
     };
@@ -301,7 +309,7 @@ void TArqCargaSaldo::ConferirTotais()
         case u'2': {
             ++contas;
             ++contasEmpresa;
-            const QString saldo = Pos(Linhas[i], 75, 13);
+            const QString saldo = CampoDe(Linhas[i], K::Saldo);
             if (Digitos(saldo, QStringLiteral("Saldo Base para Fins Rescisórios: "), i)) {
                 somaEmpresa += Numero(saldo);
                 somaArquivo += Numero(saldo);
@@ -310,14 +318,14 @@ void TArqCargaSaldo::ConferirTotais()
         }
         case u'8':
             ++trailers;
-            conferir(i, 16, 7, QStringLiteral("Quantidade de Depósito Optante: "), contasEmpresa, 357);
-            conferir(i, 23, 16, QStringLiteral("Valor Total do Saldo Disponível: "), somaEmpresa, 358);
+            conferir(i, K::QuantidadeContas, QStringLiteral("Quantidade de Depósito Optante: "), contasEmpresa, 357);
+            conferir(i, K::SomaSaldos, QStringLiteral("Valor Total do Saldo Disponível: "), somaEmpresa, 358);
             break;
         case u'9':
-            conferir(i, 2, 7, quantidade.arg(1), empresas, 295);
-            conferir(i, 9, 7, quantidade.arg(2), contas, 343);
-            conferir(i, 16, 7, quantidade.arg(8), trailers, 344);
-            conferir(i, 23, 16, QStringLiteral("Valor Total das Contas Apresentadas: "), somaArquivo, 330);
+            conferir(i, K::QuantidadeEmpresas, quantidade.arg(1), empresas, 295);
+            conferir(i, K::QuantidadeContas, quantidade.arg(2), contas, 343);
+            conferir(i, K::QuantidadeTrailers, quantidade.arg(8), trailers, 344);
+            conferir(i, K::SomaSaldos, QStringLiteral("Valor Total das Contas Apresentadas: "), somaArquivo, 330);
             break;
         default:
             break;
@@ -353,23 +361,23 @@ bool TArqCargaSaldo::ValidarCabecalho(int i)
 {
     const QString& l = Linhas[i];
     FRegistroValido = true;
-    FIdentificador = Pos(l, 62, 30).trimmed();
+    FIdentificador = CampoDe(l, K::IdentificadorArquivo).trimmed();
     if (FIdentificador.isEmpty() || U::TodosZeros(FIdentificador, static_cast<int>(FIdentificador.size())))
-        Registrar(450, i, Pos(l, 62, 30));
-    if (Digitos(Pos(l, 2, 1), QStringLiteral("Tipo Remessa: "), i) && Inteiro(Pos(l, 2, 1)) != 3)
-        Registrar(131, i, Pos(l, 2, 1));
-    if (Digitos(Pos(l, 3, 2), QStringLiteral("Código de Serviço: "), i) && Inteiro(Pos(l, 3, 2)) != 2)
-        Registrar(246, i, Pos(l, 3, 2));
-    if (Pos(l, 5, 4).toUpper() != QLatin1String("FGTS"))
-        Registrar(247, i, Pos(l, 5, 4));
+        Registrar(450, i, CampoDe(l, K::IdentificadorArquivo));
+    if (Digitos(CampoDe(l, K::TipoRemessa), QStringLiteral("Tipo Remessa: "), i) && Inteiro(CampoDe(l, K::TipoRemessa)) != 3)
+        Registrar(131, i, CampoDe(l, K::TipoRemessa));
+    if (Digitos(CampoDe(l, K::CodigoServico), QStringLiteral("Código de Serviço: "), i) && Inteiro(CampoDe(l, K::CodigoServico)) != 2)
+        Registrar(246, i, CampoDe(l, K::CodigoServico));
+    if (CampoDe(l, K::Fgts).toUpper() != QLatin1String("FGTS"))
+        Registrar(247, i, CampoDe(l, K::Fgts));
     TResponsavel responsavel(*Utils);
-    responsavel.TipoInscricao = Inteiro(Pos(l, 9, 1));
-    responsavel.Inscricao = Pos(l, 10, 14);
-    if (Digitos(Pos(l, 9, 1), QStringLiteral("Tipo Inscrição: "), i) && !responsavel.ValidarTipoInscricao())
-        Registrar(responsavel.CodigoErro.toInt(), i, Pos(l, 9, 1));
-    if (Digitos(Pos(l, 10, 14), QStringLiteral("Inscrição: "), i) && !responsavel.ValidarInscricao())
-        Registrar(responsavel.CodigoErro.toInt(), i, Pos(l, 10, 14));
-    const QString gravacao = Pos(l, 54, 8);
+    responsavel.TipoInscricao = Inteiro(CampoDe(l, K::TipoInscricao));
+    responsavel.Inscricao = CampoDe(l, K::Inscricao);
+    if (Digitos(CampoDe(l, K::TipoInscricao), QStringLiteral("Tipo Inscrição: "), i) && !responsavel.ValidarTipoInscricao())
+        Registrar(responsavel.CodigoErro.toInt(), i, CampoDe(l, K::TipoInscricao));
+    if (Digitos(CampoDe(l, K::Inscricao), QStringLiteral("Inscrição: "), i) && !responsavel.ValidarInscricao())
+        Registrar(responsavel.CodigoErro.toInt(), i, CampoDe(l, K::Inscricao));
+    const QString gravacao = CampoDe(l, K::DataGravacao);
     if (Data(gravacao, QStringLiteral("Data Gravação Arquivo: "), i)) {
         FDataGravacao = U::TextoParaData(gravacao, 0);
         // No rule of its own judges this date, and every account stores it:
@@ -377,10 +385,10 @@ bool TArqCargaSaldo::ValidarCabecalho(int i)
         if (FDataGravacao == DataInvalida)
             Registrar(212, i, QStringLiteral("Data Gravação Arquivo: ") + gravacao);
     }
-    if (!Pos(l, 92, 35).trimmed().isEmpty())
-        Registrar(9, i, Pos(l, 92, 35));
-    Zeros(Pos(l, 127, 28), i);
-    Digitos(Pos(l, 155, 6), QStringLiteral("Número Sequêncial: "), i);
+    if (!CampoDe(l, K::Brancos).trimmed().isEmpty())
+        Registrar(9, i, CampoDe(l, K::Brancos));
+    Zeros(CampoDe(l, K::Zeros), i);
+    Digitos(CampoDe(l, K::Sequencia), QStringLiteral("Número Sequêncial: "), i);
     return FRegistroValido;
 }
 
@@ -389,35 +397,35 @@ bool TArqCargaSaldo::ValidarEmpresa(int i)
     const QString& l = Linhas[i];
     FRegistroValido = true;
     TEmpresa empresa(*Utils);
-    empresa.TipoInscricao = Inteiro(Pos(l, 72, 1));
-    empresa.Inscricao = Pos(l, 73, 14);
+    empresa.TipoInscricao = Inteiro(CampoDe(l, K::TipoInscricao));
+    empresa.Inscricao = CampoDe(l, K::Inscricao);
     const int c = Ocorrencia(l);
-    if (Digitos(Pos(l, 72, 1), QStringLiteral("Tipo Inscrição: "), i) && !empresa.ValidarTipoInscricao())
-        Registrar(empresa.CodigoErro.toInt(), i, Pos(l, 72, 1));
-    if (Digitos(Pos(l, 73, 14), QStringLiteral("Inscrição: "), i) && !empresa.ValidarInscricao())
-        Registrar(empresa.CodigoErro.toInt(), i, Pos(l, 73, 14));
-    if (c != 0 && !Pos(l, 16, 40).trimmed().isEmpty())
-        Registrar(281, i, Pos(l, 16, 40).trimmed());
-    if (Digitos(Pos(l, 2, 14), QStringLiteral("Número Empresa VORNA: "), i) && c != 0 && Numero(Pos(l, 2, 14)) > 0)
-        Registrar(280, i, Pos(l, 2, 14));
-    if (Data(Pos(l, 56, 8), QStringLiteral("Data Crédito: "), i)) {
+    if (Digitos(CampoDe(l, K::TipoInscricao), QStringLiteral("Tipo Inscrição: "), i) && !empresa.ValidarTipoInscricao())
+        Registrar(empresa.CodigoErro.toInt(), i, CampoDe(l, K::TipoInscricao));
+    if (Digitos(CampoDe(l, K::Inscricao), QStringLiteral("Inscrição: "), i) && !empresa.ValidarInscricao())
+        Registrar(empresa.CodigoErro.toInt(), i, CampoDe(l, K::Inscricao));
+    if (c != 0 && !CampoDe(l, K::RazaoSocial).trimmed().isEmpty())
+        Registrar(281, i, CampoDe(l, K::RazaoSocial).trimmed());
+    if (Digitos(CampoDe(l, K::NumeroEmpresaVorna), QStringLiteral("Número Empresa VORNA: "), i) && c != 0 && Numero(CampoDe(l, K::NumeroEmpresaVorna)) > 0)
+        Registrar(280, i, CampoDe(l, K::NumeroEmpresaVorna));
+    if (Data(CampoDe(l, K::DataCreditoJuros), QStringLiteral("Data Crédito: "), i)) {
         TContaSaldoTrabalhador credito(*Utils);
         credito.SituacaoContaEmpresa = c;
-        credito.DataCreditoJuros = U::TextoParaData(Pos(l, 56, 8), 0);
+        credito.DataCreditoJuros = U::TextoParaData(CampoDe(l, K::DataCreditoJuros), 0);
         if (!credito.ValidarDataCreditoJuros())
-            Registrar(credito.CodigoErro.toInt(), i, Pos(l, 56, 8));
+            Registrar(credito.CodigoErro.toInt(), i, CampoDe(l, K::DataCreditoJuros));
     }
-    if (Data(Pos(l, 64, 8), QStringLiteral("Data Contábil: "), i)) {
-        const TDateTime contabil = U::TextoParaData(Pos(l, 64, 8), 0);
+    if (Data(CampoDe(l, K::DataContabil), QStringLiteral("Data Contábil: "), i)) {
+        const TDateTime contabil = U::TextoParaData(CampoDe(l, K::DataContabil), 0);
         if (c != 0 && contabil != DataNula)
-            Registrar(347, i, Pos(l, 64, 8));
+            Registrar(347, i, CampoDe(l, K::DataContabil));
         else if (c == 0 && contabil < Dia1967())
-            Registrar(370, i, Pos(l, 64, 8));
+            Registrar(370, i, CampoDe(l, K::DataContabil));
     }
-    if (Digitos(Pos(l, 87, 2), QStringLiteral("Mensagem: "), i) && c > 3)
-        Registrar(248, i, Pos(l, 87, 2));
-    Zeros(Pos(l, 89, 66), i);
-    Digitos(Pos(l, 155, 6), QStringLiteral("Número Sequêncial: "), i);
+    if (Digitos(CampoDe(l, K::Ocorrencia), QStringLiteral("Mensagem: "), i) && c > 3)
+        Registrar(248, i, CampoDe(l, K::Ocorrencia));
+    Zeros(CampoDe(l, K::Zeros), i);
+    Digitos(CampoDe(l, K::Sequencia), QStringLiteral("Número Sequêncial: "), i);
     if (!FRegistroValido)
         return false;
     // Any occurrence of the company's account leaves the load with reservations.
@@ -444,68 +452,68 @@ void TArqCargaSaldo::ValidarContaSaldo(int i)
     const QString& e = Linhas[empresa];
     TContaCarregada conta;
     conta.Linha = i + 1;
-    conta.DefinirChave(TChaveVinculo{Inteiro(Pos(l, 90, 1)), Numero(Pos(l, 91, 14)), Numero(Pos(l, 105, 11)),
-                                     Inteiro(Pos(l, 88, 2)), U::TextoParaData(Pos(l, 67, 8), 0)});
-    conta.NumeroEmpresaVorna = Numero(Pos(l, 2, 14));
-    conta.NumeroContaVorna = Numero(Pos(l, 16, 11));
-    conta.NomeEmpregado = Pos(l, 27, 40).trimmed();
-    conta.Saldo = Decimal::DeCentavos(Numero(Pos(l, 75, 13)));
-    conta.SituacaoPIS = Inteiro(Pos(l, 116, 2));
-    conta.SituacaoConta = Inteiro(Pos(l, 118, 2));
-    conta.AnoMaiorCompetencia = Inteiro(Pos(l, 120, 4));
-    conta.MesMaiorCompetencia = Inteiro(Pos(l, 124, 2));
+    conta.DefinirChave(TChaveVinculo{Inteiro(CampoDe(l, K::TipoInscricao)), Numero(CampoDe(l, K::Inscricao)), Numero(CampoDe(l, K::Pis)),
+                                     Inteiro(CampoDe(l, K::Categoria)), U::TextoParaData(CampoDe(l, K::DataAdmissao), 0)});
+    conta.NumeroEmpresaVorna = Numero(CampoDe(l, K::NumeroEmpresaVorna));
+    conta.NumeroContaVorna = Numero(CampoDe(l, K::NumeroContaVorna));
+    conta.NomeEmpregado = CampoDe(l, K::Nome).trimmed();
+    conta.Saldo = Decimal::DeCentavos(Numero(CampoDe(l, K::Saldo)));
+    conta.SituacaoPIS = Inteiro(CampoDe(l, K::SituacaoPis));
+    conta.SituacaoConta = Inteiro(CampoDe(l, K::SituacaoConta));
+    conta.AnoMaiorCompetencia = Inteiro(CampoDe(l, K::AnoCompetencia));
+    conta.MesMaiorCompetencia = Inteiro(CampoDe(l, K::MesCompetencia));
     conta.DataGravacaoArquivo = FDataGravacao;
     conta.SituacaoContaEmpresa = Ocorrencia(e);
-    conta.DataCreditoJuros = U::TextoParaData(Pos(e, 56, 8), 0);
+    conta.DataCreditoJuros = U::TextoParaData(CampoDe(e, K::DataCreditoJuros), 0);
 
     TEmpresa estabelecimento(*Utils);
     estabelecimento.TipoInscricao = conta.Chave().TipoInscricao;
-    estabelecimento.Inscricao = Pos(l, 91, 14);
-    if (Digitos(Pos(l, 90, 1), QStringLiteral("Tipo Inscrição: "), i) && !estabelecimento.ValidarTipoInscricao())
-        Registrar(estabelecimento.CodigoErro.toInt(), i, Pos(l, 90, 1));
-    if (Digitos(Pos(l, 91, 14), QStringLiteral("Inscrição: "), i) && !estabelecimento.ValidarInscricao())
-        Registrar(estabelecimento.CodigoErro.toInt(), i, Pos(l, 91, 14));
-    if (Digitos(Pos(l, 88, 2), QStringLiteral("Categoria: "), i)) {
+    estabelecimento.Inscricao = CampoDe(l, K::Inscricao);
+    if (Digitos(CampoDe(l, K::TipoInscricao), QStringLiteral("Tipo Inscrição: "), i) && !estabelecimento.ValidarTipoInscricao())
+        Registrar(estabelecimento.CodigoErro.toInt(), i, CampoDe(l, K::TipoInscricao));
+    if (Digitos(CampoDe(l, K::Inscricao), QStringLiteral("Inscrição: "), i) && !estabelecimento.ValidarInscricao())
+        Registrar(estabelecimento.CodigoErro.toInt(), i, CampoDe(l, K::Inscricao));
+    if (Digitos(CampoDe(l, K::Categoria), QStringLiteral("Categoria: "), i)) {
         if (conta.Chave().Categoria == 0)
-            Registrar(15, i, Pos(l, 88, 2));
+            Registrar(15, i, CampoDe(l, K::Categoria));
         else if (!FCategorias.contains(conta.Chave().Categoria))
-            Registrar(336, i, Pos(l, 88, 2));
+            Registrar(336, i, CampoDe(l, K::Categoria));
     }
     TTrabalhador trabalhador(*Utils);
-    trabalhador.PIS = Pos(l, 105, 11);
-    if (Digitos(Pos(l, 105, 11), QStringLiteral("PIS: "), i) && !trabalhador.ValidarPIS())
-        Registrar(trabalhador.CodigoErro.toInt(), i, Pos(l, 105, 11));
-    if (Data(Pos(l, 67, 8), QStringLiteral("Data Admissão: "), i)) {
+    trabalhador.PIS = CampoDe(l, K::Pis);
+    if (Digitos(CampoDe(l, K::Pis), QStringLiteral("PIS: "), i) && !trabalhador.ValidarPIS())
+        Registrar(trabalhador.CodigoErro.toInt(), i, CampoDe(l, K::Pis));
+    if (Data(CampoDe(l, K::DataAdmissao), QStringLiteral("Data Admissão: "), i)) {
         TVinculo vinculo(*Utils);
         vinculo.DefinirChave(conta.Chave());
         if (!vinculo.ValidarDataAdmissao(false))
-            Registrar(vinculo.CodigoErro.toInt(), i, Pos(l, 67, 8));
+            Registrar(vinculo.CodigoErro.toInt(), i, CampoDe(l, K::DataAdmissao));
     }
     // The account rules read this record's values only.
     TContaSaldoTrabalhador regras(*Utils);
     regras.CarregaRelacionados = false;
     static_cast<TValoresConta&>(regras) = conta;
-    if (Digitos(Pos(l, 2, 14), QStringLiteral("Número Empresa VORNA: "), i) && conta.SituacaoConta == 3
+    if (Digitos(CampoDe(l, K::NumeroEmpresaVorna), QStringLiteral("Número Empresa VORNA: "), i) && conta.SituacaoConta == 3
         && conta.NumeroEmpresaVorna > 0)
-        Registrar(215, i, Pos(l, 2, 14));
-    if (Digitos(Pos(l, 16, 11), QStringLiteral("Número Empregado VORNA: "), i) && !regras.ValidarNumeroConta())
-        Registrar(regras.CodigoErro.toInt(), i, Pos(l, 16, 11));
-    if (Digitos(Pos(l, 116, 2), QStringLiteral("Situacao do PIS: "), i) && !regras.ValidarSituacaoPIS())
-        Registrar(regras.CodigoErro.toInt(), i, Pos(l, 116, 2));
+        Registrar(215, i, CampoDe(l, K::NumeroEmpresaVorna));
+    if (Digitos(CampoDe(l, K::NumeroContaVorna), QStringLiteral("Número Empregado VORNA: "), i) && !regras.ValidarNumeroConta())
+        Registrar(regras.CodigoErro.toInt(), i, CampoDe(l, K::NumeroContaVorna));
+    if (Digitos(CampoDe(l, K::SituacaoPis), QStringLiteral("Situacao do PIS: "), i) && !regras.ValidarSituacaoPIS())
+        Registrar(regras.CodigoErro.toInt(), i, CampoDe(l, K::SituacaoPis));
     if (conta.SituacaoConta == 3 && !conta.NomeEmpregado.isEmpty())
         Registrar(283, i, conta.NomeEmpregado);
-    if (Digitos(Pos(l, 118, 2), QStringLiteral("Situacao da Conta: "), i) && !regras.ValidarSituacaoConta())
-        Registrar(regras.CodigoErro.toInt(), i, Pos(l, 118, 2));
-    const QString competencia = Pos(l, 120, 4) + Pos(l, 124, 2);
+    if (Digitos(CampoDe(l, K::SituacaoConta), QStringLiteral("Situacao da Conta: "), i) && !regras.ValidarSituacaoConta())
+        Registrar(regras.CodigoErro.toInt(), i, CampoDe(l, K::SituacaoConta));
+    const QString competencia = CampoDe(l, K::AnoCompetencia) + CampoDe(l, K::MesCompetencia);
     if (Digitos(competencia, QStringLiteral("Maior Competência: "), i) && !regras.ValidarMaiorCompetencia())
         Registrar(regras.CodigoErro.toInt(), i, competencia);
     if (!regras.ValidarSaldoSituacao())
-        Registrar(regras.CodigoErro.toInt(), i, Pos(l, 75, 13));
-    Zeros(Pos(l, 126, 29), i);
-    Digitos(Pos(l, 155, 6), QStringLiteral("Número Sequêncial: "), i);
+        Registrar(regras.CodigoErro.toInt(), i, CampoDe(l, K::Saldo));
+    Zeros(CampoDe(l, K::Zeros), i);
+    Digitos(CampoDe(l, K::Sequencia), QStringLiteral("Número Sequêncial: "), i);
     // A balance that is not a number was recorded by the totals' pass; the
     // account has no balance to store.
-    if (!FRegistroValido || !SoDigitos(Pos(l, 75, 13)))
+    if (!FRegistroValido || !SoDigitos(CampoDe(l, K::Saldo)))
         return;
 
     TVinculo vinculo(*Utils);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/TArquivo.h"
+#include "exchange/TArquivoLido.h"
 #include "exchange/TTarefa.h"
 #include "model/TContaSaldoTrabalhador.h"
 
@@ -25,7 +25,7 @@ struct TContaCarregada : TValoresConta {
 // rescission balance re-summed) or waits for the user's confirmation (bonds
 // taking part or closed); one that fails is only recorded. The request's
 // protocol is marked as returned. All in one transaction.
-class TArqCargaSaldo : public TArquivo {
+class TArqCargaSaldo : public TArquivoLido {
 public:
     static constexpr int Largura = 160;
     static constexpr int Tipo = 2;
@@ -41,7 +41,6 @@ public:
     // CodigoErro is then empty, else "0253" (accounts stored, with findings or
     // reservations) or "0402" (nothing stored).
     bool Importar() override;
-    bool Executar() override { return Importar(); }
 
     const QList<TContaCarregada>& Pendentes() const { return FPendentes; }
     int ContasGravadas() const { return FGravadas; }

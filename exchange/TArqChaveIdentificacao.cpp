@@ -3,6 +3,7 @@
 #include "db/TIbxUtils.h"
 #include "exchange/CaracteresTroca.h"
 #include "exchange/PastasTroca.h"
+#include "layout/LayoutChave.h"
 #include "model/OcorrenciasChave.h"
 #include "model/TEmpresa.h"
 #include "model/TResponsavel.h"
@@ -16,13 +17,20 @@ using U = TUtilitarios;
 
 namespace {
 
-// A field by its first column (from 1) and width.
-QString Pos(const QString& linha, int inicio, int largura) { return linha.mid(inicio - 1, largura); }
+using K = Layout::CampoChave;
+
+// A field of a line, by the table of the line's record.
+QString CampoDe(const QString& linha, K campo)
+{
+    const Layout::TArquivoLayout& layout = Layout::OcorrenciaChave();
+    const Layout::TFormato* registro = layout.Registro(layout.TipoDe(linha));
+    return registro ? Layout::TLinhaCortada(registro, linha).Texto(campo) : QString();
+}
 
 // Columns 1-2 as a record type; -1 when they are not two digits.
 int TipoDaLinha(const QString& linha)
 {
-    const QString tipo = linha.left(2);
+    const QString tipo = Layout::OcorrenciaChave().TipoDe(linha);
     return tipo.size() == 2 && U::SoNumeros(tipo) ? tipo.toInt() : -1;
 }
 
@@ -57,10 +65,7 @@ QString AdmissaoDDMMAAAA(const QString& campo)
 }
 
 // The operator's message comes in two parts; stored joined and trimmed.
-QString Mensagem(const QString& linha, int inicio, int fim)
-{
-    return (Pos(linha, inicio, 250) + Pos(linha, inicio + 250, fim - inicio - 249)).trimmed();
-}
+QString Mensagem(const QString& linha) { return (CampoDe(linha, K::Mensagem1) + CampoDe(linha, K::Mensagem2)).trimmed(); }
 
 qint64 Numero(const QString& campo)
 {
@@ -71,7 +76,7 @@ qint64 Numero(const QString& campo)
 
 } // namespace
 
-TArqChaveIdentificacao::TArqChaveIdentificacao(TIbxUtils& banco) : TArquivo(banco, Tipo) {}
+TArqChaveIdentificacao::TArqChaveIdentificacao(TIbxUtils& banco) : TArquivoLido(banco, Tipo) {}
 
 TArqChaveIdentificacao::~TArqChaveIdentificacao() = default;
 
@@ -198,30 +203,31 @@ bool TArqChaveIdentificacao::ValidarEstrutura()
         auto& k = FRegistros[i];
         if (tipo != 0 && tipo != 10 && tipo != 40) {
             TDadosInconsistencia dados;
+            const QString codigo = Layout::OcorrenciaChave().TipoDe(l);
             if (Linhas[0].startsWith(QLatin1String("00")))
-                dados = ContextoCabecalho(l.left(2));
-            dados.Registro = l.left(2);
-            Registrar(dados, l.left(2), 113, i);
+                dados = ContextoCabecalho(codigo);
+            dados.Registro = codigo;
+            Registrar(dados, codigo, 113, i);
             return false;
         }
-        k[0] = l.left(2);
+        k[0] = Layout::OcorrenciaChave().TipoDe(l);
         if (tipo == 0) {
-            k[1] = Pos(l, 3, 1);
-            k[2] = Pos(l, 4, 14);
-            k[3] = Pos(l, 18, 30);
+            k[1] = CampoDe(l, K::TipoInscricao);
+            k[2] = CampoDe(l, K::Inscricao);
+            k[3] = CampoDe(l, K::Nome);
             continue;
         }
-        k[1] = Pos(l, 18, 1);
-        k[2] = Pos(l, 19, 14);
+        k[1] = CampoDe(l, K::TipoInscricao);
+        k[2] = CampoDe(l, K::Inscricao);
         if (tipo == 10) {
-            k[3] = Pos(l, 33, 40);
+            k[3] = CampoDe(l, K::RazaoSocial);
             continue;
         }
-        k[4] = Pos(l, 33, 11);
-        k[5] = Pos(l, 52, 2);
-        k[6] = Pos(l, 44, 8);
-        k[7] = Pos(l, 54, 40);
-        k[9] = Pos(l, 105, 2);
+        k[4] = CampoDe(l, K::Pis);
+        k[5] = CampoDe(l, K::Categoria);
+        k[6] = CampoDe(l, K::DataAdmissao);
+        k[7] = CampoDe(l, K::Nome);
+        k[9] = CampoDe(l, K::CodigoMovimentacao);
     }
     return VerificarOrdem();
 }
@@ -320,7 +326,7 @@ void TArqChaveIdentificacao::VerificarNumeracao()
 {
     QSet<int> vistos;
     for (int i = 0; i < Linhas.size(); ++i) {
-        const QString campo = Pos(Linhas[i], 496, 5);
+        const QString campo = CampoDe(Linhas[i], K::Sequencia);
         const int numero = campo.toInt();
         if (vistos.contains(numero))
             Registrar(Contexto(i), QStringLiteral("Número Sequêncial: ") + campo, 135, i);
@@ -333,15 +339,15 @@ void TArqChaveIdentificacao::ConteudoCabecalho(int i)
     const QString& l = Linhas[i];
     const TDadosInconsistencia contexto = ContextoCabecalho(QStringLiteral("00"));
     TResponsavel r(*Utils);
-    r.TipoInscricao = Pos(l, 3, 1).toInt();
-    r.Inscricao = Pos(l, 4, 14);
-    r.RazaoSocial = SemBrancosFinais(Pos(l, 18, 30));
+    r.TipoInscricao = CampoDe(l, K::TipoInscricao).toInt();
+    r.Inscricao = CampoDe(l, K::Inscricao);
+    r.RazaoSocial = SemBrancosFinais(CampoDe(l, K::Nome));
     r.EstadoEmpresa = QStringLiteral("R");
     if (!r.ValidarRazaoSocial(true))
-        Registrar(contexto, Pos(l, 18, 30), r.CodigoErro.toInt(), i);
-    Digitos(contexto, Pos(l, 68, 1), QStringLiteral("Código do Aplicativo: "), i);
-    Digitos(contexto, Pos(l, 151, 4), QStringLiteral("Código da Mensagem: "), i);
-    Digitos(contexto, Pos(l, 496, 5), QStringLiteral("Número Sequêncial: "), i);
+        Registrar(contexto, CampoDe(l, K::Nome), r.CodigoErro.toInt(), i);
+    Digitos(contexto, CampoDe(l, K::CodigoAplicativo), QStringLiteral("Código do Aplicativo: "), i);
+    Digitos(contexto, CampoDe(l, K::CodigoMensagem), QStringLiteral("Código da Mensagem: "), i);
+    Digitos(contexto, CampoDe(l, K::Sequencia), QStringLiteral("Número Sequêncial: "), i);
 }
 
 void TArqChaveIdentificacao::ConteudoEmpresa(int i)
@@ -349,15 +355,15 @@ void TArqChaveIdentificacao::ConteudoEmpresa(int i)
     const QString& l = Linhas[i];
     const TDadosInconsistencia contexto = ContextoEmpresa(i);
     TEmpresa e(*Utils);
-    e.TipoInscricao = Pos(l, 18, 1).toInt();
-    e.Inscricao = Pos(l, 19, 14);
-    e.RazaoSocial = SemBrancosFinais(Pos(l, 33, 40));
+    e.TipoInscricao = CampoDe(l, K::TipoInscricao).toInt();
+    e.Inscricao = CampoDe(l, K::Inscricao);
+    e.RazaoSocial = SemBrancosFinais(CampoDe(l, K::RazaoSocial));
     if (!e.ValidarRazaoSocial(true))
-        Registrar(contexto, Pos(l, 33, 40), e.CodigoErro.toInt(), i);
-    Digitos(contexto, Pos(l, 73, 14), QStringLiteral("Código do Estabelecimento: "), i);
-    Digitos(contexto, Pos(l, 87, 17), QStringLiteral("Identificador DRAV: "), i);
-    Digitos(contexto, Pos(l, 151, 4), QStringLiteral("Código da Mensagem: "), i);
-    Digitos(contexto, Pos(l, 496, 5), QStringLiteral("Número Sequêncial: "), i);
+        Registrar(contexto, CampoDe(l, K::RazaoSocial), e.CodigoErro.toInt(), i);
+    Digitos(contexto, CampoDe(l, K::Estabelecimento), QStringLiteral("Código do Estabelecimento: "), i);
+    Digitos(contexto, CampoDe(l, K::IdentificadorGuia), QStringLiteral("Identificador DRAV: "), i);
+    Digitos(contexto, CampoDe(l, K::CodigoMensagem), QStringLiteral("Código da Mensagem: "), i);
+    Digitos(contexto, CampoDe(l, K::Sequencia), QStringLiteral("Número Sequêncial: "), i);
 }
 
 void TArqChaveIdentificacao::ConteudoTrabalhador(int i)
@@ -367,22 +373,22 @@ void TArqChaveIdentificacao::ConteudoTrabalhador(int i)
     // The worker and its bond as this record gives them.
     TTrabalhador t(*Utils);
     t.CarregaRelacionados = false;
-    t.PIS = Pos(l, 33, 11);
-    t.Nome = SemBrancosFinais(Pos(l, 54, 40));
+    t.PIS = CampoDe(l, K::Pis);
+    t.Nome = SemBrancosFinais(CampoDe(l, K::Nome));
     TVinculo& v = *t.GetVinculo();
-    v.TipoInscricao = Pos(l, 18, 1).toInt();
-    v.Inscricao = Numero(Pos(l, 19, 14));
-    v.PIS = Numero(Pos(l, 33, 11));
-    v.DataAdmissao = DataOuNula(Pos(l, 44, 8));
-    v.Categoria = Pos(l, 52, 2).toInt();
-    v.CodigoMovimentacao = Pos(l, 105, 2).trimmed();
-    v.DataMovimentacao = DataOuNula(Pos(l, 107, 8));
-    v.CodigoSaque = Pos(l, 115, 2).trimmed();
+    v.TipoInscricao = CampoDe(l, K::TipoInscricao).toInt();
+    v.Inscricao = Numero(CampoDe(l, K::Inscricao));
+    v.PIS = Numero(CampoDe(l, K::Pis));
+    v.DataAdmissao = DataOuNula(CampoDe(l, K::DataAdmissao));
+    v.Categoria = CampoDe(l, K::Categoria).toInt();
+    v.CodigoMovimentacao = CampoDe(l, K::CodigoMovimentacao).trimmed();
+    v.DataMovimentacao = DataOuNula(CampoDe(l, K::DataMovimentacao));
+    v.CodigoSaque = CampoDe(l, K::CodigoSaque).trimmed();
     if (!t.ValidarNome())
-        Registrar(contexto, Pos(l, 54, 40), t.CodigoErro.toInt(), i);
-    Data(contexto, Pos(l, 107, 8), QStringLiteral("Data de Movimentação: "), i, true);
-    Digitos(ContextoCabecalho(QStringLiteral("40")), Pos(l, 153, 4), QStringLiteral("Código da Mensagem: "), i);
-    Digitos(contexto, Pos(l, 496, 5), QStringLiteral("Número Sequêncial: "), i);
+        Registrar(contexto, CampoDe(l, K::Nome), t.CodigoErro.toInt(), i);
+    Data(contexto, CampoDe(l, K::DataMovimentacao), QStringLiteral("Data de Movimentação: "), i, true);
+    Digitos(ContextoCabecalho(QStringLiteral("40")), CampoDe(l, K::CodigoMensagem), QStringLiteral("Código da Mensagem: "), i);
+    Digitos(contexto, CampoDe(l, K::Sequencia), QStringLiteral("Número Sequêncial: "), i);
 }
 
 // ---------------------------------------------------------------- the load
@@ -402,20 +408,20 @@ bool TArqChaveIdentificacao::GravarOcorrencias()
         if (tipo == 0) {
             FArquivoGravado = OcorrenciasChave::NovoArquivo(banco);
             OcorrenciasChave::Incluir(banco,
-                                      TResponsavelHmlgo{FArquivoGravado, Pos(l, 3, 1).toInt(),
-                                                        Pos(l, 4, 14).toLongLong(), Pos(l, 18, 30).trimmed(),
-                                                        DataRetorno, Pos(l, 151, 4), Mensagem(l, 155, 495),
-                                                        Pos(l, 150, 1)});
+                                      TResponsavelHmlgo{FArquivoGravado, CampoDe(l, K::TipoInscricao).toInt(),
+                                                        CampoDe(l, K::Inscricao).toLongLong(), CampoDe(l, K::Nome).trimmed(),
+                                                        DataRetorno, CampoDe(l, K::CodigoMensagem), Mensagem(l),
+                                                        CampoDe(l, K::Estado)});
         } else if (tipo == 10) {
             empresa = TEmpresaHmlgo{FArquivoGravado,
-                                    Pos(l, 496, 5).toInt(),
-                                    Pos(l, 87, 17).toLongLong(),
-                                    Pos(l, 73, 14).toLongLong(),
-                                    Pos(l, 18, 1).toInt(),
-                                    Pos(l, 19, 14).toLongLong(),
-                                    Pos(l, 33, 40).trimmed(),
-                                    Pos(l, 151, 4),
-                                    Mensagem(l, 155, 495)};
+                                    CampoDe(l, K::Sequencia).toInt(),
+                                    CampoDe(l, K::IdentificadorGuia).toLongLong(),
+                                    CampoDe(l, K::Estabelecimento).toLongLong(),
+                                    CampoDe(l, K::TipoInscricao).toInt(),
+                                    CampoDe(l, K::Inscricao).toLongLong(),
+                                    CampoDe(l, K::RazaoSocial).trimmed(),
+                                    CampoDe(l, K::CodigoMensagem),
+                                    Mensagem(l)};
             OcorrenciasChave::Incluir(banco, empresa);
         } else {
             TEmpregadoHmlgo t;
@@ -423,20 +429,20 @@ bool TArqChaveIdentificacao::GravarOcorrencias()
             t.LinhaEmpresa = empresa.Linha;
             t.IdentificadorGuia = empresa.IdentificadorGuia;
             t.Estabelecimento = empresa.Estabelecimento;
-            t.Linha = Pos(l, 496, 5).toInt();
-            t.PIS = Pos(l, 33, 11).toLongLong();
-            t.DataAdmissao = DataOuNula(Pos(l, 44, 8));
-            t.Categoria = Pos(l, 52, 2).toInt();
-            t.Nome = Pos(l, 54, 40).trimmed();
-            t.Empregado = Numero(Pos(l, 94, 11));
-            t.CodigoMovimentacao = Pos(l, 105, 2);
-            t.DataMovimentacao = DataOuNula(Pos(l, 107, 8));
-            t.CodigoSaque = Pos(l, 115, 2);
-            t.ChaveIdentificacao = Pos(l, 119, 23);
-            t.ValidadeGuia = DataOuNula(Pos(l, 142, 8));
-            t.BaseDados = Pos(l, 151, 2);
-            t.CodigoMensagem = Pos(l, 153, 4);
-            t.Mensagem = Mensagem(l, 157, 495);
+            t.Linha = CampoDe(l, K::Sequencia).toInt();
+            t.PIS = CampoDe(l, K::Pis).toLongLong();
+            t.DataAdmissao = DataOuNula(CampoDe(l, K::DataAdmissao));
+            t.Categoria = CampoDe(l, K::Categoria).toInt();
+            t.Nome = CampoDe(l, K::Nome).trimmed();
+            t.Empregado = Numero(CampoDe(l, K::CodigoEmpregado));
+            t.CodigoMovimentacao = CampoDe(l, K::CodigoMovimentacao);
+            t.DataMovimentacao = DataOuNula(CampoDe(l, K::DataMovimentacao));
+            t.CodigoSaque = CampoDe(l, K::CodigoSaque);
+            t.ChaveIdentificacao = CampoDe(l, K::ChaveIdentificacao);
+            t.ValidadeGuia = DataOuNula(CampoDe(l, K::ValidadeGuia));
+            t.BaseDados = CampoDe(l, K::BaseDados);
+            t.CodigoMensagem = CampoDe(l, K::CodigoMensagem);
+            t.Mensagem = Mensagem(l);
             OcorrenciasChave::Incluir(banco, t);
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/TArquivo.h"
+#include "exchange/TArquivoLido.h"
 #include "exchange/TTarefa.h"
 
 #include <array>
@@ -16,7 +16,7 @@
 // stored as a new load with its own key (OcorrenciasChave). Each record is
 // judged on its own fields: the model objects the rules run on are made anew
 // for every line.
-class TArqChaveIdentificacao : public TArquivo {
+class TArqChaveIdentificacao : public TArquivoLido {
 public:
     static constexpr int Tipo = 4;
     static constexpr int Largura = 500;
@@ -34,7 +34,7 @@ public:
     // Runs on the lines already opened (AbrirConteudo or AbrirLeitura); a
     // file that could not be opened is recorded as such. False, with
     // CodigoErro the last finding's number, when the file was refused.
-    bool Executar() override;
+    bool Executar();
     bool Importar() override { return Executar(); }
 
     bool ValidarEstrutura();

@@ -17,6 +17,7 @@
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
+using K = Layout::CampoFolha;
 
 namespace {
 
@@ -27,7 +28,7 @@ const QString EtapaIncluir = QStringLiteral("Incluindo informações na base");
 // Progress is told every so many lines: one queued signal per line would
 // flood the window's thread on a large file.
 constexpr int PassoProgresso = 256;
-constexpr int ItensComplemento = 14;
+constexpr int ItensComplemento = Layout::ItensComplementoFolha;
 
 QString SemBrancosFinais(const QString& texto)
 {
@@ -61,8 +62,8 @@ bool ZerosOuVazio(const QString& campo)
 }
 
 // Item k (1 to 14) of a complement record: competence "yyyymm" and amount.
-QString Competencia(const TRegistroFolha& r, int k) { return r.Campo(54 + 21 * (k - 1), 6); }
-QString Remuneracao(const TRegistroFolha& r, int k) { return r.Campo(60 + 21 * (k - 1), 15); }
+QString Competencia(const TRegistroFolha& r, int k) { return r.Texto(Layout::CompetenciaFolha(k)); }
+QString Remuneracao(const TRegistroFolha& r, int k) { return r.Texto(Layout::RemuneracaoFolha(k)); }
 bool ItemVazio(const TRegistroFolha& r, int k)
 {
     return ZerosOuVazio(Competencia(r, k)) && ZerosOuVazio(Remuneracao(r, k));
@@ -83,23 +84,21 @@ int LinhaForaDaPagina(const QStringList& linhas)
     return -1;
 }
 
-// Street, district, CEP, city, UF and telephone follow each other from
-// `inicio` in the header and the company records alike.
-void PreencherEndereco(const TRegistroFolha& r, TEstabelecimento& e, int inicio)
+// The header and the company records carry the same address fields.
+void PreencherEndereco(const TRegistroFolha& r, TEstabelecimento& e)
 {
     TEndereco* endereco = e.GetEndereco();
-    endereco->Logradouro = SemBrancosFinais(r.Campo(inicio, 50));
-    endereco->Bairro = SemBrancosFinais(r.Campo(inicio + 50, 20));
-    endereco->CEP = r.Campo(inicio + 70, 8);
-    endereco->Localidade = SemBrancosFinais(r.Campo(inicio + 78, 20));
-    endereco->UF = r.Campo(inicio + 98, 2);
-    e.DDD = r.Campo(inicio + 100, 4);
-    e.Telefone = r.Campo(inicio + 104, 8);
+    endereco->Logradouro = SemBrancosFinais(r.Texto(K::Logradouro));
+    endereco->Bairro = SemBrancosFinais(r.Texto(K::Bairro));
+    endereco->CEP = r.Texto(K::Cep);
+    endereco->Localidade = SemBrancosFinais(r.Texto(K::Localidade));
+    endereco->UF = r.Texto(K::Uf);
+    e.DDD = r.Texto(K::Ddd);
+    e.Telefone = r.Texto(K::Telefone);
 }
 
 bool EhTrabalhador(int tipo) { return tipo == 40 || tipo == 43 || tipo == 44 || tipo == 45; }
 bool EhComplemento(int tipo) { return tipo >= 43 && tipo <= 45; }
-bool TipoConhecido(int tipo) { return tipo == 0 || tipo == 10 || EhTrabalhador(tipo) || tipo == 90; }
 
 } // namespace
 
@@ -131,16 +130,17 @@ size_t qHash(const TArqFolha::TCadastroExistente::TChave& v, size_t semente = 0)
     return qHashMulti(semente, v.Empresa, v.PIS, v.Categoria, v.Admissao);
 }
 
-TArqFolha::TArqFolha(TIbxUtils& banco) : TArquivo(banco, InconsistenciaFolha) {}
+TArqFolha::TArqFolha(TIbxUtils& banco) : TArquivoLido(banco, InconsistenciaFolha) {}
 
 TArqFolha::~TArqFolha() = default;
 
 bool TArqFolha::LerLinha(const QString& linha, TRegistroFolha& registro)
 {
-    registro.Linha = linha;
-    const QString tipo = linha.left(2);
-    registro.Tipo = tipo.size() == 2 && U::SoNumeros(tipo) ? tipo.toInt() : -1;
-    return TipoConhecido(registro.Tipo);
+    const QString tipo = Layout::Folha().TipoDe(linha);
+    const Layout::TFormato* formato = Layout::Folha().Registro(tipo);
+    registro = TRegistroFolha(formato, linha);
+    registro.Tipo = formato ? tipo.toInt() : -1;
+    return formato != nullptr;
 }
 
 void TArqFolha::Preparar()
@@ -229,7 +229,7 @@ bool TArqFolha::Importar()
         return false;
     }
     // Trailing lines without the end mark (an empty last line) are not records.
-    while (!Linhas.isEmpty() && Linhas.last().mid(TamanhoRegistro - 1, 1) != QLatin1String("*"))
+    while (!Linhas.isEmpty() && Layout::MarcaFinalFolha(Linhas.last()) != QLatin1String("*"))
         Linhas.removeLast();
     FChaves.assign(Linhas.size(), TRegRegistro());
     FMaximo = 5 * static_cast<int>(Linhas.size()) + RegistrosArvore;
@@ -257,11 +257,10 @@ TDadosInconsistencia TArqFolha::Contexto(TNivel nivel, int indice, const QString
         return d;
     if (nivel == TNivel::ArquivoResponsavel) {
         // The key table may not be built yet: line 1 as it stands.
-        if (!Linhas.isEmpty() && Linhas.first().left(2) == QLatin1String("00")) {
-            const QString& l = Linhas.first();
-            d.TipoInscricaoResponsavel = l.mid(54, 1);
-            d.InscricaoResponsavel = l.mid(55, 14);
-            d.NomeResponsavel = l.mid(69, 30);
+        if (TRegistroFolha l; !Linhas.isEmpty() && LerLinha(Linhas.first(), l) && l.Tipo == 0) {
+            d.TipoInscricaoResponsavel = l.Texto(K::TipoInscricao);
+            d.InscricaoResponsavel = l.Texto(K::Inscricao);
+            d.NomeResponsavel = l.Texto(K::Nome);
         }
         return d;
     }
@@ -335,7 +334,7 @@ void TArqFolha::Brancos(TNivel nivel, int indice, const QString& campo, const QS
 
 void TArqFolha::Fim(TNivel nivel, int indice, const TRegistroFolha& r, const QString& registro)
 {
-    const QString marca = r.Campo(TamanhoRegistro, 1);
+    const QString marca = r.Texto(K::Fim);
     if (marca != QLatin1String("*"))
         Registrar(nivel, indice, 211, marca, registro);
 }
@@ -345,31 +344,32 @@ void TArqFolha::Fim(TNivel nivel, int indice, const TRegistroFolha& r, const QSt
 void TArqFolha::PreencherKey(int indice, const TRegistroFolha& r, int ultimaEmpresa, int ultimoTrabalhador)
 {
     TRegRegistro& k = FChaves[indice];
-    k[0] = r.Campo(1, 2);
+    k[0] = r.Texto(K::TipoRegistro);
     if (r.Tipo == 0) {
-        k[1] = r.Campo(55, 1);
-        k[2] = r.Campo(56, 14);
-        k[3] = r.Campo(70, 30);
+        k[1] = r.Texto(K::TipoInscricao);
+        k[2] = r.Texto(K::Inscricao);
+        k[3] = r.Texto(K::Nome);
     } else if (r.Tipo == 10) {
-        k[1] = r.Campo(3, 1);
-        k[2] = r.Campo(4, 14);
-        k[3] = r.Campo(54, 40);
+        k[1] = r.Texto(K::TipoInscricao);
+        k[2] = r.Texto(K::Inscricao);
+        k[3] = r.Texto(K::RazaoSocial);
     } else if (EhTrabalhador(r.Tipo)) {
-        k[1] = r.Campo(3, 1);
-        k[2] = r.Campo(4, 14);
+        k[1] = r.Texto(K::TipoInscricao);
+        k[2] = r.Texto(K::Inscricao);
         k[3] = ultimaEmpresa >= 0 ? FChaves[ultimaEmpresa][3] : QString();
-        k[4] = r.Campo(33, 11);
-        k[5] = r.Campo(52, 2);
-        k[6] = r.Campo(44, 8);
+        k[4] = r.Texto(K::Pis);
+        k[5] = r.Texto(K::Categoria);
+        k[6] = r.Texto(K::DataAdmissao);
         if (r.Tipo != 40 && ultimoTrabalhador >= 0) {
             // Shared with the worker's own element: no copy per complement line.
             for (int s = 7; s <= 9; ++s)
                 k[s] = FChaves[ultimoTrabalhador][s];
         } else if (ultimoTrabalhador >= 0) {
-            const TRegistroFolha t{40, Linhas[ultimoTrabalhador]};
-            k[7] = t.Campo(54, 70);
-            k[8] = t.Campo(139, 8);
-            k[9] = t.Campo(163, 2);
+            TRegistroFolha t;
+            LerLinha(Linhas[ultimoTrabalhador], t);
+            k[7] = t.Texto(K::Nome);
+            k[8] = t.Texto(K::DataNascimento);
+            k[9] = t.Texto(K::CodigoMovimentacao);
         }
     }
 }
@@ -378,7 +378,7 @@ bool TArqFolha::ValidarEstrutura()
 {
     Etapa(1);
     const int n = static_cast<int>(Linhas.size());
-    const auto tipo = [&](int i) { return Linhas[i].left(2); };
+    const auto tipo = [&](int i) { return Layout::Folha().TipoDe(Linhas[i]); };
     if (n < 4 || tipo(0) != QLatin1String("00") || tipo(1) != QLatin1String("10") || tipo(2) != QLatin1String("40")
         || tipo(n - 1) != QLatin1String("90")) {
         Registrar(n >= 1 && tipo(0) == QLatin1String("00") ? TNivel::ArquivoResponsavel : TNivel::Arquivo, -1, 385);
@@ -390,7 +390,7 @@ bool TArqFolha::ValidarEstrutura()
         VerificarCancelamento();
         Avancar();
         if (!LerLinha(Linhas[i], r)) {
-            Registrar(TNivel::ArquivoResponsavel, i, 113, r.Campo(1, 2));
+            Registrar(TNivel::ArquivoResponsavel, i, 113, Layout::Folha().TipoDe(Linhas[i]));
             return false;
         }
         if (r.Tipo == 40)
@@ -481,8 +481,8 @@ bool TArqFolha::ValidarConteudo()
         Avancar();
         LerLinha(Linhas[i], r);
         FRegistroValido = true;
-        if (r.Tipo == 90 && !Repetido(r.Campo(3, 51), u'9', 51))
-            Registrar(TNivel::Cabecalho, i, 10, r.Campo(3, 51), QStringLiteral("90"));
+        if (r.Tipo == 90 && !Repetido(r.Texto(K::Noves), u'9', 51))
+            Registrar(TNivel::Cabecalho, i, 10, r.Texto(K::Noves), QStringLiteral("90"));
         if (!ValidarSequencia(r, i))
             return false;
         switch (r.Tipo) {
@@ -526,7 +526,7 @@ bool TArqFolha::ValidarSequencia(const TRegistroFolha& r, int indice)
             falha(TNivel::Empresa, 386);
         FTipoEmpresaAnterior = k[1].toInt();
         FInscricaoEmpresaAnterior = k[2];
-        FFpasEmpresa = r.Campo(214, 3);
+        FFpasEmpresa = r.Texto(K::Fpas);
     } else if (r.Tipo == 40) {
         if (k[1].toInt() != FTipoEmpresaAnterior || k[2] != FInscricaoEmpresaAnterior)
             falha(TNivel::Trabalhador, 349);
@@ -556,13 +556,13 @@ void TArqFolha::PreencherResponsavel(const TRegistroFolha& r)
 {
     FResponsavel = std::make_unique<TResponsavel>(*Utils);
     TResponsavel& e = *FResponsavel;
-    e.TipoInscricao = static_cast<int>(Numero(r.Campo(55, 1)));
-    e.Inscricao = r.Campo(56, 14);
-    e.RazaoSocial = SemBrancosFinais(r.Campo(70, 30));
-    e.Contato = SemBrancosFinais(r.Campo(100, 20));
-    PreencherEndereco(r, e, 120);
-    e.Email = SemBrancosFinais(r.Campo(232, 60));
-    e.DataRecolhimento = DataCampo(r.Campo(292, 8));
+    e.TipoInscricao = static_cast<int>(Numero(r.Texto(K::TipoInscricao)));
+    e.Inscricao = r.Texto(K::Inscricao);
+    e.RazaoSocial = SemBrancosFinais(r.Texto(K::Nome));
+    e.Contato = SemBrancosFinais(r.Texto(K::Contato));
+    PreencherEndereco(r, e);
+    e.Email = SemBrancosFinais(r.Texto(K::Email));
+    e.DataRecolhimento = DataCampo(r.Texto(K::DataRecolhimento));
     e.EstadoEmpresa = QStringLiteral("R");
 }
 
@@ -570,26 +570,25 @@ void TArqFolha::PreencherEmpresa(const TRegistroFolha& r)
 {
     FEmpresa = std::make_unique<TEmpresa>(*Utils);
     TEmpresa& e = *FEmpresa;
-    e.TipoInscricao = static_cast<int>(Numero(r.Campo(3, 1)));
-    e.Inscricao = r.Campo(4, 14);
-    e.RazaoSocial = SemBrancosFinais(r.Campo(54, 40));
-    PreencherEndereco(r, e, 94);
-    e.CNAE = r.Campo(206, 7);
-    e.OpcaoSimples = static_cast<int>(Numero(r.Campo(213, 1)));
-    e.FPAS = r.Campo(214, 3);
+    e.TipoInscricao = static_cast<int>(Numero(r.Texto(K::TipoInscricao)));
+    e.Inscricao = r.Texto(K::Inscricao);
+    e.RazaoSocial = SemBrancosFinais(r.Texto(K::RazaoSocial));
+    PreencherEndereco(r, e);
+    e.CNAE = r.Texto(K::Cnae);
+    e.OpcaoSimples = static_cast<int>(Numero(r.Texto(K::Simples)));
+    e.FPAS = r.Texto(K::Fpas);
 }
 
-// The address fields start at `inicio` in both record layouts.
-void TArqFolha::ValidarEndereco(TNivel nivel, int i, TEstabelecimento& e, const TRegistroFolha& r, int inicio)
+void TArqFolha::ValidarEndereco(TNivel nivel, int i, TEstabelecimento& e, const TRegistroFolha& r)
 {
     TEndereco* end = e.GetEndereco();
-    Regra(nivel, i, end->ValidarLogradouro(), end->CodigoErro, r.Campo(inicio, 50));
-    Regra(nivel, i, end->ValidarBairro(), end->CodigoErro, r.Campo(inicio + 50, 20));
-    const QString cep = r.Campo(inicio + 70, 8);
+    Regra(nivel, i, end->ValidarLogradouro(), end->CodigoErro, r.Texto(K::Logradouro));
+    Regra(nivel, i, end->ValidarBairro(), end->CodigoErro, r.Texto(K::Bairro));
+    const QString cep = r.Texto(K::Cep);
     if (Digitos(nivel, i, cep, QStringLiteral("CEP: "), false))
         Regra(nivel, i, end->ValidarCEP(), end->CodigoErro, cep);
-    Regra(nivel, i, end->ValidarLocalidade(), end->CodigoErro, r.Campo(inicio + 78, 20));
-    Regra(nivel, i, end->ValidarUF(), end->CodigoErro, r.Campo(inicio + 98, 2));
+    Regra(nivel, i, end->ValidarLocalidade(), end->CodigoErro, r.Texto(K::Localidade));
+    Regra(nivel, i, end->ValidarUF(), end->CodigoErro, r.Texto(K::Uf));
 }
 
 void TArqFolha::ValidarCabecalho(const TRegistroFolha& r, int i)
@@ -597,21 +596,21 @@ void TArqFolha::ValidarCabecalho(const TRegistroFolha& r, int i)
     constexpr TNivel n = TNivel::Cabecalho;
     PreencherResponsavel(r);
     TResponsavel& e = *FResponsavel;
-    const QString remessa = r.Campo(54, 1);
+    const QString remessa = r.Texto(K::TipoRemessa);
     if (Digitos(n, i, remessa, QStringLiteral("Tipo Remessa: ")) && Numero(remessa) != 2)
         Registrar(n, i, 131, remessa);
-    Regra(n, i, e.ValidarTipoInscricao(), e.CodigoErro, r.Campo(55, 1));
-    Regra(n, i, e.ValidarInscricao(), e.CodigoErro, r.Campo(56, 14));
-    Regra(n, i, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo(70, 30));
-    if (Digitos(n, i, r.Campo(220, 12), QStringLiteral("Telefone: "), false))
+    Regra(n, i, e.ValidarTipoInscricao(), e.CodigoErro, r.Texto(K::TipoInscricao));
+    Regra(n, i, e.ValidarInscricao(), e.CodigoErro, r.Texto(K::Inscricao));
+    Regra(n, i, e.ValidarRazaoSocial(true), e.CodigoErro, r.Texto(K::Nome));
+    if (Digitos(n, i, r.Trecho(K::Ddd, K::Telefone), QStringLiteral("Telefone: "), false))
         Regra(n, i, e.ValidarTelefone(), e.CodigoErro, e.Telefone);
     Regra(n, i, e.ValidarDDD(), e.CodigoErro, e.DDD);
-    Regra(n, i, e.ValidarContato(), e.CodigoErro, r.Campo(100, 20));
-    Regra(n, i, e.ValidarEmail(), e.CodigoErro, r.Campo(232, 60));
-    ValidarEndereco(n, i, e, r, 120);
+    Regra(n, i, e.ValidarContato(), e.CodigoErro, r.Texto(K::Contato));
+    Regra(n, i, e.ValidarEmail(), e.CodigoErro, r.Texto(K::Email));
+    ValidarEndereco(n, i, e, r);
     ValidarDataPagamento(r, i);
-    Brancos(n, i, r.Campo(3, 51));
-    Brancos(n, i, r.Campo(300, 60));
+    Brancos(n, i, r.Texto(K::Brancos1));
+    Brancos(n, i, r.Texto(K::Brancos2));
     Fim(n, i, r);
 }
 
@@ -619,7 +618,7 @@ void TArqFolha::ValidarCabecalho(const TRegistroFolha& r, int i)
 void TArqFolha::ValidarDataPagamento(const TRegistroFolha& r, int i)
 {
     constexpr TNivel n = TNivel::Cabecalho;
-    const QString texto = r.Campo(292, 8);
+    const QString texto = r.Texto(K::DataRecolhimento);
     const QString rotulo = QStringLiteral("Data Recolhimento: ") + texto;
     const TDateTime data = DataCampo(texto);
     if (data == DataNula && ZerosOuVazio(texto.trimmed()))
@@ -637,21 +636,21 @@ void TArqFolha::ValidarEmpresa(const TRegistroFolha& r, int i)
     constexpr TNivel n = TNivel::Empresa;
     PreencherEmpresa(r);
     TEmpresa& e = *FEmpresa;
-    Regra(n, i, e.ValidarTipoInscricao(), e.CodigoErro, r.Campo(3, 1));
-    Regra(n, i, e.ValidarInscricao(), e.CodigoErro, r.Campo(4, 14));
-    Regra(n, i, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo(54, 40));
-    if (Digitos(n, i, r.Campo(194, 12), QStringLiteral("Telefone: "), false))
+    Regra(n, i, e.ValidarTipoInscricao(), e.CodigoErro, r.Texto(K::TipoInscricao));
+    Regra(n, i, e.ValidarInscricao(), e.CodigoErro, r.Texto(K::Inscricao));
+    Regra(n, i, e.ValidarRazaoSocial(true), e.CodigoErro, r.Texto(K::RazaoSocial));
+    if (Digitos(n, i, r.Trecho(K::Ddd, K::Telefone), QStringLiteral("Telefone: "), false))
         Regra(n, i, e.ValidarTelefone(), e.CodigoErro, e.Telefone);
     if (Digitos(n, i, e.CNAE, QStringLiteral("CNAE: "), false))
         Regra(n, i, e.ValidarCNAE(), e.CodigoErro, e.CNAE);
-    if (Digitos(n, i, r.Campo(213, 1), QStringLiteral("Simples: ")))
-        Regra(n, i, e.ValidarSimples(), e.CodigoErro, r.Campo(213, 1));
+    if (Digitos(n, i, r.Texto(K::Simples), QStringLiteral("Simples: ")))
+        Regra(n, i, e.ValidarSimples(), e.CodigoErro, r.Texto(K::Simples));
     if (Digitos(n, i, e.FPAS, QStringLiteral("FPAS: ")))
         Regra(n, i, e.ValidarFPAS(), e.CodigoErro, e.FPAS);
     Regra(n, i, e.ValidarDDD(), e.CodigoErro, e.DDD);
-    ValidarEndereco(n, i, e, r, 94);
-    Brancos(n, i, r.Campo(217, 143));
-    const QString zeros = r.Campo(18, 36);
+    ValidarEndereco(n, i, e, r);
+    Brancos(n, i, r.Texto(K::Brancos1));
+    const QString zeros = r.Texto(K::Zeros);
     if (!Repetido(zeros, u'0', 36))
         Registrar(n, i, 13, zeros);
     Fim(n, i, r);
@@ -664,59 +663,57 @@ void TArqFolha::PreencherTrabalhador(const TRegistroFolha& r)
     TTrabalhador& t = *FTrabalhador;
     TVinculo* v = t.GetVinculo();
     TRescisao* res = v->GetRescisao();
-    const auto documento = [&](int inicio, int tamanho) {
-        return SemBrancosFinais(U::ZeroParaVazio(r.Campo(inicio, tamanho)));
-    };
-    t.PIS = r.Campo(33, 11);
-    t.Nome = SemBrancosFinais(r.Campo(54, 70));
-    t.CTPS = documento(124, 7);
-    t.SerieCTPS = documento(131, 5);
-    t.Sexo = static_cast<int>(Numero(r.Campo(136, 1)));
-    const QString grau = r.Campo(137, 2);
+    const auto documento = [&](K campo) { return SemBrancosFinais(U::ZeroParaVazio(r.Texto(campo))); };
+    t.PIS = r.Texto(K::Pis);
+    t.Nome = SemBrancosFinais(r.Texto(K::Nome));
+    t.CTPS = documento(K::NumeroCtps);
+    t.SerieCTPS = documento(K::SerieCtps);
+    t.Sexo = static_cast<int>(Numero(r.Texto(K::Sexo)));
+    const QString grau = r.Texto(K::GrauInstrucao);
     t.GrauInstrucao = U::SoNumeros(grau) && !grau.isEmpty() ? QString::number(Numero(grau)) : grau;
-    t.DataNascimento = DataCampo(r.Campo(139, 8));
-    t.CPF = documento(275, 11);
+    t.DataNascimento = DataCampo(r.Texto(K::DataNascimento));
+    t.CPF = documento(K::Cpf);
 
-    v->TipoInscricao = static_cast<int>(Numero(r.Campo(3, 1)));
-    v->Inscricao = Numero(r.Campo(4, 14));
+    v->TipoInscricao = static_cast<int>(Numero(r.Texto(K::TipoInscricao)));
+    v->Inscricao = Numero(r.Texto(K::Inscricao));
     v->PIS = Numero(t.PIS);
-    v->Categoria = static_cast<int>(Numero(r.Campo(52, 2)));
-    v->DataAdmissao = DataCampo(r.Campo(44, 8));
-    v->TipoInscricaoTomador = static_cast<int>(Numero(r.Campo(18, 1)));
-    v->InscricaoTomador = Numero(r.Campo(19, 14));
-    v->HorasSemanais = static_cast<int>(Numero(r.Campo(147, 2)));
-    v->CBO = SemBrancosFinais(r.Campo(149, 6)).toUpper();
-    v->DataOpcao = DataCampo(r.Campo(155, 8));
-    v->CodigoMovimentacao = SemBrancosFinais(r.Campo(163, 2)).toUpper();
-    v->DataMovimentacao = DataCampo(r.Campo(165, 8));
-    v->CodigoSaque = SemBrancosFinais(r.Campo(173, 3));
-    v->AvisoPrevio = static_cast<int>(Numero(r.Campo(176, 1)));
-    v->DataInicioAviso = DataCampo(r.Campo(177, 8));
-    v->ReposicaoVagas = r.Campo(185, 1);
-    v->Banco = documento(286, 3);
-    v->Agencia = documento(289, 4);
-    v->Conta = documento(293, 13);
+    v->Categoria = static_cast<int>(Numero(r.Texto(K::Categoria)));
+    v->DataAdmissao = DataCampo(r.Texto(K::DataAdmissao));
+    v->TipoInscricaoTomador = static_cast<int>(Numero(r.Texto(K::TipoInscricaoTomador)));
+    v->InscricaoTomador = Numero(r.Texto(K::InscricaoTomador));
+    v->HorasSemanais = static_cast<int>(Numero(r.Texto(K::HorasSemanais)));
+    v->CBO = SemBrancosFinais(r.Texto(K::Cbo)).toUpper();
+    v->DataOpcao = DataCampo(r.Texto(K::DataOpcao));
+    v->CodigoMovimentacao = SemBrancosFinais(r.Texto(K::CodigoMovimentacao)).toUpper();
+    v->DataMovimentacao = DataCampo(r.Texto(K::DataMovimentacao));
+    v->CodigoSaque = SemBrancosFinais(r.Texto(K::CodigoSaque));
+    v->AvisoPrevio = static_cast<int>(Numero(r.Texto(K::AvisoPrevio)));
+    v->DataInicioAviso = DataCampo(r.Texto(K::DataInicioAviso));
+    v->ReposicaoVagas = r.Texto(K::ReposicaoVagas);
+    v->Banco = documento(K::Banco);
+    v->Agencia = documento(K::Agencia);
+    v->Conta = documento(K::Conta);
     v->EstadoMovimento = 0;
     v->InconsistenteCadastro = false;
     TEmpresa* empresa = v->GetEmpresa();
     empresa->TipoInscricao = v->TipoInscricao;
-    empresa->Inscricao = r.Campo(4, 14);
+    empresa->Inscricao = r.Texto(K::Inscricao);
     empresa->FPAS = FFpasEmpresa;
 
     res->Chave = v->Chave();
-    res->DataDissidio = DataCampo(r.Campo(186, 8));
-    res->ValorDissidio = U::TextoParaValorDecimal(r.Campo(194, 15));
-    res->RemuneracaoAnterior = U::TextoParaValorDecimal(r.Campo(209, 15));
-    res->RemuneracaoRescisao = U::TextoParaValorDecimal(r.Campo(224, 15));
-    res->ValorAvisoPrevio = U::TextoParaValorDecimal(r.Campo(239, 15));
-    res->TipoPensao = r.Campo(254, 1).toUpper();
+    res->DataDissidio = DataCampo(r.Texto(K::DataDissidio));
+    res->ValorDissidio = U::TextoParaValorDecimal(r.Texto(K::ValorDissidio));
+    res->RemuneracaoAnterior = U::TextoParaValorDecimal(r.Texto(K::RemuneracaoAnterior));
+    res->RemuneracaoRescisao = U::TextoParaValorDecimal(r.Texto(K::RemuneracaoRescisao));
+    res->ValorAvisoPrevio = U::TextoParaValorDecimal(r.Texto(K::ValorAvisoPrevio));
+    res->TipoPensao = r.Texto(K::TipoPensao).toUpper();
     if (res->TipoPensao == QLatin1String("V"))
-        res->ValorPensao = U::TextoParaValorDecimal(r.Campo(260, 15));
+        res->ValorPensao = U::TextoParaValorDecimal(r.Texto(K::ValorPensao));
     else if (res->TipoPensao == QLatin1String("P"))
-        res->ValorPensao = U::TextoParaNumero(r.Campo(255, 5)).Dividido(Decimal(100), 2);
+        res->ValorPensao = U::TextoParaNumero(r.Texto(K::PercentualPensao)).Dividido(Decimal(100), 2);
     else
         res->ValorPensao = Decimal();
-    res->SaldoRescisorio = U::TextoParaValorDecimal(r.Campo(306, 15));
+    res->SaldoRescisorio = U::TextoParaValorDecimal(r.Texto(K::SaldoInformado));
     res->OrigemSaldo = res->SaldoRescisorio.Sinal() > 0 ? QStringLiteral("E") : QStringLiteral("N");
     // Kept for the complement records of this worker.
     FNascimento = t.DataNascimento;
@@ -735,28 +732,28 @@ void TArqFolha::ValidarTrabalhador(const TRegistroFolha& r, int i)
     TVinculo* v = t.GetVinculo();
 
     TEmpresa* empresa = v->GetEmpresa();
-    Regra(n, i, empresa->ValidarTipoInscricao(), empresa->CodigoErro, r.Campo(3, 1));
-    Regra(n, i, empresa->ValidarInscricao(), empresa->CodigoErro, r.Campo(4, 14));
-    if (Digitos(n, i, r.Campo(18, 1), QStringLiteral("Tipo Inscrição Tomador: ")))
-        Regra(n, i, v->ValidarTipoTomador(), v->CodigoErro, r.Campo(18, 1));
-    if (Digitos(n, i, r.Campo(19, 14), QStringLiteral("Inscrição Tomador: "), false))
-        Regra(n, i, v->ValidarInscricaoTomador(), v->CodigoErro, r.Campo(19, 14));
+    Regra(n, i, empresa->ValidarTipoInscricao(), empresa->CodigoErro, r.Texto(K::TipoInscricao));
+    Regra(n, i, empresa->ValidarInscricao(), empresa->CodigoErro, r.Texto(K::Inscricao));
+    if (Digitos(n, i, r.Texto(K::TipoInscricaoTomador), QStringLiteral("Tipo Inscrição Tomador: ")))
+        Regra(n, i, v->ValidarTipoTomador(), v->CodigoErro, r.Texto(K::TipoInscricaoTomador));
+    if (Digitos(n, i, r.Texto(K::InscricaoTomador), QStringLiteral("Inscrição Tomador: "), false))
+        Regra(n, i, v->ValidarInscricaoTomador(), v->CodigoErro, r.Texto(K::InscricaoTomador));
     const QList<TRegistroAdmissao> admissoes = FAdmissoes.value(v->PIS);
     if (!v->ValidarDataAdmissao(true, &admissoes))
-        RegistrarCodigo(n, i, v->CodigoErro, v->CodigoErro == QLatin1String("0443") ? r.Campo(139, 8) : r.Campo(44, 8));
-    Regra(n, i, v->ValidarCategoria(false), v->CodigoErro, r.Campo(52, 2));
+        RegistrarCodigo(n, i, v->CodigoErro, v->CodigoErro == QLatin1String("0443") ? r.Texto(K::DataNascimento) : r.Texto(K::DataAdmissao));
+    Regra(n, i, v->ValidarCategoria(false), v->CodigoErro, r.Texto(K::Categoria));
     ValidarDadosPessoais(r, i);
-    Regra(n, i, v->ValidarCBO(), v->CodigoErro, r.Campo(149, 6));
-    if (Digitos(n, i, r.Campo(147, 2), QStringLiteral("Horas Trabalhadas: ")))
-        Regra(n, i, v->ValidarHorasSemanais(), v->CodigoErro, r.Campo(147, 2));
-    Regra(n, i, v->ValidarReposicaoVagas(), v->CodigoErro, r.Campo(185, 1));
-    Regra(n, i, v->ValidarCodigoSaque(), v->CodigoErro, r.Campo(173, 3));
+    Regra(n, i, v->ValidarCBO(), v->CodigoErro, r.Texto(K::Cbo));
+    if (Digitos(n, i, r.Texto(K::HorasSemanais), QStringLiteral("Horas Trabalhadas: ")))
+        Regra(n, i, v->ValidarHorasSemanais(), v->CodigoErro, r.Texto(K::HorasSemanais));
+    Regra(n, i, v->ValidarReposicaoVagas(), v->CodigoErro, r.Texto(K::ReposicaoVagas));
+    Regra(n, i, v->ValidarCodigoSaque(), v->CodigoErro, r.Texto(K::CodigoSaque));
     ValidarContaBancaria(r, i);
     ValidarDatasVinculo(r, i);
     ValidarValores(r, i);
     ValidarPensao(r, i);
-    Digitos(n, i, r.Campo(306, 15), QStringLiteral("Valor de Saldo Informado pela Empresa: "), false);
-    Brancos(n, i, r.Campo(321, 39));
+    Digitos(n, i, r.Texto(K::SaldoInformado), QStringLiteral("Valor de Saldo Informado pela Empresa: "), false);
+    Brancos(n, i, r.Texto(K::Brancos1));
     Fim(n, i, r);
 }
 
@@ -764,19 +761,19 @@ void TArqFolha::ValidarDadosPessoais(const TRegistroFolha& r, int i)
 {
     constexpr TNivel n = TNivel::Trabalhador;
     TTrabalhador& t = *FTrabalhador;
-    Regra(n, i, t.ValidarNome(), t.CodigoErro, r.Campo(54, 70));
-    if (Digitos(n, i, r.Campo(275, 11), QStringLiteral("CPF: "), false))
-        Regra(n, i, t.ValidarCPF(), t.CodigoErro, r.Campo(275, 11));
-    if (Digitos(n, i, r.Campo(124, 7), QStringLiteral("Número CTPS: "), false))
-        Regra(n, i, t.ValidarCTPS(false), t.CodigoErro, r.Campo(124, 7));
-    if (Digitos(n, i, r.Campo(131, 5), QStringLiteral("Serie CTPS: "), false))
-        Regra(n, i, t.ValidarSerieCTPS(false), t.CodigoErro, r.Campo(131, 5));
-    if (Digitos(n, i, r.Campo(136, 1), QStringLiteral("Sexo: ")))
-        Regra(n, i, t.ValidarSexo(), t.CodigoErro, r.Campo(136, 1));
-    if (Digitos(n, i, r.Campo(137, 2), QStringLiteral("Grau Instrução: ")))
-        Regra(n, i, t.ValidarGrauInstrucao(), t.CodigoErro, r.Campo(137, 2));
-    if (Data(n, i, r.Campo(139, 8), QStringLiteral("Data Nascimento: ")))
-        Regra(n, i, t.ValidarDataNascimento(), t.CodigoErro, r.Campo(139, 8));
+    Regra(n, i, t.ValidarNome(), t.CodigoErro, r.Texto(K::Nome));
+    if (Digitos(n, i, r.Texto(K::Cpf), QStringLiteral("CPF: "), false))
+        Regra(n, i, t.ValidarCPF(), t.CodigoErro, r.Texto(K::Cpf));
+    if (Digitos(n, i, r.Texto(K::NumeroCtps), QStringLiteral("Número CTPS: "), false))
+        Regra(n, i, t.ValidarCTPS(false), t.CodigoErro, r.Texto(K::NumeroCtps));
+    if (Digitos(n, i, r.Texto(K::SerieCtps), QStringLiteral("Serie CTPS: "), false))
+        Regra(n, i, t.ValidarSerieCTPS(false), t.CodigoErro, r.Texto(K::SerieCtps));
+    if (Digitos(n, i, r.Texto(K::Sexo), QStringLiteral("Sexo: ")))
+        Regra(n, i, t.ValidarSexo(), t.CodigoErro, r.Texto(K::Sexo));
+    if (Digitos(n, i, r.Texto(K::GrauInstrucao), QStringLiteral("Grau Instrução: ")))
+        Regra(n, i, t.ValidarGrauInstrucao(), t.CodigoErro, r.Texto(K::GrauInstrucao));
+    if (Data(n, i, r.Texto(K::DataNascimento), QStringLiteral("Data Nascimento: ")))
+        Regra(n, i, t.ValidarDataNascimento(), t.CodigoErro, r.Texto(K::DataNascimento));
 }
 
 // A failing bank skips agency and account; a failing agency skips the
@@ -785,14 +782,14 @@ void TArqFolha::ValidarContaBancaria(const TRegistroFolha& r, int i)
 {
     constexpr TNivel n = TNivel::Trabalhador;
     TVinculo* v = FTrabalhador->GetVinculo();
-    if (Digitos(n, i, r.Campo(286, 3), QStringLiteral("Banco: "))
-        && !Regra(n, i, v->ValidarBanco(), v->CodigoErro, r.Campo(286, 3)))
+    if (Digitos(n, i, r.Texto(K::Banco), QStringLiteral("Banco: "))
+        && !Regra(n, i, v->ValidarBanco(), v->CodigoErro, r.Texto(K::Banco)))
         return;
-    if (Digitos(n, i, r.Campo(289, 4), QStringLiteral("Agência: "))
-        && !Regra(n, i, v->ValidarAgencia(), v->CodigoErro, r.Campo(289, 4)))
+    if (Digitos(n, i, r.Texto(K::Agencia), QStringLiteral("Agência: "))
+        && !Regra(n, i, v->ValidarAgencia(), v->CodigoErro, r.Texto(K::Agencia)))
         return;
-    if (Digitos(n, i, r.Campo(293, 13), QStringLiteral("Conta Corrente: "), false))
-        Regra(n, i, v->ValidarConta(), v->CodigoErro, r.Campo(293, 13));
+    if (Digitos(n, i, r.Texto(K::Conta), QStringLiteral("Conta Corrente: "), false))
+        Regra(n, i, v->ValidarConta(), v->CodigoErro, r.Texto(K::Conta));
 }
 
 void TArqFolha::ValidarDatasVinculo(const TRegistroFolha& r, int i)
@@ -800,19 +797,19 @@ void TArqFolha::ValidarDatasVinculo(const TRegistroFolha& r, int i)
     constexpr TNivel n = TNivel::Trabalhador;
     TVinculo* v = FTrabalhador->GetVinculo();
     TRescisao* res = v->GetRescisao();
-    if (Data(n, i, r.Campo(155, 8), QStringLiteral("Data Opção: ")))
-        Regra(n, i, v->ValidarDataOpcao(), v->CodigoErro, r.Campo(155, 8));
-    Regra(n, i, v->ValidarMovimentacao(), v->CodigoErro, r.Campo(163, 2));
-    if (Data(n, i, r.Campo(165, 8), QStringLiteral("Data Movimento: ")))
-        Regra(n, i, v->ValidarDataMovimentacao(), v->CodigoErro, r.Campo(165, 8));
-    if (Digitos(n, i, r.Campo(176, 1), QStringLiteral("Aviso: "))
-        && Regra(n, i, v->ValidarAvisoPrevio(), v->CodigoErro, r.Campo(176, 1))
-        && Data(n, i, r.Campo(177, 8), QStringLiteral("Data Aviso: ")))
-        Regra(n, i, v->ValidarDataInicioAviso(), v->CodigoErro, r.Campo(177, 8));
-    if (Data(n, i, r.Campo(186, 8), QStringLiteral("Data Dissídio: "))
-        && Regra(n, i, res->ValidarDataDissidio(), res->CodigoErro, r.Campo(186, 8))
-        && Digitos(n, i, r.Campo(194, 15), QStringLiteral("Valor Dissídio: "), false))
-        Regra(n, i, res->ValidarValorDissidio(), res->CodigoErro, r.Campo(194, 15));
+    if (Data(n, i, r.Texto(K::DataOpcao), QStringLiteral("Data Opção: ")))
+        Regra(n, i, v->ValidarDataOpcao(), v->CodigoErro, r.Texto(K::DataOpcao));
+    Regra(n, i, v->ValidarMovimentacao(), v->CodigoErro, r.Texto(K::CodigoMovimentacao));
+    if (Data(n, i, r.Texto(K::DataMovimentacao), QStringLiteral("Data Movimento: ")))
+        Regra(n, i, v->ValidarDataMovimentacao(), v->CodigoErro, r.Texto(K::DataMovimentacao));
+    if (Digitos(n, i, r.Texto(K::AvisoPrevio), QStringLiteral("Aviso: "))
+        && Regra(n, i, v->ValidarAvisoPrevio(), v->CodigoErro, r.Texto(K::AvisoPrevio))
+        && Data(n, i, r.Texto(K::DataInicioAviso), QStringLiteral("Data Aviso: ")))
+        Regra(n, i, v->ValidarDataInicioAviso(), v->CodigoErro, r.Texto(K::DataInicioAviso));
+    if (Data(n, i, r.Texto(K::DataDissidio), QStringLiteral("Data Dissídio: "))
+        && Regra(n, i, res->ValidarDataDissidio(), res->CodigoErro, r.Texto(K::DataDissidio))
+        && Digitos(n, i, r.Texto(K::ValorDissidio), QStringLiteral("Valor Dissídio: "), false))
+        Regra(n, i, res->ValidarValorDissidio(), res->CodigoErro, r.Texto(K::ValorDissidio));
 }
 
 void TArqFolha::ValidarValores(const TRegistroFolha& r, int i)
@@ -820,13 +817,13 @@ void TArqFolha::ValidarValores(const TRegistroFolha& r, int i)
     constexpr TNivel n = TNivel::Trabalhador;
     TVinculo* v = FTrabalhador->GetVinculo();
     TRescisao* res = v->GetRescisao();
-    if (Digitos(n, i, r.Campo(209, 15), QStringLiteral("Valor Remuneração do Mês Anterior a Rescisão: "), false))
-        Regra(n, i, res->ValidarRemuneracaoAnterior(), res->CodigoErro, r.Campo(209, 15));
-    if (Digitos(n, i, r.Campo(224, 15), QStringLiteral("Valor Remuneração do Mês da Rescisão: "), false))
-        Regra(n, i, res->ValidarRemuneracaoRescisao(), res->CodigoErro, r.Campo(224, 15));
-    if (Digitos(n, i, r.Campo(239, 15), QStringLiteral("Valor Aviso Indenizado: "), false)) {
-        Regra(n, i, res->ValidarValorAvisoPrevio(), res->CodigoErro, r.Campo(239, 15));
-        Regra(n, i, res->ValidarValoresTermino(true), res->CodigoErro, r.Campo(163, 2));
+    if (Digitos(n, i, r.Texto(K::RemuneracaoAnterior), QStringLiteral("Valor Remuneração do Mês Anterior a Rescisão: "), false))
+        Regra(n, i, res->ValidarRemuneracaoAnterior(), res->CodigoErro, r.Texto(K::RemuneracaoAnterior));
+    if (Digitos(n, i, r.Texto(K::RemuneracaoRescisao), QStringLiteral("Valor Remuneração do Mês da Rescisão: "), false))
+        Regra(n, i, res->ValidarRemuneracaoRescisao(), res->CodigoErro, r.Texto(K::RemuneracaoRescisao));
+    if (Digitos(n, i, r.Texto(K::ValorAvisoPrevio), QStringLiteral("Valor Aviso Indenizado: "), false)) {
+        Regra(n, i, res->ValidarValorAvisoPrevio(), res->CodigoErro, r.Texto(K::ValorAvisoPrevio));
+        Regra(n, i, res->ValidarValoresTermino(true), res->CodigoErro, r.Texto(K::CodigoMovimentacao));
     }
 }
 
@@ -834,9 +831,9 @@ void TArqFolha::ValidarPensao(const TRegistroFolha& r, int i)
 {
     constexpr TNivel n = TNivel::Trabalhador;
     TRescisao* res = FTrabalhador->GetVinculo()->GetRescisao();
-    Regra(n, i, res->ValidarTipoPensao(), res->CodigoErro, r.Campo(254, 1));
-    const QString tipo = r.Campo(254, 1).toUpper();
-    const QString percentual = r.Campo(255, 5), valor = r.Campo(260, 15);
+    Regra(n, i, res->ValidarTipoPensao(), res->CodigoErro, r.Texto(K::TipoPensao));
+    const QString tipo = r.Texto(K::TipoPensao).toUpper();
+    const QString percentual = r.Texto(K::PercentualPensao), valor = r.Texto(K::ValorPensao);
     const bool comValor = U::SoNumeros(valor) && U::TextoParaValorDecimal(valor).Sinal() > 0;
     const bool comPercentual = U::SoNumeros(percentual) && Numero(percentual) > 0;
     ErroConversao.clear();
@@ -860,8 +857,8 @@ void TArqFolha::PreencherComplemento(const TRegistroFolha& r)
     FComplemento->CarregaRelacionados = false;
     TComplementoSaldo& c = *FComplemento;
     c.NumeroComplemento = QString::number(r.Tipo - 42);
-    c.Chave = {static_cast<int>(Numero(r.Campo(3, 1))), Numero(r.Campo(4, 14)), Numero(r.Campo(33, 11)),
-               static_cast<int>(Numero(r.Campo(52, 2))), DataCampo(r.Campo(44, 8))};
+    c.Chave = {static_cast<int>(Numero(r.Texto(K::TipoInscricao))), Numero(r.Texto(K::Inscricao)), Numero(r.Texto(K::Pis)),
+               static_cast<int>(Numero(r.Texto(K::Categoria))), DataCampo(r.Texto(K::DataAdmissao))};
     TVinculo* v = c.GetVinculo();
     v->CarregaRelacionados = false;
     v->DefinirChave(c.Chave);
@@ -892,12 +889,12 @@ void TArqFolha::ValidarComplemento(const TRegistroFolha& r, int i)
         RegistrarCodigo(n, i, c.CodigoErro, QString());
         return;
     }
-    if (r.Campo(18, 1) != QLatin1String("0"))
-        Registrar(n, i, 13, r.Campo(18, 1));
-    if (!Repetido(r.Campo(19, 14), u'0', 14))
-        Registrar(n, i, 13, r.Campo(19, 14));
+    if (r.Texto(K::TipoInscricaoTomador) != QLatin1String("0"))
+        Registrar(n, i, 13, r.Texto(K::TipoInscricaoTomador));
+    if (!Repetido(r.Texto(K::InscricaoTomador), u'0', 14))
+        Registrar(n, i, 13, r.Texto(K::InscricaoTomador));
     ValidarItensComplemento(r, i);
-    Brancos(n, i, r.Campo(348, 12));
+    Brancos(n, i, r.Texto(K::Brancos1));
     Fim(n, i, r);
 }
 
@@ -913,9 +910,9 @@ void TArqFolha::ValidarItensComplemento(const TRegistroFolha& r, int i)
     for (int k = 1; k < ItensComplemento; ++k)
         if (ItemVazio(r, k) && Numero(Competencia(r, k + 1)) > 0 && U::SoNumeros(Remuneracao(r, k + 1))
             && U::TextoParaValorDecimal(Remuneracao(r, k + 1)).Sinal() > 0)
-            Registrar(n, i, 361, r.Campo(54 + 21 * k, 21));
+            Registrar(n, i, 361, Layout::ItemFolha(r, k + 1));
     ErroConversao.clear();
-    const QString tipo = r.Campo(1, 2);
+    const QString tipo = r.Texto(K::TipoRegistro);
     for (int k = 1; k <= ItensComplemento; ++k) {
         const QString competencia = Competencia(r, k);
         ItemComplemento(r, k);
@@ -935,8 +932,8 @@ void TArqFolha::ValidarItensComplemento(const TRegistroFolha& r, int i)
 void TArqFolha::ValidarTrailer(const TRegistroFolha& r, int i)
 {
     const QString trailer = QStringLiteral("90");
-    Brancos(TNivel::Cabecalho, i, r.Campo(54, 255), trailer);
-    Brancos(TNivel::Cabecalho, i, r.Campo(309, 51), trailer);
+    Brancos(TNivel::Cabecalho, i, r.Texto(K::Brancos1), trailer);
+    Brancos(TNivel::Cabecalho, i, r.Texto(K::Brancos2), trailer);
     Fim(TNivel::Cabecalho, i, r, trailer);
 }
 
@@ -1007,7 +1004,7 @@ bool TArqFolha::GravarLinha(const TRegistroFolha& r, int /*indice*/, TCadastroEx
             ++FMaximo;
         return true;
     case 10:
-        FFpasEmpresa = r.Campo(214, 3);
+        FFpasEmpresa = r.Texto(K::Fpas);
         GravarEmpresa(r, existente);
         return true;
     case 40:

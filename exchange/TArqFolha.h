@@ -1,7 +1,8 @@
 #pragma once
 
-#include "exchange/TArquivo.h"
+#include "exchange/TArquivoLido.h"
 #include "exchange/TTarefa.h"
+#include "layout/LayoutFolha.h"
 #include "util/Datas.h"
 
 #include <QHash>
@@ -30,20 +31,19 @@ struct TRegRegistro {
 };
 using TArrRegRegistro = std::vector<TRegRegistro>;
 
-// A line of the payroll file cut by its layout: positions count from 1, and a
-// line shorter than a field gives that field short or empty.
-struct TRegistroFolha {
-    int Tipo = -1; // positions 1-2; -1 when they are not two digits
-    QString Linha;
-    QString Campo(int inicio, int tamanho) const { return Linha.mid(inicio - 1, tamanho); }
+// A line of the payroll file cut by its record's table; a line shorter than a
+// field gives that field short or empty.
+struct TRegistroFolha : Layout::TLinhaCortada {
+    using TLinhaCortada::TLinhaCortada;
+    int Tipo = -1; // -1 when the line's type is none of the file's
 };
 
 // The payroll file ("DRAV.re"): the responsible party, the companies, their
 // workers and the workers' balance complements, checked whole in three
 // phases and stored in one go only when no phase found anything.
-class TArqFolha : public TArquivo {
+class TArqFolha : public TArquivoLido {
 public:
-    static constexpr int TamanhoRegistro = 360;
+    static constexpr int TamanhoRegistro = Layout::LarguraFolha;
 
     explicit TArqFolha(TIbxUtils& banco);
     ~TArqFolha() override;
@@ -56,7 +56,6 @@ public:
     // The whole run; on failure CodigoErro holds the last finding's number
     // ("0151") or "0396". The key table stays readable afterwards.
     bool Importar() override;
-    bool Executar() override { return Importar(); }
     const TArrRegRegistro& Chaves() const { return FChaves; }
 
     static bool LerLinha(const QString& linha, TRegistroFolha& registro);
@@ -128,7 +127,7 @@ private:
     void PreencherComplemento(const TRegistroFolha& r);
     bool ItemComplemento(const TRegistroFolha& r, int item);
 
-    void ValidarEndereco(TNivel nivel, int indice, TEstabelecimento& e, const TRegistroFolha& r, int inicio);
+    void ValidarEndereco(TNivel nivel, int indice, TEstabelecimento& e, const TRegistroFolha& r);
     void ValidarCabecalho(const TRegistroFolha& r, int indice);
     void ValidarDataPagamento(const TRegistroFolha& r, int indice);
     void ValidarEmpresa(const TRegistroFolha& r, int indice);

@@ -84,21 +84,8 @@ Decimal Centavos(const QString& campo) { return Decimal::DeCentavos(campo.toLong
 
 } // namespace
 
-QString TRegistroGuia::Campo(std::string_view nome) const
-{
-    const Layout::TCampo& c = Layout->Campo(nome);
-    return Linha.mid(c.Inicio - 1, c.Largura);
-}
+TArqGuia::TArqGuia(TIbxUtils& banco, int numeroArquivo) : TArquivoLido(banco, numeroArquivo), FGuias(banco) {}
 
-TArqGuia::TArqGuia(TIbxUtils& banco, int numeroArquivo)
-    : TArquivo(banco, numeroArquivo), FResponsavel(std::make_unique<TResponsavel>(banco)),
-      FGuiaEmpresa(std::make_unique<TGuiaEmpresa>(banco)), FGuiaTrabalhador(std::make_unique<TGuiaTrabalhador>(banco)),
-      FModelo(std::make_unique<TTrabalhador>(banco))
-{
-    FModelo->CarregaRelacionados = false;
-}
-
-TVinculo& TArqGuia::Vinculo() const { return *FModelo->GetVinculo(); }
 
 TArqGuia::~TArqGuia() = default;
 
@@ -543,15 +530,6 @@ void TArqGuia::CamposEndereco(const TRegistroGuia& r, TEndereco& end)
 
 namespace {
 
-void PreencherEndereco(const TRegistroGuia& r, TEndereco& end)
-{
-    end.Logradouro = r.Campo("Logradouro").trimmed();
-    end.Bairro = r.Campo("Bairro").trimmed();
-    end.CEP = r.Campo("Cep");
-    end.Localidade = r.Campo("Localidade").trimmed();
-    end.UF = r.Campo("Uf").trimmed();
-}
-
 // Everything a company rule reads, from one record 10.
 void PreencherEmpresa(const TRegistroGuia& r, TEmpresa& e)
 {
@@ -563,15 +541,15 @@ void PreencherEmpresa(const TRegistroGuia& r, TEmpresa& e)
     e.CNAE = r.Campo("Cnae");
     e.OpcaoSimples = r.Campo("Simples").toInt();
     e.FPAS = r.Campo("Fpas");
-    PreencherEndereco(r, *e.GetEndereco());
+    LerEndereco(r, *e.GetEndereco());
 }
 
 } // namespace
 
 void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
 {
-    LerResponsavel(r);
-    TResponsavel& e = *FResponsavel;
+    FGuias.LerResponsavel(r);
+    TResponsavel& e = *FGuias.Responsavel;
     const QString autenticacao = r.Campo("IdentificadorArquivo");
     if (autenticacao.trimmed().isEmpty() || U::TodosZeros(autenticacao, 30))
         Registrar(Contexto(r.Indice), autenticacao, 451, r.Indice);
@@ -645,7 +623,7 @@ bool TArqGuia::VinculoEnviado(const TRegistroGuia& r) const
 // never sees the FPAS, inscription or option of the company before.
 void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
 {
-    LerEmpresa(r);
+    FGuias.LerEmpresa(r);
     FEmpresa = TTotais();
     FRegistroEmpresa = r;
     TEmpresa e(*Utils);
@@ -678,71 +656,13 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
         && Regra(r, CarregarVinculosEnviados(), QStringLiteral("0348"), FCodigoBarras);
 }
 
-namespace {
-
-// An optional number of the layout: zeros stand for "not informed".
-QString SemZeros(const QString& campo) { return U::TodosZeros(campo, campo.size()) ? QString() : campo; }
-
-} // namespace
-
-// A new worker, bond and rescission for every record 40: nothing of the
-// worker before reaches a rule.
-void TArqGuia::PreencherModelo(const TRegistroGuia& r)
-{
-    FModelo = std::make_unique<TTrabalhador>(*Utils);
-    FModelo->CarregaRelacionados = false;
-    TTrabalhador& t = *FModelo;
-    TVinculo& v = Vinculo();
-    TRescisao& res = *v.GetRescisao();
-    t.PIS = r.Campo("Pis");
-    t.Nome = r.Campo("Nome").trimmed();
-    t.CTPS = SemZeros(r.Campo("NumeroCtps"));
-    t.SerieCTPS = SemZeros(r.Campo("SerieCtps"));
-    t.Sexo = r.Campo("Sexo").toInt();
-    t.GrauInstrucao = r.Campo("GrauInstrucao");
-    t.DataNascimento = U::TextoParaData(r.Campo("DataNascimento"), 0);
-    t.CPF = SemZeros(r.Campo("Cpf"));
-    v.TipoInscricao = r.Campo("TipoInscricao").toInt();
-    v.Inscricao = r.Campo("Inscricao").toLongLong();
-    v.PIS = r.Campo("Pis").toLongLong();
-    v.Categoria = r.Campo("Categoria").toInt();
-    v.DataAdmissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
-    v.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
-    v.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
-    v.HorasSemanais = r.Campo("HorasSemanais").toInt();
-    v.AvisoPrevio = r.Campo("AvisoPrevio").toInt();
-    v.ReposicaoVagas = r.Campo("ReposicaoVagas").trimmed();
-    v.CBO = r.Campo("Cbo").trimmed();
-    v.CodigoMovimentacao = r.Campo("CodigoMovimentacao").trimmed();
-    v.CodigoSaque = r.Campo("CodigoSaque").trimmed();
-    v.DataOpcao = U::TextoParaData(r.Campo("DataOpcao"), 0);
-    v.DataMovimentacao = U::TextoParaData(r.Campo("DataMovimentacao"), 0);
-    v.DataInicioAviso = U::TextoParaData(r.Campo("DataInicioAviso"), 0);
-    v.Banco = SemZeros(r.Campo("Banco"));
-    v.Agencia = SemZeros(r.Campo("Agencia"));
-    v.Conta = SemZeros(r.Campo("Conta"));
-    res.Chave = v.Chave();
-    res.DataDissidio = U::TextoParaData(r.Campo("DataDissidio"), 0);
-    res.ValorDissidio = Centavos(r.Campo("ValorDissidio"));
-    res.TipoPensao = r.Campo("TipoPensao");
-    res.ValorPensao = res.TipoPensao == QLatin1String("P") ? Centavos(r.Campo("PercentualPensao"))
-                                                           : Centavos(r.Campo("ValorPensao"));
-    res.Linhas[LinhaAnterior].DataDevida = U::TextoParaData(r.Campo("DataDevidaAnterior"), 0);
-    res.RemuneracaoAnterior = Centavos(r.Campo("RemuneracaoAnterior"));
-    res.Linhas[LinhaRescisao].DataDevida = U::TextoParaData(r.Campo("DataDevidaRescisao"), 0);
-    res.RemuneracaoRescisao = Centavos(r.Campo("RemuneracaoRescisao"));
-    res.Linhas[LinhaAvisoPrevio].DataDevida = U::TextoParaData(r.Campo("DataDevidaAviso"), 0);
-    res.ValorAvisoPrevio = Centavos(r.Campo("ValorAvisoPrevio"));
-    res.Linhas[LinhaMulta].DataDevida = U::TextoParaData(r.Campo("DataDevidaMulta"), 0);
-    res.SaldoRescisorio = Centavos(r.Campo("BaseMulta"));
-}
 
 void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
 {
-    LerTrabalhador(r);
+    FGuias.LerTrabalhador(r);
     ++FEmpresa.Quantidades[0];
-    TTrabalhador& t = *FModelo;
-    TVinculo& v = Vinculo();
+    TTrabalhador& t = *FGuias.Modelo;
+    TVinculo& v = FGuias.Vinculo();
     // The bond's company is the record 10 it hangs from (its key was checked
     // against it); the category rules read that company's FPAS.
     if (FRegistroEmpresa.Layout)
@@ -836,7 +756,7 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
 
 void TArqGuia::CamposPensao(const TRegistroGuia& r)
 {
-    TRescisao& res = *Vinculo().GetRescisao();
+    TRescisao& res = *FGuias.Vinculo().GetRescisao();
     const QString tipo = r.Campo("TipoPensao").toUpper();
     Regra(r, res.ValidarTipoPensao(), res.CodigoErro, r.Campo("TipoPensao"));
     const bool percentual = Digitos(r, "PercentualPensao", QStringLiteral("Valor Percentual da Pensão: "));
@@ -918,7 +838,7 @@ const TCampoTotal Contagens[] = {{"Quantidade40", "Quantidade de Registro tipo 4
 void TArqGuia::CamposValores(const TRegistroGuia& r)
 {
     ++FEmpresa.Quantidades[1];
-    LerValores(r);
+    FGuias.LerValores(r);
     TVinculo v(*Utils);
     v.CarregaRelacionados = false;
     v.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
@@ -991,81 +911,3 @@ void TArqGuia::CamposTotalArquivo(const TRegistroGuia& r)
 
 // ---------------------------------------------------------------- record loaders
 
-void TArqGuia::LerResponsavel(const TRegistroGuia& r)
-{
-    FResponsavel = std::make_unique<TResponsavel>(*Utils);
-    TResponsavel& e = *FResponsavel;
-    e.TipoInscricao = r.Campo("TipoInscricao").toInt();
-    e.Inscricao = r.Campo("Inscricao");
-    e.RazaoSocial = r.Campo("Nome").trimmed();
-    e.DDD = r.Campo("Ddd");
-    e.Telefone = r.Campo("Telefone");
-    e.Contato = r.Campo("Contato").trimmed();
-    e.Email = r.Campo("Email").trimmed();
-    PreencherEndereco(r, *e.GetEndereco());
-    e.DataRecolhimento = U::TextoParaData(r.Campo("DataRecolhimento"), 0);
-    e.EstadoEmpresa = QStringLiteral("R");
-}
-
-void TArqGuia::LerEmpresa(const TRegistroGuia& r)
-{
-    TGuiaEmpresa& g = *FGuiaEmpresa;
-    g.Inicializar();
-    g.LinhaDigitavel = U::LinhaDigitavel(r.Campo("CodigoBarras"));
-    g.TipoInscricao = r.Campo("TipoInscricao").toInt();
-    g.Inscricao = r.Campo("Inscricao").toLongLong();
-    g.RazaoSocial = r.Campo("RazaoSocial").trimmed();
-    g.Logradouro = r.Campo("Logradouro").trimmed();
-    g.Bairro = r.Campo("Bairro").trimmed();
-    g.Cep = r.Campo("Cep").toInt();
-    g.Localidade = r.Campo("Localidade").trimmed();
-    g.Uf = r.Campo("Uf").trimmed();
-    g.Ddd = r.Campo("Ddd").toInt();
-    g.Telefone = r.Campo("Telefone").toLongLong();
-    g.Simples = r.Campo("Simples").toInt();
-    g.Fpas = r.Campo("Fpas").toInt();
-    g.Cnae = r.Campo("Cnae").toInt();
-    g.Banco = r.Campo("Banco");
-    g.Agencia = r.Campo("Agencia");
-    g.DataQuitacao = U::TextoParaData(r.Campo("DataQuitacao"), 1);
-    g.DataProcessamento = U::TextoParaData(r.Campo("DataProcessamento"), 1);
-    g.DataRecolhimento = FResponsavel->DataRecolhimento;
-}
-
-void TArqGuia::LerTrabalhador(const TRegistroGuia& r)
-{
-    PreencherModelo(r);
-    const TTrabalhador& t = *FModelo;
-    const TVinculo& v = Vinculo();
-    const TRescisao& res = *Vinculo().GetRescisao();
-    TGuiaTrabalhador& g = *FGuiaTrabalhador;
-    g.Inicializar();
-    g.LinhaDigitavel = FGuiaEmpresa->LinhaDigitavel;
-    g.Pis = v.PIS;
-    g.DataAdmissao = v.DataAdmissao;
-    g.Categoria = v.Categoria;
-    g.Nome = t.Nome;
-    g.DataNascimento = t.DataNascimento;
-    g.NumeroCtps = t.CTPS.toLongLong();
-    g.SerieCtps = t.SerieCTPS.toLongLong();
-    g.DataOpcao = v.DataOpcao;
-    g.CodigoMovimentacao = v.CodigoMovimentacao;
-    g.DataMovimentacao = v.DataMovimentacao;
-    g.AvisoPrevio = v.AvisoPrevio;
-    g.DataDissidio = res.DataDissidio;
-    g.TipoInscricaoTomador = v.TipoInscricaoTomador;
-    g.InscricaoTomador = v.InscricaoTomador;
-    g.RemuneracaoAnterior = res.RemuneracaoAnterior;
-    g.RemuneracaoRescisao = res.RemuneracaoRescisao;
-    g.ValorAvisoPrevio = res.ValorAvisoPrevio;
-    g.BaseMulta = res.SaldoRescisorio;
-}
-
-void TArqGuia::LerValores(const TRegistroGuia& r)
-{
-    TGuiaTrabalhador& g = *FGuiaTrabalhador;
-    for (int i = 0; i < Layout::QuantidadeValores; ++i)
-        g.Valores[i] = Centavos(r.Campo(Layout::ColunasValores()[i]));
-    g.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
-    g.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
-}

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "exchange/TArquivo.h"
+#include "exchange/GuiasLidas.h"
+#include "exchange/TArquivoLido.h"
 #include "layout/LayoutRecolhimento.h"
 #include "model/TChaveVinculo.h"
 #include "util/Decimal.h"
@@ -31,16 +32,6 @@ struct TRegRegistroGuia {
 };
 using TArrRegRegistroGuia = std::vector<TRegRegistroGuia>;
 
-// One line of the collection layout, its fields cut on demand by their names
-// in the layout table.
-struct TRegistroGuia {
-    int Tipo = -1;
-    QString Linha;  // 500 characters
-    int Indice = 0; // 0-based line number
-    const Layout::TRegistro* Layout = nullptr;
-    QString Campo(std::string_view nome) const;
-};
-
 // A file in the collection layout of 500-character lines, read back: the
 // operator's processed guide file. Three passes (structure, inscriptions,
 // content) each recording every finding under the file's kind, then the load
@@ -48,7 +39,7 @@ struct TRegistroGuia {
 // Each record is read whole into objects of its own before its rules run;
 // what passes from one record to the next is only what the checks compare
 // (the current company and worker keys, bar codes, sums and counts).
-class TArqGuia : public TArquivo {
+class TArqGuia : public TArquivoLido {
 public:
     TArqGuia(TIbxUtils& banco, int numeroArquivo);
     ~TArqGuia() override;
@@ -58,19 +49,12 @@ public:
     TTarefa* Tarefa = nullptr;
 
     bool LerLinha(const QString& linha, int indice, TRegistroGuia& registro);
-    void LerResponsavel(const TRegistroGuia& r);
-    void LerEmpresa(const TRegistroGuia& r);
-    void LerTrabalhador(const TRegistroGuia& r);
-    void LerValores(const TRegistroGuia& r);
 
     bool ValidarEstrutura();
     bool ValidarInscricoes();
     bool ValidarConteudo();
 
     const TArrRegRegistroGuia& Registros() const { return FRegistros; }
-
-    // A guide file is only read.
-    bool Executar() override { return false; }
 
 protected:
     // The header, company and worker contexts of line `indice`.
@@ -82,14 +66,8 @@ protected:
     TDadosInconsistencia Contexto(int indice) const;
     void Avancar();
 
-    std::unique_ptr<TResponsavel> FResponsavel;
-    std::unique_ptr<TGuiaEmpresa> FGuiaEmpresa;
-    std::unique_ptr<TGuiaTrabalhador> FGuiaTrabalhador;
-    // The model's objects that the field rules of a record 40 run on: the
-    // worker, its bond (with the bond's company and rescission data), made
-    // anew for every record 40 so that no rule reads an earlier worker.
-    std::unique_ptr<TTrabalhador> FModelo;
-    TVinculo& Vinculo() const;
+    // The guides of the lines read, and the model objects the rules of a record 40 run on.
+    TGuiasLidas FGuias;
     TArrRegRegistroGuia FRegistros;
     bool FRegistroOk = true; // the current record has no finding
     bool FPassoOk = true;    // the current pass has no finding
@@ -142,7 +120,6 @@ private:
     // The totals and counts of a record 80 (company) or 90 (file) against the sums.
     void CompararTotais(const TRegistroGuia& r, const TTotais& esperado, bool arquivo);
     void CamposPensao(const TRegistroGuia& r);
-    void PreencherModelo(const TRegistroGuia& r);
 
     // Field checks: each records its finding and says whether the field passed.
     bool Digitos(const TRegistroGuia& r, std::string_view campo, const QString& rotulo);

@@ -2,6 +2,7 @@
 
 #include "exchange/PastasTroca.h"
 #include "exchange/TTarefa.h"
+#include "layout/LayoutReenvio.h"
 #include "model/TEstabelecimento.h"
 #include "util/TUtilitarios.h"
 
@@ -20,11 +21,21 @@ bool Digitos(const QString& texto) { return !texto.isEmpty() && U::SoNumeros(tex
 
 bool DataValida(const QString& texto) { return Digitos(texto) && U::TextoParaData(texto, 0) > 0; }
 
-QString Motivo(const QString& linha) { return linha.mid(90, 2); }
+using K = Layout::CampoRejeicao;
+
+// A field of a line, by the table of the line's record.
+QString CampoDe(const QString& linha, K campo)
+{
+    const Layout::TArquivoLayout& layout = Layout::RejeicaoReenvio();
+    const Layout::TFormato* registro = layout.Registro(layout.TipoDe(linha));
+    return registro ? Layout::TLinhaCortada(registro, linha).Texto(campo) : QString();
+}
+
+QString Motivo(const QString& linha) { return CampoDe(linha, K::Motivo); }
 
 } // namespace
 
-TArqReenvioRejeitado::TArqReenvioRejeitado(TIbxUtils& banco, int numeroArquivo) : TArquivo(banco, numeroArquivo) {}
+TArqReenvioRejeitado::TArqReenvioRejeitado(TIbxUtils& banco, int numeroArquivo) : TArquivoLido(banco, numeroArquivo) {}
 
 TArqReenvioRejeitado::~TArqReenvioRejeitado() = default;
 
@@ -73,9 +84,13 @@ void TArqReenvioRejeitado::RegistrarInconsistencia(const QString& tipo, int mens
 
 bool TArqReenvioRejeitado::ValidarEstrutura()
 {
-    const auto tipo = [this](qsizetype i) { return Linhas[i].left(1); };
+    const auto tipo = [this](qsizetype i) { return Layout::RejeicaoReenvio().TipoDe(Linhas[i]); };
+    const auto chave = [](const QString& t, const QString& l) {
+        return TChave{t, CampoDe(l, K::TipoInscricao), CampoDe(l, K::Inscricao),
+                      t == QLatin1String("0") ? CampoDe(l, K::Nome).trimmed() : QString()};
+    };
     if (Linhas.size() > 0 && tipo(0) == QLatin1String("0"))
-        FChaves[0] = {tipo(0), Linhas[0].mid(15, 1), Linhas[0].mid(16, 14), Linhas[0].mid(30, 24).trimmed()};
+        FChaves[0] = chave(tipo(0), Linhas[0]);
     if (Linhas.size() <= 2 || tipo(0) != QLatin1String("0") || tipo(1) != QLatin1String("1")
         || tipo(Linhas.size() - 1) != QLatin1String("9")) {
         RegistrarInconsistencia(Linhas.isEmpty() ? QString() : tipo(0), Inconsistente, -1);
@@ -88,13 +103,7 @@ bool TArqReenvioRejeitado::ValidarEstrutura()
             RegistrarInconsistencia(t, TipoInvalido, static_cast<int>(i), t);
             return false;
         }
-        const QString& l = Linhas[i];
-        if (t == QLatin1String("0"))
-            FChaves[i] = {t, l.mid(15, 1), l.mid(16, 14), l.mid(30, 24).trimmed()};
-        else if (t == QLatin1String("1"))
-            FChaves[i] = {t, l.mid(1, 1), l.mid(2, 14), {}};
-        else
-            FChaves[i] = {t, {}, {}, {}};
+        FChaves[i] = t == QLatin1String("9") ? TChave{t, {}, {}, {}} : chave(t, Linhas[i]);
     }
     // One header first, details, one trailer last.
     for (qsizetype i = 1; i < Linhas.size(); ++i) {
@@ -142,25 +151,26 @@ bool TArqReenvioRejeitado::ValidarConteudo()
             ConteudoCabecalho(l, indice);
         else if (tipo == QLatin1String("1"))
             ConteudoDetalhe(l, indice);
-        else if (l.mid(1, 8).toInt() != FDetalhes || !Digitos(l.mid(1, 8)))
-            RegistrarInconsistencia(tipo, Inconsistente, indice, l.mid(1, 8));
+        else if (const QString detalhes = CampoDe(l, K::QuantidadeDetalhes);
+                 detalhes.toInt() != FDetalhes || !Digitos(detalhes))
+            RegistrarInconsistencia(tipo, Inconsistente, indice, detalhes);
     }
     return FPassoOk;
 }
 
 void TArqReenvioRejeitado::ConteudoCabecalho(const QString& l, int indice)
 {
-    const QString identificador = l.mid(54, 30);
+    const QString identificador = CampoDe(l, K::IdentificadorArquivo);
     if (identificador.trimmed().isEmpty() || identificador == QString(30, u'0'))
         RegistrarInconsistencia(QStringLiteral("0"), Inconsistente, indice, identificador);
     TEstabelecimento responsavel(*Utils);
-    responsavel.TipoInscricao = l.mid(15, 1).toInt();
-    responsavel.Inscricao = l.mid(16, 14);
-    responsavel.RazaoSocial = l.mid(30, 24);
+    responsavel.TipoInscricao = CampoDe(l, K::TipoInscricao).toInt();
+    responsavel.Inscricao = CampoDe(l, K::Inscricao);
+    responsavel.RazaoSocial = CampoDe(l, K::Nome);
     if (!responsavel.ValidarRazaoSocial(true))
-        RegistrarInconsistencia(QStringLiteral("0"), Inconsistente, indice, l.mid(30, 24));
-    if (!DataValida(l.mid(1, 8)))
-        RegistrarInconsistencia(QStringLiteral("0"), Inconsistente, indice, l.mid(1, 8));
+        RegistrarInconsistencia(QStringLiteral("0"), Inconsistente, indice, CampoDe(l, K::Nome));
+    if (!DataValida(CampoDe(l, K::Data)))
+        RegistrarInconsistencia(QStringLiteral("0"), Inconsistente, indice, CampoDe(l, K::Data));
 }
 
 // A reason the catalogue does not know is a finding of its own, so that the
@@ -169,10 +179,10 @@ void TArqReenvioRejeitado::ConteudoDetalhe(const QString& l, int indice)
 {
     ++FDetalhes;
     const QString tipo = QStringLiteral("1");
-    if (!DataValida(l.mid(16, 8)))
-        RegistrarInconsistencia(tipo, Inconsistente, indice, l.mid(16, 8));
-    if (!Digitos(l.mid(24, 44)))
-        RegistrarInconsistencia(tipo, Inconsistente, indice, l.mid(24, 44));
+    if (!DataValida(CampoDe(l, K::DataPagamento)))
+        RegistrarInconsistencia(tipo, Inconsistente, indice, CampoDe(l, K::DataPagamento));
+    if (!Digitos(CampoDe(l, K::CodigoBarras)))
+        RegistrarInconsistencia(tipo, Inconsistente, indice, CampoDe(l, K::CodigoBarras));
     const QString motivo = Motivo(l);
     if (!Digitos(motivo) || (motivo.toInt() > 0 && MensagemMotivo(motivo.toInt()).isEmpty()))
         RegistrarInconsistencia(tipo, Inconsistente, indice, motivo);
@@ -190,7 +200,7 @@ bool TArqReenvioRejeitado::GravarRejeicoes()
         if (motivo <= 0)
             continue;
         RegistrarInconsistencia(FChaves[i].Tipo, MensagemMotivo(motivo).toInt(), static_cast<int>(i),
-                                Linhas[i].mid(24, 44));
+                                CampoDe(Linhas[i], K::CodigoBarras));
         ++FRejeicoes;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "exchange/TArquivo.h"
+#include "exchange/TArquivoLido.h"
+#include "layout/LayoutReenvio.h"
 
 #include <vector>
 
@@ -11,9 +12,9 @@ class TTarefa;
 // refusal in columns 91-92 ("00": not refused) and a trailer ("9"). Checked
 // whole; each refused guide becomes a finding of the processed guide kind
 // with the reason's message. Nothing else is stored.
-class TArqReenvioRejeitado : public TArquivo {
+class TArqReenvioRejeitado : public TArquivoLido {
 public:
-    static constexpr int Largura = 500;
+    static constexpr int Largura = Layout::LarguraRejeicaoReenvio;
 
     // `numeroArquivo`: the kind its findings are stored under (5).
     TArqReenvioRejeitado(TIbxUtils& banco, int numeroArquivo);
@@ -26,7 +27,6 @@ public:
     // successful load: false whenever a check failed or a guide was refused,
     // CodigoErro then the last finding's message.
     bool Importar() override;
-    bool Executar() override { return false; }
 
     // Guides refused by the last run.
     int Rejeicoes() const { return FRejeicoes; }

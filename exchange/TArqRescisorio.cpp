@@ -321,8 +321,9 @@ void TArqRescisorio::GravarCabecalho()
         .Bruto("DataGeracao", Relogio().Agora().toString(QStringLiteral("ddMMyyyyHHmmss")))
         .Texto("Certificado", FAmbiente.Certificado)
         .Sequencia(1);
-    // The identifier covers the 340 columns before it, as written.
-    const QString inicio = l.Linha().left(340);
+    // The identifier covers the columns before it, as written.
+    const int antes = Layout::Registro(TTipoRegistro::Cabecalho).Campo("IdentificadorArquivo").Inicio - 1;
+    const QString inicio = l.Parcial().left(antes);
     FIdentificador = U::IdentificadorArquivo(ConsultasBanco::DataHoraServidor(*Utils, true), inicio);
     l.Bruto("IdentificadorArquivo", FIdentificador);
     AdicionarLinha(l);

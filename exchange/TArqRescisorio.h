@@ -55,9 +55,8 @@ public:
     // reports nothing and cannot be cancelled.
     void DefinirTarefa(TTarefa* tarefa) { FTarefa = tarefa; }
 
-    bool Importar() override { return false; }
     // The whole run; true when the file was sent and registered.
-    bool Executar() override;
+    bool Executar();
 
     // Findings are kept until the run knows its outcome: a failed run undoes
     // its work first and then stores them.

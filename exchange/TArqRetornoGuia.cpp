@@ -28,7 +28,7 @@ TArqRetornoGuia::~TArqRetornoGuia() = default;
 
 bool TArqRetornoGuia::EhRejeicao(const QStringList& linhas)
 {
-    return !linhas.isEmpty() && linhas.first().mid(90).trimmed().isEmpty();
+    return !linhas.isEmpty() && linhas.first().mid(Layout::LarguraSolicitacaoReenvio).trimmed().isEmpty();
 }
 
 bool TArqRetornoGuia::Importar()
@@ -135,7 +135,7 @@ bool TArqRetornoGuia::GravarGuias()
         else if (r.Tipo == 10)
             gravado = GravarEmpresa(r);
         else if (r.Tipo == 40)
-            LerTrabalhador(r);
+            FGuias.LerTrabalhador(r);
         else if (r.Tipo == 42)
             GravarTrabalhador(r);
     }
@@ -150,9 +150,9 @@ bool TArqRetornoGuia::GravarGuias()
 
 bool TArqRetornoGuia::GravarEmpresa(const TRegistroGuia& r)
 {
-    LerEmpresa(r);
-    const TGuiaEmpresa& guia = *FGuiaEmpresa;
-    if (!FGuiaEmpresa->GravarDadosBancarios())
+    FGuias.LerEmpresa(r);
+    const TGuiaEmpresa& guia = *FGuias.GuiaEmpresa;
+    if (!FGuias.GuiaEmpresa->GravarDadosBancarios())
         return false;
     FProtocolo->RegistrarProcessamento(guia.LinhaDigitavel, guia.DataProcessamento);
     FProtocolo->RegistrarRetornoCodigoBarras(guia.LinhaDigitavel);
@@ -161,8 +161,8 @@ bool TArqRetornoGuia::GravarEmpresa(const TRegistroGuia& r)
 
 void TArqRetornoGuia::GravarTrabalhador(const TRegistroGuia& r)
 {
-    LerValores(r);
-    FGuiaTrabalhador->Gravar();
-    const TGuiaTrabalhador& g = *FGuiaTrabalhador;
-    MarcarProcessado({FGuiaEmpresa->TipoInscricao, FGuiaEmpresa->Inscricao, g.Pis, g.Categoria, g.DataAdmissao});
+    FGuias.LerValores(r);
+    FGuias.GuiaTrabalhador->Gravar();
+    const TGuiaTrabalhador& g = *FGuias.GuiaTrabalhador;
+    MarcarProcessado({FGuias.GuiaEmpresa->TipoInscricao, FGuias.GuiaEmpresa->Inscricao, g.Pis, g.Categoria, g.DataAdmissao});
 }

@@ -8,6 +8,7 @@
 #include "exchange/PastasTroca.h"
 #include "exchange/TComponentePLX.h"
 #include "exchange/TProtocolo.h"
+#include "layout/LayoutReenvio.h"
 #include "model/TResponsavel.h"
 #include "util/TUtilitarios.h"
 
@@ -17,19 +18,27 @@ using U = TUtilitarios;
 
 namespace {
 
-constexpr int Largura = 90;
+Layout::TLinhaLayout Registro(const char* tipo)
+{
+    return Layout::TLinhaLayout(*Layout::SolicitacaoReenvio().Registro(QString::fromLatin1(tipo)));
+}
 
-QString Sequencia(qsizetype linha) { return QString::number(linha).rightJustified(6, u'0'); }
-
-QString Brancos(int n) { return QString(n, u' '); }
-
-QString Data(TDateTime data) { return FormatDateTime(QStringLiteral("ddmmyyyy"), data); }
+// Every value comes already in its field's form: a refusal is a fault of this writer.
+QString Linha(const Layout::TLinhaLayout& l)
+{
+    Q_ASSERT(l.Aceita());
+    return l.Linha();
+}
 
 QString Detalhe(const TGuiaReenvio& g, qsizetype linha)
 {
-    return QStringLiteral("1") + QString::number(g.TipoInscricao)
-        + QString::number(g.Inscricao).rightJustified(14, u'0') + Data(g.DataPagamento) + g.CodigoBarras() + Brancos(16)
-        + Sequencia(linha);
+    Layout::TLinhaLayout l = Registro("1");
+    l.Numero("TipoInscricao", g.TipoInscricao)
+        .Numero("Inscricao", g.Inscricao)
+        .Bruto("DataPagamento", FormatDateTime(QStringLiteral("ddmmyyyy"), g.DataPagamento))
+        .Bruto("CodigoBarras", g.CodigoBarras())
+        .Sequencia(static_cast<int>(linha));
+    return Linha(l);
 }
 
 bool InscricaoValida(int tipo, qint64 inscricao)
@@ -73,17 +82,20 @@ QStringList TSolicitacaoReenvio::Montar(int tipoResponsavel, qint64 inscricaoRes
                                         const QString& nomeResponsavel, const QList<TGuiaReenvio>& lista,
                                         TDateTime momento, QString& identificador)
 {
-    const QString inicio = QStringLiteral("0") + Data(momento) + QStringLiteral("02FGTS")
-        + QString::number(tipoResponsavel) + QString::number(inscricaoResponsavel).rightJustified(14, u'0')
-        + nomeResponsavel.left(24).leftJustified(24, u' ');
-    identificador = U::IdentificadorArquivo(momento, inicio);
-    QStringList linhas{inicio + identificador + Sequencia(1)};
+    Layout::TLinhaLayout cabecalho = Registro("0");
+    cabecalho.Bruto("Data", FormatDateTime(QStringLiteral("ddmmyyyy"), momento))
+        .Numero("TipoInscricao", tipoResponsavel)
+        .Numero("Inscricao", inscricaoResponsavel)
+        .Bruto("Nome", nomeResponsavel.left(24).leftJustified(24, u' '))
+        .Sequencia(1);
+    // The identifier is computed over the columns before it.
+    const int antes = Layout::SolicitacaoReenvio().Registro(0).Campo("IdentificadorArquivo").Inicio - 1;
+    identificador = U::IdentificadorArquivo(momento, cabecalho.Parcial().left(antes));
+    QStringList linhas{Linha(cabecalho.Bruto("IdentificadorArquivo", identificador))};
     for (const TGuiaReenvio& g : lista)
         linhas << Detalhe(g, linhas.size() + 1);
-    linhas << QStringLiteral("9") + QString::number(lista.size()).rightJustified(8, u'0') + Brancos(75)
-            + Sequencia(linhas.size() + 1);
-    for (const QString& l : linhas)
-        Q_ASSERT(l.size() == Largura);
+    Layout::TLinhaLayout trailer = Registro("9");
+    linhas << Linha(trailer.Numero("QuantidadeDetalhes", lista.size()).Sequencia(static_cast<int>(linhas.size() + 1)));
     return linhas;
 }
 

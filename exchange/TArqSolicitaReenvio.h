@@ -59,9 +59,6 @@ public:
     QString Protocolo() const { return FProtocolo; }
     TDateTime DataEnvio() const { return FDataEnvio; }
 
-    bool Importar() override { return false; }
-    bool Executar() override { return false; }
-
 private:
     void RegistrarRecusa(int mensagem, const QString& dataHora);
 

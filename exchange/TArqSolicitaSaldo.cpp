@@ -8,6 +8,7 @@
 #include "exchange/PastasTroca.h"
 #include "exchange/TComponentePLX.h"
 #include "exchange/TProtocolo.h"
+#include "layout/LayoutSaldo.h"
 #include "model/TEmpresa.h"
 #include "model/TResponsavel.h"
 #include "model/TTrabalhador.h"
@@ -18,27 +19,40 @@
 
 namespace {
 
-constexpr int Largura = 67;
-
 QString Numero(const QString& texto, int n)
 {
     return QString::number(TUtilitarios::TextoParaInt64(TUtilitarios::SomenteDigitos(texto))).rightJustified(n, u'0');
 }
 
-QString Sequencia(int linha) { return QString::number(linha).rightJustified(6, u'0'); }
+Layout::TLinhaLayout Registro(const char* tipo)
+{
+    return Layout::TLinhaLayout(*Layout::SolicitacaoSaldo().Registro(QString::fromLatin1(tipo)));
+}
 
-QString Brancos(int n) { return QString(n, u' '); }
+// Every value comes already in its field's form: a refusal is a fault of this writer.
+QString Linha(const Layout::TLinhaLayout& l)
+{
+    Q_ASSERT(l.Aceita());
+    return l.Linha();
+}
 
 QString LinhaEmpresa(const TTrabalhadorSolicitado& t, int linha)
 {
-    return QStringLiteral("1") + t.TipoInscricao.left(1) + Numero(t.Inscricao, 14) + Brancos(10) + QStringLiteral("1")
-        + Brancos(34) + Sequencia(linha);
+    Layout::TLinhaLayout l = Registro("1");
+    l.Bruto("TipoInscricao", t.TipoInscricao.left(1)).Bruto("Inscricao", Numero(t.Inscricao, 14)).Sequencia(linha);
+    return Linha(l);
 }
 
 QString LinhaTrabalhador(const TTrabalhadorSolicitado& t, int linha)
 {
-    return QStringLiteral("2") + t.TipoInscricao.left(1) + Numero(t.Inscricao, 14) + Numero(t.PIS, 11)
-        + Numero(t.Categoria, 2) + t.Admissao.left(8).leftJustified(8, u'0') + Brancos(24) + Sequencia(linha);
+    Layout::TLinhaLayout l = Registro("2");
+    l.Bruto("TipoInscricao", t.TipoInscricao.left(1))
+        .Bruto("Inscricao", Numero(t.Inscricao, 14))
+        .Bruto("Pis", Numero(t.PIS, 11))
+        .Bruto("Categoria", Numero(t.Categoria, 2))
+        .Bruto("DataAdmissao", t.Admissao.left(8).leftJustified(8, u'0'))
+        .Sequencia(linha);
+    return Linha(l);
 }
 
 } // namespace
@@ -56,11 +70,15 @@ TConteudoSolicitacao TSolicitacaoSaldoRecisorio::Montar(int tipoResponsavel, con
                                                         const QList<TTrabalhadorSolicitado>& lista, TDateTime momento)
 {
     TConteudoSolicitacao c;
-    const QString inicio = QStringLiteral("0") + QString::number(tipoResponsavel)
-        + TUtilitarios::SomenteDigitos(inscricaoResponsavel).right(14).rightJustified(14, u'0')
-        + FormatDateTime(QStringLiteral("ddmmyyyy"), momento) + Brancos(6) + QStringLiteral("1");
-    c.Identificador = TUtilitarios::IdentificadorArquivo(momento, inicio);
-    c.Linhas << inicio + c.Identificador + Sequencia(1);
+    Layout::TLinhaLayout cabecalho = Registro("0");
+    cabecalho.Numero("TipoInscricao", tipoResponsavel)
+        .Bruto("Inscricao", TUtilitarios::SomenteDigitos(inscricaoResponsavel).right(14).rightJustified(14, u'0'))
+        .Bruto("DataGeracao", FormatDateTime(QStringLiteral("ddmmyyyy"), momento))
+        .Sequencia(1);
+    // The identifier is computed over the columns before it.
+    const int antes = Layout::SolicitacaoSaldo().Registro(0).Campo("IdentificadorArquivo").Inicio - 1;
+    c.Identificador = TUtilitarios::IdentificadorArquivo(momento, cabecalho.Parcial().left(antes));
+    c.Linhas << Linha(cabecalho.Bruto("IdentificadorArquivo", c.Identificador));
     QString anterior;
     for (const TTrabalhadorSolicitado& t : lista) {
         if (c.Linhas.size() == 1 || t.Inscricao != anterior) {
@@ -70,10 +88,8 @@ TConteudoSolicitacao TSolicitacaoSaldoRecisorio::Montar(int tipoResponsavel, con
         anterior = t.Inscricao;
         c.Linhas << LinhaTrabalhador(t, c.Linhas.size() + 1);
     }
-    c.Linhas << QStringLiteral("9") + QString::number(c.Empresas).rightJustified(6, u'0') + Brancos(54)
-            + Sequencia(c.Linhas.size() + 1);
-    for (const QString& l : c.Linhas)
-        Q_ASSERT(l.size() == Largura);
+    Layout::TLinhaLayout trailer = Registro("9");
+    c.Linhas << Linha(trailer.Numero("QuantidadeEmpresas", c.Empresas).Sequencia(c.Linhas.size() + 1));
     return c;
 }
 

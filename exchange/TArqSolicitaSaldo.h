@@ -71,9 +71,6 @@ public:
     QString Protocolo() const { return FProtocolo; }
     TDateTime DataEnvio() const { return FDataEnvio; }
 
-    bool Importar() override { return false; }
-    bool Executar() override { return false; }
-
 private:
     TComponentePLX& FComponente;
     bool FEnvioLocal;

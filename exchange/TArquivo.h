@@ -28,9 +28,10 @@ struct TDadosInconsistencia {
     QString TipoInscricaoResponsavel;
 };
 
-// Base of every exchange file: its lines read in bounded memory, the
-// findings recorded against it and the prefix of the messages it reports.
-// Made for one run and opened at most once.
+// Base of every exchange file, read or written: its name, its lines and the
+// findings recorded against it under its kind, with the prefix of the
+// messages it reports. The reading side is TArquivoLido; a writer fills
+// Linhas and runs by its own command.
 class TArquivo : public TNegocio {
 public:
     // `numeroArquivo`: the kind under which its findings are stored.
@@ -43,28 +44,9 @@ public:
     QString PrefixoMensagem;
     int NumeroArquivo;
     QStringList Linhas;
-    // Limits past which a file is rejected whole.
-    TLimitesLeitura Limites;
 
     void Inicializar() override;
     void Limpar() override;
-
-    bool Aberto() const { return FAberto; }
-    // 'L' while open for reading.
-    QChar Modo() const { return FModo; }
-
-    // False when there is no name, its folder does not exist, or (when asked)
-    // the file is already open.
-    bool ValidarArquivo(bool verificarAberto) const;
-    // Reads the whole file into Linhas and marks it open. False when it cannot
-    // be read or breaks the limits; Linhas is then empty and the caller records
-    // that the file could not be opened.
-    bool AbrirLeitura();
-    // The same for a received file's bytes; NomeArquivo only names it.
-    bool AbrirConteudo(const QByteArray& bytes);
-    // Reloads Linhas from NomeArquivo; false when the file is rejected.
-    bool CarregarLinhas();
-    void Fechar();
 
     // Deletes the stored findings of this file kind: a report shows the last run only.
     virtual void LimparInconsistencias();
@@ -72,16 +54,6 @@ public:
     // ("0151"). A number missing from the catalogue stores nothing, leaves
     // "0396" and raises ENegocio with it, which ends the run.
     virtual void GravarInconsistencia(const TDadosInconsistencia& dados, int mensagem, int linha);
-
-    // The format error of a date field of a file ("ddmmyyyy"): "0212" for a
-    // text that is not a number, empty otherwise. A number that names no day
-    // (31/02) is no format error: the field's own rule tells it with its code.
-    static QString ErroFormatoData(const QString& texto);
-
-    // The run of a file kind: loaders import, the generator and the key
-    // occurrence file execute. The success of the run.
-    virtual bool Importar() = 0;
-    virtual bool Executar() = 0;
 
     // What the last run left for the caller to tell, in order.
     const TAvisos& Avisos() const { return FAvisos; }
@@ -92,8 +64,5 @@ protected:
     TAvisos FAvisos;
 
 private:
-    bool Abrir(const std::optional<QStringList>& linhas);
     std::unique_ptr<TInconsistencia> FInconsistencia;
-    bool FAberto = false;
-    QChar FModo;
 };

@@ -39,9 +39,9 @@ TRegistroGuia Registro(const QString& linha, int indice)
 } // namespace
 
 TNovaTransmissao::TNovaTransmissao(TIbxUtils& banco, TComponentePLX& componente, bool envioLocal, TRelogio* relogio)
-    : TArqGuia(banco, TipoArquivo), FComponente(componente), FEnvioLocal(envioLocal), FRelogio(relogio)
+    : TArquivo(banco, TipoArquivo, Prefixo), FComponente(componente), FEnvioLocal(envioLocal), FRelogio(relogio),
+      FGuias(banco)
 {
-    PrefixoMensagem = Prefixo;
 }
 
 TNovaTransmissao::~TNovaTransmissao() = default;
@@ -82,8 +82,10 @@ bool TNovaTransmissao::Transmitir(const QString& protocolo, TDateTime dataEnvio)
         return false;
     const QString& cabecalho = linhas[0];
     TRetInfoCert certificado;
-    if (const auto recusa = FComponente.ConferirCertificado(Prefixo, cabecalho.mid(60, 1).toInt(),
-                                                            cabecalho.mid(61, 14).toLongLong(), &certificado)) {
+    const Layout::TLinhaCortada responsavel(&Layout::Registro(Layout::TTipoRegistro::Cabecalho), cabecalho);
+    if (const auto recusa = FComponente.ConferirCertificado(Prefixo, responsavel.Texto("TipoInscricao").toInt(),
+                                                            responsavel.Texto("Inscricao").toLongLong(),
+                                                            &certificado)) {
         FAvisos.append(*recusa);
         return false;
     }
@@ -125,30 +127,30 @@ void TNovaTransmissao::Registrar(const TArquivoRetransmitido& arquivo, const QSt
     for (int i = 0; i < arquivo.Linhas.size(); ++i) {
         const TRegistroGuia r = Registro(arquivo.Linhas[i], i);
         if (r.Tipo == 0) {
-            LerResponsavel(r);
+            FGuias.LerResponsavel(r);
         } else if (r.Tipo == 10) {
-            LerEmpresa(r);
-            FGuiaEmpresa->Gravar();
+            FGuias.LerEmpresa(r);
+            FGuias.GuiaEmpresa->Gravar();
             TEmpresaEnviada e;
             e.Protocolo = p.CodigoProtocolo;
             e.DataEnvio = p.DataEnvio;
-            e.TipoInscricao = FGuiaEmpresa->TipoInscricao;
-            e.Inscricao = FGuiaEmpresa->Inscricao;
-            e.Nome = FGuiaEmpresa->RazaoSocial;
-            e.CodigoBarras = FGuiaEmpresa->LinhaDigitavel;
-            e.DataRecolhimento = FGuiaEmpresa->DataRecolhimento;
+            e.TipoInscricao = FGuias.GuiaEmpresa->TipoInscricao;
+            e.Inscricao = FGuias.GuiaEmpresa->Inscricao;
+            e.Nome = FGuias.GuiaEmpresa->RazaoSocial;
+            e.CodigoBarras = FGuias.GuiaEmpresa->LinhaDigitavel;
+            e.DataRecolhimento = FGuias.GuiaEmpresa->DataRecolhimento;
             p.IncluirEmpresaEnviada(e);
         } else if (r.Tipo == 40) {
-            LerTrabalhador(r);
+            FGuias.LerTrabalhador(r);
         } else if (r.Tipo == 42) {
-            LerValores(r);
-            TGuiaTrabalhador& g = *FGuiaTrabalhador;
+            FGuias.LerValores(r);
+            TGuiaTrabalhador& g = *FGuias.GuiaTrabalhador;
             g.Gravar();
             TTrabalhadorEnviado t;
             t.Protocolo = p.CodigoProtocolo;
             t.DataEnvio = p.DataEnvio;
-            t.TipoInscricao = FGuiaEmpresa->TipoInscricao;
-            t.Inscricao = FGuiaEmpresa->Inscricao;
+            t.TipoInscricao = FGuias.GuiaEmpresa->TipoInscricao;
+            t.Inscricao = FGuias.GuiaEmpresa->Inscricao;
             t.PIS = g.Pis;
             t.Categoria = g.Categoria;
             t.DataAdmissao = g.DataAdmissao;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "exchange/TArqGuia.h"
+#include "exchange/GuiasLidas.h"
+#include "exchange/TArquivo.h"
 #include "util/Datas.h"
 
 class TComponentePLX;
@@ -12,7 +13,7 @@ struct TArquivoRetransmitido;
 // once the operator took it, registered as a protocol of type 9 with its
 // guides, companies and workers in one unit of work. The written files never
 // stay behind. Every outcome is left in Avisos() ("AE") for the caller to tell.
-class TNovaTransmissao : public TArqGuia {
+class TNovaTransmissao : public TArquivo {
 public:
     static constexpr int TipoOrigem = 3;
     static constexpr int TipoArquivo = 9;
@@ -31,8 +32,6 @@ public:
     TDateTime DataEnvioNova() const { return FDataEnvioNova; }
     bool Registrado() const { return FRegistrado; }
 
-    bool Importar() override { return false; }
-
 private:
     // The stored lines of the rescission protocol; empty (with the reason in Avisos) when it cannot be sent again.
     QStringList LinhasEnviadas(const QString& protocolo, TDateTime dataEnvio);
@@ -44,4 +43,6 @@ private:
     QString FProtocoloNovo;
     TDateTime FDataEnvioNova = DataNula;
     bool FRegistrado = false;
+    // The stored lines read back as guides, company and workers to register.
+    TGuiasLidas FGuias;
 };

@@ -1,8 +1,5 @@
 #include "layout/LayoutRecolhimento.h"
 
-#include <QHash>
-#include <stdexcept>
-#include <unordered_map>
 
 namespace Layout {
 namespace {
@@ -34,13 +31,10 @@ const char* const Valores20[QuantidadeValores] = {
 
 TCampo C(std::string nome, int inicio, int largura, TConteudo conteudo, bool operadora = false)
 {
-    return {std::move(nome), inicio, largura, conteudo, {}, operadora};
+    return Campo(std::move(nome), inicio, largura, conteudo, operadora);
 }
 
-TCampo F(std::string nome, int inicio, const QString& constante)
-{
-    return {std::move(nome), inicio, static_cast<int>(constante.size()), Fixo, constante, false};
-}
+TCampo F(std::string nome, int inicio, const QString& constante) { return Constante(std::move(nome), inicio, constante); }
 
 QString Repetido(char c, int n) { return QString(n, QLatin1Char(c)); }
 
@@ -237,38 +231,13 @@ std::vector<TCampo> Trailer()
     return c;
 }
 
-QString ModeloDe(const std::vector<TCampo>& campos)
-{
-    QString linha(TamanhoLinha, QLatin1Char(' '));
-    for (const TCampo& c : campos) {
-        if (c.Conteudo == Fixo)
-            linha.replace(c.Inicio - 1, c.Largura, c.Fixo);
-        else if (c.Conteudo != Texto && c.Conteudo != TextoExato)
-            linha.replace(c.Inicio - 1, c.Largura, Repetido('0', c.Largura));
-    }
-    return linha;
-}
-
 TRegistro Montar(TTipoRegistro tipo, std::vector<TCampo> campos)
 {
-    TRegistro r{tipo, std::move(campos), {}};
-    r.Modelo = ModeloDe(r.Campos);
+    TRegistro r;
+    static_cast<TFormato&>(r) =
+        Formato(QStringLiteral("%1").arg(static_cast<int>(tipo), 2, 10, QLatin1Char('0')), TamanhoLinha, std::move(campos));
+    r.Tipo = tipo;
     return r;
-}
-
-// Field indexes by name, one map per record, built with the table.
-const std::unordered_map<std::string_view, int>& IndicesDe(const TRegistro& registro)
-{
-    static const auto mapas = [] {
-        QHash<int, std::unordered_map<std::string_view, int>> m;
-        for (const TRegistro& r : Registros()) {
-            auto& mapa = m[static_cast<int>(r.Tipo)];
-            for (int i = 0; i < static_cast<int>(r.Campos.size()); ++i)
-                mapa.emplace(r.Campos[i].Nome, i);
-        }
-        return m;
-    }();
-    return *mapas.constFind(static_cast<int>(registro.Tipo));
 }
 
 bool EhDigitos(const QString& texto)
@@ -277,14 +246,6 @@ bool EhDigitos(const QString& texto)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
-}
-
-QString MaiusculasAZ(QString texto)
-{
-    for (QChar& c : texto)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - u'a' + u'A');
-    return texto;
 }
 
 } // namespace
@@ -315,21 +276,6 @@ const TRegistro* RegistroDoTipo(int tipo)
 
 const TRegistro& Registro(TTipoRegistro tipo) { return *RegistroDoTipo(static_cast<int>(tipo)); }
 
-int TRegistro::Indice(std::string_view nome) const
-{
-    const auto& mapa = IndicesDe(*this);
-    const auto it = mapa.find(nome);
-    return it == mapa.end() ? -1 : it->second;
-}
-
-const TCampo& TRegistro::Campo(std::string_view nome) const
-{
-    const int i = Indice(nome);
-    if (i < 0)
-        throw std::out_of_range("campo " + std::string(nome) + " fora do registro");
-    return Campos[i];
-}
-
 std::span<const char* const> ColunasValores() { return Valores20; }
 
 std::string CampoCompetencia(int item) { return "Competencia" + std::to_string(item); }
@@ -337,75 +283,7 @@ std::string CampoDeposito(int item) { return "Deposito" + std::to_string(item); 
 
 QString CodigoBarrasProvisorio() { return Repetido('9', 44); }
 
-TLinhaLayout::TLinhaLayout(TTipoRegistro tipo) : FRegistro(Registro(tipo)), FLinha(FRegistro.Modelo) {}
-
-const TCampo& TLinhaLayout::CampoExigido(std::string_view nome) const { return FRegistro.Campo(nome); }
-
-void TLinhaLayout::Escrever(const TCampo& campo, const QString& texto)
-{
-    FLinha.replace(campo.Inicio - 1, campo.Largura, texto);
-}
-
-void TLinhaLayout::Recusar(const TCampo& campo)
-{
-    if (FRecusa.isEmpty())
-        FRecusa = QString::fromStdString(campo.Nome);
-}
-
-TLinhaLayout& TLinhaLayout::Texto(std::string_view nome, const QString& valor)
-{
-    const TCampo& c = CampoExigido(nome);
-    if (c.Conteudo == TextoExato)
-        return Bruto(nome, valor);
-    if (c.Conteudo != TConteudo::Texto) {
-        // A text for a numeric field: digits only, padded as a number.
-        if (!EhDigitos(valor) || valor.size() > c.Largura)
-            Recusar(c);
-        else
-            Escrever(c, valor.rightJustified(c.Largura, QLatin1Char('0')));
-        return *this;
-    }
-    Escrever(c, MaiusculasAZ(valor.left(c.Largura)).leftJustified(c.Largura, QLatin1Char(' ')));
-    return *this;
-}
-
-TLinhaLayout& TLinhaLayout::Numero(std::string_view nome, qint64 valor)
-{
-    const TCampo& c = CampoExigido(nome);
-    const QString texto = QString::number(valor);
-    if (valor < 0 || texto.size() > c.Largura)
-        Recusar(c);
-    else
-        Escrever(c, texto.rightJustified(c.Largura, QLatin1Char('0')));
-    return *this;
-}
-
-TLinhaLayout& TLinhaLayout::Valor(std::string_view nome, const Decimal& valor)
-{
-    return Numero(nome, valor.EmCentavos());
-}
-
-TLinhaLayout& TLinhaLayout::Data(std::string_view nome, TDateTime data)
-{
-    const TCampo& c = CampoExigido(nome);
-    if (data <= 0)
-        Escrever(c, Repetido('0', c.Largura));
-    else
-        Escrever(c,
-                 FormatDateTime(c.Conteudo == DataInvertida ? QStringLiteral("yyyymmdd") : QStringLiteral("ddmmyyyy"),
-                                data));
-    return *this;
-}
-
-TLinhaLayout& TLinhaLayout::Bruto(std::string_view nome, const QString& texto)
-{
-    const TCampo& c = CampoExigido(nome);
-    if (texto.size() != c.Largura)
-        Recusar(c);
-    else
-        Escrever(c, texto);
-    return *this;
-}
+TLinhaLayout::TLinhaLayout(TTipoRegistro tipo) : TLinhaLayout(static_cast<const TFormato&>(Registro(tipo))) {}
 
 std::optional<TLinhaLida> TLinhaLida::Ler(const QString& linha)
 {

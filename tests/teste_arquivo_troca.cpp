@@ -5,7 +5,7 @@
 #include "exchange/ArquivoControle.h"
 #include "exchange/LinhasTroca.h"
 #include "exchange/PastasTroca.h"
-#include "exchange/TArquivo.h"
+#include "exchange/TArquivoLido.h"
 #include "model/TInconsistencia.h"
 #include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
@@ -30,12 +30,11 @@ QDateTime Momento(int dia, int mes, int ano, int hora, int minuto, int segundo =
     return QDateTime(QDate(ano, mes, dia), QTime(hora, minuto, segundo));
 }
 
-// A file kind with no run of its own: only the base's behaviour.
-class ArquivoSimples : public TArquivo {
+// A file kind with no run of its own: only the reading base's behaviour.
+class ArquivoSimples : public TArquivoLido {
 public:
-    using TArquivo::TArquivo;
+    using TArquivoLido::TArquivoLido;
     bool Importar() override { return true; }
-    bool Executar() override { return true; }
 };
 
 } // namespace
