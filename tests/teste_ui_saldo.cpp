@@ -1,14 +1,18 @@
 // The balance request window and the confirmation of waiting balances.
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
+#include "exchange/TArqCargaSaldo.h"
 #include "model/TArvore.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/JanelasModais.h"
 #include "ui/TfrmConfirmaSaldo.h"
+#include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "ui/TfrmSolicitacaoIS.h"
 #include "util/InterfaceUsuario.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -115,4 +119,26 @@ TEST_F(JanelasSaldo, ConfirmacaoGravaAsLinhasMarcadas)
     EXPECT_EQ(Cenario::Coluna(b.Banco(), QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO"),
                               QStringLiteral("IC_ESTADO_MOVIMENTO"), dois),
               QStringLiteral("0"));
+}
+
+// A clean load's question: "Sim" opens the consultation of the loaded
+// balances with every company that has them; "Não" opens nothing.
+TEST_F(JanelasSaldo, CargaSemPendenciasOfereceAConsulta)
+{
+    Cenario::InserirConta(b.Banco(), um, 1, 1, "150.00");
+    TArqCargaSaldo carga(b.Banco(), TOrigemCarga{QStringLiteral("SALDO.re")}, false);
+    TResultadoTarefa sucesso;
+    sucesso.Situacao = TResultadoTarefa::TSituacao::Sucesso;
+    for (const TResultadoMensagem resposta : {TResultadoMensagem::Sim, TResultadoMensagem::Nao}) {
+        int empresas = -1;
+        QPointer<QTimer> vigia = QuandoAbrir<TfrmConsultaSaldoCarregadoIS>([&](TfrmConsultaSaldoCarregadoIS* consulta) {
+            empresas = consulta->GradeEmpresas()->model()->rowCount();
+            consulta->reject();
+        });
+        roteiro.Respostas = {resposta};
+        ConcluirCargaSaldo(b.Contexto(), carga, sucesso, nullptr);
+        EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("CT0076")});
+        EXPECT_EQ(empresas, resposta == TResultadoMensagem::Sim ? 1 : -1);
+        delete vigia;
+    }
 }
