@@ -189,8 +189,9 @@ bool TfrmResponsavel::IncluirResponsavel()
         TUnidadeTrabalho unidade(FContexto.Banco());
         r->Incluir();
         unidade.Confirmar();
-    } catch (const std::exception&) {
-        // The wizard's own top level: the code alone, in a plain box.
+    } catch (const std::exception& e) {
+        // The wizard's own top level: the code alone, in a plain box; the failure goes to the log.
+        U::RegistrarErro(e);
         InterfaceUsuario().CaixaErro(r->CodigoErro.isEmpty() ? QStringLiteral("0144") : r->CodigoErro, QString());
         return false;
     }
