@@ -67,6 +67,16 @@ TResultadoEmpresa ExcluirDaEmpresa(TIbxUtils& banco, int tipo, qint64 inscricao)
     return resultado;
 }
 
+bool ContasDeVinculosFechados(TIbxUtils& banco, int tipo, qint64 inscricao)
+{
+    auto fechadas = banco.OpenQuery(
+        QStringLiteral("SELECT COUNT(*) AS CONTAS FROM VTQTBG10_CONTA_EMPREGADO_FGTS CTAEPG "
+                       "WHERE ")
+            + DaEmpresa + QStringLiteral(" AND NOT ") + TContaSaldoTrabalhador::SemVinculoFechado(),
+        {Sql::Numero(tipo), Sql::Numero(inscricao)});
+    return fechadas->FieldByName(QStringLiteral("CONTAS")).AsInteger() > 0;
+}
+
 void ExcluirConta(TIbxUtils& banco, const TChaveVinculo& vinculo, qint64 conta)
 {
     const QString daConta = TChaveVinculo::Condicao(QStringLiteral("CTAEPG"))

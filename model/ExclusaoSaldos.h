@@ -21,6 +21,10 @@ struct TResultadoEmpresa {
 // The company's accounts except those of closed or processed bonds.
 TResultadoEmpresa ExcluirDaEmpresa(TIbxUtils& banco, int tipo, qint64 inscricao);
 
+// Whether the company has accounts of closed or processed bonds, which a
+// company delete always keeps.
+bool ContasDeVinculosFechados(TIbxUtils& banco, int tipo, qint64 inscricao);
+
 // One account of a bond; "SR0231" when the bond is closed or processed,
 // "SR0092" when the account is gone.
 void ExcluirConta(TIbxUtils& banco, const TChaveVinculo& vinculo, qint64 conta);

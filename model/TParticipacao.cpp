@@ -533,12 +533,37 @@ int TParticipacao::QuantidadeParticipantes(const TChaveVinculo& filtro)
                                 .AsInt64());
 }
 
+// A bond with a fine (not "I3") whose balance came from the accounts or from
+// none, whose accounts hold no balance above 0 and whose stored balance is
+// not their sum.
+bool TParticipacao::ContasSemSaldoDivergentes(const TChaveVinculo& filtro)
+{
+    const QString contas = QStringLiteral("FROM VTQTBG10_CONTA_EMPREGADO_FGTS C WHERE ")
+        + MesmoVinculo(QStringLiteral("C"));
+    const QString condicao =
+        QStringLiteral("EXISTS (SELECT 1 ") + contas + QStringLiteral(") AND NOT EXISTS (SELECT 1 ") + contas
+        + QStringLiteral(
+            " AND C.VR_SALDO_RESCISORIO > 0) AND COALESCE(V.CO_MOVIMENTACAO, '') <> ? AND EXISTS (SELECT 1 "
+            "FROM VTQTBG06_INFORMACAO_RESCISAO R WHERE ")
+        + MesmoVinculo(QStringLiteral("R"))
+        + QStringLiteral(" AND R.IC_ORIGEM_SALDO_RESCISORIO IN (?, ?) AND COALESCE(R.VR_SALDO_RESCISORIO, 0) <> "
+                         "(SELECT COALESCE(SUM(C.VR_SALDO_RESCISORIO), 0) ")
+        + contas + QStringLiteral("))");
+    return !Vinculos(filtro, condicao,
+                     {Sql::TextoLiteral(QStringLiteral("I3")), Sql::TextoLiteral(QStringLiteral("C")),
+                      Sql::TextoLiteral(QStringLiteral("N"))})
+                .isEmpty();
+}
+
 QString TParticipacao::AvisoSituacaoConta(const TChaveVinculo& filtro)
 {
     const QString empregado = SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPREGADO"));
     const QString empresa = SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPRESA"));
-    if (UmVinculo(filtro))
-        return Vinculos(filtro, empregado).isEmpty() ? QString() : QStringLiteral("0418");
+    if (UmVinculo(filtro)) {
+        if (!Vinculos(filtro, empregado).isEmpty())
+            return QStringLiteral("0418");
+        return ContasSemSaldoDivergentes(filtro) ? QStringLiteral("0435") : QString();
+    }
     if (UmaEmpresa(filtro)) {
         if (!Vinculos(filtro, empresa).isEmpty())
             return QStringLiteral("0415");

@@ -84,7 +84,7 @@ public:
     int QuantidadeParticipantes(const TChaveVinculo& filtro);
 
     // The account question to ask before marking ("0416" all, "0415"/"0417"
-    // a company, "0418" a bond), empty when there is none.
+    // a company, "0418"/"0435" a bond), empty when there is none.
     QString AvisoSituacaoConta(const TChaveVinculo& filtro);
 
     static const QString ItemFechado; // "O item selecionado não pode ser modificado."
@@ -97,6 +97,7 @@ private:
     TEstabelecimento* Responsavel();
     std::unique_ptr<TEstabelecimento> FResponsavel;
     QList<TChaveVinculo> Vinculos(const TChaveVinculo& filtro, const QString& condicao, const TParametros& extras = {});
+    bool ContasSemSaldoDivergentes(const TChaveVinculo& filtro);
     void ExigirAbertura() const;
     // Takes the scope's bonds for this unit of work.
     void Travar(const TChaveVinculo& filtro);

@@ -79,7 +79,8 @@ TListagem TRelCadastro::Empresas()
     return r;
 }
 
-TListagem TRelCadastro::Trabalhadores(const QList<QPair<int, qint64>>& empresas, TOrdemTrabalhadores ordem)
+TListagem TRelCadastro::Trabalhadores(const QList<QPair<int, qint64>>& empresas, TOrdemTrabalhadores ordem,
+                                      TOrdemEmpresas ordemEmpresas)
 {
     TListagem r = Base(QStringLiteral("RELATÓRIO PARA CONFERÊNCIA "),
                        QStringLiteral("RELAÇÃO DOS TRABALHADORES CONSTANTES NA BASE"));
@@ -104,8 +105,9 @@ TListagem TRelCadastro::Trabalhadores(const QList<QPair<int, qint64>>& empresas,
     }
     if (!termos.isEmpty())
         sql += QStringLiteral("WHERE ") + termos.join(QStringLiteral(" OR ")) + u' ';
-    sql += QStringLiteral("ORDER BY E.NU_TIPO_INSO_EMPRA, E.NU_INSCRICAO, ")
-        + QLatin1String(Ordens[static_cast<int>(ordem)]);
+    sql += QStringLiteral("ORDER BY ")
+        + (ordemEmpresas == TOrdemEmpresas::Nome ? QStringLiteral("E.NO_RAZAO_SOCIAL, ") : QString())
+        + QStringLiteral("E.NU_TIPO_INSO_EMPRA, E.NU_INSCRICAO, ") + QLatin1String(Ordens[static_cast<int>(ordem)]);
     auto ds = FBanco.OpenQuery(sql, parametros);
     Preencher(r, *ds,
               {[](const TClientDataSet& d) { return T(d, "NU_TIPO_INSO_EMPRA") + u'/' + T(d, "NU_INSCRICAO"); },

@@ -9,6 +9,8 @@ class TIbxUtils;
 
 // Order of the workers' listing within each company.
 enum class TOrdemTrabalhadores { PIS = 0, Nome = 1, Admissao = 2, Categoria = 3 };
+// Order of the companies in the workers' listing.
+enum class TOrdemEmpresas { Inscricao, Nome };
 
 // The registration listings for checking: companies, workers and the
 // registration changes confirmed by the operator. Each raises ENegocio
@@ -20,7 +22,8 @@ public:
     TListagem Empresas();
     // The workers of the chosen companies (type, inscription); all companies
     // when the list is empty.
-    TListagem Trabalhadores(const QList<QPair<int, qint64>>& empresas, TOrdemTrabalhadores ordem);
+    TListagem Trabalhadores(const QList<QPair<int, qint64>>& empresas, TOrdemTrabalhadores ordem,
+                            TOrdemEmpresas ordemEmpresas = TOrdemEmpresas::Inscricao);
     TListagem AlteracaoCadastral();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "reports/CodigoBarrasITF.h"
 #include "reports/FormatosRelatorio.h"
+#include "util/Caminhos.h"
 #include "util/Exception.h"
 #include "util/TUtilitarios.h"
 
@@ -88,6 +89,8 @@ void TRelGuiaTotalizadora::ImprimirGuias(TFonteGuias& fonte, const TListaGuiasIm
         Guias.push_back(Campos(*ds, guias));
     }
 }
+
+QImage TRelGuiaTotalizadora::LogoBancoInstalado() { return QImage(PastaKVTA() + QStringLiteral("/_img/FGTS.bmp")); }
 
 void TRelGuiaTotalizadora::Desenhar(QPainter& p, QPagedPaintDevice& dispositivo) const
 {

@@ -21,7 +21,9 @@ class TRelGuiaTotalizadora : public TDocumentoRelatorio {
 public:
     QString Versao;
     QDateTime Momento = QDateTime::currentDateTime();
-    QImage LogoBanco; // the bank copy's logo, when the installation has one
+    // The bank copy's logo, "KVTA/_img/FGTS.bmp" when the installation has
+    // one; without it the copy shows a drawn box.
+    QImage LogoBanco = LogoBancoInstalado();
     std::vector<TCamposGuia> Guias;
 
     // Loads the guides of the list in the given order. A guide whose bar code
@@ -31,6 +33,7 @@ public:
     // The printed values of a guide row; the total and the worker count come
     // from the list (0,00 and 0 when the guide is missing from it).
     static TCamposGuia Campos(const TClientDataSet& guia, const TListaGuiasImpressao& lista);
+    static QImage LogoBancoInstalado();
     // The guide identifier: digits 28 to 44 of the bar code.
     static QString Identificador(const QString& linhaDigitavel);
 

@@ -6,8 +6,11 @@
 #include "support/PdfTeste.h"
 #include "util/Exception.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -171,4 +174,39 @@ TEST_F(ImpressaoGuias, LinhaDeComandoRecusaOQueNaoPodeImprimir)
     r = guias({QStringLiteral("--empresa"), QStringLiteral("abc"), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(r.Codigo, 2);
     EXPECT_TRUE(r.Erros.contains(QLatin1String("uso:")));
+}
+
+// The bank copy carries the installation's logo when "KVTA/_img/FGTS.bmp"
+// exists; the company copy keeps its drawn box.
+TEST_F(ImpressaoGuias, ViaBancoUsaOLogoDaInstalacao)
+{
+    EXPECT_TRUE(TRelGuiaTotalizadora().LogoBanco.isNull()) << "no file, no logo";
+    QDir().mkpath(b.Pasta() + QStringLiteral("/KVTA/_img"));
+    QImage vermelho(96, 48, QImage::Format_RGB32);
+    vermelho.fill(Qt::red);
+    ASSERT_TRUE(vermelho.save(b.Pasta() + QStringLiteral("/KVTA/_img/FGTS.bmp"), "BMP"));
+
+    TRelGuiaTotalizadora r;
+    ASSERT_FALSE(r.LogoBanco.isNull());
+    TCamposGuia g;
+    g.Nome = QStringLiteral("EMPRESA A");
+    g.CodigoBarras = Codigo(1);
+    g.LinhaDigitavel = U::LinhaDigitavel(Codigo(1));
+    r.Guias.push_back(g);
+    const QString pdf = b.Pasta() + QStringLiteral("/guia.pdf");
+    GravarPdf(r, pdf);
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                       QStringLiteral("-singlefile"), pdf, b.Pasta() + QStringLiteral("/guia")});
+    const QImage pagina(b.Pasta() + QStringLiteral("/guia.png"));
+    ASSERT_FALSE(pagina.isNull());
+    int acima = 0, abaixo = 0;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x) {
+            const QColor c = pagina.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                ++(y < pagina.height() / 2 ? acima : abaixo);
+        }
+    EXPECT_EQ(acima, 0);
+    EXPECT_GT(abaixo, 50);
 }

@@ -2,13 +2,21 @@
 // written from the backup window restores from the restore window, with the
 // messages of each step and the tree rebuilt.
 #include "app/TContexto.h"
+#include "backup/TBackup.h"
 #include "db/TIbxUtils.h"
+#include "reports/TDocumentoRelatorio.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/JanelasModais.h"
+#include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmBackup.h"
+#include "util/ArquivoZip.h"
+#include "util/Credenciais.h"
 #include "util/InterfaceUsuario.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +75,49 @@ TEST_F(JanelasBackup, BackupWindowWritesTheArchiveAndTheRestoreWindowBringsItBac
     EXPECT_EQ(Textos(), QStringList{QStringLiteral("990255")});
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA")), 1);
     EXPECT_TRUE(restauracao.BotaoAvancar()->isEnabled());
+}
+
+// An archive of another version checked on restore: a bond that fails the
+// registration check brings the question 990478, and "Sim" previews the
+// closing inconsistency report with its finding.
+TEST_F(JanelasBackup, RestoreWithFindingsShowsTheClosingReport)
+{
+    TIbxUtils& banco = b.Banco();
+    Cenario::InserirEstabelecimento(banco, 1, Cenario::CNPJResponsavel, QStringLiteral("RESPONSAVEL"),
+                                    QStringLiteral("R"));
+    Cenario::InserirEstabelecimento(banco, 1, Cenario::CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
+    Cenario::InserirTrabalhador(banco, Cenario::ChavePadrao());
+    banco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET NU_INSCRICAO_CPF = 12345678901"));
+    const QString tabelas = pasta.filePath(QStringLiteral("tabelas"));
+    QDir().mkpath(tabelas);
+    ASSERT_TRUE(TBackup(banco).ExportarTabelas(tabelas));
+    QFile versao(QDir(tabelas).filePath(QStringLiteral("VERSAO.txt")));
+    ASSERT_TRUE(versao.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    versao.write("1.9.9  - 01/01/2020\r\n");
+    versao.close();
+    QStringList arquivos;
+    for (const QString& f : QDir(tabelas).entryList(QDir::Files))
+        arquivos << QDir(tabelas).filePath(f);
+    const QString zip = pasta.filePath(QStringLiteral("outra.zip"));
+    ArquivoZip::Compactar(arquivos, zip, Credenciais::Senha);
+
+    for (const TResultadoMensagem resposta : {TResultadoMensagem::Sim, TResultadoMensagem::Nao}) {
+        TfrmBackup restauracao(b.Contexto(), OperacoesBackup::TModoRestauracao::Atual);
+        restauracao.EscolherArquivo = [&](const QString&) { return zip; };
+        QString relatorio;
+        QPointer<QTimer> vigia = QuandoAbrir<TVisualizacaoRelatorio>([&](TVisualizacaoRelatorio* previa) {
+            relatorio = previa->Documento().TituloDocumento();
+            previa->reject();
+        });
+        roteiro.Mostrados.clear();
+        roteiro.Respostas = {TResultadoMensagem::Sim, resposta};
+        QTest::mouseClick(restauracao.BotaoAvancar(), Qt::LeftButton);
+        EXPECT_EQ(Textos(), (QStringList{QStringLiteral("990477"), QStringLiteral("990478")}));
+        EXPECT_EQ(relatorio.isEmpty(), resposta == TResultadoMensagem::Nao) << relatorio.toStdString();
+        if (!relatorio.isEmpty())
+            EXPECT_TRUE(relatorio.contains(QStringLiteral("FECHAMENTO"))) << relatorio.toStdString();
+        delete vigia;
+    }
 }
 
 TEST_F(JanelasBackup, ARefusedRestoreIsToldAndTheWindowStaysUsable)

@@ -4,6 +4,7 @@
 #include "app/TContexto.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
+#include "exchange/TSimulacao.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
 #include "support/BancoTeste.h"
@@ -15,6 +16,7 @@
 #include "ui/TComandosPrincipal.h"
 #include "ui/TEditData.h"
 #include "ui/TVisualizacaoRelatorio.h"
+#include "ui/TfrmAbreMovimento.h"
 #include "ui/TfrmDadosComplementares.h"
 #include "ui/TfrmEmpresas.h"
 #include "ui/TfrmFuncionarios.h"
@@ -569,6 +571,19 @@ TEST_F(CadastroTrabalhador, ExcluirTrabalhadorTiraSoEsteVinculo)
     EXPECT_EQ(No(Padaria)->Filhos.size(), 4u);
 }
 
+// The worker form lists a bond's balance occurrences only while its
+// collection is neither closed nor processed.
+TEST_F(CadastroTrabalhador, OcorrenciaSaldoSoParaVinculoAberto)
+{
+    for (const int estado : {0, 1, 2, 3}) {
+        Cenario::DefinirEstado(b.Banco(), chave, estado);
+        RecarregarArvore(b.Contexto(), 0);
+        Selecionar(false, No(Padaria, QStringLiteral("JOSE DA SILVA")));
+        ASSERT_EQ(janela->FormAtual(), janela->FormFuncionarios());
+        EXPECT_EQ(janela->FormFuncionarios()->btnOcorrenciaSaldo->isEnabled(), estado < 2) << estado;
+    }
+}
+
 // The complement form on the scenery's worker, taking part in the movement.
 class Complementos : public CadastroTrabalhador {
 protected:
@@ -661,6 +676,41 @@ TEST_F(Complementos, VinculoFechadoNaoPerdeComplementos)
     EXPECT_TRUE(f->lblInformacao->isHidden());
     QTest::keyClick(janela.get(), Qt::Key_F9);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG07_COMPLEMENTO_SALDO")), 1);
+}
+
+// "&Simulação" and "&Salvar" run the main window's simulation of the shown
+// bond, its one bond the scope: the simulation window, or the simulation's own
+// refusal when the scenery's indices cannot compute the bond (FE0372), never a
+// word that the function is missing. "&Cancelar" shows the node again.
+TEST_F(Complementos, SimulacaoESalvarSimulamOVinculo)
+{
+    ASSERT_EQ(janela->FormAtual(), f);
+    for (QPushButton* botao : {f->BotaoAlterar(), f->BotaoSalvar(), f->BotaoCancelar()})
+        EXPECT_TRUE(botao->isVisibleTo(f) && botao->isEnabled()) << botao->text().toStdString();
+    EXPECT_EQ(f->BotaoAlterar()->text(), QStringLiteral("&Simulação"));
+    QList<TChaveVinculo> escopos;
+    janela->PainelAbertura()->DefinirExibicaoSimulacao([&](TSimulacao& s) {
+        for (const TEmpresaSimulada& e : s.Empresas)
+            for (const TVinculoSimulado& v : e.Vinculos)
+                escopos << v.Chave;
+    });
+    for (QPushButton* botao : {f->BotaoAlterar(), f->BotaoSalvar()}) {
+        escopos.clear();
+        roteiro.Mostrados.clear();
+        botao->click();
+        QStringList codigos;
+        for (const TDialogoMensagem& d : roteiro.Mostrados)
+            codigos << Codigo(d);
+        if (escopos.isEmpty()) {
+            EXPECT_EQ(codigos, QStringList{QStringLiteral("FE0372")}) << botao->text().toStdString();
+        } else {
+            ASSERT_EQ(escopos.size(), 1) << botao->text().toStdString();
+            EXPECT_EQ(escopos[0].PIS, chave.PIS);
+        }
+        EXPECT_TRUE(janela->isEnabled());
+    }
+    f->BotaoCancelar()->click();
+    EXPECT_EQ(janela->FormAtual(), f);
 }
 
 // The balance base of the scenery's worker: its stored balance and accounts.

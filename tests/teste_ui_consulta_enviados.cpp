@@ -3,13 +3,17 @@
 #include "db/TIbxUtils.h"
 #include "exchange/TProtocolo.h"
 #include "support/BancoTeste.h"
+#include "support/JanelasModais.h"
 #include "support/MensagensMostradas.h"
 #include "ui/TfrmConsultaArquivosEnviados.h"
+#include "ui/TfrmLocalizaPadrao.h"
 #include "util/InterfaceUsuario.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #define S QStringLiteral
@@ -216,4 +220,26 @@ TEST_F(JanelaEnviados, LocalizarNosArquivosEnviados)
             achados << a.Protocolo;
         EXPECT_EQ(achados, c.Protocolos) << c.Valor;
     }
+}
+
+// On the list tab "&Localizar" asks for a protocol, an inscription or a PIS;
+// a PIS typed there brings the file that sent it, its company and its worker.
+TEST_F(JanelaEnviados, LocalizarNaListaPeloPIS)
+{
+    TfrmConsultaArquivosEnviados janela(b.Contexto());
+    ASSERT_TRUE(janela.Preencher());
+    Selecionar(janela, Saldo);
+    bool pisVisivel = false;
+    QuandoAbrir<TfrmLocalizaProtocolo>([&](TfrmLocalizaProtocolo* dialogo) {
+        pisVisivel = dialogo->PIS()->isVisible();
+        QTest::keyClicks(dialogo->PIS(), S("10987654321"));
+        dialogo->BotaoLocalizar()->click();
+    });
+    janela.BotaoLocalizar()->click();
+    EXPECT_TRUE(pisVisivel);
+    EXPECT_EQ(Mostrados(), QStringList());
+    EXPECT_EQ(janela.GradeArquivos()->currentIndex().siblingAtColumn(4).data().toString().remove(u'.'), Rescisorio);
+    EXPECT_EQ(janela.Abas()->currentIndex(), 1);
+    EXPECT_TRUE(janela.GradeTrabalhadores()->currentIndex().siblingAtColumn(1).data().toString().contains(S("BRUNO")))
+        << janela.GradeTrabalhadores()->currentIndex().siblingAtColumn(1).data().toString().toStdString();
 }

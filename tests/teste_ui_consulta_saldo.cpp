@@ -1,10 +1,12 @@
 // The loaded-balance consultation window: its grids follow each delete.
 #include "app/TContexto.h"
+#include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "model/TModeloTabela.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/DialogosReais.h"
+#include "support/Falhas.h"
 #include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "util/ENegocio.h"
 #include "util/InterfaceUsuario.h"
@@ -95,6 +97,30 @@ TEST_F(JanelaConsultaSaldo, ExclusaoDaEmpresaAtualizaOuRemoveALinha)
     EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 1);
     EXPECT_EQ(Mostrados().value(1), QStringLiteral("SR0068"));
     EXPECT_TRUE(janela.Excluiu());
+}
+
+// A company delete that fails is undone whole: with a closed bond's accounts
+// the user reads SR0381, without them the failure reaches the handler.
+TEST_F(JanelaConsultaSaldo, ExclusaoDaEmpresaQueFalhaNadaExclui)
+{
+    TfrmConsultaSaldoCarregadoIS janela(b.Contexto());
+    ASSERT_TRUE(janela.Preencher());
+    FazerFalhar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"), QStringLiteral("DELETE"));
+
+    Selecionar(janela.GradeEmpresas(), QStringLiteral("11.222"));
+    const QString saldo = Celula(janela.GradeEmpresas(), 2);
+    roteiro.Respostas = {TResultadoMensagem::Sim};
+    janela.Excluir();
+    EXPECT_EQ(Mostrados(), (QStringList{QStringLiteral("SR0036"), QStringLiteral("SR0381")}));
+    EXPECT_EQ(Celula(janela.GradeEmpresas(), 2), saldo);
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 3);
+    EXPECT_FALSE(b.Banco().InTransaction());
+
+    Selecionar(janela.GradeEmpresas(), QStringLiteral("11.444"));
+    roteiro.Respostas = {TResultadoMensagem::Sim};
+    EXPECT_THROW(janela.Excluir(), EBancoDados);
+    EXPECT_EQ(janela.GradeEmpresas()->model()->rowCount(), 2);
+    EXPECT_EQ(Contar(b.Banco(), QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS")), 3);
 }
 
 // The worker tab shows the chosen company's accounts; a closed bond's account

@@ -217,3 +217,30 @@ TEST_F(PainelMovimento, DetalhesSemIndiceAvisam372)
     EXPECT_EQ(Mostrados(), QStringList{S("000372")});
     EXPECT_EQ(detalhes.Valor(S("TotalRecolher")), QString());
 }
+
+// A generation that fails offers its findings only when it left some: a bond
+// that cannot be computed stores one, and "Não" says where to find it; a
+// protocol that cannot be confirmed leaves none, so nothing is offered.
+TEST_F(PainelMovimento, GeracaoQueFalhaOfereceSoAchadosQueExistem)
+{
+    b.Banco().ExecuteSQL(S("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2024-01-15'"));
+    b.Banco().ExecuteSQL(S("DELETE FROM VTQTBT18_INDICE_PRORATA"));
+    roteiro.Respostas = {TResultadoMensagem::Sim, TResultadoMensagem::Nao};
+    QTest::mouseClick(painel->BotaoFechamento(), Qt::LeftButton);
+    EXPECT_EQ(Mostrados(), (QStringList{S("990404"), S("FE0367"), S("990476")}));
+    EXPECT_EQ(relatorios, 0);
+    EXPECT_EQ(Estados(), S("111"));
+}
+
+TEST_F(PainelMovimento, GeracaoQueFalhaSemAchadosNadaOferece)
+{
+    b.Banco().ExecuteSQL(
+        S("CREATE TRIGGER T_PROTOCOLO_FIXO FOR VTQTBG13_PROTOCOLO BEFORE UPDATE AS BEGIN "
+          "NEW.CO_PROTOCOLO = OLD.CO_PROTOCOLO; NEW.DT_ENVIO_PROTOCOLO = OLD.DT_ENVIO_PROTOCOLO; END"));
+    QTest::mouseClick(painel->BotaoFechamento(), Qt::LeftButton);
+    EXPECT_EQ(Mostrados(), QStringList{S("990404")});
+    EXPECT_EQ(relatorios, 0);
+    EXPECT_EQ(Estados(), S("111"));
+    EXPECT_EQ(b.Contar(S("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3")), 0);
+    EXPECT_EQ(b.Contar(S("FROM VTQTBG13_PROTOCOLO")), 0);
+}

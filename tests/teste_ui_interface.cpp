@@ -4,6 +4,7 @@
 #include "model/TArvore.h"
 #include "support/BancoTeste.h"
 #include "support/GeradorFolha.h"
+#include "support/JanelasModais.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
 #include "ui/ImagensArvore.h"
@@ -129,6 +130,36 @@ TEST_F(Janelas, AssistenteComecaPelaImportacao)
     EXPECT_EQ(assistente.result(), QDialog::Rejected);
 }
 
+// "&Avançar" goes straight to the file: the payroll dialog with its own title
+// and filter, and for a restore the archive dialog of the restore window.
+TEST_F(Janelas, AssistenteVaiDiretoAoArquivo)
+{
+    TfrmEntrada assistente(b.Contexto());
+    assistente.show();
+    for (auto opcao : {TfrmEntrada::ImportarFolha, TfrmEntrada::RestaurarBackup}) {
+        QString titulo, dono;
+        QStringList filtros;
+        QuandoAbrir<QFileDialog>([&](QFileDialog* dialogo) {
+            titulo = dialogo->windowTitle();
+            filtros = dialogo->nameFilters();
+            dono = dialogo->parentWidget() ? dialogo->parentWidget()->objectName() : QString();
+            dialogo->reject();
+        });
+        assistente.EscolherOpcao(opcao);
+        assistente.Avancar();
+        if (opcao == TfrmEntrada::ImportarFolha) {
+            EXPECT_EQ(titulo, QStringLiteral("Selecione o arquivo de folha de pagamento para importação"));
+            EXPECT_TRUE(filtros.contains(QStringLiteral("Arquivo de importação de folha de pagamento (DRAV.re)")))
+                << filtros.join(u';').toStdString();
+        } else {
+            EXPECT_EQ(dono, QStringLiteral("frmRestaurarBackup"));
+        }
+        EXPECT_TRUE(assistente.isVisible());
+        EXPECT_TRUE(assistente.BotaoAvancar()->isEnabled());
+    }
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty());
+}
+
 // The payroll road imports the chosen file and the wizard gives way to the
 // main window.
 TEST_F(Janelas, AssistenteImportaAFolha)
@@ -185,9 +216,14 @@ TEST_F(Janelas, AssistenteCadastraOResponsavel)
     EXPECT_TRUE(assistente.BotaoVoltar()->isVisible());
     EXPECT_TRUE(roteiro.Mostrados.isEmpty());
 
-    // The party typed in the embedded form.
+    // The party typed in the embedded form: its fields open, the wizard's
+    // buttons the only ones to save or leave.
     TfrmResponsavel* f = assistente.FormResponsavel();
     TCamposEstabelecimento* c = f->Campos;
+    EXPECT_TRUE(c->edtRazao->isEnabled());
+    EXPECT_TRUE(c->cmbUF->count() > 0) << "the states are listed";
+    for (QPushButton* botao : {f->BotaoSalvar(), f->BotaoCancelar(), f->btnEmpresa, f->BotaoAlterar()})
+        EXPECT_FALSE(botao->isVisible()) << botao->text().toStdString();
     c->cmbTipo->setCurrentIndex(0);
     c->edtInscricao->DefinirDigitos(QStringLiteral("11222333000181"));
     c->edtRazao->setText(QStringLiteral("ESCRITORIO CONTABIL"));

@@ -6,6 +6,8 @@
 #include "model/TArvore.h"
 #include "support/ArvoreTeste.h"
 #include "support/BancoTeste.h"
+#include "support/Cenario.h"
+#include "support/DialogosReais.h"
 #include "support/ExecucaoCli.h"
 #include "ui/TfrmPrincipal.h"
 #include "util/InterfaceUsuario.h"
@@ -149,5 +151,38 @@ TEST(ParticipacaoJanelaELinhaDeComando, MesmoComandoMesmosDados)
         if (c.altera) {
             EXPECT_NE(janela, antes) << "the command changed nothing";
         }
+    }
+}
+
+// Marking a bond whose accounts hold no balance while its stored balance, taken
+// from them, says otherwise asks FE0435 in the real box: "Não" leaves the
+// bond out, "Sim" marks it.
+TEST(ParticipacaoJanela, ContasSemSaldoDivergentesPerguntamAntesDeMarcar)
+{
+    for (const QString& resposta : {S("&Não"), S("&Sim")}) {
+        SCOPED_TRACE(resposta.toStdString());
+        BancoTeste b;
+        PrepararEscritorio(b);
+        const TChaveVinculo chave = NoDaArvore(b.Contexto().Arvore(), Metalurgica, S("FERNANDA ALVES"))
+                                        ->Registro->ChaveVinculo();
+        Cenario::InserirConta(b.Banco(), chave, 77, 1, "0.00");
+        b.Banco().ExecuteSQL(S("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C' WHERE ")
+                                 + TChaveVinculo::Condicao(),
+                             chave.Parametros());
+        TfrmPrincipal janela(b.Contexto());
+        janela.Inicializar();
+        janela.show();
+        janela.Abas()->setCurrentIndex(1);
+        janela.SelecionarNo(NoDaArvore(b.Contexto().Arvore(), Metalurgica, S("FERNANDA ALVES")));
+        QStringList codigos;
+        {
+            TDialogosReais caixas({resposta});
+            janela.findChild<QAction*>(S("actMarcarNo"))->trigger();
+            codigos = caixas.Codigos();
+        }
+        EXPECT_EQ(codigos, QStringList{S("FE0435")});
+        EXPECT_EQ(Cenario::Coluna(b.Banco(), S("VTQTBG04_VINCULO_EMPREGATICIO"), S("IC_ESTADO_MOVIMENTO"), chave)
+                      == S("1"),
+                  resposta == S("&Sim"));
     }
 }

@@ -2,17 +2,21 @@
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqSolicitaSaldo.h"
+#include "exchange/TArqCargaSaldo.h"
 #include "model/TArvore.h"
 #include "support/ArquivoSaldoTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/ExecucaoCli.h"
+#include "support/JanelasModais.h"
 #include "ui/TfrmConfirmaSaldo.h"
+#include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "ui/TfrmSolicitacaoIS.h"
 #include "util/InterfaceUsuario.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -224,3 +228,24 @@ TEST_P(ConfirmacaoSaldo, JanelaELinhaDeComandoDeixamAsMesmasLinhas)
 }
 
 INSTANTIATE_TEST_SUITE_P(SalvaOuRecusa, ConfirmacaoSaldo, ::testing::Bool());
+// A clean load's question: "Sim" opens the consultation of the loaded
+// balances with every company that has them; "Não" opens nothing.
+TEST_F(JanelasSaldo, CargaSemPendenciasOfereceAConsulta)
+{
+    Cenario::InserirConta(b.Banco(), um, 1, 1, "150.00");
+    TArqCargaSaldo carga(b.Banco(), TOrigemCarga{QStringLiteral("SALDO.re")}, false);
+    TResultadoTarefa sucesso;
+    sucesso.Situacao = TResultadoTarefa::TSituacao::Sucesso;
+    for (const TResultadoMensagem resposta : {TResultadoMensagem::Sim, TResultadoMensagem::Nao}) {
+        int empresas = -1;
+        QPointer<QTimer> vigia = QuandoAbrir<TfrmConsultaSaldoCarregadoIS>([&](TfrmConsultaSaldoCarregadoIS* consulta) {
+            empresas = consulta->GradeEmpresas()->model()->rowCount();
+            consulta->reject();
+        });
+        roteiro.Respostas = {resposta};
+        ConcluirCargaSaldo(b.Contexto(), carga, sucesso, nullptr);
+        EXPECT_EQ(Mostrados(), QStringList{QStringLiteral("CT0076")});
+        EXPECT_EQ(empresas, resposta == TResultadoMensagem::Sim ? 1 : -1);
+        delete vigia;
+    }
+}

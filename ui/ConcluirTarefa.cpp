@@ -12,11 +12,15 @@ TResultadoMensagem Mostrar(const QString& codigo, TTipoMensagem tipo, TBotoesMen
     return TUtilitarios::MostrarMensagem(codigo, tipo, botoes, padrao);
 }
 
-void ConcluirSaldo(const TResultadoTarefa& r)
+void ConcluirSaldo(const TResultadoTarefa& r, const TConsultarSaldos& consultar)
 {
     if (r.Sucesso()) {
         if (Mostrar(QStringLiteral("CT0076"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim)
-            == TResultadoMensagem::Sim)
+            != TResultadoMensagem::Sim)
+            return;
+        if (consultar)
+            consultar();
+        else
             AvisarIndisponivel(QStringLiteral("A consulta de saldos rescisórios carregados"));
     } else if (r.Codigo == QLatin1String("0253")) {
         Mostrar(QStringLiteral("CT0253"), TTipoMensagem::Informacao);
@@ -58,7 +62,8 @@ void ConcluirChave(const TResultadoTarefa& r, const TMostrarInconsistencias& mos
 
 } // namespace
 
-void ConcluirTarefa(TModoTarefa modo, const TResultadoTarefa& resultado, const TMostrarInconsistencias& inconsistencias)
+void ConcluirTarefa(TModoTarefa modo, const TResultadoTarefa& resultado, const TMostrarInconsistencias& inconsistencias,
+                    const TConsultarSaldos& consultar)
 {
     if (resultado.Cancelada())
         return;
@@ -72,7 +77,7 @@ void ConcluirTarefa(TModoTarefa modo, const TResultadoTarefa& resultado, const T
     }
     switch (modo) {
     case TModoTarefa::Saldo:
-        ConcluirSaldo(resultado);
+        ConcluirSaldo(resultado, consultar);
         break;
     case TModoTarefa::Chave:
         ConcluirChave(resultado, inconsistencias);

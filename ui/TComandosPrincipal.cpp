@@ -10,7 +10,6 @@
 #include "reports/TRelInconsistencia.h"
 #include "reports/TRelPadraoRecolhimento.h"
 #include "reports/TRelSaldos.h"
-#include "ui/AvisoIndisponivel.h"
 #include "ui/ComandosParticipacao.h"
 #include "ui/ImportacaoFolha.h"
 #include "ui/RecarregarArvore.h"
@@ -26,6 +25,7 @@
 #include "ui/TfrmImportacaoIndice.h"
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmReenvioArqProcessado.h"
+#include "ui/TfrmSelecaoEmpresa.h"
 #include "ui/TfrmSobre.h"
 #include "ui/TfrmSolicitacaoIS.h"
 #include "util/TUtilitarios.h"
@@ -132,11 +132,6 @@ QAction* TComandosPrincipal::AcaoParticipacao(const QString& nome, const QString
     });
 }
 
-QAction* TComandosPrincipal::AcaoIndisponivel(const QString& nome, const QString& legenda, const QString& funcao)
-{
-    return Acao(nome, legenda, [this, funcao] { Indisponivel(funcao); });
-}
-
 QAction* TComandosPrincipal::Espelho(QMenu* menu, const QString& legenda, QAction* alvo)
 {
     QAction* item = menu->addAction(legenda);
@@ -149,21 +144,6 @@ QAction* TComandosPrincipal::Espelho(QMenu* menu, const QString& legenda, QActio
     connect(alvo, &QAction::changed, item, seguir);
     seguir();
     return item;
-}
-
-QList<QAction*> TComandosPrincipal::Indisponiveis(QMenu* menu, std::initializer_list<TItemIndisponivel> itens)
-{
-    QList<QAction*> acoes;
-    for (const TItemIndisponivel& item : itens) {
-        if (!item.Nome) {
-            menu->addSeparator();
-            continue;
-        }
-        acoes << AcaoIndisponivel(QString::fromUtf8(item.Nome), QString::fromUtf8(item.Legenda),
-                                  QString::fromUtf8(item.Funcao));
-        menu->addAction(acoes.back());
-    }
-    return acoes;
 }
 
 QMenu* TComandosPrincipal::Submenu(QMenu* pai, const QString& nome, const QString& legenda)
@@ -203,18 +183,7 @@ void TComandosPrincipal::RestaurarBackup(OperacoesBackup::TModoRestauracao modo)
     });
 }
 
-void TComandosPrincipal::ConsultarSaldos()
-{
-    TfrmConsultaSaldoCarregadoIS janela(FJanela.Contexto(), &FJanela);
-    if (!janela.Preencher()) {
-        TUtilitarios::MostrarMensagem(QStringLiteral("SR0178"), TTipoMensagem::Informacao, BotoesOK,
-                                      TBotaoMensagem::OK);
-        return;
-    }
-    janela.exec();
-    if (janela.Excluiu())
-        RecarregarArvore(FJanela.Contexto(), 0);
-}
+void TComandosPrincipal::ConsultarSaldos() { TfrmConsultaSaldoCarregadoIS::Abrir(FJanela.Contexto(), &FJanela); }
 
 void TComandosPrincipal::ConsultarOcorrenciasChave()
 {
@@ -225,11 +194,6 @@ void TComandosPrincipal::ConsultarOcorrenciasChave()
         return;
     }
     janela.exec();
-}
-
-void TComandosPrincipal::Indisponivel(const QString& funcao)
-{
-    Executar([&funcao] { AvisarIndisponivel(funcao); });
 }
 
 void TComandosPrincipal::CriarMenus(QMenuBar* barra)
@@ -340,14 +304,21 @@ QAction* TComandosPrincipal::AcaoRelatorio(QMenu* menu, const QString& nome, con
     return acao;
 }
 
-// The reports of "&Relatórios" that need nothing but the database; the
-// workers' listing waits for its company selection.
+// The reports of "&Relatórios"; the workers' listing starts at its company selection.
 void TComandosPrincipal::CriarRelatorios()
 {
     QMenu* cadastro = Submenu(FMenuRelatorios, QStringLiteral("mnuRelCadastro"), QStringLiteral("&Cadastro"));
     AcaoRelatorio(cadastro, QStringLiteral("actRelEmpresa"), QStringLiteral("&Empresa"),
                   [](TContexto& c) { return TRelCadastro(c.Banco()).Empresas(); });
-    Indisponiveis(cadastro, {{"actRelTrabalhador", "&Trabalhador", "O relatório de trabalhadores"}});
+    cadastro->addAction(Acao(QStringLiteral("actRelTrabalhador"), QStringLiteral("&Trabalhador"), [this] {
+        Executar([this] {
+            try {
+                TfrmSelecaoEmpresa::Abrir(FJanela.Contexto(), &FJanela);
+            } catch (const std::exception& e) {
+                TUtilitarios::TratarExcecao(QStringLiteral("actRelTrabalhador"), e);
+            }
+        });
+    }));
     AcaoRelatorio(cadastro, QStringLiteral("actRelAlteracaoCadastral"), QStringLiteral("&Alteração Cadastral"),
                   [](TContexto& c) { return TRelCadastro(c.Banco()).AlteracaoCadastral(); });
     QMenu* inconsistencias = Submenu(FMenuRelatorios, QStringLiteral("mnuRelInconsistencia"),
@@ -482,6 +453,17 @@ void TComandosPrincipal::CriarPopups()
     FSimulacaoMarcar = AcaoParticipacao(QStringLiteral("actSimulacao_pmMarcar"), LegendaComando::Simulacao, simular);
     FPopupMarcar->addActions({FMarcarNo, FMarcarTodos, FDesmarcarTodosMarcar, actRetirarParticipaodeMovimento,
                               FSimulacaoMarcar, actLocalizar});
+}
+
+void TComandosPrincipal::SimularSelecionado()
+{
+    Executar([this] {
+        try {
+            FJanela.PainelAbertura()->Simular(ComandosParticipacao::Filtro(FJanela.NoSelecionado()));
+        } catch (const std::exception& e) {
+            TUtilitarios::TratarExcecao(QStringLiteral("actSimulacao"), e);
+        }
+    });
 }
 
 QMenu* TComandosPrincipal::PopupAtual() const

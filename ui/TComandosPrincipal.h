@@ -22,7 +22,7 @@ class TfrmPrincipal;
 
 // The commands of the main window: the shared actions, the main menu, the
 // tool bar and the tree's pop-up menus, with their enabled and visible
-// states. Commands whose function arrives in a later version say so.
+// states.
 class TComandosPrincipal : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +32,8 @@ public:
     void CriarBarra(QToolBar* barra);
     void Aplicar(const TEstadoComandos& estado);
     QMenu* PopupAtual() const;
+    // The "Simulação" command on the selected node.
+    void SimularSelecionado();
     TPopup Popup() const { return FPopup; }
 
     QAction* actIncluirEmpresa;
@@ -80,14 +82,6 @@ private:
     QAction* Acao(const QString& nome, const QString& legenda, std::function<void()> comando);
     // A participation command: the window disabled while it runs, its failure told here.
     QAction* AcaoParticipacao(const QString& nome, const QString& legenda, std::function<void()> comando);
-    QAction* AcaoIndisponivel(const QString& nome, const QString& legenda, const QString& funcao);
-    // Items of a menu whose function arrives later; an item without a name is a separator.
-    struct TItemIndisponivel {
-        const char* Nome = nullptr;
-        const char* Legenda = nullptr;
-        const char* Funcao = nullptr;
-    };
-    QList<QAction*> Indisponiveis(QMenu* menu, std::initializer_list<TItemIndisponivel> itens);
     // An item of a pop-up with its own caption that runs and follows a shared action.
     QAction* Espelho(QMenu* menu, const QString& legenda, QAction* alvo);
     QMenu* Submenu(QMenu* pai, const QString& nome, const QString& legenda);
@@ -98,7 +92,6 @@ private:
     void AtualizarEditar();
     // Runs a command with the main window disabled; enables it again afterwards.
     void Executar(const std::function<void()>& comando);
-    void Indisponivel(const QString& funcao);
     void RestaurarBackup(OperacoesBackup::TModoRestauracao modo);
     void ImportarFolha();
     // "Rece&ber Arquivos": the operator's new files into the mailbox.

@@ -17,6 +17,8 @@ class TVisualizacaoRelatorio : public QPrintPreviewDialog {
 public:
     TVisualizacaoRelatorio(const TDocumentoRelatorio& documento, QPrinter& impressora, QWidget* pai = nullptr);
 
+    const TDocumentoRelatorio& Documento() const { return FDocumento; }
+
     // Shows the document modally.
     static void Mostrar(const TDocumentoRelatorio& documento, QWidget* pai);
     // Builds a report with the hourglass cursor and shows it. A report

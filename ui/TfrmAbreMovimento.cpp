@@ -204,8 +204,16 @@ void TfrmAbreMovimento::OferecerRelatorio(const QString& pergunta)
     if (U::MostrarMensagem(pergunta, TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim)
         == TResultadoMensagem::Sim)
         FMostrarRelatorio();
-    else if (pergunta == QLatin1String("FE0224"))
-        U::MostrarMensagem(QStringLiteral("FE0400"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
+    else
+        U::MostrarMensagem(pergunta == QLatin1String("FE0224") ? QStringLiteral("FE0400") : QStringLiteral("990476"),
+                           TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
+}
+
+// A failed generation offers the closing findings only when there are some.
+void TfrmAbreMovimento::OferecerRelatorioFalha()
+{
+    if (TInconsistencia(FContexto.Banco()).Listar(QString::number(InconsistenciaMovimento)))
+        OferecerRelatorio(QStringLiteral("FE0367"));
 }
 
 // While the file is generated nothing else may change the movement.
@@ -278,7 +286,7 @@ bool TfrmAbreMovimento::Gerar()
         if (resultado.Sucesso())
             U::MostrarMensagem(QStringLiteral("990245"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
         else if (!resultado.Excecao && !resultado.Cancelada())
-            OferecerRelatorio(QStringLiteral("FE0367"));
+            OferecerRelatorioFalha();
         else
             ConcluirTarefa(TModoTarefa::Rescisorio, resultado);
     });

@@ -79,6 +79,7 @@ private:
     void HabilitarMovimento(bool habilitar);
     void OferecerComplemento();
     void OferecerRelatorio(const QString& pergunta);
+    void OferecerRelatorioFalha();
     bool Gerar();
     void Ocupar(bool ocupado);
     void Comando(const std::function<void()>& comando);

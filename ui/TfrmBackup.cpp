@@ -2,6 +2,9 @@
 
 #include "app/RestauracaoBackup.h"
 #include "app/TContexto.h"
+#include "model/TInconsistencia.h"
+#include "reports/TRelInconsistencia.h"
+#include "ui/TVisualizacaoRelatorio.h"
 #include "util/TUtilitarios.h"
 
 #include <QApplication>
@@ -45,6 +48,15 @@ TfrmBackup::TfrmBackup(TContexto& contexto, OperacoesBackup::TModoRestauracao mo
 TfrmBackup::TfrmBackup(TContexto& contexto, bool restauracao, OperacoesBackup::TModoRestauracao modo, QWidget* parent)
     : QDialog(parent), FContexto(contexto), FRestauracao(restauracao), FModo(modo)
 {
+    MostrarRelatorioFechamento = [this] {
+        TVisualizacaoRelatorio::Imprimir(
+            [this] {
+                FContexto.LerDataEditalProrata();
+                return TRelInconsistencia(FContexto.Banco(), FContexto.DataEditalProrata)
+                    .Montar(InconsistenciaMovimento);
+            },
+            this, objectName());
+    };
     setObjectName(restauracao ? QStringLiteral("frmRestaurarBackup") : QStringLiteral("frmBackup"));
     setWindowTitle(restauracao ? QStringLiteral("Restaurar Backup") : QStringLiteral("Backup do Sistema"));
     auto* layout = new QVBoxLayout(this);

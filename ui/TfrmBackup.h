@@ -24,7 +24,8 @@ public:
     // dialog for a restore; empty when cancelled. Tests replace it.
     std::function<QString(const QString& proposto)> EscolherArquivo;
     // Called after a restore, with the tree to be rebuilt and, when the user
-    // asks for it, the closing inconsistency report to be shown.
+    // asks for it, the closing inconsistency report to be shown (the preview
+    // unless replaced).
     std::function<void()> AoRestaurar;
     std::function<void()> MostrarRelatorioFechamento;
 

@@ -1,11 +1,14 @@
 #include "ui/TfrmConfirmaSaldo.h"
 
+#include "ui/TfrmConsultaSaldoCarregadoIS.h"
+
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "ui/ConcluirTarefa.h"
 #include "ui/ImagensArvore.h"
 #include "ui/RecarregarArvore.h"
+#include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "util/TUtilitarios.h"
 
 #include <QCheckBox>
@@ -266,5 +269,6 @@ void ConcluirCargaSaldo(TContexto& contexto, const TArqCargaSaldo& carga, TResul
     }
     if (mudou)
         RecarregarArvore(contexto, 2);
-    ConcluirTarefa(TModoTarefa::Saldo, resultado);
+    ConcluirTarefa(TModoTarefa::Saldo, resultado, {},
+                   [&contexto, pai] { TfrmConsultaSaldoCarregadoIS::Abrir(contexto, pai); });
 }

@@ -487,7 +487,7 @@ bool TfrmConsultaArquivosEnviados::SelecionarArquivo(const TArquivoEnviado& arqu
 void TfrmConsultaArquivosEnviados::Localizar()
 {
     const int aba = FAbas->currentIndex() == 0 ? 0 : FAbasDetalhe->currentIndex() == 0 ? 1 : 2;
-    const TTextoLocalizar t = TTextoLocalizar::Dividir(aba == 0       ? LocalizarProtocolo(1, this)
+    const TTextoLocalizar t = TTextoLocalizar::Dividir(aba == 0       ? LocalizarProtocolo(2, this)
                                                            : aba == 1 ? LocalizarEmpresa(1, this)
                                                                       : LocalizarTrabalhador(this));
     if (t.Chave.isEmpty())

@@ -2,10 +2,13 @@
 
 #include "app/ComandosConsulta.h"
 #include "app/TContexto.h"
+#include "db/EBancoDados.h"
+#include "model/ExclusaoSaldos.h"
 #include "model/TModeloTabela.h"
 #include "model/TextoLocalizar.h"
 #include "reports/TRelSaldos.h"
 #include "ui/GradesConsulta.h"
+#include "ui/RecarregarArvore.h"
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmLocalizaPadrao.h"
 #include "util/TUtilitarios.h"
@@ -182,6 +185,18 @@ void TfrmConsultaSaldoCarregadoIS::AtualizarBotoes()
         b->setEnabled(haLinhas);
 }
 
+void TfrmConsultaSaldoCarregadoIS::Abrir(TContexto& contexto, QWidget* pai)
+{
+    TfrmConsultaSaldoCarregadoIS janela(contexto, pai);
+    if (!janela.Preencher()) {
+        U::MostrarMensagem(QStringLiteral("SR0178"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
+        return;
+    }
+    janela.exec();
+    if (janela.Excluiu())
+        RecarregarArvore(contexto, 0);
+}
+
 void TfrmConsultaSaldoCarregadoIS::Excluir()
 {
     const bool empresa = FAbas->currentIndex() == 0;
@@ -200,7 +215,18 @@ void TfrmConsultaSaldoCarregadoIS::Excluir()
 void TfrmConsultaSaldoCarregadoIS::ExcluirEmpresa(int linha)
 {
     TEmpresaSaldo& e = FEmpresas[linha];
-    const auto r = ComandosConsulta::ExcluirSaldosEmpresa(FContexto.Banco(), e.Tipo, e.Inscricao);
+    ExclusaoSaldos::TResultadoEmpresa r;
+    try {
+        r = ComandosConsulta::ExcluirSaldosEmpresa(FContexto.Banco(), e.Tipo, e.Inscricao);
+    } catch (const EBancoDados& falha) {
+        // With closed bonds' accounts the user is told the delete of the
+        // company's balances failed; the failure itself goes to the log.
+        if (!ExclusaoSaldos::ContasDeVinculosFechados(FContexto.Banco(), e.Tipo, e.Inscricao))
+            throw;
+        U::RegistrarErro(falha);
+        U::MostrarMensagem(QStringLiteral("SR0381"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
+        return;
+    }
     if (FCarregada && FCarregada->Tipo == e.Tipo && FCarregada->Inscricao == e.Inscricao)
         FCarregada.reset();
     if (r.RestamContas) {

@@ -43,6 +43,10 @@ public:
     void Localizar();
     void Imprimir();
 
+    // Every company with balances, modally, or "SR0178" when there is none;
+    // a delete rebuilds the navigation tree.
+    static void Abrir(TContexto& contexto, QWidget* pai);
+
 private:
     TContexto& FContexto;
     bool FSelecao;

@@ -4,7 +4,6 @@
 #include "model/CadastroComplemento.h"
 #include "model/TArvore.h"
 #include "model/TComplementoSaldo.h"
-#include "ui/AvisoIndisponivel.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
 #include "util/TUtilitarios.h"
@@ -54,7 +53,7 @@ TfrmDadosComplementares::TfrmDadosComplementares(TContexto& contexto, QWidget* p
     BotaoAlterar()->setText(QStringLiteral("&Simulação"));
     BotaoAlterar()->setEnabled(false);
     disconnect(BotaoAlterar(), nullptr, this, nullptr);
-    connect(BotaoAlterar(), &QPushButton::clicked, this, [] { AvisarIndisponivel(QStringLiteral("A simulação")); });
+    connect(BotaoAlterar(), &QPushButton::clicked, this, &TfrmDadosComplementares::SimulacaoPedida);
 
     auto* id = new QGroupBox(QStringLiteral("Identificação"), this);
     lblEmpresa = new QLabel(id);
@@ -123,7 +122,7 @@ TfrmDadosComplementares::TfrmDadosComplementares(TContexto& contexto, QWidget* p
     connect(btnAdicionar, &QPushButton::clicked, this, &TfrmDadosComplementares::Adicionar);
     connect(pgcComplemento, &QTabWidget::currentChanged, this, &TfrmDadosComplementares::MudarPagina);
     for (QPushButton* b : {BotaoSalvar(), BotaoCancelar()})
-        b->hide();
+        b->show();
     DefinirPrefixo(QLatin1String(Prefixos[0]));
 }
 
@@ -142,9 +141,12 @@ void TfrmDadosComplementares::Carregar(const TRecArvore& registro, const QString
     lblTrabalhador->setText(U::FormatarPIS(QString::number(registro.PIS)) + QStringLiteral(" - ") + trabalhador);
     Exibir();
     const bool aberto = FEstado == 0 || FEstado == 1;
-    btnAdicionar->setEnabled(aberto);
+    for (QPushButton* b : {btnAdicionar, BotaoSalvar(), BotaoCancelar()})
+        b->setEnabled(aberto);
     BotaoAlterar()->setEnabled(FEstado == 1);
 }
+
+void TfrmDadosComplementares::Salvar() { emit SimulacaoPedida(); }
 
 void TfrmDadosComplementares::Exibir()
 {

@@ -28,6 +28,8 @@ public:
     void Exibir() override;
     // "Excl&uir" of the active page's selected complement.
     void Excluir() override;
+    // "&Salvar" stores nothing (every complement is stored at once): it simulates the bond.
+    void Salvar() override;
     // "&Novo Complemento": the competence dialog, then the store.
     void Adicionar();
     // Stores a competence typed in the dialog (month, year, remuneration) on the active page.
@@ -46,6 +48,10 @@ public:
     QLineEdit* edtRecolhimento;
     QLineEdit* edtSaldoTotal;
     QLabel* lblInformacao;
+
+signals:
+    // "&Simulação" or "&Salvar": the main window's simulation of the bond.
+    void SimulacaoPedida();
 
 private:
     TContexto& FContexto;

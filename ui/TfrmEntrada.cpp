@@ -29,10 +29,17 @@ TfrmEntrada::TfrmEntrada(TContexto& contexto, QWidget* parent)
     setWindowTitle(QStringLiteral("DRAV Eletrônica"));
     setModal(true);
     EscolherArquivoFolha = [this] {
-        return EscolherArquivoImportacao(this, QStringLiteral("Selecione o arquivo de DRAV para importação"),
-                                         QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
+        return EscolherArquivoImportacao(this,
+                                         QStringLiteral("Selecione o arquivo de folha de pagamento para importação"),
+                                         QStringLiteral("Arquivo de importação de folha de pagamento (DRAV.re)"));
     };
-    ExibirRestauracao = [](TfrmBackup& janela) { janela.exec(); };
+    // The wizard's "&Avançar" already chose the restore: its window goes
+    // straight to the archive and closes when done or given up.
+    ExibirRestauracao = [](TfrmBackup& janela) {
+        janela.show();
+        janela.Avancar();
+        janela.reject();
+    };
 
     auto* texto1 = new QLabel(SemCR("Esta é a primeira vez que o sistema está sendo executado. Para continuar \r\n"
                                     "é necessário que os dados do responsável sejam cadastrados."),
@@ -157,8 +164,13 @@ void TfrmEntrada::AbrirFormResponsavel()
     }
     FPainelResponsavel->show();
     FVoltar->show();
+    // A new party typed in the form; the wizard's "&Avançar" saves it and
+    // "&Voltar" leaves it, so the form's own buttons stay out of the way.
+    FResponsavel->Carregar();
     ModoCadastro = mcInclusao;
-    FResponsavel->LimparCampos();
+    FResponsavel->Alterar();
+    for (QPushButton* b : {FResponsavel->BotaoSalvar(), FResponsavel->BotaoCancelar(), FResponsavel->btnEmpresa})
+        b->hide();
     Centralizar();
 }
 

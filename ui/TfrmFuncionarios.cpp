@@ -398,10 +398,10 @@ void TfrmFuncionarios::Carregar(const TRecArvore& registro, const QString& empre
     FOrigemGravada = r->OrigemSaldo.trimmed().toUpper();
     FSaldoGravado = r->SaldoRescisorio;
     Exibir();
-    // Closed and processed bonds cannot be altered.
+    // Closed and processed bonds cannot be altered, nor their balance occurrences listed.
     BotaoAlterar()->setEnabled(FEstado != 2 && FEstado != 3);
     BotaoExcluir()->setEnabled(true);
-    btnOcorrenciaSaldo->setEnabled(true);
+    btnOcorrenciaSaldo->setEnabled(FEstado != 2 && FEstado != 3);
 }
 
 void TfrmFuncionarios::EscreverRotulos()

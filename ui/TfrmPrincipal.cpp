@@ -128,6 +128,8 @@ void TfrmPrincipal::CriarPainel()
         LigarForm(form);
     connect(FResponsavel, &TfrmResponsavel::NovaEmpresa, this, &TfrmPrincipal::IncluirEmpresa);
     connect(FEmpresas, &TfrmEmpresas::NovoTrabalhador, this, &TfrmPrincipal::IncluirTrabalhador);
+    connect(FComplementos, &TfrmDadosComplementares::SimulacaoPedida, FComandos,
+            &TComandosPrincipal::SimularSelecionado);
     connect(FAbertura, &TfrmAbreMovimento::EdicaoAlterada, this, &TfrmPrincipal::EdicaoAlterada);
     connect(FAbertura, &TfrmAbreMovimento::IncluirComplemento, this, &TfrmPrincipal::IncluirComplemento);
 }

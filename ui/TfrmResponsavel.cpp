@@ -190,9 +190,8 @@ bool TfrmResponsavel::IncluirResponsavel()
         r->Incluir();
         unidade.Confirmar();
     } catch (const std::exception& e) {
-        // The wizard's own top level: the code alone, in a plain box; the
-        // cause goes to the error log.
-        TUtilitarios::RegistrarErro(e);
+        // The wizard's own top level: the code alone, in a plain box; the failure goes to the log.
+        U::RegistrarErro(e);
         InterfaceUsuario().CaixaErro(r->CodigoErro.isEmpty() ? QStringLiteral("0144") : r->CodigoErro, QString());
         return false;
     }
