@@ -469,7 +469,7 @@ TEST_F(JanelaPrincipal, ComandosAindaNaoDisponiveisAvisam)
             "actMarcarTodos actDesmarcarNo actMarcarParticipacao actDesmarcarParticipacao "
             "actRetirarParticipaodeMovimento actSaldoRescisorio actRelGuias actRelEmpresa "
             "actRelAlteracaoCadastral actIncFolha actIncFechamento actIncSaldo actIncGuias actIncChave "
-            "actRelOcorrenciaSaldo actImprimirGuia actFazerBackup actRestaurarBackup actRestaurarBackup133 "
+            "actRelOcorrenciaSaldo actRelTrabalhador actImprimirGuia actFazerBackup actRestaurarBackup actRestaurarBackup133 "
             "actArquivosEnviados actReenvioRejeitado actRelOcorrenciaChave")
             .split(u' ');
     for (QAction* a : janela->findChildren<QAction*>()) {
