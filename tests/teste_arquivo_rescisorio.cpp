@@ -78,6 +78,9 @@ protected:
         if (aoProgredir)
             tarefa.AoProgredir = [&](const QString& etapa, int posicao, int) { aoProgredir(tarefa, etapa, posicao); };
         TResultadoTarefa r = tarefa.Executar();
+        avisos.clear();
+        for (const TAviso& a : geracao->Arquivo().Avisos())
+            avisos << a.Codigo;
         geracao = nullptr;
         ultimo = r;
         return r;
@@ -118,6 +121,7 @@ protected:
     TAmbienteGeracao ambiente;
     TCarregadorRescisorio* geracao = nullptr;
     TResultadoTarefa ultimo;
+    QStringList avisos; // the codes the last run left to tell
     qint64 pis1 = 0;
 };
 
@@ -301,6 +305,7 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
         std::function<void(TTarefa&, const QString&, int)> aoProgredir;
         TResultadoTarefa::TSituacao situacao;
         QList<int> achados;
+        QStringList avisos; // what the run leaves for the window to tell
     };
     using Sit = TResultadoTarefa::TSituacao;
     const auto enviarCom = [&](int resultado) {
@@ -308,6 +313,8 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
             ambiente.Enviar = [resultado](const QString&) { return TComponentePLX::TEnvio{resultado, {}, {}}; };
         };
     };
+    // A refusal the component numbers is told with the generation's prefix.
+    const QString recusa = S("FE") + TComponentePLX::MensagemResultado(TComponentePLX::TFuncao::Enviar, 3)->Numero;
     const Caso casos[] = {
         {"cancelado durante o calculo",
          {},
@@ -316,7 +323,8 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
                  t.Cancelar();
          },
          Sit::Cancelada,
-         {108}},
+         {108},
+         {}},
         {"cancelado com o arquivo gravado",
          {},
          [](TTarefa& t, const QString& etapa, int) {
@@ -324,10 +332,11 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
                  t.Cancelar();
          },
          Sit::Cancelada,
-         {108}},
-        {"envio recusado", enviarCom(3), {}, Sit::Falha, {353}},
-        {"envio com resultado 18", enviarCom(18), {}, Sit::Falha, {250, 353}},
-        {"envio que nao correu", enviarCom(-1), {}, Sit::Falha, {}},
+         {108},
+         {}},
+        {"envio recusado", enviarCom(3), {}, Sit::Falha, {353}, {recusa}},
+        {"envio com resultado 18", enviarCom(18), {}, Sit::Falha, {250, 353}, {}},
+        {"envio que nao correu", enviarCom(-1), {}, Sit::Falha, {}, {}},
         {"envio sem protocolo",
          [&] {
              ambiente.Enviar = [](const QString&) {
@@ -336,14 +345,16 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
          },
          {},
          Sit::Falha,
-         {352}},
+         {352},
+         {}},
         {"pensao de tipo invalido",
          [&] {
              Executar("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_TIPO_PNSO_ALMNA = 'X' WHERE VR_PENSAO_ALMNA > 0");
          },
          {},
          Sit::Falha,
-         {377}},
+         {377},
+         {}},
         {"vinculo sem rescisao",
          [&] {
              Executar("DELETE FROM VTQTBG06_INFORMACAO_RESCISAO WHERE VR_PENSAO_ALMNA > 0 OR NU_PIS = ?",
@@ -351,7 +362,8 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
          },
          {},
          Sit::Falha,
-         {422}},
+         {422},
+         {}},
         {"base da multa abaixo do saldo minimo da categoria",
          [&] {
              Executar("UPDATE OR INSERT INTO VTQTBT14_ALIQUOTA_CALCULO_DPSTO (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, "
@@ -365,7 +377,8 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
          },
          {},
          Sit::Falha,
-         {449}},
+         {449},
+         {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -381,6 +394,7 @@ TEST_F(ArquivoRescisorio, FalhaOuCancelamentoDeixamOBancoComoAntes)
         EXPECT_EQ(r.Situacao, c.situacao) << r.Codigo.toStdString();
         EXPECT_EQ(Estado(), antes);
         EXPECT_EQ(Inconsistencias(), c.achados);
+        EXPECT_EQ(avisos, c.avisos);
         EXPECT_EQ(QDir(PastaTemporaria()).entryList(QDir::Files), QStringList());
     }
 }

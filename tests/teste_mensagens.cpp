@@ -59,11 +59,19 @@ TEST_F(Mensagens, MensagemQueFaltaViraErro)
 TEST_F(Mensagens, BancoInacessivelViraErro)
 {
     b.Desconectar();
+    QFile::remove(U::CaminhoLogErro());
     TContexto semConexao; // its catalogue cannot be read
     U::MostrarMensagem(QStringLiteral("FE0062"), TTipoMensagem::Confirmacao, BotoesSimNao, TBotaoMensagem::Sim);
     ASSERT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_EQ(roteiro.Mostrados[0].Texto, QStringLiteral("Não foi possível acessar a base de dados"));
     EXPECT_EQ(roteiro.Mostrados[0].Tipo, TTipoMensagem::Erro);
+    // The message is still told; why its text could not be read is logged.
+    QFile log(U::CaminhoLogErro());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString registrado = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(registrado.contains(QStringLiteral("Erro: Não foi possível acessar a base de dados")))
+        << registrado.toStdString();
+    EXPECT_TRUE(registrado.contains(QLatin1String("Tipo de Erro: EBancoDados"))) << registrado.toStdString();
 }
 
 TEST_F(Mensagens, ParametrosPreenchemOsEComercialEmOrdem)
