@@ -155,34 +155,38 @@ TEST(ParticipacaoJanelaELinhaDeComando, MesmoComandoMesmosDados)
 }
 
 // Marking a bond whose accounts hold no balance while its stored balance, taken
-// from them, says otherwise asks FE0435 in the real box: "Não" leaves the
-// bond out, "Sim" marks it.
+// from them, says otherwise asks FE0435 in the real box: "Não" leaves the bond
+// alone; "Sim" goes on to the bond's check, which refuses the mismatch (FE0142).
 TEST(ParticipacaoJanela, ContasSemSaldoDivergentesPerguntamAntesDeMarcar)
 {
-    for (const QString& resposta : {S("&Não"), S("&Sim")}) {
-        SCOPED_TRACE(resposta.toStdString());
+    const struct {
+        QStringList legendas;
+        QStringList codigos;
+    } casos[] = {{{S("&Não")}, {S("FE0435")}}, {{S("&Sim"), S("OK")}, {S("FE0435"), S("FE0142")}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.legendas.first().toStdString());
         BancoTeste b;
         PrepararEscritorio(b);
-        const TChaveVinculo chave = NoDaArvore(b.Contexto().Arvore(), Metalurgica, S("FERNANDA ALVES"))
-                                        ->Registro->ChaveVinculo();
+        TfrmPrincipal janela(b.Contexto());
+        janela.Inicializar();
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        janela.Abas()->setCurrentIndex(1);
+        const TNoArvore* no = NoDaArvore(b.Contexto().Arvore(), Metalurgica, S("FERNANDA ALVES"));
+        const TChaveVinculo chave = no->Registro->ChaveVinculo();
         Cenario::InserirConta(b.Banco(), chave, 77, 1, "0.00");
         b.Banco().ExecuteSQL(S("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C' WHERE ")
                                  + TChaveVinculo::Condicao(),
                              chave.Parametros());
-        TfrmPrincipal janela(b.Contexto());
-        janela.Inicializar();
-        janela.show();
-        janela.Abas()->setCurrentIndex(1);
-        janela.SelecionarNo(NoDaArvore(b.Contexto().Arvore(), Metalurgica, S("FERNANDA ALVES")));
+        janela.SelecionarNo(no);
         QStringList codigos;
         {
-            TDialogosReais caixas({resposta});
+            TDialogosReais caixas(c.legendas);
             janela.findChild<QAction*>(S("actMarcarNo"))->trigger();
             codigos = caixas.Codigos();
         }
-        EXPECT_EQ(codigos, QStringList{S("FE0435")});
-        EXPECT_EQ(Cenario::Coluna(b.Banco(), S("VTQTBG04_VINCULO_EMPREGATICIO"), S("IC_ESTADO_MOVIMENTO"), chave)
-                      == S("1"),
-                  resposta == S("&Sim"));
+        EXPECT_EQ(codigos, c.codigos);
+        EXPECT_NE(Cenario::Coluna(b.Banco(), S("VTQTBG04_VINCULO_EMPREGATICIO"), S("IC_ESTADO_MOVIMENTO"), chave),
+                  S("1"));
     }
 }
