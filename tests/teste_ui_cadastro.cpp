@@ -961,5 +961,5 @@ TEST(CadastroJanelaELinhaDeComando, DomesticoGravaOsMesmosDados)
                                      "VTQTBG04_VINCULO_EMPREGATICIO V JOIN VTQTBG06_INFORMACAO_RESCISAO R ON "
                                      "R.NU_PIS = V.NU_PIS WHERE V.NU_PIS = %1")
                           .arg(pis)),
-              QStringLiteral("005121|0"));
+              QStringLiteral("005121|0.00"));
 }
