@@ -359,6 +359,35 @@ bool TTrabalhador::ExisteVinculo()
     return false;
 }
 
+void TTrabalhador::AplicarRegrasVinculo()
+{
+    TVinculo* v = GetVinculo();
+    TRescisao* r = v->GetRescisao();
+    const auto valida = [](TDateTime d) { return d != DataNula && d != DataInvalida; };
+    switch (v->Categoria) {
+    case 6:
+        v->CBO = QStringLiteral("005121");
+        break;
+    case 5:
+        CTPS.clear();
+        SerieCTPS.clear();
+        v->AvisoPrevio = 3; // "Ausência/Dispensa"
+        break;
+    case 1:
+    case 3:
+    case 4:
+    case 7:
+        if (valida(v->DataAdmissao) && v->DataAdmissao >= EncodeDate(1988, 10, 5))
+            v->DataOpcao = v->DataAdmissao;
+        break;
+    default:
+        break;
+    }
+    if (valida(v->DataAdmissao) && valida(v->DataMovimentacao) && YearOf(v->DataAdmissao) == YearOf(v->DataMovimentacao)
+        && MonthOf(v->DataAdmissao) == MonthOf(v->DataMovimentacao))
+        r->RemuneracaoAnterior = Decimal();
+}
+
 void TTrabalhador::AplicarRegraCTPS()
 {
     const int categoria = CategoriaDoVinculo();

@@ -52,6 +52,12 @@ public:
     // Whether the bond of GetVinculo with this worker's PIS is stored (0208).
     bool ExisteVinculo();
     void AplicarRegraCTPS();
+    // What the bond's own values impose before it is stored, whoever filled
+    // it: a domestic worker (category 6) has occupation 005121; a director
+    // (category 5) has no work card and no notice served; categories 1, 3, 4
+    // and 7 admitted since 05/10/1988 opted on admission; admitted and moved
+    // in one month, there is no previous month's remuneration.
+    void AplicarRegrasVinculo();
 
     // Worker, bond and rescission row in one unit of work: a failure rolls
     // back all of it and raises (EBancoDados; ENegocio 0208 when the bond

@@ -9,6 +9,8 @@
 #include "model/TModeloArvore.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/ExecucaoCli.h"
+#include "support/GeradorEscritorio.h"
 #include "support/ValoresHostis.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
@@ -899,3 +901,115 @@ TEST_F(SaldoBase, OcorrenciaSaldoDoTrabalhador)
 }
 
 } // namespace
+
+namespace {
+
+// Every column of the worker, bond and rescission rows of a PIS.
+QString RetratoVinculo(const BancoTeste& b, qint64 pis)
+{
+    QStringList linhas;
+    for (const char* tabela :
+         {"VTQTBG03_EMPREGADO", "VTQTBG04_VINCULO_EMPREGATICIO", "VTQTBG06_INFORMACAO_RESCISAO"}) {
+        auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT * FROM %1 WHERE NU_PIS = %2 ORDER BY 1, 2")
+                                          .arg(QLatin1String(tabela))
+                                          .arg(pis));
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            QStringList campos;
+            for (int i = 0; i < ds->FieldCount(); ++i)
+                campos << ds->Fields(i).AsString().trimmed();
+            linhas << QLatin1String(tabela) + QStringLiteral(": ") + campos.join(u'|');
+        }
+    }
+    return linhas.join(u'\n');
+}
+
+const QString Casa = QStringLiteral("CASA DA FAMILIA");
+
+// The office of the tree scenery with a household employer (CEI, FPAS 868).
+void PrepararDomestico(BancoTeste& b)
+{
+    TConstrutorBanco::ExecutarScripts(b.Banco(), QStringLiteral(DRAV_DADOS_TESTE "/arvore"));
+    Cenario::InserirEstabelecimento(b.Banco(), 2, GeradorEscritorio::CEI(1), Casa, QStringLiteral("E"), 868);
+    b.Contexto().LerDataEditalProrata();
+}
+
+} // namespace
+
+// A domestic worker (category 6) saved through the form and through drav-cli:
+// the same rows, the occupation forced to 005121 both ways (the command is
+// even given another one) and the previous month's remuneration dropped for
+// an admission in the month of the movement.
+TEST(CadastroJanelaELinhaDeComando, DomesticoGravaOsMesmosDados)
+{
+    const qint64 pis = 10000000016LL;
+    QString pelaJanela;
+    {
+        BancoTeste b;
+        PrepararDomestico(b);
+        TInterfaceRoteirizada roteiro; // the question "0146" answered with its default, Sim
+        DefinirInterfaceUsuario(&roteiro);
+        struct Restaurar {
+            ~Restaurar() { DefinirInterfaceUsuario(nullptr); }
+        } restaurar;
+        TfrmPrincipal janela(b.Contexto());
+        janela.Inicializar();
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        janela.Abas()->setCurrentIndex(0);
+        const TNoArvore* casa = nullptr;
+        for (const auto& f : b.Contexto().Arvore().Raiz()->Filhos)
+            if (f->Texto == Casa)
+                casa = f.get();
+        ASSERT_NE(casa, nullptr);
+        janela.SelecionarNo(casa);
+        janela.FormEmpresas()->btnEmpregado->click();
+        TfrmFuncionarios* f = janela.FormFuncionarios();
+        QTest::keyClicks(f->edtPisPasep, QString::number(pis));
+        Digitar(f->edtNome, QStringLiteral("ANA PEREIRA"));
+        Escolher(f->cmbSexo, QStringLiteral("2"));
+        Escolher(f->cmbGrauIns, QStringLiteral("07"));
+        Digitar(f->dtDataNasc, QStringLiteral("10051985"));
+        Escolher(f->cmbCategoria, QStringLiteral("06")); // passing category 5 empties the work card
+        Digitar(f->edtCTPS, QStringLiteral("7654321"));
+        Digitar(f->edtSerie, QStringLiteral("54321"));
+        Digitar(f->dtAdmissao, QStringLiteral("02042024"));
+        Digitar(f->dtOpcao, QStringLiteral("02042024"));
+        Digitar(f->dtMovimentacao, QStringLiteral("15042024"));
+        Escolher(f->cmbMovimentacao, QStringLiteral("I4"));
+        Escolher(f->cmbAviso, QStringLiteral("2"));
+        Digitar(f->edtHTrab, QStringLiteral("44"));
+        Escolher(f->cmbSaque, QStringLiteral("01"));
+        Escolher(f->CmbIndPensao, QStringLiteral("N"));
+        Digitar(f->edtRescisao, QStringLiteral("1500,00"));
+        Digitar(f->EdtAvisoPrevio, QStringLiteral("1500,00"));
+        EXPECT_EQ(f->cmbCBO->currentText(), QStringLiteral("005121"));
+        f->BotaoSalvar()->click();
+        ASSERT_FALSE(f->EmEdicao()) << (roteiro.Mostrados.isEmpty() ? "" : roteiro.Mostrados.last().Texto.toStdString());
+        pelaJanela = RetratoVinculo(b, pis);
+    }
+    BancoTeste b;
+    PrepararDomestico(b);
+    const ExecucaoCli r = RodarCli(
+        b, {QStringLiteral("trabalhador"), QStringLiteral("incluir"), QStringLiteral("--tipo-inscricao"),
+            QStringLiteral("2"), QStringLiteral("--inscricao"), QString::number(GeradorEscritorio::CEI(1)),
+            QStringLiteral("--pis"),
+            QString::number(pis), QStringLiteral("--nome"), QStringLiteral("ANA PEREIRA"), QStringLiteral("--sexo"),
+            QStringLiteral("2"), QStringLiteral("--grau-instrucao"), QStringLiteral("7"), QStringLiteral("--ctps"),
+            QStringLiteral("7654321"), QStringLiteral("--serie"), QStringLiteral("54321"),
+            QStringLiteral("--nascimento"), QStringLiteral("10/05/1985"), QStringLiteral("--categoria"),
+            QStringLiteral("6"), QStringLiteral("--cbo"), QStringLiteral("002521"), QStringLiteral("--admissao"),
+            QStringLiteral("02/04/2024"), QStringLiteral("--opcao"), QStringLiteral("02/04/2024"),
+            QStringLiteral("--data-movimentacao"), QStringLiteral("15/04/2024"), QStringLiteral("--movimentacao"),
+            QStringLiteral("I4"), QStringLiteral("--aviso"), QStringLiteral("2"), QStringLiteral("--horas"),
+            QStringLiteral("44"), QStringLiteral("--saque"), QStringLiteral("01"), QStringLiteral("--pensao"),
+            QStringLiteral("N"), QStringLiteral("--remuneracao-anterior"), QStringLiteral("900,00"),
+            QStringLiteral("--remuneracao-rescisao"), QStringLiteral("1500,00"), QStringLiteral("--valor-aviso"),
+            QStringLiteral("1500,00")});
+    ASSERT_EQ(r.Codigo, 0) << r.Erros.toStdString();
+    EXPECT_EQ(RetratoVinculo(b, pis), pelaJanela);
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT CO_CBO || '|' || COALESCE(VR_REMUNERACAO_ANTERIOR_RSCSO, 0) FROM "
+                                     "VTQTBG04_VINCULO_EMPREGATICIO V JOIN VTQTBG06_INFORMACAO_RESCISAO R ON "
+                                     "R.NU_PIS = V.NU_PIS WHERE V.NU_PIS = %1")
+                          .arg(pis)),
+              QStringLiteral("005121|0.00"));
+}

@@ -1,5 +1,6 @@
 #include "ui/CamposEstabelecimento.h"
 
+#include "app/ComandosCadastro.h"
 #include "model/TEstabelecimento.h"
 #include "ui/CamposMascara.h"
 #include "ui/UtilitariosInterface.h"
@@ -135,19 +136,18 @@ void TCamposEstabelecimento::Exibir(TEstabelecimento& e)
         l->setCursorPosition(0);
 }
 
-void TCamposEstabelecimento::Copiar(TEstabelecimento& e) const
+void TCamposEstabelecimento::Copiar(ComandosCadastro::TDadosEstabelecimento& d) const
 {
-    e.TipoInscricao = Tipo->Tipo();
-    e.Inscricao = edtInscricao->Digitos();
-    e.RazaoSocial = edtRazao->text();
-    e.Telefone = edtTelefone->text();
-    e.DDD = edtDDD->text();
-    TEndereco* end = e.GetEndereco();
-    end->Logradouro = edtLogradouro->text();
-    end->Bairro = edtBairro->text();
-    end->CEP = edtCEP->Digitos();
-    end->Localidade = edtCidade->text();
-    end->UF = cmbUF->currentText().toUpper();
+    d.TipoInscricao = Tipo->Tipo();
+    d.Inscricao = edtInscricao->Digitos();
+    d.RazaoSocial = edtRazao->text();
+    d.Telefone = edtTelefone->text();
+    d.DDD = edtDDD->text();
+    d.Logradouro = edtLogradouro->text();
+    d.Bairro = edtBairro->text();
+    d.CEP = edtCEP->Digitos();
+    d.Cidade = edtCidade->text();
+    d.UF = cmbUF->currentText().toUpper();
 }
 
 QWidget* TCamposEstabelecimento::Campo(TCampoEstabelecimento local) const

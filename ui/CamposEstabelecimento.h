@@ -12,6 +12,9 @@ class TCampoInscricao;
 class TEditMascara;
 class TEstabelecimento;
 class TIbxUtils;
+namespace ComandosCadastro {
+struct TDadosEstabelecimento;
+}
 
 // The fields a company and the responsible party share: the inscription, the
 // name, the address and the telephone, with their masks and the rewrites made
@@ -39,7 +42,7 @@ public:
 
     void PreencherUF(TIbxUtils& banco);
     void Exibir(TEstabelecimento& e);
-    void Copiar(TEstabelecimento& e) const;
+    void Copiar(ComandosCadastro::TDadosEstabelecimento& d) const;
     // The field of a check's failure; null for fields the form owns.
     QWidget* Campo(TCampoEstabelecimento local) const;
     // Every field, in tab order.

@@ -1,11 +1,13 @@
 #include "ui/TfrmDadosComplementares.h"
 
+#include "app/ComandosCadastro.h"
 #include "app/TContexto.h"
 #include "model/CadastroComplemento.h"
 #include "model/TArvore.h"
 #include "model/TComplementoSaldo.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
+#include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 #include <QComboBox>
@@ -214,17 +216,15 @@ void TfrmDadosComplementares::Adicionar()
 
 void TfrmDadosComplementares::IncluirValor(const QString& mes, const QString& ano, const QString& remuneracao)
 {
-    TComplementoSaldo complemento(FContexto.Banco());
-    complemento.Chave = FChave;
-    if (!IncluirComplemento(complemento, QString::number(PaginaAtiva() + 1), mes, ano,
-                            U::TextoParaNumero(remuneracao))) {
-        if (complemento.CodigoErro == QLatin1String("0372")) {
-            const TDateTime edital = FContexto.DataEditalProrata;
-            Mensagem(QStringLiteral("0372"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK,
-                     {mes + ano, edital > DataNula ? FormatDateTime(QStringLiteral("dd/mm/yyyy"), edital) : QString()});
-        } else {
-            Mensagem(QStringLiteral("0144"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
-        }
+    const ComandosCadastro::TDadosComplemento dados{FChave, PaginaAtiva() + 1, mes, ano,
+                                                    U::TextoParaNumero(remuneracao)};
+    try {
+        ComandosCadastro::IncluirComplemento(FContexto.Banco(), FContexto.DataPagamento, FContexto.DataEditalProrata,
+                                             dados);
+    } catch (const ENegocio& erro) {
+        if (erro.Codigo().isEmpty())
+            throw;
+        Mensagem(erro.Codigo().right(4), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK, erro.Parametros());
         return;
     }
     Exibir(); // the grids show the stored rows, in order
@@ -243,9 +243,8 @@ void TfrmDadosComplementares::Excluir()
     if (!Confirmar(QStringLiteral("0036"), false))
         return;
     const QString competencia = m->item(linha, 0)->text();
-    TComplementoSaldo complemento(FContexto.Banco());
-    complemento.Chave = FChave;
-    ExcluirComplemento(complemento, QString::number(PaginaAtiva() + 1), competencia.left(2), competencia.mid(3, 4));
+    ComandosCadastro::ExcluirComplemento(FContexto.Banco(),
+                                         {FChave, PaginaAtiva() + 1, competencia.left(2), competencia.mid(3, 4), {}});
     Exibir();
     Mensagem(QStringLiteral("0068"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }

@@ -1,5 +1,6 @@
 #include "ui/TfrmEmpresas.h"
 
+#include "app/ComandosCadastro.h"
 #include "app/TContexto.h"
 #include "model/TArvore.h"
 #include "model/TEmpresa.h"
@@ -21,10 +22,6 @@
 
 using U = TUtilitarios;
 using CE = TCampoEstabelecimento;
-
-namespace {
-
-} // namespace
 
 TfrmEmpresas::TfrmEmpresas(TContexto& contexto, QWidget* parent) : TFramePadrao(parent), FContexto(contexto)
 {
@@ -149,18 +146,19 @@ void TfrmEmpresas::Exibir()
     cmbSimples->setCurrentIndex(e->OpcaoSimples - 1);
 }
 
-void TfrmEmpresas::CopiarParaObjeto()
+ComandosCadastro::TDadosEmpresa TfrmEmpresas::Dados() const
 {
-    TEmpresa* e = Empresa();
-    Campos->Copiar(*e);
-    e->CNAE = cmbCNAE->currentText();
-    e->FPAS = cmbFPAS->currentText();
-    e->OpcaoSimples = cmbSimples->currentIndex() < 0 ? 0 : cmbSimples->currentText().left(1).toInt();
+    ComandosCadastro::TDadosEmpresa d;
+    Campos->Copiar(d);
+    d.CNAE = cmbCNAE->currentText();
+    d.FPAS = cmbFPAS->currentText();
+    d.OpcaoSimples = cmbSimples->currentIndex() < 0 ? 0 : cmbSimples->currentText().left(1).toInt();
+    return d;
 }
 
 bool TfrmEmpresas::Validar()
 {
-    CopiarParaObjeto();
+    ComandosCadastro::Preencher(Dados(), *Empresa());
     const TFalhaEstabelecimento falha = VerificarEmpresa(*Empresa());
     if (!falha.Falhou())
         return true;
@@ -245,13 +243,14 @@ void TfrmEmpresas::Salvar()
     TEmpresa* e = Empresa();
     try {
         if (inclusao)
-            e->Incluir();
+            ComandosCadastro::IncluirEmpresa(FContexto.Banco(), Dados());
         else
-            e->Alterar();
+            ComandosCadastro::AlterarEmpresa(FContexto.Banco(), Dados());
     } catch (const ENegocio& erro) {
         // Nothing was stored; the typed data stay for a correction.
-        Recusar(erro.Codigo().isEmpty() ? QStringLiteral("0144") : erro.Codigo(),
-                erro.Codigo() == QLatin1String("0207") ? static_cast<QWidget*>(Campos->cmbTipo) : Campos->edtRazao);
+        const QString codigo = erro.Codigo().isEmpty() ? QStringLiteral("0144") : erro.Codigo().right(4);
+        Recusar(codigo,
+                codigo == QLatin1String("0207") ? static_cast<QWidget*>(Campos->cmbTipo) : Campos->edtRazao);
         return;
     }
     TArvore& arvore = FContexto.Arvore();
@@ -312,7 +311,8 @@ void TfrmEmpresas::Excluir()
         return;
     TEmpresa* e = Empresa();
     const bool ambos = e->EstadoEmpresa.trimmed() == TipoNo::Ambos;
-    e->Excluir(); // one unit of work: the company and every record of its workers
+    // One unit of work: the company and every record of its workers.
+    ComandosCadastro::ExcluirEmpresa(FContexto.Banco(), e->TipoInscricao, e->InscricaoNumero());
     arvore.RemoverNo(no);
     // The row that was both goes back to the responsible party only.
     if (ambos && arvore.Raiz())

@@ -11,6 +11,9 @@ class TCamposEstabelecimento;
 class TContexto;
 class TEmpresa;
 struct TRecArvore;
+namespace ComandosCadastro {
+struct TDadosEmpresa;
+}
 
 // The company form (a company node): shows the company and, in its edit
 // cycle, includes, alters and deletes it, keeping the navigation tree in step.
@@ -56,7 +59,7 @@ private:
 
     void CriarCampos();
     void PreencherListas();
-    void CopiarParaObjeto();
+    ComandosCadastro::TDadosEmpresa Dados() const;
     void SairDoNumero();
     void AposGravar();
     void IncluirNaArvore();

@@ -1,12 +1,11 @@
 #include "ui/TfrmFuncionarios.h"
 
+#include "app/ComandosCadastro.h"
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
-#include "db/TUnidadeTrabalho.h"
 #include "model/ConsultaSaldos.h"
 #include "model/SaldoBaseRescisorio.h"
 #include "model/TArvore.h"
-#include "model/TComplementoSaldo.h"
 #include "model/TContaSaldoTrabalhador.h"
 #include "model/TRescisao.h"
 #include "model/TTrabalhador.h"
@@ -728,54 +727,48 @@ void TfrmFuncionarios::SairDoPIS()
     FDadosDeOutro = true;
 }
 
-void TfrmFuncionarios::CopiarParaObjetos()
+ComandosCadastro::TDadosTrabalhador TfrmFuncionarios::Dados()
 {
-    TTrabalhador* t = Trabalhador();
-    t->PIS = edtPisPasep->Digitos();
-    t->CPF = edtCPF->Digitos();
-    t->Nome = edtNome->text();
-    t->Sexo = cmbSexo->currentIndex() + 1;
-    t->GrauInstrucao = CodigoDe(cmbGrauIns);
-    t->CTPS = edtCTPS->text();
-    t->SerieCTPS = edtSerie->text();
-    t->DataNascimento = dtDataNasc->Data();
-
-    TVinculo* v = t->GetVinculo();
-    v->TipoInscricao = FTipoEmpresa;
-    v->Inscricao = FInscricaoEmpresa;
-    v->PIS = t->PISNumero();
-    v->Categoria = Categoria();
-    v->DataAdmissao = dtAdmissao->Data();
-    v->DataOpcao = dtOpcao->Data();
-    v->DataMovimentacao = dtMovimentacao->Data();
-    v->CodigoMovimentacao = CodigoDe(cmbMovimentacao);
-    v->AvisoPrevio = cmbAviso->currentIndex() + 1;
-    v->DataInicioAviso = dtAviso->Data();
-    v->HorasSemanais = edtHTrab->text().toInt();
-    v->ReposicaoVagas = QStringLiteral("N");
-    v->CodigoSaque = CodigoDe(cmbSaque);
-    v->CBO = cmbCBO->currentText().trimmed().isEmpty() ? QString()
-                                                       : U::Preencher(cmbCBO->currentText().trimmed(), u'0', true, 6);
-    v->TipoInscricaoTomador = FTomador->Tipo();
-    v->InscricaoTomador = U::TextoParaInt64(edtInscricao->Digitos());
-    v->Banco = edtBanco->text();
-    v->Agencia = edtAgencia->text();
-    v->Conta = edtConta->text();
-
-    TRescisao* r = v->GetRescisao();
-    r->DataDissidio = dtDissidio->Data();
-    r->ValorDissidio = edtVrDissidio->Valor();
-    r->RemuneracaoAnterior = edtAntResc->Valor();
-    r->RemuneracaoRescisao = edtRescisao->Valor();
-    r->ValorAvisoPrevio = EdtAvisoPrevio->Valor();
+    ComandosCadastro::TDadosTrabalhador d;
+    d.TipoInscricao = FTipoEmpresa;
+    d.Inscricao = FInscricaoEmpresa;
+    d.PIS = edtPisPasep->Digitos();
+    d.CPF = edtCPF->Digitos();
+    d.Nome = edtNome->text();
+    d.Sexo = cmbSexo->currentIndex() + 1;
+    d.GrauInstrucao = CodigoDe(cmbGrauIns);
+    d.CTPS = edtCTPS->text();
+    d.SerieCTPS = edtSerie->text();
+    d.DataNascimento = dtDataNasc->Data();
+    d.Categoria = Categoria();
+    d.DataAdmissao = dtAdmissao->Data();
+    d.DataOpcao = dtOpcao->Data();
+    d.DataMovimentacao = dtMovimentacao->Data();
+    d.CodigoMovimentacao = CodigoDe(cmbMovimentacao);
+    d.AvisoPrevio = cmbAviso->currentIndex() + 1;
+    d.DataInicioAviso = dtAviso->Data();
+    d.HorasSemanais = edtHTrab->text().toInt();
+    d.CodigoSaque = CodigoDe(cmbSaque);
+    d.CBO = cmbCBO->currentText().trimmed();
+    d.TipoInscricaoTomador = FTomador->Tipo();
+    d.InscricaoTomador = U::TextoParaInt64(edtInscricao->Digitos());
+    d.Banco = edtBanco->text();
+    d.Agencia = edtAgencia->text();
+    d.Conta = edtConta->text();
+    d.DataDissidio = dtDissidio->Data();
+    d.ValorDissidio = edtVrDissidio->Valor();
+    d.RemuneracaoAnterior = edtAntResc->Valor();
+    d.RemuneracaoRescisao = edtRescisao->Valor();
+    d.ValorAvisoPrevio = EdtAvisoPrevio->Valor();
     static const char* const pensoes[] = {"N", "P", "V"};
     const int pensao = CmbIndPensao->currentIndex();
-    r->TipoPensao = pensao < 0 ? QString() : QLatin1String(pensoes[pensao]);
-    r->ValorPensao = edtValorPensao->Valor();
+    d.TipoPensao = pensao < 0 ? QString() : QLatin1String(pensoes[pensao]);
+    d.ValorPensao = edtValorPensao->Valor();
     const SaldoBase::TSaldoGravado saldo = SaldoBase::AGravar(ContaPositiva(), EdtSaldoResc->Valor(),
                                                               EdtSaldoRescInfoEmp->Valor(), FOrigemGravada);
-    r->OrigemSaldo = saldo.Origem;
-    r->SaldoRescisorio = saldo.Saldo;
+    d.OrigemSaldo = saldo.Origem;
+    d.SaldoRescisorio = saldo.Saldo;
+    return d;
 }
 
 bool TfrmFuncionarios::ConferirData(TCampoTrabalhador campo)
@@ -884,7 +877,7 @@ QWidget* TfrmFuncionarios::CampoDe(TCampoTrabalhador campo) const
 
 bool TfrmFuncionarios::Validar()
 {
-    CopiarParaObjetos();
+    ComandosCadastro::Preencher(Dados(), *Trabalhador());
     const TFalhaTrabalhador falha = VerificarTrabalhador(*Trabalhador(), cmbTipo->currentIndex() > 0,
                                                          [this](CT campo) { return ConferirData(campo); });
     if (!falha.Falhou())
@@ -962,10 +955,10 @@ void TfrmFuncionarios::Salvar()
         if (!Confirmar(QStringLiteral("0146"), true))
             return;
         try {
-            t->Incluir(); // worker, bond and rescission in one unit of work
+            ComandosCadastro::IncluirTrabalhador(FContexto.Banco(), Dados());
         } catch (const ENegocio& erro) {
-            Mensagem(erro.Codigo().isEmpty() ? QStringLiteral("0144") : erro.Codigo(), TTipoMensagem::Informacao,
-                     BotoesOK, TBotaoMensagem::OK);
+            Mensagem(erro.Codigo().isEmpty() ? QStringLiteral("0144") : erro.Codigo().right(4),
+                     TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK, erro.Parametros());
             return;
         }
         TRecArvore registro;
@@ -981,22 +974,11 @@ void TfrmFuncionarios::Salvar()
     }
     if (PerguntarSaldoBase())
         return; // still altering, with the accounts chosen
-    TComplementoSaldo complementos(FContexto.Banco());
-    complementos.Chave = t->GetVinculo()->Chave();
-    complementos.Chave.PIS = t->PISNumero();
-    const bool apagarComplementos = !dtDissidio->Vazia() && complementos.ExisteComplemento();
+    const ComandosCadastro::TDadosTrabalhador dados = Dados();
+    const bool apagarComplementos = ComandosCadastro::ExcluiComplementos(FContexto.Banco(), dados);
     if (!Confirmar(apagarComplementos ? QStringLiteral("0371") : QStringLiteral("0147"), !apagarComplementos))
         return; // still altering
-    {
-        // A bond with a dissídio keeps no complement: both go in one unit of work.
-        TUnidadeTrabalho unidade(FContexto.Banco());
-        if (apagarComplementos) {
-            complementos.Excluir(true, true);
-            complementos.AtualizarTotalRescisao();
-        }
-        t->Alterar(false);
-        unidade.Confirmar();
-    }
+    ComandosCadastro::AlterarTrabalhador(FContexto.Banco(), dados, apagarComplementos);
     arvore.RenomearNo(t->Nome.trimmed(), TipoNo::Trabalhador, no);
     Navegar();
     ConcluirGravacao();
@@ -1019,7 +1001,7 @@ void TfrmFuncionarios::Excluir()
     TAmpulheta ampulheta;
     if (!Confirmar(PerguntaExclusaoTrabalhador(no->Registro->Estado), false))
         return;
-    Trabalhador()->Excluir(false); // this bond, in one unit of work
+    ComandosCadastro::ExcluirTrabalhador(FContexto.Banco(), ChaveDoVinculo());
     arvore.RemoverNo(no);
     FTrabalhador.reset();
     U::MensagemConclusao(QStringLiteral("40"), 2);

@@ -20,6 +20,9 @@ class TTrabalhador;
 struct TRecArvore;
 struct TSituacaoSaldo;
 enum class TCampoTrabalhador;
+namespace ComandosCadastro {
+struct TDadosTrabalhador;
+}
 
 // The worker form (a worker node of the registration tab): the worker, one
 // bond in the selected company and the bond's rescission values, on two
@@ -122,7 +125,7 @@ private:
     bool PerguntarSaldoBase();
     void OcorrenciaSaldo();
     void SairDoPIS();
-    void CopiarParaObjetos();
+    ComandosCadastro::TDadosTrabalhador Dados();
     bool ConferirData(TCampoTrabalhador campo);
     QWidget* CampoDe(TCampoTrabalhador campo) const;
     void SelecionarSaldo();

@@ -1,8 +1,8 @@
 #include "ui/TfrmResponsavel.h"
 
+#include "app/ComandosCadastro.h"
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
-#include "db/TUnidadeTrabalho.h"
 #include "model/TArvore.h"
 #include "model/TResponsavel.h"
 #include "model/VerificacaoCadastro.h"
@@ -109,12 +109,19 @@ void TfrmResponsavel::Exibir()
     edtEmail->setText(r->Email);
 }
 
+ComandosCadastro::TDadosResponsavel TfrmResponsavel::Dados() const
+{
+    ComandosCadastro::TDadosResponsavel d;
+    Campos->Copiar(d);
+    d.Contato = EdtNome->text();
+    d.Email = edtEmail->text();
+    return d;
+}
+
 bool TfrmResponsavel::Validar()
 {
     TResponsavel* r = Responsavel();
-    Campos->Copiar(*r);
-    r->Contato = EdtNome->text();
-    r->Email = edtEmail->text();
+    ComandosCadastro::Preencher(Dados(), *r);
     const TFalhaEstabelecimento falha = VerificarResponsavel(*r);
     if (!falha.Falhou())
         return true;
@@ -150,16 +157,12 @@ void TfrmResponsavel::Salvar()
         return;
     if (!Confirmar(QStringLiteral("0035"), true))
         return; // still editing
-    TResponsavel* r = Responsavel();
     const bool inclusao = ModoCadastro == mcInclusao;
     // A failure raises with nothing stored and the edit still on screen.
-    if (inclusao) {
-        TUnidadeTrabalho unidade(FContexto.Banco());
-        r->Incluir();
-        unidade.Confirmar();
-    } else {
-        r->Gravar();
-    }
+    if (inclusao)
+        ComandosCadastro::IncluirResponsavel(FContexto.Banco(), Dados());
+    else
+        ComandosCadastro::AlterarResponsavel(FContexto.Banco(), Dados());
     // The role may have moved to another row: the tree is read again.
     TArvore& arvore = FContexto.Arvore();
     arvore.MontarArvore();
@@ -184,15 +187,14 @@ void TfrmResponsavel::Cancelar()
 
 bool TfrmResponsavel::IncluirResponsavel()
 {
-    TResponsavel* r = Responsavel();
     try {
-        TUnidadeTrabalho unidade(FContexto.Banco());
-        r->Incluir();
-        unidade.Confirmar();
+        ComandosCadastro::IncluirResponsavel(FContexto.Banco(), Dados());
     } catch (const std::exception& e) {
         // The wizard's own top level: the code alone, in a plain box; the failure goes to the log.
         U::RegistrarErro(e);
-        InterfaceUsuario().CaixaErro(r->CodigoErro.isEmpty() ? QStringLiteral("0144") : r->CodigoErro, QString());
+        const auto* negocio = dynamic_cast<const ENegocio*>(&e);
+        const bool comCodigo = negocio && !negocio->Codigo().isEmpty();
+        InterfaceUsuario().CaixaErro(comCodigo ? negocio->Codigo().right(4) : QStringLiteral("0144"), QString());
         return false;
     }
     U::MensagemConclusao(QStringLiteral("00"), 0);

@@ -9,6 +9,9 @@ class QTabWidget;
 class TCamposEstabelecimento;
 class TContexto;
 class TResponsavel;
+namespace ComandosCadastro {
+struct TDadosResponsavel;
+}
 
 // The responsible party's form (the root of the tree). It is altered, never
 // deleted; typing the inscription of another stored establishment brings that
@@ -42,6 +45,7 @@ signals:
     void NovaEmpresa();
 
 private:
+    ComandosCadastro::TDadosResponsavel Dados() const;
     TContexto& FContexto;
     std::unique_ptr<TResponsavel> FResponsavel;
     bool FListasCheias = false;

@@ -27,6 +27,7 @@
 //   drav-cli [--pasta DIR] reenvio TIPO INSCRICAO PAGAMENTO LINHA_DIGITAVEL...
 //   drav-cli [--pasta DIR] enviados [--json] | enviado PROTOCOLO [--json]
 //   drav-cli [--pasta DIR] excluir-protocolo PROTOCOLO | retransmitir PROTOCOLO
+//   drav-cli [--pasta DIR] responsavel|empresa|trabalhador|complemento incluir|alterar|excluir --CAMPO VALOR...
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
 #include "app/TInterrupcao.h"
@@ -41,6 +42,7 @@
 #include "app/cli/TComandoSaldoBase.h"
 #include "app/cli/TComandoSolicitarSaldo.h"
 #include "app/cli/TComandosBackup.h"
+#include "app/cli/TComandosCadastro.h"
 #include "app/cli/TComandosChave.h"
 #include "app/cli/TComandosConsulta.h"
 #include "app/cli/TComandosEnviados.h"
@@ -57,6 +59,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -86,7 +89,22 @@ struct TComando {
     std::function<int(TContexto&, const QStringList&, QTextStream&, QTextStream&)> Executar;
 };
 
+// The registration forms' commands: one entry per record.
+TComando Cadastro(const char* nome, TComandoCadastro::TEntidade entidade)
+{
+    static std::deque<QByteArray> argumentos; // the usage texts live as long as the table
+    argumentos.push_back(TComandoCadastro::Argumentos(entidade).toUtf8());
+    return {nome, argumentos.back().constData(),
+            [entidade](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
+                return TComandoCadastro(entidade).Executar(c, a, saida, erros);
+            }};
+}
+
 const TComando Comandos[] = {
+    Cadastro("responsavel", TComandoCadastro::TEntidade::Responsavel),
+    Cadastro("empresa", TComandoCadastro::TEntidade::Empresa),
+    Cadastro("trabalhador", TComandoCadastro::TEntidade::Trabalhador),
+    Cadastro("complemento", TComandoCadastro::TEntidade::Complemento),
     {"calcular", "[--json] [TIPO INSCRICAO PIS CATEGORIA ADMISSAO]",
      [](TContexto& c, const QStringList& a, QTextStream& saida, QTextStream& erros) {
          return TComandoCalcular().Executar(c.Banco(), a, saida, erros, &TInterrupcao::Verificar);
