@@ -9,6 +9,7 @@
 #include "util/ArquivosSeguros.h"
 #include "util/Caminhos.h"
 #include "util/Credenciais.h"
+#include "util/ENegocio.h"
 #include "util/Exception.h"
 #include "util/InterfaceUsuario.h"
 #include "util/TUtilitarios.h"
@@ -65,6 +66,11 @@ bool TInicializacao::IniciarConexao(TContexto& contexto)
             return false;
         }
         contexto.Configuracao = TConfiguracao::Ler(TConfiguracao::LerLinhas(CaminhoConfiguracao()));
+        if (!contexto.Configuracao.Erro.isEmpty()) {
+            InterfaceUsuario().CaixaErro(contexto.Configuracao.Erro,
+                                         QStringLiteral("DRAV Eletrônica - Configuração inválida"));
+            return false;
+        }
         TCarregadorSaldo::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
         TCarregadorChave::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
         TIbxUtils& banco = contexto.Banco();
@@ -78,8 +84,15 @@ bool TInicializacao::IniciarConexao(TContexto& contexto)
         contexto.LerDataEditalProrata();
         contexto.LerDataPagamento();
         banco.SetLogSQL(contexto.Configuracao.LogSQL);
-    } catch (const std::exception& e) {
+    } catch (const ENegocio& e) {
         TUtilitarios::TratarExcecao(QStringLiteral("CallMainForm"), e);
+        return false;
+    } catch (const std::exception& e) {
+        TUtilitarios::RegistrarErro(e);
+        // A database that cannot be opened (read-only, damaged, unreachable) is
+        // told with the engine's own words: the user or support acts on them.
+        InterfaceUsuario().CaixaErro(TUtilitarios::TextoExcecao(e) + QStringLiteral("\nDetalhe: ") + MensagemExcecao(e),
+                                     QStringLiteral("DRAV Eletrônica"));
         return false;
     }
     return true;

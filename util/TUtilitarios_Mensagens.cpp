@@ -176,6 +176,8 @@ QString TUtilitarios::TextoExcecao(const std::exception& excecao)
     }
     if (const QString regra = TextoRegra(excecao); !regra.isEmpty())
         return regra;
+    if (const auto* arquivo = dynamic_cast<const EArquivo*>(&excecao))
+        return arquivo->Message();
     if (const QString recurso = RecursoEmUso(excecao); !recurso.isEmpty()) {
         TTipoMensagem tipo = TTipoMensagem::Aviso;
         return TextoMensagem(CodigoEmUso, {recurso}, QString(), tipo);
