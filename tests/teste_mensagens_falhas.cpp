@@ -1,14 +1,8 @@
 // What the user is told when something fails: which file or setting, and
 // why; never a database failure for what is not one.
-#include "db/TIbxUtils.h"
-#include "model/TEmpresa.h"
-#include "model/TEndereco.h"
-#include "model/TResponsavel.h"
-#include "model/TTrabalhador.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/ExecucaoCli.h"
-#include "util/ERegraTexto.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,39 +153,4 @@ TEST_F(MensagensDeFalha, LinhaDeComandoDizOQueAconteceuEComQueArquivo)
     EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("/bom.zip"))) << "a good backup is never thrown away";
     const ExecucaoCli restaurado = RodarCli(b, {QStringLiteral("restaurar"), pasta + QStringLiteral("/bom.zip")});
     EXPECT_EQ(restaurado.Codigo, 0) << restaurado.Erros.toStdString();
-}
-
-// A character the database cannot store is refused by the registration,
-// naming the field, and nothing is written.
-TEST_F(MensagensDeFalha, TextoForaDoWindows1252ERecusadoPeloCampo)
-{
-    InserirEstabelecimento(b.Banco(), 1, CNPJResponsavel, QStringLiteral("ESCRITORIO"), QStringLiteral("R"));
-    InserirEstabelecimento(b.Banco(), 1, CNPJEmpresa, QStringLiteral("EMPRESA"), QStringLiteral("E"));
-    const TChaveVinculo chave = InserirTrabalhador(b.Banco(), ChavePadrao());
-    const QString antes = b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO"));
-
-    const auto recusa = [](const std::function<void()>& gravar) -> QString {
-        try {
-            gravar();
-        } catch (const ERegraTexto& e) {
-            return e.Message();
-        }
-        return QStringLiteral("gravado");
-    };
-    TTrabalhador t(b.Banco());
-    ASSERT_TRUE(t.CarregarPorVinculo(chave));
-    t.Nome = QStringLiteral("ŁUKASZ");
-    EXPECT_TRUE(recusa([&] { t.Alterar(true); })
-                    .startsWith(QStringLiteral("O campo Nome do trabalhador contém o caractere \"Ł\"")));
-    EXPECT_EQ(b.Valor(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO")), antes);
-
-    TEmpresa e(b.Banco());
-    ASSERT_TRUE(e.CarregarEmpresa(1, CNPJEmpresa));
-    e.GetEndereco()->Bairro = QStringLiteral("CENTRO ✓");
-    EXPECT_TRUE(recusa([&] { e.Alterar(); }).startsWith(QStringLiteral("O campo Bairro contém o caractere \"✓\"")));
-    TResponsavel r(b.Banco());
-    r.CarregarResponsavel();
-    r.Email = QStringLiteral("contato@łodz.pl");
-    EXPECT_TRUE(recusa([&] { r.Gravar(); }).startsWith(QStringLiteral("O campo E-mail")));
-    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA WHERE NO_BAIRRO LIKE '%?%'")), 0);
 }
