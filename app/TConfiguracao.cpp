@@ -28,7 +28,12 @@ TConfiguracao TConfiguracao::Ler(const QStringList& linhas)
         if (linha.trimmed().startsWith(QLatin1String("ESPERA_BLOQUEIO"))) {
             bool ok = false;
             const int segundos = ValorDaLinha(linha).trimmed().toInt(&ok);
-            c.EsperaBloqueio = ok && segundos >= 1 && segundos <= 600 ? segundos : 0;
+            const bool valido = ok && segundos >= 1 && segundos <= 600;
+            c.EsperaBloqueio = valido ? segundos : 0;
+            if (!valido)
+                c.Erro = QStringLiteral("KVTA.ini: ESPERA_BLOQUEIO=%1 não é válido; informe os segundos de espera, "
+                                        "de 1 a 600, ou retire a linha.")
+                             .arg(ValorDaLinha(linha).trimmed());
         }
     }
     return c;

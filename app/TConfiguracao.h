@@ -17,6 +17,9 @@ struct TConfiguracao {
     // Optional ESPERA_BLOQUEIO=<seconds, 1 to 600> line: how long a change
     // waits for a record another workstation is changing. 0 keeps the default.
     int EsperaBloqueio = 0;
+    // Why a value of the file cannot be used, naming its key; empty when all
+    // can. The start refuses to go on with it: a typo must not pass as a default.
+    QString Erro;
 
     static TConfiguracao Ler(const QStringList& linhas);
     // Reads the file; throws Exception when it cannot be read.

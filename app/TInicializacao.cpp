@@ -10,6 +10,7 @@
 #include "util/ArquivosSeguros.h"
 #include "util/Caminhos.h"
 #include "util/Credenciais.h"
+#include "util/ERegraTexto.h"
 #include "util/Exception.h"
 #include "util/TUtilitarios.h"
 
@@ -61,6 +62,9 @@ bool TInicializacao::IniciarConexao(TContexto& contexto)
     if (!QFileInfo::exists(CaminhoConfiguracao()))
         return false;
     contexto.Configuracao = TConfiguracao::Ler(TConfiguracao::LerLinhas(CaminhoConfiguracao()));
+    // A setting the program cannot take stops the start with its key named.
+    if (!contexto.Configuracao.Erro.isEmpty())
+        throw ERegraTexto(contexto.Configuracao.Erro);
     TCarregadorSaldo::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
     TCarregadorChave::Registrar(contexto.Configuracao.GravaArquivo == QLatin1String("S"));
     TIbxUtils& banco = contexto.Banco();

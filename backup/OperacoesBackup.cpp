@@ -85,6 +85,9 @@ void OperacoesBackup::FazerBackup(TIbxUtils& banco, const QString& arquivo, cons
             throw Exception(QStringLiteral("Uma tabela não pôde ser gravada"));
         Informar(progresso, QStringLiteral("Aguarde compactação do Backup!"));
         ArquivoZip::Compactar(Caminhos(temporaria, backup.NomesArquivos()), arquivo, Credenciais::Senha);
+    } catch (const EArquivo&) {
+        // A full disk or a read-only folder is told as it is: the database is fine.
+        throw;
     } catch (const std::exception& e) {
         TUtilitarios::RegistrarErro(e);
         throw ENegocio::ComCodigo(QStringLiteral("990107"));
@@ -111,6 +114,11 @@ OperacoesBackup::TResultadoRestauracao OperacoesBackup::RestaurarBackup(TIbxUtil
         // Only the files a backup holds are taken, flat into the scratch folder.
         if (ArquivoZip::Extrair(arquivo, temporaria, Credenciais::Senha, backup.NomesArquivos()).isEmpty())
             throw Exception(QStringLiteral("Nada foi extraído do arquivo de backup"));
+    } catch (const EArquivo& e) {
+        // The scratch folder failed, not the backup: never call a good backup invalid.
+        throw EArquivo(QStringLiteral("A pasta temporária %1 não pôde receber o backup. %2 O arquivo de backup "
+                                      "não foi julgado e segue como estava.")
+                           .arg(QDir::toNativeSeparators(temporaria), e.Message()));
     } catch (const std::exception& e) {
         TUtilitarios::RegistrarErro(e);
         throw ENegocio::ComCodigo(QStringLiteral("990104"));

@@ -30,4 +30,18 @@ QList<TItemLista> ItensLista(TIbxUtils& banco, const QString& sql, bool manterTe
     return itens;
 }
 
+QStringList ImpressaoLinha(const TClientDataSet& ds, const QStringList& ignorar)
+{
+    QStringList valores;
+    if (ds.IsEmpty() || ds.Eof())
+        return valores;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        if (ignorar.contains(ds.Definicao(i).Nome, Qt::CaseInsensitive))
+            continue;
+        const TField campo = ds.Fields(i);
+        valores << (campo.IsNull() ? QStringLiteral("\u0001NULL") : campo.AsString());
+    }
+    return valores;
+}
+
 } // namespace ConsultasBanco

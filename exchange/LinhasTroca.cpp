@@ -81,5 +81,5 @@ void GravarLinhasTroca(const QString& caminho, const QStringList& linhas, TFinal
     ArquivosSeguros::ConferirDestino(caminho);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+        throw ArquivosSeguros::FalhaGravacao(caminho, arquivo.errorString());
 }

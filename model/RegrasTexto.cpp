@@ -1,6 +1,9 @@
 #include "model/RegrasTexto.h"
 
+#include "util/ERegraTexto.h"
 #include "util/TUtilitarios.h"
+
+#include <QStringEncoder>
 
 namespace RegrasTexto {
 
@@ -42,6 +45,21 @@ bool TextoEnderecoValido(QString& valor)
         return false;
     valor = valor.trimmed();
     return TUtilitarios::SemEspacosDuplos(valor) && SoAlfanumerico(valor) && !RepeteLetraOuBranco(valor);
+}
+
+void ExigirCodigoPagina(const QString& valor, const QString& campo)
+{
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const qsizetype tamanho = valor[i].isHighSurrogate() && i + 1 < valor.size() ? 2 : 1;
+        const QString caractere = valor.mid(i, tamanho);
+        QStringEncoder codificador("windows-1252");
+        (void)codificador.encode(caractere);
+        if (codificador.hasError())
+            throw ERegraTexto(QStringLiteral("O campo %1 contém o caractere \"%2\", que o sistema não pode gravar. "
+                                             "Troque-o (por exemplo, pela letra sem acento) e grave novamente.")
+                                  .arg(campo, caractere));
+        i += tamanho - 1;
+    }
 }
 
 } // namespace RegrasTexto

@@ -16,4 +16,9 @@ bool RepeteLetraOuBranco(const QString& texto);
 // in a row. The value is stored back trimmed.
 bool TextoEnderecoValido(QString& valor);
 
+// Refuses, as a rule naming `campo`, a text the database cannot store (a
+// character outside Windows-1252, such as 'Ł'): told before a row is written,
+// never as a database failure.
+void ExigirCodigoPagina(const QString& valor, const QString& campo);
+
 } // namespace RegrasTexto

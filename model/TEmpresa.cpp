@@ -37,9 +37,14 @@ void TEmpresa::CarregarCampos()
 
 bool TEmpresa::CarregarEmpresa(int tipo, qint64 inscricao)
 {
-    return Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas + QStringLiteral(" AND ")
-                     + CondicaoChave(QStringLiteral("EMP")),
-                 ParametrosChave(tipo, inscricao));
+    const bool achou = Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas + QStringLiteral(" AND ")
+                                 + CondicaoChave(QStringLiteral("EMP")),
+                             ParametrosChave(tipo, inscricao));
+    if (achou)
+        GuardarCadastro();
+    else
+        EsquecerCadastro();
+    return achou;
 }
 
 void TEmpresa::CarregarTodas() { Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas + OrdemEmpresas); }
@@ -189,6 +194,7 @@ bool TEmpresa::ValidarSimples()
 
 void TEmpresa::Atualizar()
 {
+    ExigirTextosGravaveis();
     TEndereco* e = GetEndereco();
     const TParametros valores{Sql::Inteiro(OpcaoSimples),
                               Sql::Texto(e->UF),
@@ -213,7 +219,9 @@ void TEmpresa::Alterar()
 {
     CodigoErro.clear();
     TUnidadeTrabalho unidade(*Utils);
+    ConferirCadastro();
     Atualizar();
+    CadastroGravou();
     unidade.Confirmar();
 }
 
@@ -233,6 +241,7 @@ void TEmpresa::Incluir()
         Atualizar();
         UnirResponsavel(*Utils);
     } else {
+        ExigirTextosGravaveis();
         TEndereco* e = GetEndereco();
         Utils->ExecuteSQL(
             QStringLiteral(

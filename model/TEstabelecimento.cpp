@@ -1,5 +1,7 @@
 #include "model/TEstabelecimento.h"
 
+#include "db/ConsultasBanco.h"
+#include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "model/RegrasTexto.h"
 #include "util/TUtilitarios.h"
@@ -157,3 +159,54 @@ TParametro TEstabelecimento::ValorDDD() const { return Sql::Inteiro(U::TextoPara
 TParametro TEstabelecimento::ValorTelefone() const { return Sql::Inteiro(U::TextoParaInt64(Telefone)); }
 
 TParametro TEstabelecimento::ValorCEP() { return Sql::Inteiro(U::TextoParaInt64(GetEndereco()->CEP)); }
+
+void TEstabelecimento::ExigirTextosGravaveis()
+{
+    const TEndereco* e = GetEndereco();
+    const std::pair<const QString*, const char*> campos[] = {
+        {&RazaoSocial, "Razão social"}, {&Contato, "Contato"},       {&Email, "E-mail"},
+        {&e->Logradouro, "Logradouro"}, {&e->Bairro, "Bairro"},       {&e->Localidade, "Município"}};
+    for (const auto& [valor, campo] : campos)
+        RegrasTexto::ExigirCodigoPagina(*valor, QString::fromUtf8(campo));
+}
+
+// The state column moves with the movement and the responsible-party role,
+// not with the form.
+const QStringList ForaDoCadastro{QStringLiteral("IC_ESTADO_EMPRESA")};
+
+QStringList TEstabelecimento::CadastroGravado() const
+{
+    auto ds = Utils->OpenQuery(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoChave(QStringLiteral("EMP")),
+                               ParametrosChave(FTipoCarregado, FInscricaoCarregada));
+    return ConsultasBanco::ImpressaoLinha(*ds, ForaDoCadastro);
+}
+
+void TEstabelecimento::GuardarCadastro()
+{
+    FTipoCarregado = TipoInscricao;
+    FInscricaoCarregada = InscricaoNumero();
+    FCadastroCarregado = ConsultasBanco::ImpressaoLinha(*GetDataSet(), ForaDoCadastro);
+}
+
+void TEstabelecimento::EsquecerCadastro() { FCadastroCarregado.clear(); }
+
+bool TEstabelecimento::CadastroCarregado() const
+{
+    return !FCadastroCarregado.isEmpty() && FTipoCarregado == TipoInscricao
+        && FInscricaoCarregada == InscricaoNumero();
+}
+
+void TEstabelecimento::ConferirCadastro()
+{
+    if (!CadastroCarregado())
+        return;
+    ExigirInalterada(FCadastroCarregado, CadastroGravado(),
+                     QStringLiteral("O cadastro da inscrição %1 (alterado em outra estação desde que foi aberto)")
+                         .arg(InscricaoFormatada()));
+}
+
+void TEstabelecimento::CadastroGravou()
+{
+    if (CadastroCarregado())
+        FCadastroCarregado = CadastroGravado();
+}

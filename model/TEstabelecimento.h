@@ -58,7 +58,23 @@ protected:
     TParametro ValorDDD() const;
     TParametro ValorTelefone() const;
     TParametro ValorCEP();
+    // Refuses a text the database cannot store, naming its field, before a
+    // row is written.
+    void ExigirTextosGravaveis();
+    // The registration of this row as a form loaded it (the current row).
+    // A save checks it against the stored one first (0600 naming the record
+    // when another workstation changed it since) and takes it again after
+    // writing; a row not loaded this way is not checked.
+    void GuardarCadastro();
+    void EsquecerCadastro();
+    void ConferirCadastro();
+    void CadastroGravou();
 
 private:
+    bool CadastroCarregado() const;
+    QStringList CadastroGravado() const;
+    QStringList FCadastroCarregado;
+    int FTipoCarregado = 0;
+    qint64 FInscricaoCarregada = 0;
     std::unique_ptr<TEndereco> FEndereco;
 };

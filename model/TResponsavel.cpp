@@ -24,7 +24,10 @@ void TResponsavel::CarregarCampos()
 
 void TResponsavel::CarregarResponsavel()
 {
-    Abrir(ConsultaBase() + QStringLiteral("WHERE EMP.IC_ESTADO_EMPRESA IN ('R', 'A')"));
+    if (Abrir(ConsultaBase() + QStringLiteral("WHERE EMP.IC_ESTADO_EMPRESA IN ('R', 'A')")))
+        GuardarCadastro();
+    else
+        EsquecerCadastro();
 }
 
 bool TResponsavel::ValidarContato()
@@ -34,6 +37,7 @@ bool TResponsavel::ValidarContato()
 
 void TResponsavel::InserirDados()
 {
+    ExigirTextosGravaveis();
     TEndereco* e = GetEndereco();
     Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG02_EMPRESA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, SG_UF, "
                                      "NO_RAZAO_SOCIAL, DE_LOGRADOURO, NO_BAIRRO, NU_CEP, NO_LOCALIDADE, NU_DDD, "
@@ -54,6 +58,7 @@ void TResponsavel::Gravar()
 {
     CodigoErro.clear();
     TUnidadeTrabalho unidade(*Utils);
+    ConferirCadastro();
     // The current responsible party, as stored.
     auto anterior = Utils->OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, IC_ESTADO_EMPRESA "
                                                     "FROM VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"));
@@ -98,6 +103,7 @@ void TResponsavel::Gravar()
                                   + CondicaoChave(),
                               ParametrosChave());
         }
+        ExigirTextosGravaveis();
         TEndereco* e = GetEndereco();
         ExigirLinha(Utils->ExecuteSQL(
             QStringLiteral("UPDATE VTQTBG02_EMPRESA SET SG_UF = ?, NO_RAZAO_SOCIAL = ?, DE_LOGRADOURO = ?, "
@@ -108,6 +114,7 @@ void TResponsavel::Gravar()
                       ValorCEP(), Sql::Texto(e->Localidade), ValorDDD(), ValorTelefone(), Sql::Texto(Contato),
                       Sql::Texto(Email)})));
     }
+    CadastroGravou();
     unidade.Confirmar();
 }
 

@@ -1,5 +1,6 @@
 #include "model/TTrabalhador.h"
 
+#include "db/ConsultasBanco.h"
 #include "db/LinhaExigida.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
@@ -78,6 +79,7 @@ void AlterarPorChave(TIbxUtils& banco, const char* tabela, const TColunas& colun
 // The worker's columns after the PIS; the work card only when asked.
 TColunas ColunasPessoais(const TTrabalhador& t, bool comCarteira)
 {
+    RegrasTexto::ExigirCodigoPagina(t.Nome, QStringLiteral("Nome do trabalhador"));
     TColunas colunas{{"NU_GRAU_INSTRUCAO", Sql::Inteiro(U::TextoParaInt64(t.GrauInstrucao))},
                      {"NO_EMPREGADO", Sql::Texto(t.Nome)},
                      {"IC_SEXO", Sql::Inteiro(t.Sexo)},
@@ -217,7 +219,38 @@ bool TTrabalhador::CarregarPorVinculo(const TChaveVinculo& chave)
     Abrir(ConsultaBase() + QStringLiteral("WHERE ") + TChaveVinculo::Condicao(QStringLiteral("VINCULO"))
               + QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS"),
           chave.Parametros());
-    return QuantidadeRegistros() > 0;
+    FVinculoCarregado.clear();
+    if (QuantidadeRegistros() == 0)
+        return false;
+    GuardarVinculo();
+    return true;
+}
+
+// Checked again before each movement: its flag moves without the form.
+const QStringList ForaDoVinculo{QStringLiteral("IC_VALIDACAO_VINCULO")};
+
+QStringList TTrabalhador::VinculoGravado() const
+{
+    auto ds = Utils->OpenQuery(ConsultaBase() + QStringLiteral("WHERE ")
+                                   + TChaveVinculo::Condicao(QStringLiteral("VINCULO")),
+                               FChaveCarregada.Parametros());
+    return ConsultasBanco::ImpressaoLinha(*ds, ForaDoVinculo);
+}
+
+void TTrabalhador::GuardarVinculo()
+{
+    FChaveCarregada = ChaveDoVinculo();
+    FVinculoCarregado = ConsultasBanco::ImpressaoLinha(*GetDataSet(), ForaDoVinculo);
+}
+
+void TTrabalhador::ConferirVinculo()
+{
+    if (FVinculoCarregado.isEmpty() || !(FChaveCarregada == ChaveDoVinculo()))
+        return;
+    ExigirInalterada(FVinculoCarregado, VinculoGravado(),
+                     QStringLiteral("O cadastro do trabalhador PIS %1 (alterado em outra estação desde que foi "
+                                    "aberto)")
+                         .arg(FChaveCarregada.PIS));
 }
 
 bool TTrabalhador::CarregarPorPIS(qint64 pis)
@@ -438,6 +471,7 @@ void TTrabalhador::Incluir(const TConhecido& conhecido)
 void TTrabalhador::Alterar(bool somenteDadosPessoais)
 {
     TUnidadeTrabalho unidade(*Utils);
+    ConferirVinculo();
     AtualizarDadosPessoais();
     if (!somenteDadosPessoais) {
         TVinculo* v = GetVinculo();
@@ -448,6 +482,8 @@ void TTrabalhador::Alterar(bool somenteDadosPessoais)
         AlterarPorChave(*Utils, "VTQTBG04_VINCULO_EMPREGATICIO", vinculo, chave);
         AlterarPorChave(*Utils, "VTQTBG06_INFORMACAO_RESCISAO", ColunasRescisao(*v->GetRescisao()), chave);
     }
+    if (!FVinculoCarregado.isEmpty() && FChaveCarregada == ChaveDoVinculo())
+        FVinculoCarregado = VinculoGravado();
     unidade.Confirmar();
 }
 

@@ -4,6 +4,8 @@
 #include "model/TChaveVinculo.h"
 #include "util/Datas.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <optional>
 
@@ -89,5 +91,13 @@ private:
     int CategoriaDoVinculo();
     // The key of GetVinculo with this worker's PIS.
     TChaveVinculo ChaveDoVinculo();
+    // The worker and bond as loaded for the form (the current row); a save
+    // checks them first (0600 naming the worker when another workstation
+    // changed them since) and takes them again after writing.
+    QStringList VinculoGravado() const;
+    void GuardarVinculo();
+    void ConferirVinculo();
     std::unique_ptr<TVinculo> FVinculo;
+    QStringList FVinculoCarregado;
+    TChaveVinculo FChaveCarregada;
 };

@@ -14,9 +14,9 @@ namespace {
 
 constexpr int ResolucaoPdf = 300;
 
-Exception FalhaGravacao(const QString& caminho, const QString& motivo)
+EArquivo FalhaGravacao(const QString& caminho, const QString& motivo)
 {
-    return Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, motivo));
+    return ArquivosSeguros::FalhaGravacao(caminho, motivo);
 }
 
 } // namespace

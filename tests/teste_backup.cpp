@@ -314,11 +314,13 @@ TEST_F(Backup, BadArchivesAreRefusedAndLeaveTheDatabaseAsItWas)
 
 TEST_F(Backup, UnwritableArchivePathIsToldAndLeavesNothing)
 {
+    // Told as the file's problem, naming it: the database is fine.
     try {
         OperacoesBackup::FazerBackup(Banco(), QStringLiteral("/proc/nao/pode/copia.zip"));
         FAIL() << "backup reported success";
-    } catch (const ENegocio& e) {
-        EXPECT_EQ(e.Codigo(), QLatin1String("990107"));
+    } catch (const EArquivo& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("/proc/nao/pode/copia.zip"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("a pasta não existe"))) << e.Message().toStdString();
     }
     EXPECT_TRUE(QDir(PastaTemporaria()).entryList(QDir::Files).isEmpty());
 }

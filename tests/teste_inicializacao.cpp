@@ -60,8 +60,11 @@ TEST(Configuracao, ChavesComoOSistemaLe)
                                                             {"ESPERA_BLOQUEIO=0", 0},
                                                             {"ESPERA_BLOQUEIO=601", 0},
                                                             {"ESPERA_BLOQUEIO=-3", 0},
-                                                            {"ESPERA_BLOQUEIO=dez", 0}})
+                                                            {"ESPERA_BLOQUEIO=dez", 0}}) {
         EXPECT_EQ(Ler({linha}).EsperaBloqueio, segundos) << linha;
+        // A value out of range is an error that names the key, never a silent default.
+        EXPECT_EQ(Ler({linha}).Erro.contains(QLatin1String("ESPERA_BLOQUEIO")), segundos == 0) << linha;
+    }
 }
 
 namespace {
@@ -84,7 +87,7 @@ protected:
             return TInicializacao::IniciarConexao(contexto);
         } catch (const std::exception& e) {
             EXPECT_TRUE(roteiro.Mostrados.isEmpty()) << "the start itself shows nothing";
-            TUtilitarios::TratarExcecao(QStringLiteral("CallMainForm"), e);
+            TUtilitarios::TratarExcecao(QStringLiteral("CallMainForm"), e, true);
             return false;
         }
     }
@@ -146,6 +149,8 @@ TEST_F(Inicio, BancoAusenteOuCorrompidoVaiAoLogDeErros)
         ASSERT_EQ(roteiro.Mostrados.size(), 1);
         EXPECT_TRUE(roteiro.Mostrados[0].Texto.startsWith(
             QLatin1String("Ocorreu um erro ao tentar acessar o banco de dados.")));
+        // The engine's own words follow, for the user or support to act on.
+        EXPECT_TRUE(roteiro.Mostrados[0].Texto.contains(QLatin1String("\nDetalhe: "))) << corromper;
         EXPECT_EQ(roteiro.Mostrados[0].Titulo, QStringLiteral("DRAV Eletrônica"));
     }
     EXPECT_EQ(LogErro().count(QStringLiteral("Erro Técnico: ")), 2);

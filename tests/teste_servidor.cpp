@@ -5,12 +5,16 @@
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
+#include "model/TEmpresa.h"
+#include "model/TResponsavel.h"
+#include "model/TTrabalhador.h"
 #include "support/ArquivoIndicesTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/GeradorFolha.h"
 #include "support/ServidorFirebird.h"
 #include "util/Credenciais.h"
+#include "util/ENegocio.h"
 #include "util/InterfaceUsuario.h"
 #include "util/TUtilitarios.h"
 
@@ -24,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Cenario;
 
@@ -478,5 +483,80 @@ TEST_F(Servidor, MarcarEDesmarcarTodosAoMesmoTempoNaoSeMisturam)
         if (marcacaoGravou && desmarcacaoGravou) {
             EXPECT_EQ(saidaDesmarcacao, QStringLiteral("Desmarcados: %1\n").arg(depois == 0 ? Vinculos : antes));
         }
+    }
+}
+
+// A form filled before another workstation saved the same record does not
+// overwrite it when saved afterwards: the save is refused with 0600 naming
+// the record, the other's change stays, and after reloading the save goes
+// through. Saving twice on one seat is never taken for a conflict.
+TEST_F(Servidor, FormularioAbertoAntesDaGravacaoDeOutraEstacaoNaoASobrescreve)
+{
+    const auto segunda = Estacao();
+    const QString nomeTrabalhador = QStringLiteral(
+        "SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = %1").arg(chave.PIS);
+    const QString nomeEmpresa =
+        QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1");
+    struct Caso {
+        const char* registro;
+        QString consulta;
+        QString identificacao;
+        // Loads the record on a seat, and returns how that form saves a new name.
+        std::function<std::function<void(const QString&)>(TIbxUtils&)> abrir;
+    };
+    std::vector<std::unique_ptr<TNegocio>> formularios;
+    const Caso casos[] = {
+        {"company", nomeEmpresa.arg(CNPJEmpresa), QStringLiteral("inscrição 11222333000181"),
+         [&](TIbxUtils& banco) -> std::function<void(const QString&)> {
+             auto e = std::make_unique<TEmpresa>(banco);
+             EXPECT_TRUE(e->CarregarEmpresa(1, CNPJEmpresa));
+             TEmpresa* f = e.get();
+             formularios.push_back(std::move(e));
+             return [f](const QString& nome) {
+                 f->RazaoSocial = nome;
+                 f->Alterar();
+             };
+         }},
+        {"responsible party", nomeEmpresa.arg(CNPJResponsavel), QStringLiteral("inscrição 00000000000191"),
+         [&](TIbxUtils& banco) -> std::function<void(const QString&)> {
+             auto r = std::make_unique<TResponsavel>(banco);
+             r->CarregarResponsavel();
+             TResponsavel* f = r.get();
+             formularios.push_back(std::move(r));
+             return [f](const QString& nome) {
+                 f->RazaoSocial = nome;
+                 f->Gravar();
+             };
+         }},
+        {"worker and bond", nomeTrabalhador, QStringLiteral("PIS %1").arg(chave.PIS),
+         [&](TIbxUtils& banco) -> std::function<void(const QString&)> {
+             auto t = std::make_unique<TTrabalhador>(banco);
+             EXPECT_TRUE(t->CarregarPorVinculo(chave));
+             TTrabalhador* f = t.get();
+             formularios.push_back(std::move(t));
+             return [f](const QString& nome) {
+                 f->Nome = nome;
+                 f->Alterar(false);
+             };
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro);
+        const auto primeira = c.abrir(b.Banco());
+        const auto daSegunda = c.abrir(*segunda);
+        daSegunda(QStringLiteral("SALVO PELA SEGUNDA"));
+        daSegunda(QStringLiteral("SALVO DE NOVO PELA SEGUNDA")); // its own save is no conflict
+        try {
+            primeira(QStringLiteral("SALVO PELA PRIMEIRA"));
+            ADD_FAILURE() << "the later save overwrote the other seat's";
+        } catch (const ENegocio& e) {
+            EXPECT_EQ(e.Codigo(), QLatin1String("0600"));
+            ASSERT_EQ(e.Parametros().size(), 1);
+            EXPECT_TRUE(e.Parametros()[0].contains(c.identificacao)) << e.Parametros()[0].toStdString();
+        }
+        EXPECT_EQ(b.Valor(c.consulta).trimmed(), QStringLiteral("SALVO DE NOVO PELA SEGUNDA"));
+        // Reloaded, the first seat decides and saves.
+        c.abrir(b.Banco())(QStringLiteral("SALVO PELA PRIMEIRA"));
+        EXPECT_EQ(b.Valor(c.consulta).trimmed(), QStringLiteral("SALVO PELA PRIMEIRA"));
     }
 }

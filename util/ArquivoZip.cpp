@@ -15,6 +15,7 @@
 #include <quazip/quazipfileinfo.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -38,7 +39,9 @@ quint32 Crc32(const QString& caminho)
     return static_cast<quint32>(crc);
 }
 
-void AdicionarMembro(QuaZip& zip, const QString& caminho, const QByteArray& senha)
+// Adds `caminho` to the archive being written for `destino`; a failed write
+// is told as the destination's.
+void AdicionarMembro(QuaZip& zip, const QString& caminho, const QByteArray& senha, const QString& destino)
 {
     const QString nome = QFileInfo(caminho).fileName();
     const quint32 crc = Crc32(caminho);
@@ -48,17 +51,18 @@ void AdicionarMembro(QuaZip& zip, const QString& caminho, const QByteArray& senh
     // which readers accept only with a data descriptor; every other member
     // goes without one, or the ordinary unzip refuses its password.
     zip.setDataDescriptorWritingEnabled(crc == 0);
-    if (!origem.open(QIODevice::ReadOnly)
-        || !membro.open(QIODevice::WriteOnly, QuaZipNewInfo(nome, caminho), senha.constData(), crc, Z_DEFLATED, 9))
-        Falhar(QStringLiteral("Não foi possível compactar ") + nome);
+    if (!origem.open(QIODevice::ReadOnly))
+        Falhar(QStringLiteral("Não foi possível ler ") + caminho);
+    if (!membro.open(QIODevice::WriteOnly, QuaZipNewInfo(nome, caminho), senha.constData(), crc, Z_DEFLATED, 9))
+        throw ArquivosSeguros::FalhaGravacao(destino);
     while (!origem.atEnd()) {
         const QByteArray dados = origem.read(Bloco);
         if (membro.write(dados) != dados.size())
-            Falhar(QStringLiteral("Não foi possível compactar ") + nome);
+            throw ArquivosSeguros::FalhaGravacao(destino);
     }
     membro.close();
     if (membro.getZipError() != UNZ_OK)
-        Falhar(QStringLiteral("Não foi possível compactar ") + nome);
+        throw ArquivosSeguros::FalhaGravacao(destino);
 }
 
 // A name with a folder, a parent step or a root could land outside the folder.
@@ -76,7 +80,7 @@ bool CopiarMembro(QuaZipFile& membro, const QString& destino, const QDateTime& m
     // it goes as it is, and the member lands in a file made here and now.
     QFile saida(destino);
     if (!ArquivosSeguros::RemoverArquivo(destino) || !ArquivosSeguros::CriarExclusivo(saida))
-        Falhar(QStringLiteral("Não foi possível gravar ") + destino);
+        throw ArquivosSeguros::FalhaGravacao(destino, saida.errorString());
     qint64 escritos = 0;
     for (;;) {
         const QByteArray dados = membro.read(Bloco);
@@ -86,11 +90,11 @@ bool CopiarMembro(QuaZipFile& membro, const QString& destino, const QDateTime& m
         if (escritos > limite)
             return false;
         if (saida.write(dados) != dados.size())
-            Falhar(QStringLiteral("Não foi possível gravar ") + destino);
+            throw ArquivosSeguros::FalhaGravacao(destino, saida.errorString());
     }
     // The time is set after the last byte reaches the file, or writing it would move the time again.
     if (!saida.flush() || (modificacao.isValid() && !saida.setFileTime(modificacao, QFileDevice::FileModificationTime)))
-        Falhar(QStringLiteral("Não foi possível gravar ") + destino);
+        throw ArquivosSeguros::FalhaGravacao(destino, saida.errorString());
     return true;
 }
 
@@ -125,7 +129,8 @@ void ConferirTamanhos(QuaZip& zip, const QString& pasta, const QStringList& espe
     }
     const QStorageInfo disco(pasta);
     if (disco.isValid() && disco.bytesAvailable() >= 0 && total > disco.bytesAvailable())
-        Falhar(QStringLiteral("Espaço em disco insuficiente para extrair ") + zip.getZipName());
+        throw EArquivo(QStringLiteral("Não foi possível extrair %1 na pasta %2: sem espaço em disco. Nada foi gravado.")
+                           .arg(zip.getZipName(), pasta));
 }
 
 } // namespace
@@ -136,23 +141,25 @@ void ArquivoZip::Compactar(const QStringList& arquivos, const QString& destino, 
     const QFileInfo alvo(destino);
     QTemporaryFile temporario(alvo.absolutePath() + QStringLiteral("/.") + alvo.fileName() + QStringLiteral(".XXXXXX"));
     if (!temporario.open())
-        Falhar(QStringLiteral("Não foi possível criar ") + destino);
+        throw ArquivosSeguros::FalhaGravacao(destino, temporario.errorString());
     temporario.close();
     const QByteArray chave = senha.toLatin1();
     {
         QuaZip zip(temporario.fileName());
         if (!zip.open(QuaZip::mdCreate))
-            Falhar(QStringLiteral("Não foi possível criar ") + destino);
+            throw ArquivosSeguros::FalhaGravacao(destino);
         for (const QString& arquivo : arquivos)
-            AdicionarMembro(zip, arquivo, chave);
+            AdicionarMembro(zip, arquivo, chave, destino);
         zip.close();
         if (zip.getZipError() != UNZ_OK)
-            Falhar(QStringLiteral("Não foi possível fechar ") + destino);
+            throw ArquivosSeguros::FalhaGravacao(destino);
     }
     std::error_code erro;
     std::filesystem::rename(temporario.fileName().toStdString(), alvo.absoluteFilePath().toStdString(), erro);
-    if (erro)
-        Falhar(QStringLiteral("Não foi possível gravar ") + destino);
+    if (erro) {
+        errno = erro.value();
+        throw ArquivosSeguros::FalhaGravacao(destino, QString::fromStdString(erro.message()));
+    }
     temporario.setAutoRemove(false);
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -36,9 +37,76 @@ QString Tipo(const struct stat& info)
     return QStringLiteral("um arquivo especial");
 }
 
+// The system's reason for a failed write, in Portuguese; empty for a code
+// that may be stale (an earlier look-up's "not found") or unknown.
+QString MotivoErro(int erro)
+{
+    switch (erro) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("sem espaço em disco");
+    case EROFS:
+        return QStringLiteral("o disco é somente leitura");
+    case EISDIR:
+        return QStringLiteral("o destino é uma pasta");
+    case EIO:
+        return QStringLiteral("erro de entrada e saída no disco");
+    default:
+        return {};
+    }
+}
+
+// Why the folder refuses a new file; empty when it would take one.
+QString MotivoPasta(const QByteArray& pasta)
+{
+    if (::access(pasta.constData(), W_OK) == 0)
+        return {};
+    switch (errno) {
+    case EROFS:
+        return MotivoErro(EROFS);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("a pasta é somente leitura para este usuário");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("a pasta não existe");
+    default:
+        return {};
+    }
+}
+
+// A write failing where less than this is free found the disk full.
+constexpr unsigned long long EspacoMinimo = 64 * 1024;
+
+QString MotivoGravacao(const QString& caminho, int erro, const QString& detalhe)
+{
+    const QFileInfo info(caminho);
+    if (info.isDir())
+        return QStringLiteral("o destino é uma pasta");
+    const QByteArray pasta = Nativo(info.absolutePath());
+    if (const QString motivo = MotivoPasta(pasta); !motivo.isEmpty())
+        return motivo;
+    struct statvfs disco {};
+    if (::statvfs(pasta.constData(), &disco) == 0
+        && static_cast<unsigned long long>(disco.f_bavail) * disco.f_frsize < EspacoMinimo)
+        return MotivoErro(ENOSPC);
+    if (const QString motivo = MotivoErro(erro); !motivo.isEmpty())
+        return motivo;
+    if (!detalhe.isEmpty() && detalhe != QLatin1String("Unknown error"))
+        return detalhe;
+    return QStringLiteral("erro de gravação desconhecido");
+}
+
 } // namespace
 
 namespace ArquivosSeguros {
+
+EArquivo FalhaGravacao(const QString& caminho, const QString& detalhe)
+{
+    const int erro = errno;
+    return EArquivo(QStringLiteral("Não foi possível gravar o arquivo %1: %2. Nada foi gravado.")
+                        .arg(QDir::toNativeSeparators(caminho), MotivoGravacao(caminho, erro, detalhe)));
+}
 
 void ConferirDestino(const QString& caminho)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/Exception.h"
+
 #include <QFile>
 #include <QString>
 
@@ -46,6 +48,12 @@ void RemoverCriado(const QString& caminho);
 // Refuses a scratch folder that is a link, not a folder, or not the user's:
 // emptying or writing there would reach someone else's files.
 void ConferirPastaTemporaria(const QString& pasta);
+
+// The failure to write `caminho`, told in Portuguese with its cause: the path
+// is a folder, the folder is read-only or missing, the disk is full, else
+// the system's own reason (`detalhe`, Qt's text). Reads errno first, so call
+// it right after the failing write.
+EArquivo FalhaGravacao(const QString& caminho, const QString& detalhe = {});
 
 // Moves `caminho` to `caminho.1` (dropping an older `.1`) once it reaches
 // `limite` bytes, so a log never grows without bound.

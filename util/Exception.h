@@ -21,6 +21,14 @@ private:
     QByteArray FUtf8;
 };
 
+// A file could not be written or read: the text names the file and why, and
+// is shown as it stands (never as a database failure).
+class EArquivo : public Exception {
+public:
+    using Exception::Exception;
+    QString ClassName() const override { return QStringLiteral("EArquivo"); }
+};
+
 // Message and class name of any exception, for logs and the error handler.
 QString MensagemExcecao(const std::exception& e);
 QString ClasseExcecao(const std::exception& e);

@@ -127,7 +127,9 @@ public:
     static void MostrarAvisos(const TAvisos& avisos);
     // The application's handler: writes the error log and shows the exception
     // (a business exception's own message, anything else as the general failure).
-    static void TratarExcecao(const QString& remetente, const std::exception& excecao);
+    // `comDetalhe`: the outermost top level (a failed start) follows the general
+    // failure with the engine's own words, "Detalhe: …".
+    static void TratarExcecao(const QString& remetente, const std::exception& excecao, bool comDetalhe = false);
     // Writes the error log entry of an exception without showing anything.
     static void RegistrarErro(const std::exception& excecao);
     // What the handler shows for an exception.

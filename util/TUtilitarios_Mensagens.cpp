@@ -195,6 +195,8 @@ QString TUtilitarios::TextoExcecao(const std::exception& excecao)
     }
     if (const QString regra = TextoRegra(excecao); !regra.isEmpty())
         return regra;
+    if (const auto* arquivo = dynamic_cast<const EArquivo*>(&excecao))
+        return arquivo->Message();
     if (const QString recurso = RecursoEmUso(excecao); !recurso.isEmpty()) {
         TTipoMensagem tipo = TTipoMensagem::Aviso;
         return TextoMensagem(CodigoEmUso, {recurso}, QString(), tipo);
@@ -211,7 +213,7 @@ void TUtilitarios::RegistrarErro(const std::exception& excecao)
     EscreverLogErro(TextoExcecao(excecao).section(u'\n', 0, 0), excecao);
 }
 
-void TUtilitarios::TratarExcecao(const QString& remetente, const std::exception& excecao)
+void TUtilitarios::TratarExcecao(const QString& remetente, const std::exception& excecao, bool comDetalhe)
 {
     Q_UNUSED(remetente);
     RegistrarErro(excecao);
@@ -230,5 +232,8 @@ void TUtilitarios::TratarExcecao(const QString& remetente, const std::exception&
         MostrarMensagem(CodigoEmUso, TTipoMensagem::Aviso, BotoesOK, TBotaoMensagem::OK, {recurso}, QString());
         return;
     }
-    InterfaceUsuario().CaixaErro(TextoExcecao(excecao), QStringLiteral("DRAV Eletrônica"));
+    QString texto = TextoExcecao(excecao);
+    if (comDetalhe && !dynamic_cast<const EArquivo*>(&excecao))
+        texto += QStringLiteral("\nDetalhe: ") + MensagemExcecao(excecao);
+    InterfaceUsuario().CaixaErro(texto, QStringLiteral("DRAV Eletrônica"));
 }

@@ -86,16 +86,59 @@ void Empresas(TIbxUtils& banco, const QString& arquivo, bool json, QTextStream& 
         saida << QString::fromUtf8(QJsonDocument(itens).toJson(QJsonDocument::Compact)) << '\n';
 }
 
+// A file key is the load's number.
+bool ArquivoValido(const QString& arquivo)
+{
+    bool numero = false;
+    return arquivo.toLongLong(&numero) > 0 && numero;
+}
+
+bool ArquivoExiste(TIbxUtils& banco, const QString& arquivo)
+{
+    for (const TResponsavelHmlgo& r : OcorrenciasChave::Responsaveis(banco))
+        if (r.Arquivo.trimmed() == arquivo.trimmed())
+            return true;
+    return false;
+}
+
+bool EmpresaExiste(TIbxUtils& banco, const QString& arquivo, int linha)
+{
+    for (const TEmpresaHmlgo& e : OcorrenciasChave::Empresas(banco, arquivo))
+        if (e.Linha == linha)
+            return true;
+    return false;
+}
+
+// What is not stored is said before anything is deleted, never as a database failure.
+bool Faltando(TIbxUtils& banco, const QStringList& arquivos, const QList<int>& linhas, QTextStream& erros)
+{
+    for (const QString& arquivo : arquivos)
+        if (!ArquivoExiste(banco, arquivo)) {
+            erros << "drav-cli: não há ocorrência de chave carregada com o arquivo " << arquivo
+                  << " (veja drav-cli chaves). Nada foi excluído.\n";
+            return true;
+        }
+    for (int linha : linhas)
+        if (!EmpresaExiste(banco, arquivos[0], linha)) {
+            erros << "drav-cli: o arquivo " << arquivos[0] << " não tem empresa na linha " << linha
+                  << " (veja drav-cli chaves " << arquivos[0] << "). Nada foi excluído.\n";
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 int TComandoChaves::Executar(TContexto& contexto, const QStringList& argumentos, QTextStream& saida, QTextStream& erros)
 {
     QStringList a = argumentos;
     const bool json = a.removeAll(QStringLiteral("--json")) > 0;
-    if (a.size() > 1) {
-        erros << "uso: drav-cli chaves [ARQUIVO] [--json]\n";
+    if (a.size() > 1 || (a.size() == 1 && !ArquivoValido(a[0]))) {
+        erros << "uso: drav-cli chaves [ARQUIVO] [--json]: ARQUIVO é o número do arquivo carregado\n";
         return Falha;
     }
+    if (a.size() == 1 && Faltando(contexto.Banco(), a, {}, erros))
+        return Falha;
     if (a.isEmpty())
         Arquivos(contexto.Banco(), json, saida);
     else
@@ -115,10 +158,14 @@ int TComandoExcluirChave::Executar(TContexto& contexto, const QStringList& argum
         ok = ok && numero && linhas.back() > 0;
     }
     const QStringList arquivos = argumentos.mid(0, empresa < 0 ? argumentos.size() : empresa);
+    for (const QString& arquivo : arquivos)
+        ok = ok && ArquivoValido(arquivo);
     if (!ok || (empresa > 0 && arquivos.size() != 1)) {
         erros << "uso: drav-cli excluir-chave ARQUIVO... | ARQUIVO --empresa LINHA...\n";
         return Falha;
     }
+    if (Faltando(contexto.Banco(), arquivos, linhas, erros))
+        return Falha;
     if (linhas.isEmpty())
         ComandosConsulta::ExcluirOcorrenciasChave(contexto.Banco(), arquivos);
     else

@@ -7,6 +7,7 @@
 #include "ui/TfrmPrincipal.h"
 #include "ui/TraducoesQt.h"
 #include "ui/modulo/TAplicacao.h"
+#include "ui/modulo/TEncerramentoSinal.h"
 #include "util/FormatosRegionais.h"
 #include "util/TUtilitarios.h"
 
@@ -35,16 +36,25 @@ void Executar()
         InterfaceUsuario().CaixaErro(TInicializacao::TextoSemConfiguracao, TInicializacao::TituloSemConfiguracao);
         return;
     }
+    // After the engine started, so a logout's SIGTERM reaches us, not it.
+    TEncerramentoSinal sinal;
     TInicializacao::PrepararPastaTemporaria();
     if (!TInicializacao::ExisteEmpresa(contexto)) {
         TfrmEntrada assistente(contexto);
         assistente.exec();
     }
+    if (sinal.Recebido()) {
+        TInicializacao::Encerrar(contexto);
+        return;
+    }
     if (!TInicializacao::ExisteEmpresa(contexto))
         return;
     TfrmPrincipal principal(contexto);
+    sinal.Fechar = [&principal] { principal.Sair(); };
     principal.Inicializar();
-    principal.Exibir();
+    if (!sinal.Recebido())
+        principal.Exibir();
+    sinal.Fechar = nullptr;
 }
 
 } // namespace
@@ -58,7 +68,7 @@ extern "C" __attribute__((visibility("default"))) void CallMainForm()
     try {
         Executar();
     } catch (const std::exception& e) {
-        TUtilitarios::TratarExcecao(QStringLiteral("CallMainForm"), e);
+        TUtilitarios::TratarExcecao(QStringLiteral("CallMainForm"), e, true);
     }
     DefinirInterfaceUsuario(nullptr);
 }
