@@ -290,3 +290,46 @@ TEST_F(PercursoEscritorio, DaFolhaAsGuiasImpressasComOsValoresDoCalculo)
             return p.contains(S("Via Empresa")) && p.contains(e.Dados.Nome);
         })) << e.Dados.Nome.toStdString();
 }
+
+// The rehearsal road of the README: the operator simulator's index archive,
+// imported by drav-cli, lets the shipped sample office be imported, opened,
+// marked, computed and closed.
+TEST_F(PercursoEscritorio, IndicesDaOperadoraEExemploEntregueAteOFechamento)
+{
+    const QString exemplo = S(DRAV_PASTA_FONTES "/examples/DRAV.re");
+    const G::TEscritorio o = G::Gerar(G::TOpcoes{3, 3, 28});
+    // DRAV_GRAVAR_EXEMPLO=1 writes the sample again after a change of the generator.
+    if (qEnvironmentVariableIsSet("DRAV_GRAVAR_EXEMPLO"))
+        GeradorFolha::Gravar(exemplo, o.Linhas());
+    // The sample is the generator's small office, line for line.
+    QFile entregue(exemplo);
+    ASSERT_TRUE(entregue.open(QIODevice::ReadOnly));
+    const QString conteudo = QString::fromLatin1(entregue.readAll());
+    EXPECT_EQ(conteudo.split(S("\r\n"), Qt::SkipEmptyParts), o.Linhas());
+
+    const QString indices = b.Pasta() + S("/IND_DRAV.ZIP");
+    const Saida operadora = Operadora({S("indices"), indices, S("--edital"), S("15/05/2024")});
+    ASSERT_EQ(operadora.codigo, 0) << operadora.erros.toStdString();
+    EXPECT_TRUE(operadora.saida.contains(S("edital 05/2024"))) << operadora.saida.toStdString();
+    ASSERT_FALSE(Cli({S("indices"), indices}).isEmpty());
+    EXPECT_EQ(b.Valor(S("SELECT LIST(DISTINCT DT_EDITAL_PRORATA) FROM VTQTBT18_INDICE_PRORATA")), S("2024-05-01"));
+    EXPECT_EQ(b.Contar(S("FROM VTQTBT18_INDICE_PRORATA WHERE DT_RECOLHIMENTO_PRORATA = '2024-05-15'")), 1);
+    EXPECT_EQ(b.Contar(S("FROM VTQTBT15_DIA_UTIL WHERE DT_UTIL IN ('2024-05-30', '2024-05-18', '2024-12-25')")), 0)
+        << "Corpus Christi, a Saturday and Christmas are no business days";
+
+    ASSERT_FALSE(Cli({S("importar-folha"), exemplo}).isEmpty()) << Achados(b, 1).toStdString();
+    EXPECT_EQ(Achados(b, 1), QString());
+    ASSERT_FALSE(Cli({S("abrir"), S("15/05/2024")}).isEmpty());
+    const QString marcados = Cli({S("marcar"), S("todos")});
+    EXPECT_TRUE(marcados.contains(QStringLiteral("Marcados: %1\n").arg(o.QuantidadeVinculos()))) << marcados.toStdString();
+    const QJsonObject simulacao = QJsonDocument::fromJson(Cli({S("simular"), S("--json")}).toUtf8()).object();
+    int calculados = 0;
+    for (const QJsonValue& e : simulacao[S("empresas")].toArray())
+        for (const QJsonValue& v : e[S("vinculos")].toArray()) {
+            EXPECT_TRUE(v[S("calculado")].toBool()) << QJsonDocument(v.toObject()).toJson().toStdString();
+            ++calculados;
+        }
+    EXPECT_EQ(calculados, o.QuantidadeVinculos());
+    ASSERT_FALSE(Cli({S("fechar")}).isEmpty());
+    EXPECT_EQ(b.Contar(S("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2")), o.QuantidadeVinculos());
+}
