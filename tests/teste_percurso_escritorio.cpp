@@ -290,4 +290,3 @@ TEST_F(PercursoEscritorio, DaFolhaAsGuiasImpressasComOsValoresDoCalculo)
             return p.contains(S("Via Empresa")) && p.contains(e.Dados.Nome);
         })) << e.Dados.Nome.toStdString();
 }
-
