@@ -19,6 +19,7 @@
 #include "model/TModeloLocalizar.h"
 #include "model/TTrabalhador.h"
 #include "reports/FormatosRelatorio.h"
+#include "reports/TRelCadastro.h"
 #include "reports/TRelGuiaTotalizadora.h"
 #include "support/BancoTeste.h"
 #include "support/CarregadorFalso.h"
@@ -28,6 +29,8 @@
 #include "support/MovimentoTeste.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
+#include "ui/DialogosArquivo.h"
+#include "ui/JanelaAjuda.h"
 #include "ui/ImagensArvore.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/TComandosPrincipal.h"
@@ -57,6 +60,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -261,7 +265,7 @@ void CapturarNovas(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
 
     QFileDialog arquivo(&janela, QStringLiteral("Selecione o arquivo de DRAV para importação"), QDir::tempPath(),
                         QStringLiteral("Arquivo de importação DRAV (DRAV.re)"));
-    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    PrepararDialogoArquivo(arquivo);
     arquivo.selectFile(QStringLiteral("DRAV.re"));
     arquivo.show();
     r.Capturar("21_dialogo_arquivo");
@@ -640,6 +644,41 @@ void CapturarSimulacao(TRoteiro& r, TfrmPrincipal& janela)
     simulacao.close();
 }
 
+// The help window at the company form's section, the occupation list with its
+// descriptions, and the companies' listing in the preview as it opens.
+void CapturarTeclado(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
+{
+    TArvore& arvore = banco.Contexto().Arvore();
+    janela.Abas()->setCurrentIndex(0);
+    r.Selecionar(Filho(arvore.Raiz(), "PADARIA BOM PAO LTDA"));
+    TJanelaAjuda* ajuda = TJanelaAjuda::Mostrar(&janela);
+    ajuda->move(560, 120);
+    r.Capturar("50_ajuda_empresa");
+    ajuda->close();
+    QApplication::setActiveWindow(&janela);
+
+    janela.FormEmpresas()->btnEmpregado->click();
+    TfrmFuncionarios* f = janela.FormFuncionarios();
+    r.Digitar(f->edtNome, QString::fromUtf8("JOSÉ DA CONCEIÇÃO"));
+    f->cmbCBO->setFocus();
+    f->cmbCBO->showPopup();
+    r.Capturar("51_cbo_com_descricao");
+    r.Tecla(Qt::Key_Escape);
+    r.Digitar(f->cmbCBO, QStringLiteral("pedreiro"));
+    r.Capturar("52_cbo_procura_por_texto");
+    r.Tecla(Qt::Key_Escape);
+    f->BotaoCancelar()->click();
+
+    TRelCadastro cadastro(banco.Banco());
+    const TListagem empresas = cadastro.Empresas();
+    r.CapturarModal("53_relatorio_empresas", [&] { TVisualizacaoRelatorio::Mostrar(empresas, &janela); },
+                    [] {
+                        if (QWidget* previa = QApplication::activeModalWidget())
+                            previa->close();
+                    });
+    QApplication::setActiveWindow(&janela);
+}
+
 int Capturar(const QString& saida)
 {
     QDir().mkpath(saida);
@@ -743,6 +782,7 @@ int Capturar(const QString& saida)
     CapturarConsultas(banco, janela, r);
     CapturarOcorrenciasChave(banco, janela, r);
     CapturarSimulacao(r, janela);
+    CapturarTeclado(r, janela, banco);
 
     DefinirInterfaceUsuario(nullptr);
     janela.close();

@@ -88,6 +88,11 @@ double TGeometria::AlturaTexto(const QFont& fonte, const QString& texto, double 
     return std::max(altura, QFontMetricsF(fonte, &FDispositivo).height()) / FPixelsPorMm;
 }
 
+double TGeometria::LarguraTexto(const QFont& fonte, const QString& texto) const
+{
+    return QFontMetricsF(fonte, &FDispositivo).horizontalAdvance(texto) / FPixelsPorMm;
+}
+
 void TGeometria::Texto(QPainter& pintor, const QRectF& caixa, const QString& texto, Qt::Alignment alinhamento)
 {
     pintor.drawText(caixa, texto, Quebra(alinhamento));

@@ -46,6 +46,8 @@ public:
     static QFont Fonte(double pontos, bool negrito = false);
     // Height in millimetres of a text wrapped to a width in millimetres.
     double AlturaTexto(const QFont& fonte, const QString& texto, double largura) const;
+    // Width in millimetres of a text on one line.
+    double LarguraTexto(const QFont& fonte, const QString& texto) const;
     // Draws a text wrapped as AlturaTexto measures it: at word boundaries, and
     // inside a word only when the word alone is wider than the box.
     static void Texto(QPainter& pintor, const QRectF& caixa, const QString& texto,

@@ -5,6 +5,7 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -12,9 +13,50 @@ constexpr double AlturaTopo = 17;  // product, title, date, time, page, version
 constexpr double Folga = 1.2;      // vertical padding of a band
 constexpr double FonteCorpo = 7.5; // points
 constexpr double Margem = 1;       // between a cell and its column edges
+constexpr double Sobra = 2 * Margem + 0.5; // a cell's margins and the rounding of the text's layout
 const QString Produto = QStringLiteral("DRAV ELETRÔNICA");
 
 QString TresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+double PalavraMaisLarga(const TGeometria& g, const QFont& fonte, const QString& texto)
+{
+    double largura = 0;
+    for (const QString& palavra : texto.split(u' ', Qt::SkipEmptyParts))
+        largura = std::max(largura, g.LarguraTexto(fonte, palavra));
+    return largura;
+}
+
+// Shares the page among the columns by their weights, no column narrower than
+// its minimum: a column held at its minimum leaves the rest to the others.
+std::vector<double> Repartir(const std::vector<double>& pesos, const std::vector<double>& minimos, double pagina)
+{
+    const size_t n = pesos.size();
+    std::vector<bool> presa(n, false);
+    std::vector<double> larguras(n, 0);
+    for (bool mudou = true; mudou;) {
+        mudou = false;
+        double livre = pagina, pesoLivre = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (presa[i])
+                livre -= minimos[i];
+            else
+                pesoLivre += pesos[i];
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (presa[i]) {
+                larguras[i] = minimos[i];
+                continue;
+            }
+            larguras[i] = pesoLivre > 0 ? livre * pesos[i] / pesoLivre : 0;
+            if (larguras[i] < minimos[i]) {
+                presa[i] = true;
+                mudou = true;
+            }
+        }
+    }
+    return larguras;
+}
+
 
 } // namespace
 
@@ -41,17 +83,14 @@ TListagem::TLeiaute TListagem::Leiaute(const QPaintDevice& dispositivo) const
     TLeiaute l(dispositivo);
     l.Largura = dispositivo.width() / l.G.Mm(1);
     l.Altura = dispositivo.height() / l.G.Mm(1);
-    double pesos = 0;
-    for (const TColunaListagem& c : Colunas)
-        pesos += c.Peso;
-    double x = 0;
-    for (const TColunaListagem& c : Colunas) {
-        l.X.push_back(x);
-        l.Larguras.push_back(l.Largura * c.Peso / pesos);
-        x += l.Larguras.back();
-    }
     const QFont titulo = TGeometria::Fonte(9, true), corpo = TGeometria::Fonte(FonteCorpo);
     const QFont negrito = TGeometria::Fonte(FonteCorpo, true);
+    l.Larguras = LargurasColunas(l.G, l.Largura, negrito, corpo);
+    double x = 0;
+    for (const double largura : l.Larguras) {
+        l.X.push_back(x);
+        x += largura;
+    }
     l.TopoCorpo = AlturaTopo;
     if (!Subtitulo.isEmpty())
         l.TopoCorpo += l.G.AlturaTexto(titulo, Subtitulo, l.Largura) + Folga;
@@ -76,6 +115,42 @@ TListagem::TLeiaute TListagem::Leiaute(const QPaintDevice& dispositivo) const
         l.Bandas.push_back({altura, banda.Grupo});
     }
     return l;
+}
+
+// A column is at least as wide as its heading's longest word and, when the
+// page has the room, as its longest value: a heading never breaks inside a
+// word and a value (a CEP, a date, an amount) stays on one line.
+std::vector<double> TListagem::LargurasColunas(const TGeometria& g, double pagina, const QFont& negrito,
+                                               const QFont& corpo) const
+{
+    const size_t n = Colunas.size();
+    std::vector<double> pesos(n), titulos(n), valores(n, 0), palavras(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        pesos[i] = Colunas[i].Peso;
+        titulos[i] = PalavraMaisLarga(g, negrito, Colunas[i].Titulo) + Sobra;
+    }
+    for (const TLinhaListagem& banda : Linhas) {
+        if (banda.Grupo)
+            continue;
+        for (qsizetype i = 0; i < banda.Textos.size() && i < qsizetype(n); ++i) {
+            valores[i] = std::max(valores[i], g.LarguraTexto(corpo, banda.Textos[i]) + Sobra);
+            palavras[i] = std::max(palavras[i], PalavraMaisLarga(g, corpo, banda.Textos[i]) + Sobra);
+        }
+    }
+    std::vector<double> minimos(n);
+    double soma = 0;
+    for (size_t i = 0; i < n; ++i)
+        soma += minimos[i] = std::max(titulos[i], valores[i]);
+    // Too many long values for the page: they wrap between words.
+    if (soma > pagina) {
+        soma = 0;
+        for (size_t i = 0; i < n; ++i)
+            soma += minimos[i] = std::max(titulos[i], palavras[i]);
+    }
+    // Not even the words fit: the weights alone, words broken where they must.
+    if (soma > pagina)
+        std::fill(minimos.begin(), minimos.end(), 0.0);
+    return Repartir(pesos, minimos, pagina);
 }
 
 std::vector<TPaginaBandas> TListagem::Paginas(const QPaintDevice& dispositivo) const

@@ -56,6 +56,8 @@ public:
 private:
     struct TLeiaute;
     TLeiaute Leiaute(const QPaintDevice& dispositivo) const;
+    std::vector<double> LargurasColunas(const TGeometria& g, double pagina, const QFont& negrito,
+                                        const QFont& corpo) const;
     void DesenharCabecalho(QPainter& p, const TLeiaute& l, int pagina, int total) const;
     double DesenharBanda(QPainter& p, const TLeiaute& l, const TLinhaListagem& banda, double y, double altura) const;
 };

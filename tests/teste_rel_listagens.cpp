@@ -4,9 +4,12 @@
 #include "reports/TRelSaldos.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/PdfTeste.h"
 #include "util/ENegocio.h"
 #include "util/Exception.h"
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -206,4 +209,38 @@ TEST_F(Listagens, SaldoEmpresaNaOrdemPedida)
     EXPECT_EQ(nomes({TColunaSaldos::Nome, TSentidoOrdem::Decrescente}), zePrimeiro);
     EXPECT_EQ(nomes({TColunaSaldos::Saldo}), zePrimeiro);
     EXPECT_EQ(nomes({TColunaSaldos::Saldo, TSentidoOrdem::Decrescente}), anaPrimeiro);
+
+// Printed, a heading never breaks inside a word and a short value (the CEP,
+// dates, inscriptions) stays on its line: read back from the PDF as the user
+// sees it, each word of every heading and each value is there whole.
+TEST_F(Listagens, CabecalhosEValoresInteirosNoPdf)
+{
+    const TChaveVinculo chave = InserirTrabalhador(b.Banco(), ChavePadrao());
+    InserirConta(b.Banco(), chave, 4242, 0, "1234.56");
+    QTemporaryDir pasta;
+    const struct {
+        const char* nome;
+        std::function<TListagem()> montar;
+        std::vector<const char*> valores;
+    } casos[] = {
+        {"empresas", [&] { return TRelCadastro(b.Banco()).Empresas(); }, {"70.040-010", "11.222.333/0001-81"}},
+        {"trabalhadores",
+         [&] { return TRelCadastro(b.Banco()).Trabalhadores({{1, CNPJEmpresa}}, TOrdemTrabalhadores::PIS); },
+         {"120.56412.54-5", "02/03/2015"}},
+        {"saldo-empresa",
+         [&] { return TRelSaldos(b.Banco()).SaldoEmpresa(1, CNPJEmpresa, QStringLiteral("NU_PIS")); },
+         {"1.234,56", "10/03/2024"}},
+    };
+    for (const auto& c : casos) {
+        const TListagem listagem = c.montar();
+        const QString pdf = pasta.filePath(QLatin1String(c.nome) + QStringLiteral(".pdf"));
+        GravarPdf(listagem, pdf);
+        // Words as pdftotext lays them out: a word cut by a line break reads as two.
+        const QStringList palavras = TextoPdf(pdf).split(QRegularExpression(QStringLiteral("\\s+")));
+        for (const TColunaListagem& coluna : listagem.Colunas)
+            for (const QString& palavra : coluna.Titulo.split(u' ', Qt::SkipEmptyParts))
+                EXPECT_TRUE(palavras.contains(palavra)) << c.nome << ": " << palavra.toStdString();
+        for (const char* valor : c.valores)
+            EXPECT_TRUE(palavras.contains(QString::fromUtf8(valor))) << c.nome << ": " << valor;
+    }
 }

@@ -169,7 +169,9 @@ TEST_F(Cadastro, EmpresaDigitadaDoZeroPeloTecladoChegaAoBancoEAArvore)
         if (depois != Qt::Key_unknown)
             QTest::keyClick(QApplication::focusWidget(), depois);
     };
-    QTest::keyClick(c->cmbTipo, Qt::Key_Down); // choosing the type moves on
+    QTest::keyClick(c->cmbTipo, Qt::Key_Down); // the arrows only browse the list
+    ASSERT_EQ(QApplication::focusWidget(), c->cmbTipo);
+    QTest::keyClick(c->cmbTipo, Qt::Key_Return); // Enter moves on as Tab does
     ASSERT_EQ(QApplication::focusWidget(), c->edtInscricao);
     // Full masked fields move on by themselves.
     teclar(QString::number(CNPJNovo), Qt::Key_unknown);

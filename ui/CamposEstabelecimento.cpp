@@ -7,6 +7,7 @@
 #include "util/TUtilitarios.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,12 +35,50 @@ QLineEdit* TextoCadastro(QWidget* pai, const char* nome, int tamanho)
     auto* edit = new QLineEdit(pai);
     edit->setObjectName(QLatin1String(nome));
     edit->setMaxLength(tamanho);
+    TextoSemAcento(edit, true);
     return edit;
+}
+
+namespace {
+
+const QString SeparadorDescricao = QStringLiteral(" - ");
+
+int ItemDoCodigo(const QComboBox* lista, const QString& codigo)
+{
+    const int i = lista->findText(codigo);
+    return i >= 0 ? i : lista->findText(codigo + SeparadorDescricao, Qt::MatchStartsWith);
+}
+
+} // namespace
+
+void ListaCodigoDescricao(QComboBox* lista, int tamanho)
+{
+    QLineEdit* edit = lista->lineEdit();
+    edit->setMaxLength(60);
+    // Up to the code's digits, or words of a description being looked for.
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}|[^0-9].*").arg(tamanho)), lista));
+    auto* completar = new QCompleter(lista->model(), lista);
+    completar->setCompletionMode(QCompleter::PopupCompletion);
+    completar->setFilterMode(Qt::MatchContains);
+    completar->setCaseSensitivity(Qt::CaseInsensitive);
+    lista->setCompleter(completar);
+    // The edit shows what is stored: the code of the chosen item.
+    const auto soCodigo = [lista] {
+        const QString texto = lista->currentText();
+        const qsizetype fim = texto.indexOf(SeparadorDescricao);
+        if (fim > 0)
+            lista->setEditText(texto.left(fim));
+    };
+    QObject::connect(lista, &QComboBox::currentIndexChanged, lista, soCodigo);
+    QObject::connect(lista, &QComboBox::textActivated, lista, soCodigo, Qt::QueuedConnection);
+    QObject::connect(completar, qOverload<const QString&>(&QCompleter::activated), lista, soCodigo,
+                     Qt::QueuedConnection);
 }
 
 void PosicionarLista(QComboBox* lista, const QString& texto)
 {
-    const int i = texto.isEmpty() ? -1 : lista->findText(texto);
+    const int i = texto.isEmpty() ? -1 : ItemDoCodigo(lista, texto);
     lista->setCurrentIndex(i);
     if (i < 0 && lista->isEditable())
         lista->setEditText(texto);
@@ -102,7 +141,10 @@ TCamposEstabelecimento::TCamposEstabelecimento(QWidget* pai, bool grupoInscricao
     e->addLayout(telefone, 3, 1);
     e->setColumnStretch(1, 1);
 
-    connect(cmbTipo, &QComboBox::activated, edtInscricao, [this] { edtInscricao->setFocus(); });
+    AoEscolherNaLista(cmbTipo, edtInscricao, [this](bool aberta) {
+        if (aberta)
+            edtInscricao->setFocus();
+    });
     connect(edtCEP, &QLineEdit::editingFinished, edtCEP, &TEditMascara::CompletarZeros);
     connect(edtDDD, &QLineEdit::editingFinished, edtDDD,
             [this] { edtDDD->setText(QString::number(edtDDD->text().toInt()).rightJustified(4, u'0')); });

@@ -56,8 +56,13 @@ private:
 // An editable list limited to `tamanho` characters (0: a plain drop-down list).
 QComboBox* ListaCadastro(QWidget* pai, const char* nome, int tamanho);
 QLineEdit* TextoCadastro(QWidget* pai, const char* nome, int tamanho);
-// Positions a list on the item with the text (an editable list shows the text anyway).
+// Positions a list on the item with the text, or whose code it is in a list of
+// "code - description" items (an editable list shows the text anyway).
 void PosicionarLista(QComboBox* lista, const QString& texto);
+// An editable list of "code - description" items whose edit holds the code
+// alone (`tamanho` digits): typing digits completes the code, typing words
+// finds the items whose description has them; a choice leaves its code.
+void ListaCodigoDescricao(QComboBox* lista, int tamanho);
 // Tab order of the fields as listed.
 void OrdemTab(const QList<QWidget*>& campos);
 // An inscription as shown: a CNPJ with its mask, a CEI with its twelve digits.

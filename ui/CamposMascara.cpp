@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <QValidator>
+#include <algorithm>
 
 TEditMascara::TEditMascara(const QString& mascara, QWidget* parent) : QLineEdit(parent) { DefinirMascara(mascara); }
 
@@ -57,6 +58,30 @@ private:
     TEditValor* FEdit;
 };
 
+class TValidadorTexto : public QValidator {
+public:
+    TValidadorTexto(bool digitos, QObject* pai) : QValidator(pai), FDigitos(digitos) {}
+    State validate(QString& texto, int& posicao) const override
+    {
+        QString limpo;
+        limpo.reserve(texto.size());
+        for (const QChar c : texto.normalized(QString::NormalizationForm_D)) {
+            if (c.category() == QChar::Mark_NonSpacing)
+                continue; // the accent of the letter before
+            const bool letra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+            if (!letra && c != u' ' && !(FDigitos && c >= u'0' && c <= u'9'))
+                return Invalid;
+            limpo += c;
+        }
+        texto = limpo;
+        posicao = std::min(posicao, static_cast<int>(limpo.size()));
+        return Acceptable;
+    }
+
+private:
+    bool FDigitos;
+};
+
 } // namespace
 
 TEditValor::TEditValor(QWidget* parent) : QLineEdit(parent), FLimite(*Decimal::Ler(u"999999999999999"))
@@ -77,6 +102,8 @@ Decimal TEditValor::Valor() const
 void TEditValor::DefinirValor(const Decimal& valor) { setText(valor.EhZero() ? QString() : valor.Texto(2, u',')); }
 
 void TEditValor::DefinirLimite(const Decimal& limite) { FLimite = limite; }
+
+void TextoSemAcento(QLineEdit* edit, bool digitos) { edit->setValidator(new TValidadorTexto(digitos, edit)); }
 
 void SomenteDigitos(QLineEdit* edit, int tamanho)
 {

@@ -55,6 +55,11 @@ private:
     Decimal FLimite;
 };
 
+// A name or address edit: a letter typed with an accent (or a cedilla) comes in
+// without it; anything else outside the blank, A–Z and, when `digitos`, 0–9 is
+// refused as it is typed or pasted, as the registration rules would refuse it.
+void TextoSemAcento(QLineEdit* edit, bool digitos);
+
 // A plain edit that takes digits only, up to `tamanho` (pasted text too).
 void SomenteDigitos(QLineEdit* edit, int tamanho);
 

@@ -12,6 +12,7 @@
 #include "reports/TRelSaldos.h"
 #include "ui/ComandosParticipacao.h"
 #include "ui/ImportacaoFolha.h"
+#include "ui/JanelaAjuda.h"
 #include "ui/RecarregarArvore.h"
 #include "ui/TDialogoImportacao.h"
 #include "ui/TVisualizacaoRelatorio.h"
@@ -283,7 +284,8 @@ void TComandosPrincipal::CriarMenus(QMenuBar* barra)
     barra->addAction(receber);
 
     QMenu* ajuda = menu(QStringLiteral("mnuAjuda"), QStringLiteral("A&juda"));
-    FAjuda = Acao(QStringLiteral("actAjuda"), QStringLiteral("&Ajuda"), [] {});
+    FAjuda = Acao(QStringLiteral("actAjuda"), QStringLiteral("&Ajuda"), [this] { TJanelaAjuda::Mostrar(&FJanela); });
+    TJanelaAjuda::AtenderF1();
     FAjuda->setShortcut(QKeySequence(Qt::Key_F1));
     FAjuda->setIcon(Icone(QStyle::SP_DialogHelpButton));
     ajuda->addAction(FAjuda);
@@ -393,7 +395,7 @@ void TComandosPrincipal::CriarBarra(QToolBar* barra)
     barra->addSeparator();
     barra->addAction(actLocalizar);
     barra->addSeparator();
-    QAction* ajuda = Acao(QStringLiteral("tbAjuda"), QStringLiteral("Ajuda"), [] {});
+    QAction* ajuda = Acao(QStringLiteral("tbAjuda"), QStringLiteral("Ajuda"), [this] { TJanelaAjuda::Mostrar(&FJanela); });
     ajuda->setIcon(FAjuda->icon());
     barra->addAction(ajuda);
     barra->addSeparator();
@@ -544,10 +546,18 @@ QAction* TComandosPrincipal::AcaoCarga(const QString& nome, const QString& legen
 // The indices change the movement's dates: the tree and the commands follow.
 void TComandosPrincipal::ImportarIndices()
 try {
+    const TDateTime aberto = FJanela.Contexto().DataPagamento;
     if (!TfrmImportacaoIndice::Importar(FJanela.Contexto(), &FJanela))
         return;
     RecarregarArvore(FJanela.Contexto(), 0);
     FJanela.SelecionarPrimeiroNo();
+    // The import ended the open movement: the clerk learns it here, not at the next closing.
+    if (aberto > 0)
+        TUtilitarios::MostrarMensagem(
+            QStringLiteral("0000"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK, QStringList(),
+            QStringLiteral("O movimento de recolhimento aberto com pagamento em %1 foi removido, porque os índices "
+                           "mudaram. Abra um novo movimento com uma data de pagamento da nova tabela.")
+                .arg(TUtilitarios::FormatarData(QStringLiteral("dd/MM/yyyy"), true, aberto)));
 } catch (const std::exception& e) {
     TUtilitarios::TratarExcecao(QStringLiteral("actImportarIndices"), e);
 }

@@ -1,5 +1,6 @@
 #include "ui/TDialogoImportacao.h"
 
+#include "ui/DialogosArquivo.h"
 #include "util/ArquivosSeguros.h"
 
 #include <QFileDialog>
@@ -45,7 +46,7 @@ QString EscolherArquivo(QWidget* pai, const QString& titulo, const QString& filt
                         std::function<bool(const QString&)> aceito)
 {
     TDialogoImportacao dialogo(pai, titulo, filtro, std::move(aceito));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    PrepararDialogoArquivo(dialogo);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.selectFile(nomeProposto);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())

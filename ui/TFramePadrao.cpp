@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 int ModoCadastro = mcNavegacao;
@@ -110,7 +111,7 @@ TFramePadrao::TFramePadrao(QWidget* parent) : QFrame(parent)
     FSalvar->setObjectName(QStringLiteral("btnSalvar"));
     FCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     FCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    FCancelar->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Escape reaches the form only when no open list took it first (see keyPressEvent).
     for (QPushButton* b : {FSalvar, FCancelar}) {
         b->hide();
         b->setEnabled(false);
@@ -270,8 +271,14 @@ void TFramePadrao::AvancarSeCheio(QWidget* campo)
         return; // text placed by the form itself
     const auto* edit = qobject_cast<QLineEdit*>(campo);
     const auto* lista = qobject_cast<QComboBox*>(campo);
-    if ((edit && EditCheio(edit)) || (lista && lista->currentIndex() >= 0))
-        focusNextChild();
+    // An edit moves on only when the character just typed filled it: correcting
+    // a full field stays in it.
+    if (edit && (FDigitado != edit || FCheioAntes || !EditCheio(edit)))
+        return;
+    if (lista && lista->currentIndex() < 0)
+        return;
+    FDigitado = nullptr;
+    focusNextChild();
 }
 
 bool TFramePadrao::eventFilter(QObject* objeto, QEvent* evento)
@@ -285,12 +292,35 @@ bool TFramePadrao::eventFilter(QObject* objeto, QEvent* evento)
             focusNextChild();
             return true;
         }
-        // The Tab that AvancarCampo sends comes through here too.
-        const bool navegacao = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
-        // Masked and amount edits move on by their own fullness, when the text changes.
-        const bool propria = qobject_cast<TEditMascara*>(campo) || qobject_cast<TEditValor*>(campo);
-        if (campo->hasFocus() && !navegacao && !propria && !TeclaRecusada(campo, tecla))
-            AvancarCampo(campo, tecla->key());
+        const QString texto = tecla->text();
+        const bool caractere = texto.size() == 1 && texto.at(0).isPrint()
+            && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (auto* edit = qobject_cast<QLineEdit*>(campo); edit && caractere && !TeclaRecusada(campo, tecla)) {
+            // Remembered until this key is handled: the text change it makes decides the move.
+            FDigitado = edit;
+            FCheioAntes = EditCheio(edit);
+            QTimer::singleShot(0, this, [this, edit] {
+                if (FDigitado == edit)
+                    FDigitado = nullptr;
+            });
+        }
     }
     return QFrame::eventFilter(objeto, evento);
+}
+
+void TFramePadrao::keyPressEvent(QKeyEvent* evento)
+{
+    // Escape belongs to an open list first: it closes the list, never the
+    // edit. Only an Escape in a field, a closed list or a button cancels.
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        if (QWidget* lista = QApplication::activePopupWidget()) {
+            lista->close();
+            return;
+        }
+        if (FCancelar->isEnabled() && FCancelar->isVisible()) {
+            FCancelar->click();
+            return;
+        }
+    }
+    QFrame::keyPressEvent(evento);
 }

@@ -56,8 +56,9 @@ public:
 
     // Drops every character key the filter does not allow.
     static void FiltrarTeclas(QWidget* campo, TFiltro filtro);
-    // Moves the focus on when the field is filled (edits, date edits,
-    // searchable lists) and applies AvancarCampo on every key press.
+    // Moves the focus on when a typed character fills the field (edits, date
+    // edits) or an item is chosen in the open list; never on navigation or
+    // editing keys, nor on a field that was full already.
     void AvancarAoPreencher(QWidget* campo);
 
     // "Al&terar": inclusion empties the fields, anything else becomes an alteration.
@@ -96,6 +97,7 @@ protected:
     // The cursor on a field, bringing its page forward.
     void Focar(QWidget* campo);
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     QLabel* FTitulo;
@@ -108,6 +110,9 @@ private:
     bool FEditando = false;
     bool FExclusaoOculta = false;
     QString FPrefixo;
+    // The edit a typed character is being handled in, and whether it was full before.
+    class QLineEdit* FDigitado = nullptr;
+    bool FCheioAntes = false;
 
     void AvancarSeCheio(QWidget* campo);
 };

@@ -1,16 +1,39 @@
 #include "ui/TVisualizacaoRelatorio.h"
 
 #include "reports/TListagem.h"
+#include "ui/DialogosArquivo.h"
 #include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
+#include <QDir>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
 #include <optional>
+
+namespace {
+
+// The report's title as a file name in the user's home folder: letters and
+// digits kept, accents dropped, the rest as one blank.
+QString NomePdfProposto(const TDocumentoRelatorio& documento)
+{
+    QString nome;
+    for (const QChar c : documento.TituloDocumento().normalized(QString::NormalizationForm_D)) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        const bool aceito = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        if (aceito)
+            nome += c;
+        else if (!nome.isEmpty() && !nome.endsWith(u' '))
+            nome += u' ';
+    }
+    nome = nome.trimmed();
+    return QDir::home().filePath((nome.isEmpty() ? QStringLiteral("Relatorio") : nome) + QStringLiteral(".pdf"));
+}
+
+} // namespace
 
 TVisualizacaoRelatorio::TVisualizacaoRelatorio(const TDocumentoRelatorio& documento, QPrinter& impressora, QWidget* pai)
     : QPrintPreviewDialog(&impressora, pai), FDocumento(documento)
@@ -24,8 +47,8 @@ TVisualizacaoRelatorio::TVisualizacaoRelatorio(const TDocumentoRelatorio& docume
         FDocumento.Desenhar(pintor, *alvo);
     });
     if (auto* vista = findChild<QPrintPreviewWidget*>()) {
-        vista->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        vista->setZoomFactor(1.0);
+        // The whole width of the page in view, whatever the window's size.
+        vista->setZoomMode(QPrintPreviewWidget::FitToWidth);
     }
     if (auto* barra = findChild<QToolBar*>()) {
         QAction* pdf = barra->addAction(QStringLiteral("Exportar PDF"));
@@ -38,17 +61,23 @@ TVisualizacaoRelatorio::TVisualizacaoRelatorio(const TDocumentoRelatorio& docume
 
 void TVisualizacaoRelatorio::ExportarPdf()
 try {
-    QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar para PDF"), QString(),
-                                                   QStringLiteral("Documento PDF (*.pdf)"));
+    QString arquivo = ArquivoParaGravar(this, QStringLiteral("Exportar para PDF"), NomePdfProposto(FDocumento),
+                                        QStringLiteral("Documento PDF (*.pdf)"));
     if (arquivo.isEmpty())
         return;
     if (!arquivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         arquivo += QStringLiteral(".pdf");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restaurar {
-        ~Restaurar() { QApplication::restoreOverrideCursor(); }
-    } restaurar;
-    GravarPdf(FDocumento, arquivo);
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restaurar {
+            ~Restaurar() { QApplication::restoreOverrideCursor(); }
+        } restaurar;
+        GravarPdf(FDocumento, arquivo);
+    }
+    TUtilitarios::MostrarMensagem(QStringLiteral("0000"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK,
+                                  QStringList(),
+                                  QStringLiteral("Relatório exportado para o arquivo %1.")
+                                      .arg(QDir::toNativeSeparators(arquivo)));
 } catch (const std::exception& e) {
     TUtilitarios::TratarExcecao(QStringLiteral("actExportarPdf"), e);
 }

@@ -1,5 +1,7 @@
 #include "ui/TfrmBackup.h"
 
+#include "ui/DialogosArquivo.h"
+
 #include "app/RestauracaoBackup.h"
 #include "app/TContexto.h"
 #include "model/TInconsistencia.h"
@@ -8,7 +10,6 @@
 #include "util/TUtilitarios.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -95,13 +96,12 @@ QString TfrmBackup::EscolherNoDialogo(const QString& proposto) const
     auto* pai = const_cast<TfrmBackup*>(this);
     const QString filtro = QStringLiteral("Arquivos Zip (*.zip)");
     if (!FRestauracao) {
-        QString escolhido = QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar Backup da Base de Dados"),
-                                                         proposto, filtro);
+        QString escolhido = ArquivoParaGravar(pai, QStringLiteral("Salvar Backup da Base de Dados"), proposto, filtro);
         if (!escolhido.isEmpty() && !escolhido.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
             escolhido += QStringLiteral(".zip");
         return escolhido;
     }
-    return QFileDialog::getOpenFileName(pai, QStringLiteral("Escolha o Arquivo de Backup"), proposto, filtro);
+    return ArquivoParaLer(pai, QStringLiteral("Escolha o Arquivo de Backup"), proposto, filtro);
 }
 
 void TfrmBackup::Informar(const QString& texto)

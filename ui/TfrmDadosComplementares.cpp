@@ -255,6 +255,8 @@ TdlgCompetencia::TdlgCompetencia(TContexto& contexto, const TChaveVinculo& chave
 {
     setObjectName(QStringLiteral("dlgCompetencia"));
     setWindowTitle(QStringLiteral("Adicionar Competência"));
+    // Wide enough for the whole title beside the window's buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
     cmbMes = ListaCadastro(this, "cmbMes", 2);
     for (int m = 1; m <= 12; ++m)
         cmbMes->addItem(QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')));

@@ -28,7 +28,7 @@ const int Codigos[] = {TResultadoCalculo::CodigoAnterior, TResultadoCalculo::Cod
 QString Data(TDateTime d) { return U::FormatarData(QStringLiteral("dd/MM/yyyy"), true, d); }
 
 // The five amounts and the due date of a line, keyed by the line's code.
-const char* const CamposLinha[][2] = {{"Deposito", "Deposito:"},
+const char* const CamposLinha[][2] = {{"Deposito", "Depósito:"},
                                       {"Jam", "Jam:"},
                                       {"Contribuicao", "Contrib. Social:"},
                                       {"Multa", "Multa:"},

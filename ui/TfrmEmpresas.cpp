@@ -77,7 +77,10 @@ void TfrmEmpresas::CriarCampos()
         AvancarAoPreencher(campo);
     connect(Campos->edtInscricao, &QLineEdit::editingFinished, this, &TfrmEmpresas::SairDoNumero);
     // Closing the option list puts the cursor on "&Salvar".
-    connect(cmbSimples, &QComboBox::activated, this, [this] { BotaoSalvar()->setFocus(); });
+    AoEscolherNaLista(cmbSimples, this, [this](bool aberta) {
+        if (aberta)
+            BotaoSalvar()->setFocus();
+    });
 }
 
 TEmpresa* TfrmEmpresas::Empresa()

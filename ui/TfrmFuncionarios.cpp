@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,9 +127,11 @@ QWidget* TfrmFuncionarios::CriarPaginaCadastro()
     edtCPF->setObjectName(QStringLiteral("edtCPF"));
     cmbCategoria = ListaCadastro(dados, "cmbCategoria", 0);
     edtNome = TextoCadastro(dados, "edtNome", 70);
+    TextoSemAcento(edtNome, false); // a worker's name has no digit
     cmbSexo = ListaFixa(dados, "cmbSexo", {QStringLiteral("1 - Masculino"), QStringLiteral("2 - Feminino")});
     cmbGrauIns = ListaCadastro(dados, "cmbGrauIns", 0);
     cmbCBO = ListaCadastro(dados, "cmbCBO", 6);
+    ListaCodigoDescricao(cmbCBO, 6);
     edtCTPS = Digitos(dados, "edtCTPS", 7);
     edtSerie = Digitos(dados, "edtSerie", 5);
     auto* g = new QGridLayout(dados);
@@ -311,8 +314,11 @@ void TfrmFuncionarios::Ligar()
         });
     connect(dtAdmissao, &QLineEdit::editingFinished, this, &TfrmFuncionarios::RegraAdmissao);
     connect(dtMovimentacao, &QLineEdit::editingFinished, this, &TfrmFuncionarios::RegraMesAnterior);
-    connect(cmbAviso, &QComboBox::activated, this, [this] { RegrasAviso(true); });
-    connect(cmbMovimentacao, &QComboBox::activated, cmbAviso, [this] { cmbAviso->setFocus(); });
+    AoEscolherNaLista(cmbAviso, this, [this](bool aberta) { RegrasAviso(aberta); });
+    AoEscolherNaLista(cmbMovimentacao, cmbAviso, [this](bool aberta) {
+        if (aberta)
+            cmbAviso->setFocus();
+    });
     // What decides the balance's origin changed: both fields follow.
     const auto saldo = [this] {
         if (!EmEdicao())
@@ -321,13 +327,13 @@ void TfrmFuncionarios::Ligar()
         SaldoDasContas();
     };
     connect(cmbMovimentacao, &QComboBox::currentIndexChanged, this, saldo);
-    // The withdrawal code closes the first page: the second comes forward.
-    connect(cmbSaque, &QComboBox::activated, this, [this] {
-        pgcTrabalhador->setCurrentIndex(1);
-        cmbTipo->setFocus();
-    });
-    connect(CmbIndPensao, &QComboBox::activated, this, [this] { RegraPensao(true); });
-    connect(cmbTipo, &QComboBox::activated, this, [this] {
+    // The withdrawal code closes the first page: Tab or Enter there brings the
+    // second forward; a choice alone stays on this page.
+    cmbSaque->installEventFilter(this);
+    AoEscolherNaLista(CmbIndPensao, this, [this](bool aberta) { RegraPensao(aberta); });
+    AoEscolherNaLista(cmbTipo, this, [this](bool aberta) {
+        if (!aberta)
+            return;
         if (edtInscricao->isEnabled())
             edtInscricao->setFocus();
         else
@@ -340,6 +346,20 @@ void TfrmFuncionarios::Ligar()
                 saldo(); // leaving the field without a change keeps the chosen balance
         });
     connect(btnFinsResc, &QPushButton::clicked, this, &TfrmFuncionarios::SelecionarSaldo);
+}
+
+bool TfrmFuncionarios::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == cmbSaque && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool segue = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+        if (segue && tecla->modifiers() == Qt::NoModifier) {
+            pgcTrabalhador->setCurrentIndex(1);
+            cmbTipo->setFocus();
+            return true;
+        }
+    }
+    return TFramePadrao::eventFilter(objeto, evento);
 }
 
 TTrabalhador* TfrmFuncionarios::Trabalhador()
@@ -364,11 +384,13 @@ void TfrmFuncionarios::PreencherListas()
                    QStringLiteral("SELECT LPAD(NU_GRAU_INSTRUCAO, 2, '0') || ' - ' || DE_GRAU_INSTRUCAO, "
                                   "NU_GRAU_INSTRUCAO FROM VTQTBT09_TIPO_GRAU_INSTRUCAO"),
                    false, false);
-    PreencherCombo(b, cmbCBO, QStringLiteral("SELECT CO_CBO FROM VTQTBT05_OCUPACAO_NIVEL_4"), false, false);
+    PreencherCombo(b, cmbCBO,
+                   QStringLiteral("SELECT CO_CBO || COALESCE(' - ' || DE_OCUPACAO, '') FROM VTQTBT05_OCUPACAO_NIVEL_4"),
+                   false, false);
     PreencherCombo(b, cmbMovimentacao,
                    QStringLiteral("SELECT CO_MOVIMENTACAO || ' - ' || DE_MOVIMENTACAO FROM VTQTBT07_TIPO_MOVIMENTACAO"),
                    false, false);
-    PreencherCombo(b, cmbSaque, QStringLiteral("SELECT CO_SAQUE || '- ' || DE_SAQUE FROM VTQTBT06_MOTIVO_SAQUE"), false,
+    PreencherCombo(b, cmbSaque, QStringLiteral("SELECT CO_SAQUE || ' - ' || DE_SAQUE FROM VTQTBT06_MOTIVO_SAQUE"), false,
                    false);
     for (QComboBox* l : {cmbCategoria, cmbGrauIns, cmbCBO, cmbMovimentacao, cmbSaque})
         l->setCurrentIndex(-1);
@@ -491,7 +513,8 @@ void TfrmFuncionarios::RegrasCategoria()
     const int c = Categoria();
     if (c == 6) {
         // Domestic workers have one occupation.
-        if (cmbCBO->findText(QStringLiteral("005121")) < 0) {
+        if (cmbCBO->findText(QStringLiteral("005121")) < 0
+            && cmbCBO->findText(QStringLiteral("005121 - "), Qt::MatchStartsWith) < 0) {
             cmbCBO->addItem(QStringLiteral("005121"));
             cmbCBO->model()->sort(0);
         }

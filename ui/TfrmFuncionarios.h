@@ -89,6 +89,9 @@ public:
     TEditValor* EdtSaldoRescInfoEmp;
     QPushButton* btnOcorrenciaSaldo;
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     TContexto& FContexto;
     std::unique_ptr<TTrabalhador> FTrabalhador;

@@ -41,6 +41,7 @@ TfrmResponsavel::TfrmResponsavel(TContexto& contexto, QWidget* parent) : TFrameP
 
     auto* contato = new QGroupBox(QStringLiteral(" Contato na Empresa  "), pagina);
     EdtNome = TextoCadastro(contato, "EdtNome", 20);
+    TextoSemAcento(EdtNome, false); // a contact's name has letters only
     edtEmail = TextoCadastro(contato, "edtEmail", 60);
     // Only the characters an address of electronic mail is made of.
     edtEmail->setValidator(

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
@@ -32,7 +33,39 @@ bool EditCheio(const QLineEdit* edit, int folga)
     return edit->maxLength() > 0 && edit->text().trimmed().size() == edit->maxLength() - folga;
 }
 
+// Tells apart a choice in the open list from a key on the closed one: the
+// latter changes the item too, and Qt reports both as "activated".
+class TTeclaNaLista : public QObject {
+public:
+    explicit TTeclaNaLista(QComboBox* lista) : QObject(lista) { setObjectName(Nome()); }
+    static QString Nome() { return QStringLiteral("dravTeclaNaLista"); }
+    bool Teclando() const { return FTeclando; }
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            FTeclando = true;
+            QTimer::singleShot(0, this, [this] { FTeclando = false; });
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    bool FTeclando = false;
+};
+
 } // namespace
+
+void AoEscolherNaLista(QComboBox* lista, QObject* contexto, std::function<void(bool)> escolhido)
+{
+    auto* tecla = static_cast<TTeclaNaLista*>(
+        lista->findChild<QObject*>(TTeclaNaLista::Nome(), Qt::FindDirectChildrenOnly));
+    if (!tecla) {
+        tecla = new TTeclaNaLista(lista);
+        lista->installEventFilter(tecla);
+    }
+    QObject::connect(lista, &QComboBox::activated, contexto,
+                     [tecla, escolhido = std::move(escolhido)] { escolhido(!tecla->Teclando()); });
+}
 
 void PreencherCombo(TIbxUtils& banco, QComboBox* lista, const QString& sql, bool brancoPrimeiro, bool adicionarTodos)
 {

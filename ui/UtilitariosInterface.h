@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QWidget;
@@ -26,6 +27,11 @@ QChar FiltrarTeclaNumerica(QChar tecla);
 // Moves the focus on when the focused control is full (called on a key press,
 // before the key's character is added).
 void AvancarCampo(QWidget* focado, int tecla);
+
+// Runs `escolhido` on every item the user picks, telling whether it was picked
+// in the open list (mouse or Enter there) or by a key on the closed list, which
+// only browses and must never move the cursor on.
+void AoEscolherNaLista(QComboBox* lista, QObject* contexto, std::function<void(bool listaAberta)> escolhido);
 
 void MostrarDica(const QPoint& ponto, const QString& texto);
 void EsconderDica();

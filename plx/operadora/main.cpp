@@ -4,11 +4,13 @@
 //   drav-operadora [--pasta DIR] caixa
 //   drav-operadora [--pasta DIR] processar [--pagamento dd/mm/aaaa] [--processamento dd/mm/aaaa]
 //                  [--banco N] [--agencia N] [--empresas LISTA|todas] [--saldos ARQUIVO]
+//   drav-operadora indices ARQUIVO.ZIP [--edital dd/mm/aaaa]
 // DIR is the installation folder (by default the program's own), whose PLX.ini
 // names the working folder.
 #include "plx/caixa/ArquivosCaixa.h"
 #include "plx/caixa/EFalhaCaixa.h"
 #include "plx/caixa/TCaixaPostal.h"
+#include "plx/operadora/ArquivoIndices.h"
 #include "plx/operadora/Processar.h"
 
 #include <QCoreApplication>
@@ -28,6 +30,7 @@ int Uso()
            "     drav-operadora [--pasta DIR] caixa\n"
            "     drav-operadora [--pasta DIR] processar [--pagamento dd/mm/aaaa] [--processamento dd/mm/aaaa]\n"
            "                    [--banco N] [--agencia N] [--empresas LISTA|todas] [--saldos ARQUIVO]\n"
+           "     drav-operadora indices ARQUIVO.ZIP [--edital dd/mm/aaaa]\n"
            "TIPO: QRP (guias processadas), QRS (saldo rescisório), QRR (ocorrência de chave de identificação)\n";
     return Falha;
 }
@@ -70,6 +73,31 @@ int Depositar(const TCaixaPostal& caixa, QStringList argumentos)
     const QString destino = caixa.Depositar(tipo, nome, geracao, LerArquivo(arquivo));
     QTextStream(stdout) << "Depositado " << tipo << ' ' << nome << " de "
                         << geracao.toString(QStringLiteral("dd/MM/yyyy")) << ": " << destino << '\n';
+    return 0;
+}
+
+// An index archive for a rehearsal: the edital of the date given (today's by
+// default), with its payment window told so the movement can be opened.
+int Indices(QStringList argumentos)
+{
+    QString data;
+    if (!RetirarOpcao(argumentos, QStringLiteral("--edital"), data) || argumentos.size() != 1)
+        return Uso();
+    const QDate dia = LerData(data);
+    if (!dia.isValid())
+        return Falha;
+    const QDate edital = data.isEmpty() ? EditalDoDia(dia) : QDate(dia.year(), dia.month(), 1);
+    const QString destino = argumentos[0];
+    const TResumoIndices r = GravarArquivoIndicesEnsaio(destino, edital);
+    QTextStream saida(stdout);
+    saida << "Índices de ensaio do edital " << edital.toString(QStringLiteral("MM/yyyy")) << ": " << destino << '\n'
+          << "  " << r.DiasUteis << " dias úteis, " << r.Guia << " índices de guia rescisória, " << r.Simplificado
+          << " índices simplificados, " << r.Prorata << " datas de pagamento\n"
+          << "  pagamento de " << r.PrimeiroPagamento.toString(QStringLiteral("dd/MM/yyyy")) << " a "
+          << r.UltimoPagamento.toString(QStringLiteral("dd/MM/yyyy")) << " (dias úteis)\n";
+    const QString nome = QFileInfo(destino).fileName();
+    if (nome.toUpper() != QLatin1String("IND_DRAV.ZIP") && nome != QLatin1String("IndicesDRAV.zip"))
+        saida << "  atenção: o programa só importa o arquivo com o nome IND_DRAV.ZIP\n";
     return 0;
 }
 
@@ -120,6 +148,8 @@ int Executar(QStringList argumentos)
     QString pasta = QCoreApplication::applicationDirPath();
     if (!RetirarOpcao(argumentos, QStringLiteral("--pasta"), pasta) || argumentos.isEmpty())
         return Uso();
+    if (argumentos.first() == QLatin1String("indices"))
+        return Indices(argumentos.mid(1)); // no mailbox involved
     const TCaixaPostal caixa = TCaixaPostal::DaInstalacao(pasta);
     const QString comando = argumentos.takeFirst();
     if (comando == QLatin1String("depositar"))
