@@ -209,6 +209,7 @@ TEST_F(Listagens, SaldoEmpresaNaOrdemPedida)
     EXPECT_EQ(nomes({TColunaSaldos::Nome, TSentidoOrdem::Decrescente}), zePrimeiro);
     EXPECT_EQ(nomes({TColunaSaldos::Saldo}), zePrimeiro);
     EXPECT_EQ(nomes({TColunaSaldos::Saldo, TSentidoOrdem::Decrescente}), anaPrimeiro);
+}
 
 // Printed, a heading never breaks inside a word and a short value (the CEP,
 // dates, inscriptions) stays on its line: read back from the PDF as the user
@@ -228,7 +229,7 @@ TEST_F(Listagens, CabecalhosEValoresInteirosNoPdf)
          [&] { return TRelCadastro(b.Banco()).Trabalhadores({{1, CNPJEmpresa}}, TOrdemTrabalhadores::PIS); },
          {"120.56412.54-5", "02/03/2015"}},
         {"saldo-empresa",
-         [&] { return TRelSaldos(b.Banco()).SaldoEmpresa(1, CNPJEmpresa, QStringLiteral("NU_PIS")); },
+         [&] { return TRelSaldos(b.Banco()).SaldoEmpresa(1, CNPJEmpresa, {TColunaSaldos::PIS}); },
          {"1.234,56", "10/03/2024"}},
     };
     for (const auto& c : casos) {
