@@ -788,11 +788,12 @@ TEST(FramePadrao, AvancaAoPreencher)
     QTest::keyClicks(form.nome, QStringLiteral("ABCDE"));
     EXPECT_EQ(form.nome->text(), QStringLiteral("ABCDE"));
     EXPECT_TRUE(form.data->hasFocus());
-    // A date moves on only when it is a date (text placed at once, as a paste does).
+    // Text placed at once (a paste, a correction) never moves on: only the
+    // typed character that fills the field does.
     form.data->setText(QStringLiteral("31/02/2024"));
     EXPECT_TRUE(form.data->hasFocus());
     form.data->setText(QStringLiteral("20/05/2024"));
-    EXPECT_FALSE(form.data->hasFocus());
+    EXPECT_TRUE(form.data->hasFocus());
     EXPECT_EQ(form.data->Data(), EncodeDate(2024, 5, 20));
 
     // Typed, the last character moves on at once.

@@ -68,7 +68,7 @@ TEST_F(Relatorios, ComandoAbreAVisualizacaoModal)
 
     QString titulo;
     int paginas = -1;
-    double zoom = 0;
+    QPrintPreviewWidget::ZoomMode ajuste = QPrintPreviewWidget::CustomZoom;
     bool exportar = false;
     QTimer::singleShot(500, [&] {
         auto* previa = qobject_cast<TVisualizacaoRelatorio*>(QApplication::activeModalWidget());
@@ -77,14 +77,14 @@ TEST_F(Relatorios, ComandoAbreAVisualizacaoModal)
         titulo = previa->windowTitle();
         auto* vista = previa->findChild<QPrintPreviewWidget*>();
         paginas = vista->pageCount();
-        zoom = vista->zoomFactor();
+        ajuste = vista->zoomMode();
         exportar = previa->findChild<QAction*>(QStringLiteral("actExportarPdf")) != nullptr;
         previa->reject();
     });
     Acao("actIncChave")->trigger();
     EXPECT_EQ(titulo, QStringLiteral("Relatório"));
     EXPECT_EQ(paginas, 1);
-    EXPECT_DOUBLE_EQ(zoom, 1.0);
+    EXPECT_EQ(ajuste, QPrintPreviewWidget::FitToWidth) << "the page fits the preview's width";
     EXPECT_TRUE(exportar);
     EXPECT_TRUE(roteiro.Mostrados.isEmpty());
 }
