@@ -453,15 +453,18 @@ TEST_P(ConsistenciaQueda, BancoEArquivosFicamComoAntesOuComoDepois)
     ref.Antes = Estado(base.Pasta());
 
     // Two completed runs in different seconds: what they disagree on depends
-    // on the moment (times, protocols, guide identifiers).
+    // on the moment (times, protocols, guide identifiers). The second run
+    // starts after the second in which the first one ended: a run that
+    // started late in one second sends in the next, and a second run started
+    // at once would send in that same second and agree with it.
     QTemporaryDir completa, outra;
     TExecucao referencia;
     for (const QTemporaryDir* pasta : {&outra, &completa}) {
         CopiarPasta(base.Pasta(), pasta->path());
-        const qint64 segundo = QDateTime::currentSecsSinceEpoch();
         referencia = Rodar(Argumentos(modelo, pasta->path()));
         ASSERT_EQ(referencia.Codigo, 0) << referencia.Saida.toStdString();
-        while (QDateTime::currentSecsSinceEpoch() == segundo)
+        const qint64 fim = QDateTime::currentSecsSinceEpoch();
+        while (QDateTime::currentSecsSinceEpoch() == fim)
             QThread::msleep(20);
     }
     ref.Depois = Estado(completa.path());
