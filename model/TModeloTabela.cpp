@@ -1,6 +1,6 @@
 #include "model/TModeloTabela.h"
 
-#include "model/TextoLocalizar.h"
+#include "model/TTextoLocalizar.h"
 
 TModeloTabela::TModeloTabela(QStringList titulos, QObject* pai) : QAbstractTableModel(pai), FTitulos(std::move(titulos))
 {

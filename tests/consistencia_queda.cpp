@@ -10,7 +10,7 @@
 #include "backup/OperacoesBackup.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
-#include "exchange/TArqSolicitaSaldo.h"
+#include "exchange/TSolicitacaoSaldoRecisorio.h"
 #include "plx/caixa/EFalhaCaixa.h"
 #include "plx/caixa/TRegistroCaixa.h"
 #include "support/ArquivoIndicesTeste.h"

@@ -7,7 +7,7 @@
 #include "exchange/LinhasTroca.h"
 #include "exchange/TArqReenvioRejeitado.h"
 #include "exchange/TArqRetornoGuia.h"
-#include "exchange/TArqSolicitaReenvio.h"
+#include "exchange/TSolicitacaoReenvio.h"
 #include "util/TUtilitarios.h"
 
 #include <QFile>

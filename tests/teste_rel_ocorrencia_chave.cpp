@@ -4,7 +4,7 @@
 #include "exchange/TArqChaveIdentificacao.h"
 #include "model/OcorrenciasChave.h"
 #include "reports/TRelInconsistencia.h"
-#include "reports/TRelOcorrenciaChave.h"
+#include "reports/TRelOcorrenciaChaveIdentificacao.h"
 #include "support/BancoTeste.h"
 #include "support/GeradorChave.h"
 #include "support/GeradorFolha.h"

@@ -9,7 +9,7 @@
 #include "exchange/LinhasTroca.h"
 #include "exchange/PastasTroca.h"
 #include "exchange/TArqCargaSaldo.h"
-#include "exchange/TArqSolicitaSaldo.h"
+#include "exchange/TSolicitacaoSaldoRecisorio.h"
 #include "util/Caminhos.h"
 
 #include <QDir>

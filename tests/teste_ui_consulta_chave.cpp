@@ -3,7 +3,7 @@
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqChaveIdentificacao.h"
-#include "reports/TRelOcorrenciaChave.h"
+#include "reports/TRelOcorrenciaChaveIdentificacao.h"
 #include "support/BancoTeste.h"
 #include "support/DialogosReais.h"
 #include "support/GeradorChave.h"

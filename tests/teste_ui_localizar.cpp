@@ -5,7 +5,7 @@
 #include "model/TModeloArvore.h"
 #include "model/TModeloLocalizar.h"
 #include "model/TPesquisaLocalizar.h"
-#include "model/TextoLocalizar.h"
+#include "model/TTextoLocalizar.h"
 #include "support/BancoTeste.h"
 #include "support/ValoresHostis.h"
 #include "ui/TComandosPrincipal.h"

@@ -1,7 +1,7 @@
 // The balance request window and the confirmation of waiting balances.
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
-#include "exchange/TArqSolicitaSaldo.h"
+#include "exchange/TSolicitacaoSaldoRecisorio.h"
 #include "exchange/TArqCargaSaldo.h"
 #include "model/TArvore.h"
 #include "support/ArquivoSaldoTeste.h"

@@ -1,6 +1,6 @@
 #include "ui/ImportacaoFolha.h"
 
-#include "exchange/TArqSolicitaSaldo.h"
+#include "exchange/TSolicitacaoSaldoRecisorio.h"
 #include "model/TInconsistencia.h"
 #include "reports/TRelInconsistencia.h"
 #include "ui/TVisualizacaoRelatorio.h"

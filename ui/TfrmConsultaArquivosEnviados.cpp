@@ -4,7 +4,7 @@
 #include "app/TContexto.h"
 #include "exchange/TNovaTransmissao.h"
 #include "model/TModeloTabela.h"
-#include "model/TextoLocalizar.h"
+#include "model/TTextoLocalizar.h"
 #include "reports/TRelEnvios.h"
 #include "ui/GradesConsulta.h"
 #include "ui/TVisualizacaoRelatorio.h"

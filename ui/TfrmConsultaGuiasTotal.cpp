@@ -3,7 +3,7 @@
 #include "app/ComandosConsulta.h"
 #include "app/TContexto.h"
 #include "model/TModeloTabela.h"
-#include "model/TextoLocalizar.h"
+#include "model/TTextoLocalizar.h"
 #include "reports/FormatosRelatorio.h"
 #include "reports/TRelGuiaTotalizadora.h"
 #include "reports/TRelPadraoRecolhimento.h"

@@ -5,7 +5,7 @@
 #include "db/EBancoDados.h"
 #include "model/ExclusaoSaldos.h"
 #include "model/TModeloTabela.h"
-#include "model/TextoLocalizar.h"
+#include "model/TTextoLocalizar.h"
 #include "reports/TRelSaldos.h"
 #include "ui/GradesConsulta.h"
 #include "ui/RecarregarArvore.h"

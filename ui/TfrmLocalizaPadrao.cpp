@@ -1,6 +1,6 @@
 #include "ui/TfrmLocalizaPadrao.h"
 
-#include "model/TextoLocalizar.h"
+#include "model/TTextoLocalizar.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

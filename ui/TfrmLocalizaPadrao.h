@@ -11,7 +11,7 @@ class QPushButton;
 
 // Base of the simple search dialogs ("Localizar ..."): they collect one value
 // and hand it back as a search text, a key followed by the value (see
-// model/TextoLocalizar.h); the listing windows apply it to their own rows.
+// model/TTextoLocalizar.h); the listing windows apply it to their own rows.
 // At most one of inscription and name is filled: typing in one empties the other.
 class TfrmLocalizaPadrao : public QDialog {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/TArqSolicitaReenvio.h"
+#include "exchange/TSolicitacaoReenvio.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>

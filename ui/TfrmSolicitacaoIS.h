@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/TArqSolicitaSaldo.h"
+#include "exchange/TSolicitacaoSaldoRecisorio.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "app/cli/TComandoReenvio.h"
 
 #include "app/TContexto.h"
-#include "exchange/TArqSolicitaReenvio.h"
+#include "exchange/TSolicitacaoReenvio.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;

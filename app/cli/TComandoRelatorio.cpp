@@ -9,7 +9,7 @@
 #include "reports/TRelEnvios.h"
 #include "reports/TRelGuiaTotalizadora.h"
 #include "reports/TRelInconsistencia.h"
-#include "reports/TRelOcorrenciaChave.h"
+#include "reports/TRelOcorrenciaChaveIdentificacao.h"
 #include "reports/TRelPadraoRecolhimento.h"
 #include "reports/TRelSaldos.h"
 #include "util/ArquivosSeguros.h"

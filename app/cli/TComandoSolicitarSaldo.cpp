@@ -1,7 +1,7 @@
 #include "app/cli/TComandoSolicitarSaldo.h"
 
 #include "app/TContexto.h"
-#include "exchange/TArqSolicitaSaldo.h"
+#include "exchange/TSolicitacaoSaldoRecisorio.h"
 #include "util/TUtilitarios.h"
 
 #include <optional>

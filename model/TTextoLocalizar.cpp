@@ -1,4 +1,4 @@
-#include "model/TextoLocalizar.h"
+#include "model/TTextoLocalizar.h"
 
 #include "db/TClientDataSet.h"
 #include "util/ENegocio.h"

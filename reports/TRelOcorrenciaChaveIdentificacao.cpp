@@ -1,4 +1,4 @@
-#include "reports/TRelOcorrenciaChave.h"
+#include "reports/TRelOcorrenciaChaveIdentificacao.h"
 
 #include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"

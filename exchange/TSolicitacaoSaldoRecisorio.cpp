@@ -1,4 +1,4 @@
-#include "exchange/TArqSolicitaSaldo.h"
+#include "exchange/TSolicitacaoSaldoRecisorio.h"
 
 #include "db/ConsultasBanco.h"
 #include "db/TIbxUtils.h"

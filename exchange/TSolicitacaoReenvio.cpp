@@ -1,4 +1,4 @@
-#include "exchange/TArqSolicitaReenvio.h"
+#include "exchange/TSolicitacaoReenvio.h"
 
 #include "db/ConsultasBanco.h"
 #include "db/TIbxUtils.h"
