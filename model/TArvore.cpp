@@ -76,6 +76,32 @@ const QString ConsultaPendentes = QStringLiteral(
     "NU_EMPREGADO_VORNA_ALT_CDSTL FROM VTQTBG05_ALTERACAO_CADASTRAL "
     "WHERE NU_TIPO_ALTERACAO = 406 AND IC_CONFIRMACAO = 'N'");
 
+// A tree left half built: records without a node go last.
+void OrdenarAvulsos(TArrArvore& registros, const TNoArvore& topo)
+{
+    // Records move between owners, never through raw pointers: nothing leaks
+    // whatever fails on the way.
+    std::unordered_map<const TRecArvore*, size_t> posicao;
+    posicao.reserve(registros.size());
+    for (size_t i = 0; i < registros.size(); ++i)
+        posicao.emplace(registros[i].get(), i);
+    TArrArvore ordenados;
+    ordenados.reserve(registros.size());
+    std::vector<const TNoArvore*> pilha{&topo};
+    while (!pilha.empty()) {
+        const TNoArvore* no = pilha.back();
+        pilha.pop_back();
+        if (no->Registro)
+            ordenados.push_back(std::move(registros[posicao.at(no->Registro)]));
+        for (auto f = no->Filhos.rbegin(); f != no->Filhos.rend(); ++f)
+            pilha.push_back(f->get());
+    }
+    for (auto& r : registros)
+        if (r)
+            ordenados.push_back(std::move(r));
+    registros = std::move(ordenados);
+}
+
 struct TLinhaEmpresa {
     int Tipo = 0;
     qint64 Inscricao = 0;
@@ -363,27 +389,27 @@ void TArvore::ConcluirMontagem()
 // followed by its workers in alphabetical order, each followed by its changes.
 void TArvore::OrdenarRegistros()
 {
-    // Records move between owners, never through raw pointers: nothing leaks
-    // whatever fails on the way.
-    std::unordered_map<const TRecArvore*, size_t> posicao;
-    posicao.reserve(FRegistros.size());
-    for (size_t i = 0; i < FRegistros.size(); ++i)
-        posicao.emplace(FRegistros[i].get(), i);
-    TArrArvore ordenados;
-    ordenados.reserve(FRegistros.size());
+    std::vector<TRecArvore*> ordem;
+    ordem.reserve(FRegistros.size());
     std::vector<const TNoArvore*> pilha{&FTopo};
     while (!pilha.empty()) {
         const TNoArvore* no = pilha.back();
         pilha.pop_back();
         if (no->Registro)
-            ordenados.push_back(std::move(FRegistros[posicao.at(no->Registro)]));
+            ordem.push_back(no->Registro);
         for (auto f = no->Filhos.rbegin(); f != no->Filhos.rend(); ++f)
             pilha.push_back(f->get());
     }
+    if (ordem.size() != FRegistros.size()) {
+        OrdenarAvulsos(FRegistros, FTopo);
+        return;
+    }
+    // Each record has its one node, so the walk met each once; nothing below
+    // can fail, so no record is ever without an owner.
     for (auto& r : FRegistros)
-        if (r)
-            ordenados.push_back(std::move(r));
-    FRegistros = std::move(ordenados);
+        r.release();
+    for (size_t i = 0; i < ordem.size(); ++i)
+        FRegistros[i].reset(ordem[i]);
 }
 
 std::unique_ptr<TNoArvore> TArvore::CriarNo(TNoArvore* pai, TRecArvore* registro, const QString& texto)
