@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -63,6 +64,8 @@ TExecucao Rodar(BancoTeste& b, const QString& programa, const QStringList& argum
                    .arg(programa, argumentos.join(u' '), QString::fromUtf8(p.readAllStandardOutput()),
                         QString::fromUtf8(p.readAllStandardError())));
     const double segundos = relogio.nsecsElapsed() / 1e9;
+    std::fprintf(stderr, "%s %s: %.3f s\n", qPrintable(QFileInfo(programa).fileName()),
+                 qPrintable(argumentos.value(0)), segundos);
     b.Conectar();
     return {segundos, QString::fromUtf8(p.readAllStandardOutput())};
 }
