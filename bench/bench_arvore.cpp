@@ -1,24 +1,29 @@
-// The navigation tree of an accounting office: 500 companies with 100 bonds
-// each (50,000 bonds), a fifth of them with a balance account and some with a
-// second account and a pending name divergence. Measures the rebuild with the
-// view attached until it has painted, a rename, and scrolling.
+// The navigation tree of an accounting office: companies with 100 bonds each
+// (50,000 bonds unless told), a fifth of them with a balance account and some
+// with a second account and a pending name divergence. Measures the rebuild
+// with the view attached until it has painted, the main window opening until
+// it has painted, a rename, and scrolling.
 //
-//   ./bench_arvore [--benchmark_repetitions=3]
+//   ./bench_arvore [--vinculos=200000] [--benchmark_repetitions=3]
+#include "app/TContexto.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TArvore.h"
 #include "support/BancoTeste.h"
 #include "ui/ImagensArvore.h"
+#include "ui/TInterfaceQt.h"
+#include "ui/TfrmPrincipal.h"
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
+#include <cstring>
 
 namespace {
 
-constexpr int Empresas = 500;
+int Empresas = 500;
 constexpr int VinculosPorEmpresa = 100;
 constexpr qint64 PrimeiroPIS = 10000000000LL;
 constexpr int LoteSQL = 150;
@@ -152,6 +157,29 @@ void MontarArvoreComVista(benchmark::State& estado)
 }
 BENCHMARK(MontarArvoreComVista)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// What the operator waits for at start-up: the window built, its tree read
+// and the first screen painted.
+void AbrirJanelaPrincipal(benchmark::State& estado)
+{
+    TEscritorio& e = Escritorio();
+    TInterfaceQt interface;
+    DefinirInterfaceUsuario(&interface);
+    for (auto _ : estado) {
+        TfrmPrincipal janela(e.banco.Contexto());
+        janela.Inicializar();
+        janela.Mostrar();
+        QApplication::processEvents();
+        janela.repaint();
+        estado.PauseTiming();
+        janela.close();
+        QApplication::processEvents();
+        estado.ResumeTiming();
+    }
+    DefinirInterfaceUsuario(nullptr);
+    estado.counters["registros"] = e.banco.Contexto().Arvore().Quantidade();
+}
+BENCHMARK(AbrirJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void RenomearTrabalhador(benchmark::State& estado)
 {
     TEscritorio& e = Escritorio();
@@ -169,7 +197,7 @@ void RenomearTrabalhador(benchmark::State& estado)
 }
 BENCHMARK(RenomearTrabalhador)->Unit(benchmark::kMicrosecond);
 
-// Every company open (50,500 rows shown), then one page down per iteration.
+// Every company open (every bond shown), then one page down per iteration.
 void RolarPagina(benchmark::State& estado)
 {
     TEscritorio& e = Escritorio();
@@ -193,6 +221,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--vinculos=", 11) == 0) {
+            Empresas = std::max(1, std::atoi(argv[i] + 11) / VinculosPorEmpresa);
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

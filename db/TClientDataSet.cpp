@@ -118,6 +118,14 @@ void TClientDataSet::AdicionarLinha(std::vector<TValorCampo> valores)
     FLinhas.push_back(std::move(valores));
 }
 
+void TClientDataSet::TrocarLinha(std::vector<TValorCampo>& valores)
+{
+    valores.resize(FCampos.size());
+    FLinhas.resize(1);
+    FLinhas.front().swap(valores);
+    FAtual = 0;
+}
+
 int TClientDataSet::IndiceCampo(const QString& nome) const { return FIndices.value(nome.toUpper(), -1); }
 
 bool TClientDataSet::ExisteCampoExato(const QString& nome) const

@@ -58,6 +58,9 @@ public:
     // keep their own in-memory tables).
     void DefinirCampos(std::vector<TDefinicaoCampo> campos);
     void AdicionarLinha(std::vector<TValorCampo> valores);
+    // Makes `valores` the only row, current, and hands back the old row's
+    // storage in `valores`: a cursor walks many rows through two buffers.
+    void TrocarLinha(std::vector<TValorCampo>& valores);
 
     int FieldCount() const { return static_cast<int>(FCampos.size()); }
     const TDefinicaoCampo& Definicao(int indice) const { return FCampos.at(indice); }

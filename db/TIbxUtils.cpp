@@ -429,9 +429,12 @@ struct TIbxUtils::Impl {
         }
     }
 
-    std::unique_ptr<TClientDataSet> Consultar(ThrowStatusWrapper* s, const QString& sql, const TParametros& parametros)
+    // Each row of the query in turn: `campos` hears the columns once, then
+    // `linha` gets each row's values in a vector it may keep or swap.
+    template <typename C, typename L>
+    void Percorrer(ThrowStatusWrapper* s, const QString& sql, const TParametros& parametros, C&& campos, L&& linha)
     {
-        return ComComando(s, sql, [&](IStatement* stmt) {
+        ComComando(s, sql, [&](IStatement* stmt) {
             const TMensagemEntrada entrada(s, stmt, parametros);
             IMessageMetadata* meta = stmt->getOutputMetadata(s);
             struct LiberarMeta {
@@ -440,7 +443,7 @@ struct TIbxUtils::Impl {
             } liberarMeta{meta};
 
             const unsigned n = meta->getCount(s);
-            std::vector<TDefinicaoCampo> campos;
+            std::vector<TDefinicaoCampo> definicoes;
             std::vector<Coluna> colunas;
             for (unsigned i = 0; i < n; ++i) {
                 Coluna c{meta->getType(s, i) & ~1u, meta->getScale(s, i),      meta->getLength(s, i),
@@ -448,29 +451,37 @@ struct TIbxUtils::Impl {
                 QString nome = QString::fromUtf8(meta->getAlias(s, i));
                 if (nome.isEmpty())
                     nome = QString::fromUtf8(meta->getField(s, i));
-                campos.push_back({nome, TipoDe(c.tipo, c.escala)});
+                definicoes.push_back({nome, TipoDe(c.tipo, c.escala)});
                 colunas.push_back(c);
             }
-            auto resultado = std::make_unique<TClientDataSet>(std::move(campos));
+            campos(std::move(definicoes));
 
             std::vector<unsigned char> buffer(meta->getMessageLength(s));
             IResultSet* rs = stmt->openCursor(s, tra, entrada.Metadados(), entrada.Dados(), meta, 0);
             try {
+                std::vector<TValorCampo> valores;
                 while (rs->fetchNext(s, buffer.data()) == IStatus::RESULT_OK) {
-                    std::vector<TValorCampo> valores;
-                    valores.reserve(n);
-                    for (const Coluna& c : colunas)
-                        valores.push_back(Valor(s, c, buffer.data()));
-                    resultado->AdicionarLinha(std::move(valores));
+                    valores.resize(n);
+                    for (unsigned i = 0; i < n; ++i)
+                        valores[i] = Valor(s, colunas[i], buffer.data());
+                    linha(valores);
                 }
                 rs->close(s);
             } catch (...) {
                 rs->release();
                 throw;
             }
-            resultado->First();
-            return resultado;
         });
+    }
+
+    std::unique_ptr<TClientDataSet> Consultar(ThrowStatusWrapper* s, const QString& sql, const TParametros& parametros)
+    {
+        auto resultado = std::make_unique<TClientDataSet>();
+        Percorrer(
+            s, sql, parametros, [&](std::vector<TDefinicaoCampo> campos) { resultado->DefinirCampos(std::move(campos)); },
+            [&](std::vector<TValorCampo>& valores) { resultado->AdicionarLinha(std::move(valores)); });
+        resultado->First();
+        return resultado;
     }
 
     qint64 Executar(ThrowStatusWrapper* s, const QString& sql, const TParametros& parametros)
@@ -712,6 +723,28 @@ std::unique_ptr<TClientDataSet> TIbxUtils::Consultar(const QString& sql, const T
                      nullptr);
         }
         return resultado;
+    });
+}
+
+void TIbxUtils::PercorrerQuery(const QString& sql, const TParametros& parametros,
+                               const std::function<void(const TClientDataSet&)>& linha)
+{
+    const QString textoLog = LogSQL ? ComandoComValores(sql, parametros) : QString();
+    NaTransacao(textoLog, [&] {
+        TClientDataSet atual;
+        NomeandoConflito(sql, [&] {
+            ComStatus([&](ThrowStatusWrapper* s) {
+                d->Percorrer(
+                    s, sql, parametros, [&](std::vector<TDefinicaoCampo> campos) { atual.DefinirCampos(std::move(campos)); },
+                    [&](std::vector<TValorCampo>& valores) {
+                        atual.TrocarLinha(valores);
+                        linha(atual);
+                    });
+            });
+        });
+        if (LogSQL)
+            WriteLog(textoLog, nullptr);
+        return 0;
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class EBancoDados;
@@ -30,6 +31,11 @@ public:
     void StartTransaction() override;
     std::unique_ptr<TClientDataSet> OpenQuery(const QString& sql) override;
     std::unique_ptr<TClientDataSet> OpenQuery(const QString& sql, const TParametros& parametros);
+    // The rows of a query one at a time, none kept: `linha` sees a set
+    // holding the current row only. For reads of more rows than are worth
+    // keeping twice (the navigation tree of a large office).
+    void PercorrerQuery(const QString& sql, const TParametros& parametros,
+                        const std::function<void(const TClientDataSet&)>& linha);
 
     // Runs a statement that returns no rows (INSERT, UPDATE, DELETE, DDL) with
     // its values; the number of rows it inserted, changed or deleted.

@@ -1,12 +1,15 @@
 #include "model/TArvore.h"
 
 #include "db/ParametrosSql.h"
+#include "db/TClientDataSet.h"
 #include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
 #include "util/ENegocio.h"
 #include "util/Exception.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -52,179 +55,263 @@ int EstadoResumo(const TNoArvore* empresa)
     return algum && !aberto ? 2 : 0;
 }
 
-// One row per company, bond and balance account, grouped by company and bond;
-// the nodes are sorted by name afterwards, so the query needs no text order.
-const QString ConsultaMontagem = QStringLiteral(
-    "SELECT E.NU_TIPO_INSO_EMPRA, E.NU_INSCRICAO, E.NO_RAZAO_SOCIAL, COALESCE(V.NU_PIS, 0) AS NU_PIS, "
-    "T.NO_EMPREGADO, COALESCE(V.IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO, E.IC_ESTADO_EMPRESA, "
-    "V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO, V.IC_VALIDACAO_VINCULO, C.NO_EMPREGADO AS NO_EMPREGADO_ALT_CAD, "
-    "CASE WHEN C.NU_PIS IS NULL THEN -1 ELSE COALESCE(C.NU_SITUACAO_CONTA_EMPRESA, 0) END "
-    "AS NU_SITUACAO_CONTA_EMPRESA, "
-    "CASE WHEN C.NU_PIS IS NULL THEN -1 ELSE COALESCE(C.NU_SITUACAO_CONTA_EMPREGADO, 0) END "
-    "AS NU_SITUACAO_CONTA_EMPREGADO, "
-    "CASE WHEN C.NU_PIS IS NULL THEN 'S' WHEN EXISTS (SELECT 1 FROM VTQTBG05_ALTERACAO_CADASTRAL A "
-    "WHERE A.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND A.NU_INSCRICAO = V.NU_INSCRICAO "
-    "AND A.NU_PIS = V.NU_PIS AND A.NU_CATEGORIA = V.NU_CATEGORIA "
-    "AND A.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO AND A.NU_TIPO_ALTERACAO = 406 "
-    "AND A.IC_CONFIRMACAO = 'N' AND A.NU_EMPREGADO_VORNA_ALT_CDSTL = C.NU_EMPREGADO_VORNA) "
-    "THEN 'N' ELSE 'S' END AS IC_CONFIRMACAO "
-    "FROM VTQTBG02_EMPRESA E "
-    "LEFT JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON V.NU_TIPO_INSO_EMPRA = E.NU_TIPO_INSO_EMPRA "
-    "AND V.NU_INSCRICAO = E.NU_INSCRICAO "
-    "LEFT JOIN VTQTBG03_EMPREGADO T ON T.NU_PIS = V.NU_PIS "
-    "LEFT JOIN VTQTBG10_CONTA_EMPREGADO_FGTS C ON C.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA "
-    "AND C.NU_INSCRICAO = V.NU_INSCRICAO AND C.NU_PIS = V.NU_PIS AND C.NU_CATEGORIA = V.NU_CATEGORIA "
-    "AND C.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO "
-    "ORDER BY 1, 2, 4, 8, 9, 13");
+// The tree is read table by table, each in one query without joins, and
+// joined in memory by key: every table is scanned once in its own order, no
+// row repeats its company, and the nodes are put in name order afterwards.
+const QString ConsultaEmpresas =
+    QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA "
+                   "FROM VTQTBG02_EMPRESA ORDER BY 1, 2");
+const QString ConsultaVinculos = QStringLiteral(
+    "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+    "COALESCE(IC_ESTADO_MOVIMENTO, 0), IC_VALIDACAO_VINCULO FROM VTQTBG04_VINCULO_EMPREGATICIO");
+const QString ConsultaNomes = QStringLiteral("SELECT NU_PIS, NO_EMPREGADO FROM VTQTBG03_EMPREGADO");
+const QString ConsultaContas = QStringLiteral(
+    "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NO_EMPREGADO, "
+    "COALESCE(NU_SITUACAO_CONTA_EMPRESA, 0), COALESCE(NU_SITUACAO_CONTA_EMPREGADO, 0), NU_EMPREGADO_VORNA "
+    "FROM VTQTBG10_CONTA_EMPREGADO_FGTS");
+// A pending name divergence: a change of kind 406 still unconfirmed, for the
+// account of that operator number.
+const QString ConsultaPendentes = QStringLiteral(
+    "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+    "NU_EMPREGADO_VORNA_ALT_CDSTL FROM VTQTBG05_ALTERACAO_CADASTRAL "
+    "WHERE NU_TIPO_ALTERACAO = 406 AND IC_CONFIRMACAO = 'N'");
+
+// A tree left half built: records without a node go last.
+void OrdenarAvulsos(TArrArvore& registros, const TNoArvore& topo)
+{
+    // Records move between owners, never through raw pointers: nothing leaks
+    // whatever fails on the way.
+    std::unordered_map<const TRecArvore*, size_t> posicao;
+    posicao.reserve(registros.size());
+    for (size_t i = 0; i < registros.size(); ++i)
+        posicao.emplace(registros[i].get(), i);
+    TArrArvore ordenados;
+    ordenados.reserve(registros.size());
+    std::vector<const TNoArvore*> pilha{&topo};
+    while (!pilha.empty()) {
+        const TNoArvore* no = pilha.back();
+        pilha.pop_back();
+        if (no->Registro)
+            ordenados.push_back(std::move(registros[posicao.at(no->Registro)]));
+        for (auto f = no->Filhos.rbegin(); f != no->Filhos.rend(); ++f)
+            pilha.push_back(f->get());
+    }
+    for (auto& r : registros)
+        if (r)
+            ordenados.push_back(std::move(r));
+    registros = std::move(ordenados);
+}
+
+struct TLinhaEmpresa {
+    int Tipo = 0;
+    qint64 Inscricao = 0;
+    QString Nome, Estado;
+};
+
+struct TLinhaConta {
+    QString Nome;
+    int SituacaoEmpresa = 0, SituacaoEmpregado = 0;
+    qint64 Numero = 0;     // the operator's number of the account
+    bool TemNumero = false;
+    bool Pendente = false; // a name divergence waits for the operator's answer
+};
+
+struct TLinhaVinculo {
+    TChaveVinculo Chave;
+    int Empresa = 0; // index into the companies
+    QString Nome;
+    int Estado = 0;
+    bool Inconsistente = false;
+    std::vector<TLinhaConta> Contas;
+};
+
+// Company then bond key, the order the nodes are made in (equal names keep it).
+bool AntesVinculo(const TLinhaVinculo& a, const TLinhaVinculo& b)
+{
+    return std::tie(a.Empresa, a.Chave.PIS, a.Chave.Categoria, a.Chave.DataAdmissao)
+        < std::tie(b.Empresa, b.Chave.PIS, b.Chave.Categoria, b.Chave.DataAdmissao);
+}
+
+QString Texto(const TClientDataSet& d, int coluna) { return d.Fields(coluna).AsString().trimmed(); }
+qint64 Numero(const TClientDataSet& d, int coluna) { return d.Fields(coluna).AsInt64(); }
+
+TChaveVinculo LerChave(const TClientDataSet& d)
+{
+    return {static_cast<int>(Numero(d, 0)), Numero(d, 1), Numero(d, 2), static_cast<int>(Numero(d, 3)),
+            d.Fields(4).AsDateTime()};
+}
 
 } // namespace
 
-// One pass over the rows of the building query.
+// The three levels read, then the nodes made: root, companies in key order,
+// each followed by its bonds in key order with their name divergences.
 class TArvore::TMontagem {
 public:
-    TMontagem(TArvore& arvore, TClientDataSet& ds) : A(arvore), D(ds)
+    TMontagem(TArvore& arvore, const TProgresso& progresso) : A(arvore), FProgresso(progresso) {}
+
+    // One snapshot for the three queries.
+    void Ler(TIbxUtils& banco)
     {
-        for (const char* nome :
-             {"NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NO_RAZAO_SOCIAL", "NU_PIS", "NO_EMPREGADO", "IC_ESTADO_MOVIMENTO",
-              "IC_ESTADO_EMPRESA", "NU_CATEGORIA", "DT_ADMISSAO_VINCULO", "IC_VALIDACAO_VINCULO",
-              "NO_EMPREGADO_ALT_CAD", "NU_SITUACAO_CONTA_EMPRESA", "NU_SITUACAO_CONTA_EMPREGADO", "IC_CONFIRMACAO"})
-            FCol.push_back(D.IndiceCampo(QLatin1String(nome)));
+        TUnidadeTrabalho unidade(banco);
+        banco.PercorrerQuery(ConsultaEmpresas, {}, [this](const TClientDataSet& d) { LerEmpresa(d); });
+        banco.PercorrerQuery(ConsultaVinculos, {}, [this](const TClientDataSet& d) { LerVinculo(d); });
+        std::sort(FVinculos.begin(), FVinculos.end(), AntesVinculo);
+        LerNomes(banco);
+        banco.PercorrerQuery(ConsultaContas, {}, [this](const TClientDataSet& d) { LerConta(d); });
+        banco.PercorrerQuery(ConsultaPendentes, {}, [this](const TClientDataSet& d) { LerPendente(d); });
+        unidade.Confirmar();
     }
+
+    bool Vazia() const { return FEmpresas.empty(); }
+    size_t QuantidadeRegistros() const { return FEmpresas.size() + FVinculos.size() + FContas + 1; }
 
     // False when there is neither a responsible party nor one that is also a company.
     bool AdicionarRaiz()
     {
-        int linha = -1;
-        for (const QString& estado : {TipoNo::Responsavel, TipoNo::Ambos}) {
-            for (D.First(); linha < 0 && !D.Eof(); D.Next())
-                if (Texto(EstadoEmpresa) == estado)
-                    linha = D.RecNo();
-            if (linha >= 0)
-                break;
-        }
-        if (linha < 0)
-            return false;
-        D.MoverPara(linha);
-        FRaiz = Anexar(A.Topo(), RegistroEmpresa(Texto(EstadoEmpresa)), Texto(RazaoSocial));
-        FRaiz->Registro->SituacaoConta = -1;
-        return true;
+        for (const QString& estado : {TipoNo::Responsavel, TipoNo::Ambos})
+            for (const TLinhaEmpresa& e : FEmpresas)
+                if (e.Estado == estado) {
+                    FRaiz = A.AnexarNo(A.Topo(), RegistroEmpresa(e), e.Nome);
+                    return true;
+                }
+        return false;
     }
 
-    void Percorrer(const TProgresso& progresso)
+    void AdicionarEmpresas()
     {
-        for (D.First(); !D.Eof(); D.Next()) {
-            if (progresso)
-                progresso();
-            Linha();
+        size_t v = 0;
+        for (int i = 0; i < static_cast<int>(FEmpresas.size()); ++i) {
+            const TLinhaEmpresa& e = FEmpresas[size_t(i)];
+            if (!EhEmpresa(e.Estado))
+                continue;
+            TNoArvore* empresa = A.AnexarNo(FRaiz, RegistroEmpresa(e), e.Nome);
+            for (; v < FVinculos.size() && FVinculos[v].Empresa == i; ++v)
+                AdicionarTrabalhador(empresa, FVinculos[v]);
         }
     }
 
 private:
-    enum Coluna {
-        Tipo,
-        Inscricao,
-        RazaoSocial,
-        PIS,
-        NomeEmpregado,
-        EstadoMovimento,
-        EstadoEmpresa,
-        Categoria,
-        Admissao,
-        Validacao,
-        NomeAlteracao,
-        SituacaoEmpresa,
-        SituacaoEmpregado,
-        Confirmacao
-    };
     TArvore& A;
-    TClientDataSet& D;
-    std::vector<int> FCol;
+    const TProgresso& FProgresso;
+    std::vector<TLinhaEmpresa> FEmpresas; // in key order
+    QHash<std::pair<int, qint64>, int> FIndiceEmpresa;
+    std::vector<TLinhaVinculo> FVinculos; // of companies shown, sorted by AntesVinculo
+    size_t FContas = 0;
     TNoArvore* FRaiz = nullptr;
-    TNoArvore* FEmpresa = nullptr;
-    TNoArvore* FTrabalhador = nullptr;
-    bool FTemEmpresa = false;
-    int FTipo = 0;
-    qint64 FInscricao = 0;
-    TChaveVinculo FVinculo;
 
-    TField Campo(Coluna c) const { return D.Fields(FCol[c]); }
-    QString Texto(Coluna c) const { return Campo(c).AsString().trimmed(); }
-    qint64 Numero(Coluna c) const { return Campo(c).AsInt64(); }
+    static bool EhEmpresa(const QString& estado) { return estado == TipoNo::Ambos || estado == TipoNo::Empresa; }
 
-    void Linha()
+    void Avancar()
     {
-        const int tipo = static_cast<int>(Numero(Tipo));
-        const qint64 inscricao = Numero(Inscricao);
-        const TChaveVinculo vinculo{tipo, inscricao, Numero(PIS), static_cast<int>(Numero(Categoria)),
-                                    Campo(Admissao).AsDateTime()};
-        if (!FTemEmpresa || tipo != FTipo || inscricao != FInscricao) {
-            FTemEmpresa = true;
-            FTipo = tipo;
-            FInscricao = inscricao;
-            FTrabalhador = nullptr;
-            const QString estado = Texto(EstadoEmpresa);
-            FEmpresa = estado == TipoNo::Ambos || estado == TipoNo::Empresa
-                ? Anexar(FRaiz, RegistroEmpresa(estado), Texto(RazaoSocial))
-                : nullptr;
-        } else if (FTrabalhador && MesmoVinculo(vinculo)) {
-            AdicionarAlteracao();
+        if (FProgresso)
+            FProgresso();
+    }
+
+    void LerEmpresa(const TClientDataSet& d)
+    {
+        Avancar();
+        TLinhaEmpresa e{static_cast<int>(Numero(d, 0)), Numero(d, 1), Texto(d, 2), Texto(d, 3)};
+        FIndiceEmpresa.insert({e.Tipo, e.Inscricao}, static_cast<int>(FEmpresas.size()));
+        FEmpresas.push_back(std::move(e));
+    }
+
+    // Bonds of a company that is not shown (or of none) are left out.
+    void LerVinculo(const TClientDataSet& d)
+    {
+        Avancar();
+        const TChaveVinculo chave = LerChave(d);
+        const auto e = FIndiceEmpresa.constFind({chave.TipoInscricao, chave.Inscricao});
+        if (e == FIndiceEmpresa.cend() || chave.PIS == 0 || !EhEmpresa(FEmpresas[size_t(*e)].Estado))
             return;
+        FVinculos.push_back({chave, *e, QString(), static_cast<int>(Numero(d, 5)),
+                             Texto(d, 6) == QLatin1String("S"), {}});
+    }
+
+    // The workers' names, by PIS, for the bonds read.
+    void LerNomes(TIbxUtils& banco)
+    {
+        std::unordered_map<qint64, QString> nomes;
+        nomes.reserve(FVinculos.size());
+        banco.PercorrerQuery(ConsultaNomes, {}, [&](const TClientDataSet& d) {
+            Avancar();
+            nomes.emplace(Numero(d, 0), Texto(d, 1));
+        });
+        for (TLinhaVinculo& v : FVinculos)
+            if (const auto n = nomes.find(v.Chave.PIS); n != nomes.end())
+                v.Nome = n->second;
+    }
+
+    // The bond read with that key, or null.
+    TLinhaVinculo* Vinculo(const TChaveVinculo& chave)
+    {
+        const auto e = FIndiceEmpresa.constFind({chave.TipoInscricao, chave.Inscricao});
+        if (e == FIndiceEmpresa.cend())
+            return nullptr;
+        TLinhaVinculo alvo;
+        alvo.Chave = chave;
+        alvo.Empresa = *e;
+        const auto v = std::lower_bound(FVinculos.begin(), FVinculos.end(), alvo, AntesVinculo);
+        return v == FVinculos.end() || AntesVinculo(alvo, *v) ? nullptr : &*v;
+    }
+
+    void LerConta(const TClientDataSet& d)
+    {
+        Avancar();
+        if (TLinhaVinculo* v = Vinculo(LerChave(d))) {
+            v->Contas.push_back({Texto(d, 5), static_cast<int>(Numero(d, 6)), static_cast<int>(Numero(d, 7)),
+                                 Numero(d, 8), !d.Fields(8).IsNull(), false});
+            ++FContas;
         }
-        if (!FEmpresa)
-            return;
-        // The company's accounts all carry its situation; a worker without
-        // one must not hide it.
-        if (FEmpresa->Registro->SituacaoConta < 0)
-            FEmpresa->Registro->SituacaoConta = static_cast<int>(Numero(SituacaoEmpresa));
-        if (vinculo.PIS != 0)
-            AdicionarTrabalhador(vinculo);
     }
 
-    bool MesmoVinculo(const TChaveVinculo& v) const
+    void LerPendente(const TClientDataSet& d)
     {
-        return v.PIS == FVinculo.PIS && v.Categoria == FVinculo.Categoria
-            && MesmoDia(v.DataAdmissao, FVinculo.DataAdmissao);
+        Avancar();
+        if (d.Fields(5).IsNull())
+            return;
+        if (TLinhaVinculo* v = Vinculo(LerChave(d)))
+            for (TLinhaConta& c : v->Contas)
+                if (c.TemNumero && c.Numero == Numero(d, 5))
+                    c.Pendente = true;
     }
 
-    std::unique_ptr<TRecArvore> RegistroEmpresa(const QString& tipo) const
+    std::unique_ptr<TRecArvore> RegistroEmpresa(const TLinhaEmpresa& e) const
     {
         auto r = std::make_unique<TRecArvore>();
-        r->TipoInscricao = static_cast<int>(Numero(Tipo));
-        r->Inscricao = Numero(Inscricao);
-        r->Tipo = tipo;
-        r->SituacaoConta = static_cast<int>(Numero(SituacaoEmpresa));
-        return r;
+        r->TipoInscricao = e.Tipo;
+        r->Inscricao = e.Inscricao;
+        r->Tipo = e.Estado;
+        return r; // the account situation comes with the first bond that has one
     }
 
-    std::unique_ptr<TRecArvore> RegistroVinculo(const TChaveVinculo& v, const QString& tipo) const
+    static std::unique_ptr<TRecArvore> RegistroVinculo(const TChaveVinculo& v, const QString& tipo, int situacao)
     {
         auto r = std::make_unique<TRecArvore>();
         static_cast<TChaveVinculo&>(*r) = v;
         r->Tipo = tipo;
-        r->SituacaoConta = static_cast<int>(Numero(SituacaoEmpregado));
+        r->SituacaoConta = situacao;
         return r;
     }
 
-    void AdicionarTrabalhador(const TChaveVinculo& v)
+    // The worker takes the lowest situation among its accounts; each of them
+    // whose name divergence is pending adds a change node, in that order.
+    void AdicionarTrabalhador(TNoArvore* empresa, TLinhaVinculo& v)
     {
-        auto r = RegistroVinculo(v, TipoNo::Trabalhador);
-        r->Estado = static_cast<int>(Numero(EstadoMovimento));
-        r->Inconsistente = Texto(Validacao) == QLatin1String("S");
-        FTrabalhador = Anexar(FEmpresa, std::move(r), Texto(NomeEmpregado));
-        FVinculo = v;
-        AdicionarAlteracao();
-    }
-
-    void AdicionarAlteracao()
-    {
-        if (Texto(Confirmacao) != QLatin1String("N"))
-            return;
-        Anexar(FTrabalhador, RegistroVinculo(FVinculo, TipoNo::Alteracao), Texto(NomeAlteracao));
-    }
-
-    TNoArvore* Anexar(TNoArvore* pai, std::unique_ptr<TRecArvore> registro, const QString& texto)
-    {
-        return A.AnexarNo(pai, std::move(registro), texto);
+        std::stable_sort(v.Contas.begin(), v.Contas.end(), [](const TLinhaConta& a, const TLinhaConta& b) {
+            return a.SituacaoEmpregado < b.SituacaoEmpregado;
+        });
+        const bool temConta = !v.Contas.empty();
+        // The company's accounts all carry its situation; a worker without
+        // one must not hide it.
+        if (temConta && empresa->Registro->SituacaoConta < 0)
+            empresa->Registro->SituacaoConta = v.Contas.front().SituacaoEmpresa;
+        auto r = RegistroVinculo(v.Chave, TipoNo::Trabalhador, temConta ? v.Contas.front().SituacaoEmpregado : -1);
+        r->Estado = v.Estado;
+        r->Inconsistente = v.Inconsistente;
+        TNoArvore* trabalhador = A.AnexarNo(empresa, std::move(r), v.Nome);
+        for (const TLinhaConta& c : v.Contas)
+            if (c.Pendente)
+                A.AnexarNo(trabalhador, RegistroVinculo(v.Chave, TipoNo::Alteracao, c.SituacaoEmpregado), c.Nome);
     }
 };
 
@@ -274,16 +361,16 @@ bool TArvore::MontarArvore(const TProgresso& progresso)
 
 bool TArvore::Montar(const TProgresso& progresso)
 {
-    auto ds = Utils->OpenQuery(ConsultaMontagem);
-    if (ds->IsEmpty())
+    TMontagem montagem(*this, progresso);
+    montagem.Ler(*Utils);
+    if (montagem.Vazia())
         return false;
-    FRegistros.reserve(ds->RecordCount() + 1);
-    TMontagem montagem(*this, *ds);
+    FRegistros.reserve(montagem.QuantidadeRegistros());
     if (!montagem.AdicionarRaiz()) {
         FErroMontagem = QStringLiteral("Não existe responsável cadastrado.");
         return false;
     }
-    montagem.Percorrer(progresso);
+    montagem.AdicionarEmpresas();
     return true;
 }
 
@@ -302,27 +389,27 @@ void TArvore::ConcluirMontagem()
 // followed by its workers in alphabetical order, each followed by its changes.
 void TArvore::OrdenarRegistros()
 {
-    // Records move between owners, never through raw pointers: nothing leaks
-    // whatever fails on the way.
-    std::unordered_map<const TRecArvore*, size_t> posicao;
-    posicao.reserve(FRegistros.size());
-    for (size_t i = 0; i < FRegistros.size(); ++i)
-        posicao.emplace(FRegistros[i].get(), i);
-    TArrArvore ordenados;
-    ordenados.reserve(FRegistros.size());
+    std::vector<TRecArvore*> ordem;
+    ordem.reserve(FRegistros.size());
     std::vector<const TNoArvore*> pilha{&FTopo};
     while (!pilha.empty()) {
         const TNoArvore* no = pilha.back();
         pilha.pop_back();
         if (no->Registro)
-            ordenados.push_back(std::move(FRegistros[posicao.at(no->Registro)]));
+            ordem.push_back(no->Registro);
         for (auto f = no->Filhos.rbegin(); f != no->Filhos.rend(); ++f)
             pilha.push_back(f->get());
     }
+    if (ordem.size() != FRegistros.size()) {
+        OrdenarAvulsos(FRegistros, FTopo);
+        return;
+    }
+    // Each record has its one node, so the walk met each once; nothing below
+    // can fail, so no record is ever without an owner.
     for (auto& r : FRegistros)
-        if (r)
-            ordenados.push_back(std::move(r));
-    FRegistros = std::move(ordenados);
+        r.release();
+    for (size_t i = 0; i < ordem.size(); ++i)
+        FRegistros[i].reset(ordem[i]);
 }
 
 std::unique_ptr<TNoArvore> TArvore::CriarNo(TNoArvore* pai, TRecArvore* registro, const QString& texto)

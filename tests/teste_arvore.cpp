@@ -412,6 +412,59 @@ TEST_F(MontagemArvore, FalhasDeixamAArvoreComoFicou)
     EXPECT_EQ(arvore.Raiz(), nullptr);
 }
 
+// The levels are read apart and joined by key: rows with no place in the
+// tree stay out, a worker's lowest account gives its situation while every
+// pending divergence still shows, and the company's situation comes with its
+// first bond (in key order) that has an account.
+TEST_F(MontagemArvore, LinhasSemLugarFicamForaESituacoesDaPrimeiraConta)
+{
+    Inserir(Responsavel, "RESPONSAVEL", "R");
+    Inserir(Padaria, "PADARIA", "E");
+    TIbxUtils& banco = b.Banco();
+    const auto vinculo = [&](qint64 inscricao, qint64 pis, const char* nome) {
+        banco.ExecuteSQL(QStringLiteral("UPDATE OR INSERT INTO VTQTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (?, ?)"),
+                         {Sql::Numero(pis), Sql::TextoLiteral(QString::fromLatin1(nome))});
+        banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                        "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) "
+                                        "VALUES (1, ?, ?, 1, '2015-01-02', 0)"),
+                         {Sql::Numero(inscricao), Sql::Numero(pis)});
+    };
+    const auto conta = [&](qint64 inscricao, qint64 pis, qint64 numero, int empresa, int empregado, bool pendente) {
+        const TParametros chave{Sql::Numero(inscricao), Sql::Numero(pis)};
+        banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG10_CONTA_EMPREGADO_FGTS (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                        "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_EMPREGADO_VORNA, NO_EMPREGADO, "
+                                        "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_CONTA_EMPRESA) "
+                                        "VALUES (1, ?, ?, 1, '2015-01-02', ?, ?, ?, ?)"),
+                         chave + TParametros{Sql::Numero(numero), Sql::TextoLiteral(QStringLiteral("NOME %1").arg(numero)),
+                                             Sql::Numero(empregado), Sql::Numero(empresa)});
+        if (pendente)
+            banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, "
+                                            "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+                                            "NU_TIPO_ALTERACAO, IC_CONFIRMACAO, NU_EMPREGADO_VORNA_ALT_CDSTL) "
+                                            "VALUES (1, ?, ?, 1, '2015-01-02', 406, 'N', ?)"),
+                             chave + TParametros{Sql::Numero(numero)});
+    };
+    vinculo(Responsavel, PISAlvaro, "DO RESPONSAVEL");   // its company is not shown
+    vinculo(Padaria, PISAlvaro, "ALVARO SEM CONTA");     // first by key, no account
+    vinculo(Padaria, PISEduardo, "EDUARDO DUAS CONTAS"); // two accounts
+    conta(Padaria, PISEduardo, 2, 3, 1, true);
+    conta(Padaria, PISEduardo, 1, 3, 0, false);
+    conta(Padaria, 12034567988LL, 3, 9, 0, true); // no such bond
+
+    ASSERT_TRUE(arvore.MontarArvore());
+    ASSERT_EQ(Textos(arvore.Raiz()), QStringList{QStringLiteral("PADARIA")});
+    const TNoArvore* padaria = arvore.Raiz()->Filhos.front().get();
+    EXPECT_EQ(padaria->Registro->SituacaoConta, 3);
+    EXPECT_EQ(Textos(padaria), (QStringList{QStringLiteral("ALVARO SEM CONTA"), QStringLiteral("EDUARDO DUAS CONTAS")}));
+    EXPECT_EQ(padaria->Filhos[0]->Registro->SituacaoConta, -1);
+    const TNoArvore* eduardo = padaria->Filhos[1].get();
+    EXPECT_EQ(eduardo->Registro->SituacaoConta, 0);
+    EXPECT_EQ(Textos(eduardo), QStringList{QStringLiteral("NOME 2")});
+    EXPECT_EQ(eduardo->Filhos[0]->Registro->SituacaoConta, 1);
+    EXPECT_EQ(eduardo->Filhos[0]->Registro->Tipo, TipoNo::Alteracao);
+    EXPECT_EQ(arvore.Quantidade(), 5) << "root, company, two workers and one change";
+}
+
 TEST(ChaveOrdenacao, IgnoraCaixaEAcentos)
 {
     EXPECT_EQ(TArvore::ChaveOrdenacao(QStringLiteral("Ágata Conceição")), QStringLiteral("AGATA CONCEICAO"));
