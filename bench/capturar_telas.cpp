@@ -45,17 +45,21 @@
 #include "ui/TfrmConsultaSaldoCarregadoIS.h"
 #include "ui/TfrmDadosComplementares.h"
 #include "ui/TfrmDetalhesRecolEmp.h"
+#include "ui/TfrmEntrada.h"
 #include "ui/TfrmEmpresas.h"
 #include "ui/TfrmFuncionarios.h"
 #include "ui/TfrmLocalizaPadrao.h"
 #include "ui/TfrmLocalizar.h"
 #include "ui/TfrmPrincipal.h"
+#include "ui/TfrmRelEmpregados.h"
 #include "ui/TfrmSaldoRecisorio.h"
+#include "ui/TfrmSelecaoEmpresa.h"
 #include "ui/TfrmSimulaMovimento.h"
 #include "ui/TraducoesQt.h"
 #include "util/FormatosRegionais.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -679,6 +683,34 @@ void CapturarTeclado(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
     QApplication::setActiveWindow(&janela);
 }
 
+// The workers' listing: the company selection, then its order dialog over it;
+// the first-run wizard's choices.
+void CapturarSelecaoEntrada(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
+{
+    QTimer::singleShot(700, [&r] {
+        r.Capturar("54_selecionar_empresas");
+        auto* selecao = qobject_cast<TfrmSelecaoEmpresa*>(QApplication::activeModalWidget());
+        if (!selecao)
+            return;
+        QTimer::singleShot(700, [&r] {
+            r.Capturar("55_ordem_trabalhadores");
+            if (QWidget* ordem = QApplication::activeModalWidget())
+                ordem->close();
+        });
+        selecao->SelecionarTodas()->setChecked(true);
+        selecao->BotaoImprimir()->click();
+        selecao->close();
+    });
+    TfrmSelecaoEmpresa::Abrir(banco.Contexto(), &janela);
+    QApplication::setActiveWindow(&janela);
+
+    TfrmEntrada entrada(banco.Contexto(), &janela);
+    entrada.show();
+    r.Capturar("56_entrada_opcoes");
+    entrada.close();
+    QApplication::setActiveWindow(&janela);
+}
+
 int Capturar(const QString& saida)
 {
     QDir().mkpath(saida);
@@ -783,6 +815,7 @@ int Capturar(const QString& saida)
     CapturarOcorrenciasChave(banco, janela, r);
     CapturarSimulacao(r, janela);
     CapturarTeclado(r, janela, banco);
+    CapturarSelecaoEntrada(r, janela, banco);
 
     DefinirInterfaceUsuario(nullptr);
     janela.close();
