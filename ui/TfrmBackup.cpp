@@ -103,7 +103,8 @@ TfrmBackup::TfrmBackup(TContexto& contexto, bool restauracao, OperacoesBackup::T
     EscolherArquivo = [this](const QString& proposto) { return EscolherNoDialogo(proposto); };
 }
 
-TfrmBackup::~TfrmBackup() = default;
+// The executor waits for a job still running before the job's controle goes.
+TfrmBackup::~TfrmBackup() { delete FExecutor; }
 
 QString TfrmBackup::EscolherNoDialogo(const QString& proposto) const
 {
