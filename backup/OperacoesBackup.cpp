@@ -7,6 +7,7 @@
 #include "util/ArquivosSeguros.h"
 #include "util/Credenciais.h"
 #include "util/ENegocio.h"
+#include "util/TControleTarefa.h"
 #include "util/TUtilitarios.h"
 
 #include <QDir>
@@ -69,13 +70,15 @@ QString OperacoesBackup::ArquivoProposto(TIbxUtils& banco)
 
 void OperacoesBackup::CriarPastaBackup() { CriarPasta(PastaBackup(), QStringLiteral("990137")); }
 
-void OperacoesBackup::FazerBackup(TIbxUtils& banco, const QString& arquivo, const TProgresso& progresso)
+void OperacoesBackup::FazerBackup(TIbxUtils& banco, const QString& arquivo, const TProgresso& progresso,
+                                  const TControleTarefa* controle)
 {
     // Told as it is, before a table is written: never relabelled as a failed backup.
     ArquivosSeguros::ConferirDestino(arquivo);
     const QString temporaria = PastaTemporaria();
     CriarPastaTemporaria(temporaria);
     TBackup backup(banco);
+    backup.Controle = controle;
     LigarProgresso(backup, progresso);
     TLimpezaTemporaria limpeza{backup};
     try {
@@ -84,9 +87,13 @@ void OperacoesBackup::FazerBackup(TIbxUtils& banco, const QString& arquivo, cons
         if (!backup.ExportarTabelas(temporaria))
             throw Exception(QStringLiteral("Uma tabela não pôde ser gravada"));
         Informar(progresso, QStringLiteral("Aguarde compactação do Backup!"));
+        if (controle)
+            controle->VerificarCancelamento();
         ArquivoZip::Compactar(Caminhos(temporaria, backup.NomesArquivos()), arquivo, Credenciais::Senha);
     } catch (const EArquivo&) {
         // A full disk or a read-only folder is told as it is: the database is fine.
+        throw;
+    } catch (const ETarefaCancelada&) {
         throw;
     } catch (const std::exception& e) {
         TUtilitarios::RegistrarErro(e);

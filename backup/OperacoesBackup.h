@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class TControleTarefa;
 class TIbxUtils;
 
 // The backup and restore commands as the windows and drav-cli run them: the
@@ -24,7 +25,11 @@ void CriarPastaBackup();
 // Writes the archive of every table at `arquivo`. ENegocio 990227 when the
 // scratch folder cannot be made, 990107 when the export or the archive fails
 // (no archive is left then). The scratch files are removed in every case.
-void FazerBackup(TIbxUtils& banco, const QString& arquivo, const TProgresso& progresso = {});
+// With `controle`, a cancel is honoured before each table and before the
+// archive is written (ETarefaCancelada, no archive left); once the archive is
+// being written the run goes to its end.
+void FazerBackup(TIbxUtils& banco, const QString& arquivo, const TProgresso& progresso = {},
+                 const TControleTarefa* controle = nullptr);
 
 struct TResultadoRestauracao {
     // The registration check after the restore found inconsistencies.

@@ -12,6 +12,7 @@
 #include "util/ArquivosSeguros.h"
 #include "util/ENegocio.h"
 #include "util/LiteraisSql.h"
+#include "util/TControleTarefa.h"
 #include "util/TUtilitarios.h"
 
 #include <QDir>
@@ -196,6 +197,8 @@ bool TBackup::ExportarTabelas(const QString& pasta)
     TUnidadeTrabalho unidade(FBanco);
     bool todas = true;
     for (const QString& tabela : std::as_const(Tabelas)) {
+        if (Controle)
+            Controle->VerificarCancelamento();
         TGravadorTabela arquivo(Arquivo(pasta, tabela));
         qint64 linhas = 0;
         ExtracaoDados::ExtrairInsercoes(FBanco, tabela, [&](const QString& linha) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+class TControleTarefa;
 class TIbxUtils;
 
 // Saving the content of the system's tables to table files and restoring it
@@ -29,6 +30,8 @@ public:
 
     // Reports the table being written or read and its row count so far.
     std::function<void(const QString& tabela, qint64 linhas)> AoProgredir;
+    // When set, ExportarTabelas stops before a table once it is cancelled.
+    const TControleTarefa* Controle = nullptr;
 
     static inline const QString ArquivoVersao = QStringLiteral("VERSAO.txt");
 

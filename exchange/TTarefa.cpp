@@ -14,24 +14,6 @@ TTarefa::TTarefa(TIbxUtils& banco, TModoTarefa modo, std::unique_ptr<TCarregador
 
 TTarefa::~TTarefa() = default;
 
-void TTarefa::VerificarCancelamento() const
-{
-    if (Cancelada())
-        throw ETarefaCancelada();
-}
-
-void TTarefa::Etapa(const QString& texto)
-{
-    FEtapa = texto;
-    Progredir(0, 0);
-}
-
-void TTarefa::Progredir(int posicao, int maximo)
-{
-    if (AoProgredir)
-        AoProgredir(FEtapa, posicao, maximo);
-}
-
 namespace {
 
 // Loads of key occurrences and processed guides report only whether the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/TControleTarefa.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -53,36 +55,16 @@ struct TResultadoTarefa {
     bool Cancelada() const { return Situacao == TSituacao::Cancelada; }
 };
 
-// Raised by VerificarCancelamento; the job turns it into a cancelled result.
-class ETarefaCancelada : public std::exception {
-public:
-    const char* what() const noexcept override { return "tarefa cancelada"; }
-};
-
 // A background job: a loader run in its own unit of work, with a progress
 // callback and a cancel flag. Executar may run on any thread; it touches no
 // widget and never lets an exception escape: the result carries it.
-class TTarefa {
+class TTarefa : public TControleTarefa {
 public:
-    using TProgresso = std::function<void(const QString& etapa, int posicao, int maximo)>;
-
     TTarefa(TIbxUtils& banco, TModoTarefa modo, std::unique_ptr<TCarregador> carregador);
     ~TTarefa();
 
     TModoTarefa Modo() const { return FModo; }
     TIbxUtils& Banco() const { return FBanco; }
-    // Called on the job's thread; whoever listens posts it to its own thread.
-    TProgresso AoProgredir;
-
-    // From any thread: only sets the flag; the job stops at its next check.
-    void Cancelar() { FCancelada.store(true); }
-    bool Cancelada() const { return FCancelada.load(); }
-    // Raises ETarefaCancelada once the flag is set.
-    void VerificarCancelamento() const;
-
-    // The loader's reports: the current step's text, the position and the maximum.
-    void Etapa(const QString& texto);
-    void Progredir(int posicao, int maximo);
 
     // Runs the loader inside a unit of work: committed when the loader returns,
     // rolled back when it raises or the job is cancelled.
@@ -92,8 +74,6 @@ private:
     TIbxUtils& FBanco;
     TModoTarefa FModo;
     std::unique_ptr<TCarregador> FCarregador;
-    std::atomic<bool> FCancelada{false};
-    QString FEtapa;
 };
 
 // The loaders of the file kinds received from the mailbox, by mode. A mode

@@ -4,10 +4,14 @@
 #include "app/TContexto.h"
 #include "backup/TBackup.h"
 #include "db/TIbxUtils.h"
+#include "exchange/TArqFolha.h"
+#include "exchange/TTarefa.h"
 #include "reports/TDocumentoRelatorio.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/GeradorEscritorio.h"
 #include "support/JanelasModais.h"
+#include "support/VigiaTarefa.h"
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmBackup.h"
 #include "util/ArquivoZip.h"
@@ -38,10 +42,102 @@ protected:
         return t;
     }
 
+    // An accounting office's payroll loaded, so the backup has real tables to write.
+    void CarregarEscritorio()
+    {
+        const GeradorEscritorio::TEscritorio escritorio = GeradorEscritorio::Gerar({8, 4, 7});
+        GeradorEscritorio::PrepararIndices(b.Banco(), escritorio);
+        const QString folha = b.Pasta() + QStringLiteral("/DRAV.re");
+        GeradorFolha::Gravar(folha, escritorio.Linhas());
+        TTarefa carga(b.Banco(), TModoTarefa::Folha, std::make_unique<TCarregadorFolha>(b.Banco(), folha));
+        ASSERT_TRUE(carga.Executar().Sucesso());
+        vinculos = escritorio.QuantidadeVinculos();
+    }
+
+    QStringList ArquivosNaPasta() const
+    {
+        return QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+
     BancoTeste b;
     QTemporaryDir pasta;
     TInterfaceRoteirizada roteiro;
+    int vinculos = 0;
 };
+
+// The backup of an office runs on the job's thread while the window keeps
+// answering: its timer beats, the steps reach the message line, and the
+// archive then restores the office whole.
+TEST_F(JanelasBackup, BackupOfAnOfficeRunsOffTheWindowThread)
+{
+    CarregarEscritorio();
+    const QString arquivo = pasta.filePath(QStringLiteral("escritorio.zip"));
+    TfrmBackup backup(b.Contexto());
+    backup.show();
+    backup.EscolherArquivo = [&](const QString&) { return arquivo; };
+    TVigiaTarefa vigia(backup.Executor(), backup.LinhaMensagem());
+    roteiro.Respostas = {TResultadoMensagem::OK};
+    QTest::mouseClick(backup.BotaoAvancar(), Qt::LeftButton);
+
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("990252")});
+    EXPECT_TRUE(QFile::exists(arquivo));
+    EXPECT_EQ(ArquivosNaPasta(), QStringList{QStringLiteral("escritorio.zip")});
+    ASSERT_FALSE(vigia.Etapas.isEmpty());
+    EXPECT_EQ(vigia.Etapas.first(), QStringLiteral("Aguarde geração do Backup!"));
+    EXPECT_EQ(vigia.ForaDaTarefa, 0);
+    EXPECT_GT(vigia.Batidas, 0);
+    EXPECT_FALSE(vigia.Vistos.isEmpty());
+    EXPECT_FALSE(backup.Executor()->Rodando());
+
+    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG04_VINCULO_EMPREGATICIO"));
+    OperacoesBackup::RestaurarBackup(b.Banco(), arquivo, OperacoesBackup::TModoRestauracao::Atual, {});
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO")), vinculos);
+}
+
+// "Cancelar" while the backup is at its first step: the job stops before its
+// first table, no archive (nor a temporary one) is left, nothing is told, and
+// Escape or closing did not end the window under the job. The next run starts
+// afresh and writes the archive.
+TEST_F(JanelasBackup, ACancelledBackupLeavesNoArchive)
+{
+    CarregarEscritorio();
+    const QString arquivo = pasta.filePath(QStringLiteral("cancelado.zip"));
+    TfrmBackup backup(b.Contexto());
+    backup.show();
+    backup.EscolherArquivo = [&](const QString&) { return arquivo; };
+    TVigiaTarefa vigia(backup.Executor(), backup.LinhaMensagem());
+    vigia.Segurar = QStringLiteral("Aguarde geração do Backup!");
+    bool fechouDuranteATarefa = false;
+    vigia.AoBater = [&] {
+        if (backup.LinhaMensagem()->text() != vigia.Segurar || !backup.BotaoCancelar()->isEnabled())
+            return;
+        EXPECT_FALSE(backup.BotaoAvancar()->isEnabled());
+        QTest::keyClick(&backup, Qt::Key_Escape);
+        backup.close();
+        fechouDuranteATarefa = !backup.isVisible();
+        QTest::mouseClick(backup.BotaoCancelar(), Qt::LeftButton);
+        EXPECT_FALSE(backup.BotaoCancelar()->isEnabled());
+    };
+    QTest::mouseClick(backup.BotaoAvancar(), Qt::LeftButton);
+
+    EXPECT_TRUE(vigia.SegurouAteCancelar);
+    EXPECT_FALSE(fechouDuranteATarefa);
+    EXPECT_TRUE(backup.isVisible());
+    EXPECT_TRUE(backup.Executor()->Cancelada());
+    EXPECT_TRUE(ArquivosNaPasta().isEmpty()) << ArquivosNaPasta().join(u' ').toStdString();
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty());
+    EXPECT_TRUE(backup.BotaoAvancar()->isEnabled());
+    EXPECT_TRUE(backup.BotaoCancelar()->isEnabled());
+    EXPECT_TRUE(backup.LinhaMensagem()->text().isEmpty());
+    EXPECT_FALSE(b.Banco().InTransaction());
+
+    vigia.Segurar.clear();
+    vigia.AoBater = nullptr;
+    roteiro.Respostas = {TResultadoMensagem::OK};
+    QTest::mouseClick(backup.BotaoAvancar(), Qt::LeftButton);
+    EXPECT_EQ(Textos(), QStringList{QStringLiteral("990252")});
+    EXPECT_EQ(ArquivosNaPasta(), QStringList{QStringLiteral("cancelado.zip")});
+}
 
 TEST_F(JanelasBackup, BackupWindowWritesTheArchiveAndTheRestoreWindowBringsItBack)
 {

@@ -6,10 +6,12 @@
 #include "app/TContexto.h"
 #include "model/TInconsistencia.h"
 #include "reports/TRelInconsistencia.h"
+#include "ui/TExecutorTarefa.h"
 #include "ui/TVisualizacaoRelatorio.h"
 #include "util/TUtilitarios.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -80,7 +82,17 @@ TfrmBackup::TfrmBackup(TContexto& contexto, bool restauracao, OperacoesBackup::T
     botoes->addWidget(FCancelar);
     botoes->addWidget(FAvancar);
     layout->addLayout(botoes);
-    connect(FCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    FExecutor = new TExecutorTarefa(this);
+    connect(FExecutor, &TExecutorTarefa::Progresso, this,
+            [this](const QString& etapa, int, int) { Informar(etapa); }, Qt::QueuedConnection);
+    connect(FCancelar, &QPushButton::clicked, this, [this] {
+        if (!FExecutor->Rodando()) {
+            reject();
+            return;
+        }
+        FCancelar->setEnabled(false);
+        FExecutor->Cancelar();
+    });
     connect(FAvancar, &QPushButton::clicked, this, [this] {
         try {
             Avancar();
@@ -90,6 +102,9 @@ TfrmBackup::TfrmBackup(TContexto& contexto, bool restauracao, OperacoesBackup::T
     });
     EscolherArquivo = [this](const QString& proposto) { return EscolherNoDialogo(proposto); };
 }
+
+// The executor waits for a job still running before the job's controle goes.
+TfrmBackup::~TfrmBackup() { delete FExecutor; }
 
 QString TfrmBackup::EscolherNoDialogo(const QString& proposto) const
 {
@@ -104,11 +119,29 @@ QString TfrmBackup::EscolherNoDialogo(const QString& proposto) const
     return ArquivoParaLer(pai, QStringLiteral("Escolha o Arquivo de Backup"), proposto, filtro);
 }
 
-void TfrmBackup::Informar(const QString& texto)
+void TfrmBackup::Informar(const QString& etapa) { FMensagem->setText(etapa); }
+
+bool TfrmBackup::Executar(const std::function<void(TControleTarefa&)>& trabalho)
 {
-    FMensagem->setText(texto);
-    // The work runs on this thread: let the window show how far it got.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    FControle = std::make_unique<TControleTarefa>();
+    FExecutor->Executar(*FControle, trabalho);
+    FExecutor->RelancarExcecao();
+    return !FExecutor->Cancelada();
+}
+
+void TfrmBackup::reject()
+{
+    // Escape does not leave a running job behind.
+    if (!FExecutor->Rodando())
+        QDialog::reject();
+}
+
+void TfrmBackup::closeEvent(QCloseEvent* evento)
+{
+    if (FExecutor->Rodando())
+        evento->ignore();
+    else
+        QDialog::closeEvent(evento);
 }
 
 void TfrmBackup::Ocupado(bool ocupado)
@@ -138,10 +171,15 @@ void TfrmBackup::FazerBackup()
         TfrmBackup* Janela;
         ~TFim() { Janela->Ocupado(false); }
     } fim{this};
-    {
-        TCursorEspera espera;
-        OperacoesBackup::FazerBackup(FContexto.Banco(), arquivo, [this](const QString& t) { Informar(t); });
-    }
+    // The archive is written under a temporary name: a cancel leaves none.
+    FCancelar->setEnabled(true);
+    TIbxUtils& banco = FContexto.Banco();
+    const bool feito = Executar([&banco, arquivo](TControleTarefa& controle) {
+        OperacoesBackup::FazerBackup(
+            banco, arquivo, [&controle](const QString& t) { controle.Etapa(t); }, &controle);
+    });
+    if (!feito)
+        return;
     Informacao(QStringLiteral("990252"));
     accept();
 }
@@ -156,19 +194,22 @@ void TfrmBackup::Restaurar()
         TfrmBackup* Janela;
         ~TFim() { Janela->Ocupado(false); }
     } fim{this};
+    // The tables and the dates are replaced on the job's thread; the tree,
+    // which the window shows, is rebuilt here once the job has ended.
     OperacoesBackup::TResultadoRestauracao resultado;
+    TContexto& contexto = FContexto;
+    TExecutorTarefa* executor = FExecutor;
+    const auto modo = FModo;
+    Executar([&](TControleTarefa& controle) {
+        resultado = RestaurarBackup(
+            contexto, arquivo, modo,
+            [executor] { return executor->PerguntarNaJanela([] { return Sim(QStringLiteral("990477")); }); },
+            [&controle](const QString& t) { controle.Etapa(t); });
+    });
     {
         TCursorEspera espera;
-        resultado = RestaurarBackup(
-            FContexto, arquivo, FModo,
-            [] {
-                QApplication::restoreOverrideCursor();
-                const bool conferir = Sim(QStringLiteral("990477"));
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                return conferir;
-            },
-            [this](const QString& t) { Informar(t); });
         Informar(QStringLiteral("Preparando visualização da tela!"));
+        FMensagem->repaint();
         if (AoRestaurar)
             AoRestaurar();
     }

@@ -3,15 +3,20 @@
 #include "backup/OperacoesBackup.h"
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QPushButton;
 class TContexto;
+class TControleTarefa;
+class TExecutorTarefa;
 
 // The window of the backup ("Backup do Sistema") and, built with a restore
 // mode, of the restore ("Restaurar Backup"): two lines of text, a message line
 // and the buttons "&Cancelar" and "&Avançar". The work is the same as
-// drav-cli's backup and restore commands.
+// drav-cli's backup and restore commands; it runs on a thread of its own while
+// the window waits. During a backup "&Cancelar" stops it before the next
+// table; a restore, once started, goes to its end.
 class TfrmBackup : public QDialog {
     Q_OBJECT
 public:
@@ -19,6 +24,7 @@ public:
     TfrmBackup(TContexto& contexto, QWidget* parent = nullptr);
     // A restore window of the given mode.
     TfrmBackup(TContexto& contexto, OperacoesBackup::TModoRestauracao modo, QWidget* parent = nullptr);
+    ~TfrmBackup() override;
 
     // Asked for the archive's path: the save dialog for a backup, the open
     // dialog for a restore; empty when cancelled. Tests replace it.
@@ -29,16 +35,28 @@ public:
     std::function<void()> AoRestaurar;
     std::function<void()> MostrarRelatorioFechamento;
 
+    // Runs the backup or the restore; returns once it has ended and its
+    // messages were told.
     void Avancar();
     QPushButton* BotaoAvancar() const { return FAvancar; }
+    QPushButton* BotaoCancelar() const { return FCancelar; }
     QLabel* LinhaMensagem() const { return FMensagem; }
+    TExecutorTarefa* Executor() const { return FExecutor; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     TfrmBackup(TContexto& contexto, bool restauracao, OperacoesBackup::TModoRestauracao modo, QWidget* parent);
     void FazerBackup();
     void Restaurar();
-    void Informar(const QString& texto);
+    void Informar(const QString& etapa);
     void Ocupado(bool ocupado);
+    // Runs `trabalho` on the job's thread and waits; raises here what it raised.
+    bool Executar(const std::function<void(TControleTarefa&)>& trabalho);
     QString EscolherNoDialogo(const QString& proposto) const;
 
     TContexto& FContexto;
@@ -47,4 +65,6 @@ private:
     QLabel* FMensagem;
     QPushButton* FAvancar;
     QPushButton* FCancelar;
+    TExecutorTarefa* FExecutor;
+    std::unique_ptr<TControleTarefa> FControle;
 };

@@ -165,7 +165,6 @@ void TfrmPrincipal::Inicializar()
     } restaurar;
     TfrmSplash splash;
     splash.show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     splash.DefinirMensagem(QStringLiteral("Inicializando sistema ..."));
     FVersaoBanco = TAtualizacaoBanco::VersaoSistema(FContexto.Banco(), true);
     RecarregarArvore(FContexto, 0);

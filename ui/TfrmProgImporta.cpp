@@ -1,5 +1,7 @@
 #include "ui/TfrmProgImporta.h"
 
+#include "ui/TExecutorTarefa.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -8,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,18 +59,14 @@ TfrmProgImporta::TfrmProgImporta(QWidget* pai) : QDialog(pai)
     layout->addWidget(FBarra);
     layout->addLayout(botoes);
 
-    connect(this, &TfrmProgImporta::ProgressoTarefa, this, &TfrmProgImporta::MostrarProgresso, Qt::QueuedConnection);
+    FExecutor = new TExecutorTarefa(this);
+    connect(FExecutor, &TExecutorTarefa::Progresso, this, &TfrmProgImporta::MostrarProgresso, Qt::QueuedConnection);
+    connect(FExecutor, &TExecutorTarefa::Terminada, this, &TfrmProgImporta::Terminar);
     ConfigurarTarefa(FModo, windowTitle(), {});
 }
 
-TfrmProgImporta::~TfrmProgImporta()
-{
-    // The window waits for its job; it is never freed under it.
-    if (FThread) {
-        FThread->wait();
-        delete FThread;
-    }
-}
+// The executor, a child, waits for the job before the job object goes.
+TfrmProgImporta::~TfrmProgImporta() { delete FExecutor; }
 
 void TfrmProgImporta::ConfigurarTarefa(TModoTarefa modo, const QString& titulo, const QStringList& rotulos)
 {
@@ -91,9 +88,6 @@ TResultadoTarefa TfrmProgImporta::Executar(std::unique_ptr<TTarefa> tarefa, TCon
 {
     FTarefa = std::move(tarefa);
     FConcluir = std::move(concluir);
-    FTarefa->AoProgredir = [this](const QString& etapa, int posicao, int maximo) {
-        emit ProgressoTarefa(etapa, posicao, maximo);
-    };
     exec();
     return FResultado;
 }
@@ -121,12 +115,8 @@ void TfrmProgImporta::Iniciar()
 {
     FIniciada = true;
     FTerminada = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     TTarefa* tarefa = FTarefa.get();
-    FThread = QThread::create([this, tarefa] { FResultado = tarefa->Executar(); });
-    // Delivered on the main thread once the job has returned.
-    connect(FThread, &QThread::finished, this, &TfrmProgImporta::Terminar, Qt::QueuedConnection);
-    FThread->start(QThread::NormalPriority);
+    FExecutor->Iniciar(*tarefa, [this, tarefa](TControleTarefa&) { FResultado = tarefa->Executar(); });
 }
 
 void TfrmProgImporta::MostrarProgresso(const QString& etapa, int posicao, int maximo)
@@ -146,12 +136,8 @@ void TfrmProgImporta::MostrarProgresso(const QString& etapa, int posicao, int ma
 
 void TfrmProgImporta::Terminar()
 {
-    FThread->wait();
-    delete FThread;
-    FThread = nullptr;
     if (FResultado.Sucesso() && FEtapaAtual > 0)
         MarcarEtapa(FEtapaAtual + 4);
-    QApplication::restoreOverrideCursor();
     if (FConcluir)
         FConcluir(FResultado);
     FTerminada = true;

@@ -10,13 +10,13 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QThread;
+class TExecutorTarefa;
 
 // The modal progress window of a background job: up to four steps, the
 // progress bar and "&Cancelar". Showing it starts the job on a thread of its
-// own; the job reaches the controls only through queued signals, and the
-// completion runs on the main thread after the job has ended, before the
-// window closes itself. It cannot be closed by the user while the job runs:
+// own (TExecutorTarefa); the job reaches the controls only through queued
+// signals, and the completion runs on the main thread after the job has
+// ended, before the window closes itself. It cannot be closed by the user while the job runs:
 // "&Cancelar" only asks the job to stop.
 class TfrmProgImporta : public QDialog {
     Q_OBJECT
@@ -41,10 +41,7 @@ public:
     QLabel* Rotulo(int etapa) const { return FRotulos[etapa - 1]; }
     bool Iniciada() const { return FIniciada; }
     bool Terminada() const { return FTerminada; }
-
-signals:
-    // Emitted on the job's thread; delivered queued to the window.
-    void ProgressoTarefa(const QString& etapa, int posicao, int maximo);
+    TExecutorTarefa* Executor() const { return FExecutor; }
 
 public slots:
     void reject() override;
@@ -64,7 +61,7 @@ private:
     std::unique_ptr<TTarefa> FTarefa;
     TConclusao FConcluir;
     TResultadoTarefa FResultado;
-    QThread* FThread = nullptr;
+    TExecutorTarefa* FExecutor = nullptr;
     bool FIniciada = false;
     bool FTerminada = false;
 

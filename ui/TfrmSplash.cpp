@@ -43,7 +43,8 @@ TfrmSplash::TfrmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt:
 void TfrmSplash::DefinirMensagem(const QString& texto)
 {
     FMensagem->setText(texto);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Start-up work follows on this thread: paint now rather than at the next loop.
+    repaint();
 }
 
 QString TfrmSplash::Mensagem() const { return FMensagem->text(); }
