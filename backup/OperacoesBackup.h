@@ -22,8 +22,10 @@ QString ArquivoProposto(TIbxUtils& banco);
 void CriarPastaBackup();
 
 // Writes the archive of every table at `arquivo`. ENegocio 990227 when the
-// scratch folder cannot be made, 990107 when the export or the archive fails
-// (no archive is left then). The scratch files are removed in every case.
+// scratch folder cannot be made; EArquivo naming the file when the disk
+// refuses a table's scratch file or the archive; 990107 when the export or the
+// archive fails otherwise (no archive is left then). The scratch files are
+// removed in every case.
 void FazerBackup(TIbxUtils& banco, const QString& arquivo, const TProgresso& progresso = {});
 
 struct TResultadoRestauracao {
