@@ -50,12 +50,14 @@ void LerEntradasTabela(const QString& caminho, const std::function<void(const QS
 }
 
 TGravadorTabela::TGravadorTabela(const QString& caminho)
-    : FArquivo(std::make_unique<QSaveFile>(caminho)), FCodificador(std::make_unique<QStringEncoder>(CodigoPagina))
+    : FCaminho(caminho), FArquivo(std::make_unique<QSaveFile>(caminho)),
+      FCodificador(std::make_unique<QStringEncoder>(CodigoPagina))
 {
     ArquivosSeguros::ConferirDestino(caminho);
     // The tables of the database: the user's alone.
-    FFalhou = !FArquivo->open(QIODevice::WriteOnly)
-        || !FArquivo->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!FArquivo->open(QIODevice::WriteOnly)
+        || !FArquivo->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw ArquivosSeguros::FalhaGravacao(caminho, FArquivo->errorString());
 }
 
 TGravadorTabela::~TGravadorTabela() = default;
@@ -65,7 +67,9 @@ void TGravadorTabela::Escrever(const QString& entrada)
     if (FFalhou)
         return;
     const QByteArray bytes = FCodificador->encode(entrada + QStringLiteral("\r\n"));
-    FFalhou = FCodificador->hasError() || FArquivo->write(bytes) != bytes.size();
+    FFalhou = FCodificador->hasError();
+    if (!FFalhou && FArquivo->write(bytes) != bytes.size())
+        throw ArquivosSeguros::FalhaGravacao(FCaminho, FArquivo->errorString());
 }
 
 bool TGravadorTabela::Fechar()
@@ -75,5 +79,7 @@ bool TGravadorTabela::Fechar()
         FArquivo->commit();
         return false;
     }
-    return FArquivo->commit();
+    if (!FArquivo->commit())
+        throw ArquivosSeguros::FalhaGravacao(FCaminho, FArquivo->errorString());
+    return true;
 }

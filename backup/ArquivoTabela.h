@@ -17,15 +17,18 @@ class QStringEncoder;
 void LerEntradasTabela(const QString& caminho, const std::function<void(const QString&)>& entrada);
 
 // Writes entries through a temporary file renamed over the name at Fechar.
+// A file the disk refuses (read-only, full) raises EArquivo naming it and
+// why, right where it fails; nothing is left under the name then.
 class TGravadorTabela {
 public:
     explicit TGravadorTabela(const QString& caminho);
     ~TGravadorTabela();
     void Escrever(const QString& entrada);
-    // False when the file could not be written whole.
+    // False when an entry held a character outside Windows-1252.
     bool Fechar();
 
 private:
+    QString FCaminho;
     std::unique_ptr<QSaveFile> FArquivo;
     std::unique_ptr<QStringEncoder> FCodificador;
     bool FFalhou = false;

@@ -23,8 +23,10 @@ QString ArquivoProposto(TIbxUtils& banco);
 void CriarPastaBackup();
 
 // Writes the archive of every table at `arquivo`. ENegocio 990227 when the
-// scratch folder cannot be made, 990107 when the export or the archive fails
-// (no archive is left then). The scratch files are removed in every case.
+// scratch folder cannot be made; EArquivo naming the file when the disk
+// refuses a table's scratch file or the archive; 990107 when the export or the
+// archive fails otherwise (no archive is left then). The scratch files are
+// removed in every case.
 // With `controle`, a cancel is honoured before each table and before the
 // archive is written (ETarefaCancelada, no archive left); once the archive is
 // being written the run goes to its end.

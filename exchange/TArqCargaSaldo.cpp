@@ -14,6 +14,7 @@
 #include "model/TResponsavel.h"
 #include "model/TTrabalhador.h"
 #include "model/TVinculo.h"
+#include "util/ArquivosSeguros.h"
 #include "util/TUtilitarios.h"
 
 #include <QFile>
@@ -114,6 +115,8 @@ bool TArqCargaSaldo::LerLinhas()
     if (FOrigem.Local) {
         if (NomeArquivo.isEmpty())
             NomeArquivo = PastasTroca::TesteSaldo();
+        // Checked before opening: a FIFO would block the open itself.
+        ArquivosSeguros::ConferirOrigem(NomeArquivo);
         QFile arquivo(NomeArquivo);
         lido = arquivo.open(QIODevice::ReadOnly) && arquivo.size() <= Limites.TamanhoArquivo;
         if (lido)

@@ -6,6 +6,7 @@
 #include "util/Exception.h"
 #include "util/TUtilitarios.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -89,17 +90,28 @@ QString MotivoCertificado(int codigo)
     return QStringLiteral("falha não identificada");
 }
 
-// The user sees only "certificate invalid"; the log keeps which file and why.
-void RegistrarFalhaCertificado(int codigo)
+// What failed and with which file, in a sentence; `arquivo` is the path the
+// component looked for (empty when none is configured).
+QString FalhaCertificado(int codigo, const QString& arquivo)
 {
-    const QString arquivo =
+    const QString motivo = MotivoCertificado(codigo);
+    if (arquivo.isEmpty())
+        return QStringLiteral("Certificado digital: %1.").arg(motivo);
+    return QStringLiteral("Certificado digital %1: %2.").arg(QDir::toNativeSeparators(arquivo), motivo);
+}
+
+// The log keeps the component's code, the file looked for and the name as configured.
+void RegistrarFalhaCertificado(int codigo, const QString& arquivo)
+{
+    const QString configurado =
         TUtilitarios::LerRegistro(QStringLiteral("Certificado\\"), {QStringLiteral("Arquivo")}).value(0).trimmed();
     TUtilitarios::RegistrarErro(
         Exception(QStringLiteral("O certificado digital não pôde ser lido (código %1 do componente: %2). "
-                                 "Certificado/Arquivo no PLX.ini: \"%3\" (um caminho relativo conta a partir da "
-                                 "pasta do PLX.ini, %4, e depois da pasta de instalação, %5).")
-                      .arg(QString::number(codigo), MotivoCertificado(codigo), arquivo, PastaTrabalho(),
-                           PastaInstalacao())));
+                                 "Arquivo procurado: %3. Certificado/Arquivo no PLX.ini: \"%4\" (um caminho relativo "
+                                 "conta a partir da pasta do PLX.ini, %5, e depois da pasta de instalação, %6).")
+                      .arg(QString::number(codigo), MotivoCertificado(codigo),
+                           arquivo.isEmpty() ? QStringLiteral("nenhum") : QDir::toNativeSeparators(arquivo),
+                           configurado, PastaTrabalho(), PastaInstalacao())));
 }
 
 QString Numero(int numero) { return QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0')); }
@@ -219,9 +231,13 @@ TRetInfoCert TComponentePLX::ObterInfoCert()
     char* texto = nullptr;
     const int retorno = obter(&texto);
     const TTextoComponente t(texto);
-    if (retorno != 0)
-        RegistrarFalhaCertificado(retorno);
-    return LerInfoCert(retorno, Texto(t));
+    if (retorno == 0)
+        return LerInfoCert(retorno, Texto(t));
+    // On a failure the text is the file the component looked for, never certificate data.
+    TRetInfoCert c = LerInfoCert(retorno, {});
+    c.Arquivo = Texto(t);
+    RegistrarFalhaCertificado(retorno, c.Arquivo);
+    return c;
 }
 
 TRetInfoCert TComponentePLX::LerInfoCert(int retorno, const QString& texto)
@@ -262,7 +278,12 @@ std::optional<TAviso> TComponentePLX::ConferirCertificado(const QString& prefixo
     const QString recusa = RecusaCertificado(lido, tipoInscricao, inscricao);
     if (recusa.isEmpty())
         return std::nullopt;
-    return TAviso{prefixo + recusa, TTipoMensagem::Erro, {}};
+    if (lido.Retorno == 0)
+        return TAviso{prefixo + recusa, TTipoMensagem::Erro, {}};
+    // The catalogue's text, then which file failed and why.
+    TTipoMensagem tipo = TTipoMensagem::Erro;
+    const QString texto = TUtilitarios::TextoMensagem(prefixo + recusa, {}, {}, tipo);
+    return TAviso{prefixo + recusa, tipo, texto + u'\n' + FalhaCertificado(lido.Retorno, lido.Arquivo)};
 }
 
 std::optional<TMensagemResultado> TComponentePLX::MensagemResultado(TFuncao funcao, int resultado)

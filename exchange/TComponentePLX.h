@@ -15,6 +15,7 @@ struct TRetInfoCert {
     int TipoInscricao = 0; // 1 CNPJ, 2 CEI
     qint64 Inscricao = 0;
     QString Texto; // the component's 26 characters, as given
+    QString Arquivo; // on a failure, the certificate file the component looked for
 };
 
 // One file waiting in the mailbox, from a listing.
@@ -69,7 +70,8 @@ public:
     TRetInfoCert ObterInfoCert();
 
     // Guards receiving, sending, closing and requests: the refusal to tell,
-    // prefixo + "0261" (no readable certificate) or prefixo + "0380" (not the
+    // prefixo + "0261" (no readable certificate: its text is the catalogue's
+    // followed by the file looked for and why) or prefixo + "0380" (not the
     // responsible party's), or the component's unavailability under prefixo;
     // none when the certificate is of that inscription. The certificate read
     // goes to `certificado` when given.

@@ -3,6 +3,7 @@
 #include "util/ERegraTexto.h"
 #include "util/TUtilitarios.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace RegrasTexto {
@@ -52,9 +53,12 @@ void ExigirCodigoPagina(const QString& valor, const QString& campo)
     for (qsizetype i = 0; i < valor.size(); ++i) {
         const qsizetype tamanho = valor[i].isHighSurrogate() && i + 1 < valor.size() ? 2 : 1;
         const QString caractere = valor.mid(i, tamanho);
+        // The way back tells: some converters put "?" in place of a
+        // character they lack without raising their error flag.
         QStringEncoder codificador("windows-1252");
-        (void)codificador.encode(caractere);
-        if (codificador.hasError())
+        QStringDecoder decodificador("windows-1252");
+        const QByteArray bytes = codificador.encode(caractere);
+        if (codificador.hasError() || QString(decodificador.decode(bytes)) != caractere)
             throw ERegraTexto(QStringLiteral("O campo %1 contém o caractere \"%2\", que o sistema não pode gravar. "
                                              "Troque-o (por exemplo, pela letra sem acento) e grave novamente.")
                                   .arg(campo, caractere));

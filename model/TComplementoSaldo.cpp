@@ -71,6 +71,49 @@ void TComplementoSaldo::CarregarCampos()
     MesCompetencia = c("MM_COMPETENCIA").IsNull() ? QString() : U::CompletarZeros(c("MM_COMPETENCIA").AsString(), 2);
     Remuneracao = c("VR_REMUNERACAO").AsDecimal();
     Deposito = c("VR_DEPOSITO").AsDecimal();
+    GuardarCompetencia(c("VR_REMUNERACAO").IsNull());
+}
+
+QString TComplementoSaldo::Competencia() const
+{
+    return NumeroComplemento + u'/' + AnoCompetencia + u'/' + MesCompetencia;
+}
+
+void TComplementoSaldo::GuardarCompetencia(bool vazia)
+{
+    FRemuneracaoCarregada.clear();
+    if (vazia)
+        return; // a bond without complements: nothing to protect
+    FChaveCarregada = Chave;
+    FCompetenciaCarregada = Competencia();
+    FRemuneracaoCarregada = {Remuneracao.Texto(2)};
+}
+
+bool TComplementoSaldo::CompetenciaCarregada() const
+{
+    return !FRemuneracaoCarregada.isEmpty() && FChaveCarregada == Chave && FCompetenciaCarregada == Competencia();
+}
+
+QStringList TComplementoSaldo::RemuneracaoGravada() const
+{
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT VR_REMUNERACAO FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
+                                   + TChaveVinculo::Condicao() + ChaveCompetencia(),
+                               Chave.Parametros() + ParametrosCompetencia());
+    if (ds->IsEmpty())
+        return {};
+    return {ds->Fields(0).AsDecimal().Texto(2)};
+}
+
+// The deposit follows the remuneration and the indices, so only the
+// remuneration a user typed is compared.
+void TComplementoSaldo::ConferirCompetencia()
+{
+    if (!CompetenciaCarregada())
+        return;
+    ExigirInalterada(FRemuneracaoCarregada, RemuneracaoGravada(),
+                     QStringLiteral("O complemento %1 da competência %2/%3 do trabalhador PIS %4 (alterado em outra "
+                                    "estação desde que foi aberto)")
+                         .arg(NumeroComplemento, MesCompetencia, AnoCompetencia, QString::number(Chave.PIS)));
 }
 
 TVinculo* TComplementoSaldo::GetVinculo()
@@ -271,6 +314,7 @@ bool TComplementoSaldo::Incluir(TIndices* indices)
 
 bool TComplementoSaldo::AtualizarDeposito(TIndices* indices)
 {
+    ConferirCompetencia();
     Deposito = CalcularDeposito(indices);
     if (Deposito.Sinal() < 0)
         return Reprovar("0372");
@@ -280,6 +324,8 @@ bool TComplementoSaldo::AtualizarDeposito(TIndices* indices)
             + TChaveVinculo::Condicao() + ChaveCompetencia(),
         TParametros{Sql::Valor(Remuneracao), TParametro(Deposito.Normalizado())} + Chave.Parametros()
             + ParametrosCompetencia()));
+    if (CompetenciaCarregada())
+        FRemuneracaoCarregada = RemuneracaoGravada(); // its own save is no conflict next time
     return true;
 }
 

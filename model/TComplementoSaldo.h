@@ -56,7 +56,9 @@ public:
 
     // False with "0372" when the deposit cannot be computed; storing
     // the competence's deposit otherwise. Updating a competence that is not
-    // stored raises ENegocio "0144".
+    // stored raises ENegocio "0144"; updating the competence the fields were
+    // loaded with raises "0600" naming it when another workstation changed
+    // or deleted its remuneration since.
     bool Incluir(TIndices* indices = nullptr);
     bool AtualizarDeposito(TIndices* indices = nullptr);
     // Deletes the competence (raising "0144" when it is not stored) or every
@@ -82,7 +84,17 @@ private:
     static QString Filtro(int tipo, qint64 inscricao, qint64 pis, int categoria, TDateTime admissao,
                           const QString& alias, TParametros& parametros);
     void CarregarAliquotas();
+    // The competence as loaded into the fields (key and remuneration), for
+    // the check before its save.
+    QString Competencia() const;
+    void GuardarCompetencia(bool vazia);
+    bool CompetenciaCarregada() const;
+    QStringList RemuneracaoGravada() const;
+    void ConferirCompetencia();
 
     std::unique_ptr<TVinculo> FVinculo;
+    TChaveVinculo FChaveCarregada;
+    QString FCompetenciaCarregada;
+    QStringList FRemuneracaoCarregada; // empty: nothing loaded
     std::unique_ptr<TRescisao> FRescisao;
 };

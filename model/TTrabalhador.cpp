@@ -237,13 +237,24 @@ QStringList TTrabalhador::VinculoGravado() const
     return ConsultasBanco::ImpressaoLinha(*ds, ForaDoVinculo);
 }
 
+QStringList TTrabalhador::RescisaoGravada() const
+{
+    const TRescisao colunas(*Utils);
+    auto ds = Utils->OpenQuery(QStringLiteral("SELECT ") + Nomes(ColunasRescisao(colunas))
+                                   + QStringLiteral(" FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ")
+                                   + TChaveVinculo::Condicao(),
+                               FChaveCarregada.Parametros());
+    return ConsultasBanco::ImpressaoLinha(*ds, {});
+}
+
 void TTrabalhador::GuardarVinculo()
 {
     FChaveCarregada = ChaveDoVinculo();
     FVinculoCarregado = ConsultasBanco::ImpressaoLinha(*GetDataSet(), ForaDoVinculo);
+    FRescisaoCarregada = RescisaoGravada();
 }
 
-void TTrabalhador::ConferirVinculo()
+void TTrabalhador::ConferirVinculo(bool comRescisao)
 {
     if (FVinculoCarregado.isEmpty() || !(FChaveCarregada == ChaveDoVinculo()))
         return;
@@ -251,6 +262,13 @@ void TTrabalhador::ConferirVinculo()
                      QStringLiteral("O cadastro do trabalhador PIS %1 (alterado em outra estação desde que foi "
                                     "aberto)")
                          .arg(FChaveCarregada.PIS));
+    // The form writes the rescission's informed values back whole: a balance
+    // or a dissídio stored since by another workstation would be lost.
+    if (comRescisao)
+        ExigirInalterada(FRescisaoCarregada, RescisaoGravada(),
+                         QStringLiteral("Os dados da rescisão do trabalhador PIS %1 (alterados em outra estação "
+                                        "desde que foram abertos)")
+                             .arg(FChaveCarregada.PIS));
 }
 
 bool TTrabalhador::CarregarPorPIS(qint64 pis)
@@ -471,7 +489,7 @@ void TTrabalhador::Incluir(const TConhecido& conhecido)
 void TTrabalhador::Alterar(bool somenteDadosPessoais)
 {
     TUnidadeTrabalho unidade(*Utils);
-    ConferirVinculo();
+    ConferirVinculo(!somenteDadosPessoais);
     AtualizarDadosPessoais();
     if (!somenteDadosPessoais) {
         TVinculo* v = GetVinculo();
@@ -482,8 +500,10 @@ void TTrabalhador::Alterar(bool somenteDadosPessoais)
         AlterarPorChave(*Utils, "VTQTBG04_VINCULO_EMPREGATICIO", vinculo, chave);
         AlterarPorChave(*Utils, "VTQTBG06_INFORMACAO_RESCISAO", ColunasRescisao(*v->GetRescisao()), chave);
     }
-    if (!FVinculoCarregado.isEmpty() && FChaveCarregada == ChaveDoVinculo())
+    if (!FVinculoCarregado.isEmpty() && FChaveCarregada == ChaveDoVinculo()) {
         FVinculoCarregado = VinculoGravado();
+        FRescisaoCarregada = RescisaoGravada();
+    }
     unidade.Confirmar();
 }
 

@@ -91,13 +91,16 @@ private:
     int CategoriaDoVinculo();
     // The key of GetVinculo with this worker's PIS.
     TChaveVinculo ChaveDoVinculo();
-    // The worker and bond as loaded for the form (the current row); a save
-    // checks them first (0600 naming the worker when another workstation
-    // changed them since) and takes them again after writing.
+    // The worker and bond as loaded for the form (the current row), with the
+    // bond's rescission row; a save checks them first (0600 naming the worker,
+    // or the rescission when `comRescisao`, when another workstation changed
+    // them since) and takes them again after writing.
     QStringList VinculoGravado() const;
+    QStringList RescisaoGravada() const; // the informed columns the save writes
     void GuardarVinculo();
-    void ConferirVinculo();
+    void ConferirVinculo(bool comRescisao);
     std::unique_ptr<TVinculo> FVinculo;
     QStringList FVinculoCarregado;
+    QStringList FRescisaoCarregada;
     TChaveVinculo FChaveCarregada;
 };

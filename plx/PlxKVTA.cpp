@@ -234,11 +234,19 @@ PLXKVTA_API int ObterInfoCertKVTA(char** texto)
     Anular(texto);
     if (!texto)
         return 99;
+    QString arquivo;
     try {
         const TConfiguracaoPLX c = Configuracao();
-        *texto = Copia(LerCertificadoA1(c.ArquivoCertificado(), c.SenhaCertificado()).Texto().toUtf8());
+        arquivo = c.ArquivoCertificado();
+        *texto = Copia(LerCertificadoA1(arquivo, c.SenhaCertificado()).Texto().toUtf8());
         return 0;
     } catch (const ECertificado& e) {
+        // The caller logs which file was looked for: a relative name depends on the folders.
+        try {
+            *texto = arquivo.isEmpty() ? nullptr : Copia(arquivo.toUtf8());
+        } catch (const std::bad_alloc&) {
+            // Without memory for the path the certificate's own result still stands.
+        }
         return static_cast<int>(e.Falha());
     } catch (...) {
         return 99;

@@ -3,13 +3,20 @@
 // deleted, the database rows checked after every step.
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
+#include "model/TEmpresa.h"
+#include "model/TEndereco.h"
+#include "model/TResponsavel.h"
+#include "model/TTrabalhador.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/ExecucaoCli.h"
+#include "util/ERegraTexto.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -257,3 +264,68 @@ TEST_F(CadastroPelaLinhaDeComando, UsoDizOsCamposEErrosDeUsoNaoGravam)
 }
 
 } // namespace
+
+// A text the database's code page cannot hold never reaches it. The commands
+// refuse it with the form's rule for the field (exit 2); a save that skips
+// the form (a model used directly) is refused before any SQL naming the
+// field and the character. Nothing is stored either way.
+TEST_F(CadastroPelaLinhaDeComando, TextoForaDoCodigoDePaginaERecusadoPeloNomeDoCampo)
+{
+    const qint64 cnpj = 12345678000195LL;
+    const QStringList chaveEmpresa{QStringLiteral("--tipo-inscricao"), QStringLiteral("1"),
+                                   QStringLiteral("--inscricao"), QString::number(cnpj)};
+    const QString estado = QStringLiteral(
+        "SELECT (SELECT LIST(NU_INSCRICAO || ':' || NO_RAZAO_SOCIAL || ':' || COALESCE(NO_CONTATO, '') || ':' || "
+        "COALESCE(DE_LOGRADOURO, ''), '/') FROM VTQTBG02_EMPRESA) || '#' || (SELECT LIST(NU_PIS || ':' || "
+        "NO_EMPREGADO, '/') FROM VTQTBG03_EMPREGADO) FROM RDB$DATABASE");
+    const QString antes = b.Valor(estado);
+    ASSERT_FALSE(antes.isEmpty());
+    struct Caso {
+        QStringList argumentos;
+        const char* mensagem; // names the field
+    } casos[] = {
+        {QStringList{QStringLiteral("trabalhador"), QStringLiteral("alterar")} + ChaveBond
+             + QStringList{QStringLiteral("--nome"), QStringLiteral("JOSE ŁUKASZ")},
+         "400093 - Nome do trabalhador inválido"},
+        {QStringList{QStringLiteral("empresa"), QStringLiteral("alterar")} + chaveEmpresa
+             + QStringList{QStringLiteral("--razao-social"), QStringLiteral("PADARIA ŒIL LTDA")},
+         "100177 - Razão social (nome) inválida"},
+        {QStringList{QStringLiteral("empresa"), QStringLiteral("alterar")} + chaveEmpresa
+             + QStringList{QStringLiteral("--logradouro"), QStringLiteral("RUA DAS FLORES \u2116 10")},
+         "100096 - Logradouro (endereço) inválido"},
+        {{QStringLiteral("responsavel"), QStringLiteral("alterar"), QStringLiteral("--contato"),
+          QStringLiteral("MARIA 😀")},
+         "000097 - Nome do contato inválido"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        const ExecucaoCli r = Rodar(c.argumentos);
+        EXPECT_EQ(r.Codigo, 2) << r.Saida.toStdString() << r.Erros.toStdString();
+        EXPECT_TRUE(r.Erros.contains(QString::fromUtf8(c.mensagem))) << r.Erros.toStdString();
+        EXPECT_TRUE(r.Saida.isEmpty()) << r.Saida.toStdString();
+        EXPECT_EQ(b.Valor(estado), antes) << "nothing stored";
+    }
+
+    const auto recusa = [](const std::function<void()>& gravar) {
+        try {
+            gravar();
+        } catch (const ERegraTexto& e) {
+            return e.Message();
+        }
+        return QStringLiteral("gravou");
+    };
+    const QString modelo = QStringLiteral("O campo %1 contém o caractere \"%2\", que o sistema não pode gravar.");
+    TTrabalhador trabalhador(b.Banco());
+    ASSERT_TRUE(trabalhador.CarregarPorVinculo(Cenario::ChavePadrao(cnpj)));
+    trabalhador.Nome = QStringLiteral("JOSE ŁUKASZ");
+    EXPECT_TRUE(recusa([&] { trabalhador.Alterar(false); }).startsWith(modelo.arg(QStringLiteral("Nome do trabalhador"), QStringLiteral("Ł"))));
+    TEmpresa empresa(b.Banco());
+    ASSERT_TRUE(empresa.CarregarEmpresa(1, cnpj));
+    empresa.GetEndereco()->Logradouro = QStringLiteral("RUA DAS FLORES \u2116 10");
+    EXPECT_TRUE(recusa([&] { empresa.Alterar(); }).startsWith(modelo.arg(QStringLiteral("Logradouro"), QStringLiteral("\u2116"))));
+    TResponsavel responsavel(b.Banco());
+    responsavel.CarregarResponsavel();
+    responsavel.Contato = QStringLiteral("MARIA 😀");
+    EXPECT_TRUE(recusa([&] { responsavel.Gravar(); }).startsWith(modelo.arg(QStringLiteral("Contato"), QStringLiteral("😀"))));
+    EXPECT_EQ(b.Valor(estado), antes) << "nothing stored";
+}

@@ -153,7 +153,74 @@ TEST_F(ComponenteNoPrograma, CertificadoNaoConfiguradoERecusado)
     EXPECT_TRUE(lido.Texto.isEmpty());
     EXPECT_TRUE(Dialogos().isEmpty());
     TUtilitarios::MostrarAvisos({*recusa});
-    EXPECT_EQ(Dialogos(), QStringList{QStringLiteral("Erro|FE0261 - texto 261")});
+    EXPECT_EQ(Dialogos(), QStringList{QStringLiteral("Erro|FE0261 - texto 261\nCertificado digital: certificado não "
+                                                     "configurado no PLX.ini.")});
+}
+
+// A certificate that cannot be read names the file the component looked for:
+// an absolute name as it is, a relative one beside PLX.ini (the user's data
+// folder of an installed package) and, when nothing is there, in the
+// installation folder. The user is told that file and why; LogErro.log keeps
+// it with the component's code.
+TEST_F(ComponenteNoPrograma, CertificadoIlegivelDizQualArquivoFoiProcurado)
+{
+    const QString dados = pasta.filePath(QStringLiteral("dados"));
+    const QString absoluto = pasta.filePath(QStringLiteral("outro/empresa.p12"));
+    ASSERT_TRUE(QDir().mkpath(dados + QStringLiteral("/cert")));
+    ASSERT_TRUE(QDir().mkpath(instalacao + QStringLiteral("/cert")));
+    qputenv("DRAV_PASTA_TRABALHO", QFile::encodeName(dados));
+    DefinirPastaTrabalho(dados);
+    struct Caso {
+        const char* nome;
+        QString configurado;
+        QString existente; // a file that is not PKCS#12; empty: none
+        QString procurado;
+        int codigo;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"absolute, missing", absoluto, {}, absoluto, 2, "arquivo ausente ou ilegível"},
+        {"relative, beside PLX.ini", QStringLiteral("cert/empresa.p12"), dados + QStringLiteral("/cert/empresa.p12"),
+         dados + QStringLiteral("/cert/empresa.p12"), 3, "não é um arquivo PKCS#12"},
+        {"relative, in the installation", QStringLiteral("cert/empresa.p12"),
+         instalacao + QStringLiteral("/cert/empresa.p12"), instalacao + QStringLiteral("/cert/empresa.p12"), 3,
+         "não é um arquivo PKCS#12"},
+        {"relative, missing", QStringLiteral("cert/empresa.p12"), {}, dados + QStringLiteral("/cert/empresa.p12"), 2,
+         "arquivo ausente ou ilegível"},
+    };
+    const QString log = dados + QStringLiteral("/LogErro.log");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(dados + QStringLiteral("/cert/empresa.p12"));
+        QFile::remove(instalacao + QStringLiteral("/cert/empresa.p12"));
+        QFile::remove(log);
+        roteiro.Mostrados.clear();
+        if (!c.existente.isEmpty())
+            Escrever(c.existente, "isto não é um certificado");
+        Escrever(dados + QStringLiteral("/PLX.ini"),
+                 "[Ambiente]\n[Certificado]\nArquivo=" + c.configurado.toUtf8() + "\nSenha=senha\n");
+
+        TComponentePLX plx(TComponentePLX::CaminhoPadrao());
+        TRetInfoCert lido;
+        const auto recusa = plx.ConferirCertificado(QStringLiteral("FE"), 1, 11222333000181LL, &lido);
+        ASSERT_TRUE(recusa);
+        EXPECT_EQ(lido.Retorno, c.codigo);
+        EXPECT_EQ(lido.Arquivo, c.procurado);
+        EXPECT_TRUE(lido.Texto.isEmpty()) << "a path is never taken for certificate data";
+        TUtilitarios::MostrarAvisos({*recusa});
+        EXPECT_EQ(Dialogos(), QStringList{QStringLiteral("Erro|FE0261 - texto 261\nCertificado digital %1: %2.")
+                                              .arg(c.procurado, QString::fromUtf8(c.motivo))});
+
+        QFile arquivoLog(log);
+        ASSERT_TRUE(arquivoLog.open(QIODevice::ReadOnly));
+        const QString registrado = QString::fromUtf8(arquivoLog.readAll());
+        EXPECT_TRUE(registrado.contains(QStringLiteral("código %1 do componente: %2). Arquivo procurado: %3.")
+                                            .arg(QString::number(c.codigo), QString::fromUtf8(c.motivo), c.procurado))
+                    && registrado.contains(QStringLiteral("PLX.ini: \"%1\"").arg(c.configurado)))
+            << registrado.toStdString();
+    }
+    qunsetenv("DRAV_PASTA_TRABALHO");
+    DefinirPastaTrabalho(QString());
 }
 
 TEST(CertificadoDoComponente, LeituraEConferenciaComOResponsavel)

@@ -90,6 +90,7 @@ TEST_F(MensagensDeFalha, LinhaDeComandoDizOQueAconteceuEComQueArquivo)
         QStringList argumentos;
         QString esperado;
         QString proibido;
+        QString causa = {}; // also said, when given
     };
     std::unique_ptr<Montagem> montagem;
     const auto montar = [&](const QString& ponto, bool somenteLeitura, bool cheio) {
@@ -131,6 +132,15 @@ TEST_F(MensagensDeFalha, LinhaDeComandoDizOQueAconteceuEComQueArquivo)
         {"backup onto a full disk", {}, montar(disco, false, true),
          {QStringLiteral("backup"), disco + QStringLiteral("/copia.zip")},
          QStringLiteral("Não foi possível gravar o arquivo %1/copia.zip: sem espaço em disco").arg(disco), geral},
+        // The tables go through the scratch folder first: its failure names the file, never 990107.
+        {"backup through a full scratch folder", {}, montar(temporaria, false, true),
+         {QStringLiteral("backup"), pasta + QStringLiteral("/copia.zip")},
+         QStringLiteral("Não foi possível gravar o arquivo %1/").arg(temporaria), QStringLiteral("990107"),
+         QStringLiteral(": sem espaço em disco. Nada foi gravado.")},
+        {"backup through a read-only scratch folder", {}, montar(temporaria, true, false),
+         {QStringLiteral("backup"), pasta + QStringLiteral("/copia.zip")},
+         QStringLiteral("Não foi possível gravar o arquivo %1/VERSAO.txt: o disco é somente leitura").arg(temporaria),
+         QStringLiteral("990107")},
         {"restore through a read-only scratch folder", {}, montar(temporaria, true, false),
          {QStringLiteral("restaurar"), pasta + QStringLiteral("/bom.zip")},
          QStringLiteral("A pasta temporária %1 não pôde receber o backup").arg(temporaria), QStringLiteral("990104")},
@@ -148,6 +158,7 @@ TEST_F(MensagensDeFalha, LinhaDeComandoDizOQueAconteceuEComQueArquivo)
         EXPECT_TRUE(r.Erros.contains(c.esperado)) << r.Erros.toStdString();
         if (!c.proibido.isEmpty())
             EXPECT_FALSE(r.Erros.contains(c.proibido)) << r.Erros.toStdString();
+        EXPECT_TRUE(r.Erros.contains(c.causa)) << r.Erros.toStdString();
     }
     EscreverIni({});
     EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("/bom.zip"))) << "a good backup is never thrown away";

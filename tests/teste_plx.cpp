@@ -519,10 +519,13 @@ TEST_F(ComponentePLX, CertificadoA1)
          QStringLiteral("S3nh@, forte"),
          0,
          QStringLiteral("0200123456789012") + serie},
-        {"sem campo", {}, QStringLiteral("S3nh@, forte"), 7, {}},
-        {"campo sem algarismos", {"11.222.333/0001", {}}, QStringLiteral("S3nh@, forte"), 8, {}},
-        {"vencido", {"11222333000181", {}, true}, QStringLiteral("S3nh@, forte"), 6, {}},
-        {"senha errada", {"11222333000181", {}}, QStringLiteral("outra"), 4, {}},
+        // A failure hands back the file looked for, for the caller's log.
+        {"sem campo", {}, QStringLiteral("S3nh@, forte"), 7, instalacao + QStringLiteral("/empresa.p12")},
+        {"campo sem algarismos", {"11.222.333/0001", {}}, QStringLiteral("S3nh@, forte"), 8,
+         instalacao + QStringLiteral("/empresa.p12")},
+        {"vencido", {"11222333000181", {}, true}, QStringLiteral("S3nh@, forte"), 6,
+         instalacao + QStringLiteral("/empresa.p12")},
+        {"senha errada", {"11222333000181", {}}, QStringLiteral("outra"), 4, instalacao + QStringLiteral("/empresa.p12")},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
@@ -543,11 +546,14 @@ TEST_F(ComponentePLX, CertificadoAusenteOuInvalido)
         const char* caso;
         QString ini;
         int esperado;
+        QString procurado; // what texto names; empty: nothing configured, null texto
     } casos[] = {
-        {"sem PLX.ini", {}, 1},
-        {"sem grupo Certificado", QStringLiteral("[Ambiente]\nCaminho=.\n"), 1},
-        {"arquivo ausente", QStringLiteral("[Certificado]\nArquivo=ausente.p12\nSenha=x\n"), 2},
-        {"não é PKCS#12", QStringLiteral("[Certificado]\nArquivo=texto.p12\nSenha=x\n"), 3},
+        {"sem PLX.ini", {}, 1, {}},
+        {"sem grupo Certificado", QStringLiteral("[Ambiente]\nCaminho=.\n"), 1, {}},
+        {"arquivo ausente", QStringLiteral("[Certificado]\nArquivo=ausente.p12\nSenha=x\n"), 2,
+         instalacao + QStringLiteral("/ausente.p12")},
+        {"não é PKCS#12", QStringLiteral("[Certificado]\nArquivo=texto.p12\nSenha=x\n"), 3,
+         instalacao + QStringLiteral("/texto.p12")},
     };
     for (const auto& caso : casos) {
         if (caso.ini.isNull())
@@ -556,7 +562,9 @@ TEST_F(ComponentePLX, CertificadoAusenteOuInvalido)
             Configurar(caso.ini);
         char* texto = nullptr;
         EXPECT_EQ(InfoCert(&texto), caso.esperado) << caso.caso;
-        EXPECT_EQ(texto, nullptr) << caso.caso;
+        EXPECT_EQ(texto ? QString::fromUtf8(texto) : QString(), caso.procurado) << caso.caso;
+        EXPECT_EQ(texto == nullptr, caso.procurado.isEmpty()) << caso.caso;
+        std::free(texto);
     }
     EXPECT_EQ(InfoCert(nullptr), 99);
 }

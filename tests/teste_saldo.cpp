@@ -3,6 +3,7 @@
 #include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
+#include "support/FifoVigiado.h"
 
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
@@ -11,6 +12,7 @@
 #include "exchange/TArqCargaSaldo.h"
 #include "exchange/TSolicitacaoSaldoRecisorio.h"
 #include "util/Caminhos.h"
+#include "util/ERegraTexto.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,6 +316,25 @@ TEST_F(CargaSaldo, ArquivoLocal)
     Escrever(PastasTroca::TesteSaldo(), Bytes(ArquivoSaldo(ContasPadrao)));
     EXPECT_TRUE(local());
     EXPECT_EQ(Contas(), 3);
+}
+
+// A FIFO under the local file's name is refused before the open that would
+// wait for a writer; nothing is loaded.
+TEST_F(CargaSaldo, ArquivoLocalQueEFifoERecusadoSemEsperar)
+{
+    QDir().mkpath(PastaKVTA());
+    const FifoVigiado fifo(PastasTroca::TesteSaldo());
+    ASSERT_TRUE(fifo.Criado());
+    TArqCargaSaldo a(b.Banco(), TOrigemCarga{{}, {}, {}, true}, false);
+    try {
+        a.Importar();
+        ADD_FAILURE() << "the FIFO was opened";
+    } catch (const ERegraTexto& e) {
+        EXPECT_TRUE(e.Message().contains(PastasTroca::TesteSaldo()) && e.Message().contains(QStringLiteral("um FIFO")))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(fifo.Destravou());
+    EXPECT_EQ(Contas(), 0);
 }
 
 // A company the operator marks with occurrence 3 loses its stored accounts,

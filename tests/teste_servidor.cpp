@@ -5,7 +5,10 @@
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
+#include "model/TComplementoSaldo.h"
 #include "model/TEmpresa.h"
+#include "model/TRescisao.h"
+#include "model/TVinculo.h"
 #include "model/TResponsavel.h"
 #include "model/TTrabalhador.h"
 #include "support/ArquivoIndicesTeste.h"
@@ -497,12 +500,25 @@ TEST_F(Servidor, FormularioAbertoAntesDaGravacaoDeOutraEstacaoNaoASobrescreve)
         "SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = %1").arg(chave.PIS);
     const QString nomeEmpresa =
         QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1");
+    const QString rescisao = QStringLiteral(
+        "SELECT VR_DISSIDIO FROM VTQTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1").arg(chave.PIS);
+    const QString complemento = QStringLiteral(
+        "SELECT VR_REMUNERACAO FROM VTQTBG07_COMPLEMENTO_SALDO WHERE NU_PIS = %1").arg(chave.PIS);
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG07_COMPLEMENTO_SALDO (") + TChaveVinculo::Colunas()
+                             + QStringLiteral(", NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, "
+                                              "VR_DEPOSITO) VALUES (")
+                             + TChaveVinculo::Marcas() + QStringLiteral(", '1', 2020, 1, 1000, 80)"),
+                         chave.Parametros());
+    const QStringList nomes{QStringLiteral("SALVO PELA SEGUNDA"), QStringLiteral("SALVO DE NOVO PELA SEGUNDA"),
+                            QStringLiteral("SALVO PELA PRIMEIRA")};
+    const QStringList valores{QStringLiteral("2000"), QStringLiteral("2500"), QStringLiteral("3000")};
     struct Caso {
         const char* registro;
         QString consulta;
         QString identificacao;
-        // Loads the record on a seat, and returns how that form saves a new name.
+        // Loads the record on a seat, and returns how that form saves a new value.
         std::function<std::function<void(const QString&)>(TIbxUtils&)> abrir;
+        QStringList salvos; // by the second seat, by it again, by the first
     };
     std::vector<std::unique_ptr<TNegocio>> formularios;
     const Caso casos[] = {
@@ -516,7 +532,8 @@ TEST_F(Servidor, FormularioAbertoAntesDaGravacaoDeOutraEstacaoNaoASobrescreve)
                  f->RazaoSocial = nome;
                  f->Alterar();
              };
-         }},
+         },
+         nomes},
         {"responsible party", nomeEmpresa.arg(CNPJResponsavel), QStringLiteral("inscrição 00000000000191"),
          [&](TIbxUtils& banco) -> std::function<void(const QString&)> {
              auto r = std::make_unique<TResponsavel>(banco);
@@ -527,7 +544,8 @@ TEST_F(Servidor, FormularioAbertoAntesDaGravacaoDeOutraEstacaoNaoASobrescreve)
                  f->RazaoSocial = nome;
                  f->Gravar();
              };
-         }},
+         },
+         nomes},
         {"worker and bond", nomeTrabalhador, QStringLiteral("PIS %1").arg(chave.PIS),
          [&](TIbxUtils& banco) -> std::function<void(const QString&)> {
              auto t = std::make_unique<TTrabalhador>(banco);
@@ -538,25 +556,54 @@ TEST_F(Servidor, FormularioAbertoAntesDaGravacaoDeOutraEstacaoNaoASobrescreve)
                  f->Nome = nome;
                  f->Alterar(false);
              };
-         }},
+         },
+         nomes},
+        // Only the rescission's values change: the bond's own row stays as loaded.
+        {"rescission row", rescisao, QStringLiteral("rescisão do trabalhador PIS %1").arg(chave.PIS),
+         [&](TIbxUtils& banco) -> std::function<void(const QString&)> {
+             auto t = std::make_unique<TTrabalhador>(banco);
+             EXPECT_TRUE(t->CarregarPorVinculo(chave));
+             TTrabalhador* f = t.get();
+             formularios.push_back(std::move(t));
+             return [f](const QString& valor) {
+                 f->GetVinculo()->GetRescisao()->ValorDissidio = *Decimal::Ler(valor);
+                 f->Alterar(false);
+             };
+         },
+         valores},
+        {"balance complement", complemento,
+         QStringLiteral("complemento 1 da competência 01/2020 do trabalhador PIS %1").arg(chave.PIS),
+         [&](TIbxUtils& banco) -> std::function<void(const QString&)> {
+             auto c = std::make_unique<TComplementoSaldo>(banco);
+             c->Chave = chave;
+             c->NumeroComplemento = QStringLiteral("1");
+             c->CarregarComplemento();
+             TComplementoSaldo* f = c.get();
+             formularios.push_back(std::move(c));
+             return [f](const QString& valor) {
+                 f->Remuneracao = *Decimal::Ler(valor);
+                 EXPECT_TRUE(f->AtualizarDeposito());
+             };
+         },
+         valores},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.registro);
         const auto primeira = c.abrir(b.Banco());
         const auto daSegunda = c.abrir(*segunda);
-        daSegunda(QStringLiteral("SALVO PELA SEGUNDA"));
-        daSegunda(QStringLiteral("SALVO DE NOVO PELA SEGUNDA")); // its own save is no conflict
+        daSegunda(c.salvos[0]);
+        daSegunda(c.salvos[1]); // its own save is no conflict
         try {
-            primeira(QStringLiteral("SALVO PELA PRIMEIRA"));
+            primeira(c.salvos[2]);
             ADD_FAILURE() << "the later save overwrote the other seat's";
         } catch (const ENegocio& e) {
             EXPECT_EQ(e.Codigo(), QLatin1String("0600"));
             ASSERT_EQ(e.Parametros().size(), 1);
             EXPECT_TRUE(e.Parametros()[0].contains(c.identificacao)) << e.Parametros()[0].toStdString();
         }
-        EXPECT_EQ(b.Valor(c.consulta).trimmed(), QStringLiteral("SALVO DE NOVO PELA SEGUNDA"));
+        EXPECT_EQ(b.Valor(c.consulta).trimmed(), c.salvos[1]);
         // Reloaded, the first seat decides and saves.
-        c.abrir(b.Banco())(QStringLiteral("SALVO PELA PRIMEIRA"));
-        EXPECT_EQ(b.Valor(c.consulta).trimmed(), QStringLiteral("SALVO PELA PRIMEIRA"));
+        c.abrir(b.Banco())(c.salvos[2]);
+        EXPECT_EQ(b.Valor(c.consulta).trimmed(), c.salvos[2]);
     }
 }

@@ -2,12 +2,15 @@
 #include "db/TIbxUtils.h"
 #include "support/BancoTeste.h"
 #include "support/CarregadorFalso.h"
+#include "support/FifoVigiado.h"
 #include "ui/ConcluirTarefa.h"
 #include "ui/TfrmArquivosDisponiveis.h"
 #include "ui/TfrmProgImporta.h"
 #include "util/InterfaceUsuario.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -187,6 +190,32 @@ TEST_F(Tarefas, ModoLocalListaECarregaOArquivoFixo)
     EXPECT_EQ(roteiro.Mostrados.size(), 1);
     EXPECT_TRUE(dialogo.BotaoImportar()->isEnabled());
     EXPECT_EQ(dialogo.Modelo()->rowCount(), 1);
+}
+
+// A FIFO planted under the fixed local file's name is refused before the
+// load starts: the window tells which file and why, and no loader runs.
+TEST_F(Tarefas, ModoLocalRecusaFifoNoLugarDoArquivoFixo)
+{
+    b.Contexto().Configuracao.SelecionaArquivo = QStringLiteral("N");
+    const QString local = CarregadoresTarefa::ArquivoLocal(TModoTarefa::Guias);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(local).absolutePath()));
+    const FifoVigiado fifo(local);
+    ASSERT_TRUE(fifo.Criado());
+    bool criado = false;
+    CarregadoresTarefa::Registrar(TModoTarefa::Guias, [&](TIbxUtils& banco, const TOrigemCarga&) {
+        criado = true;
+        return std::make_unique<CarregadorFalso>(banco, 2);
+    });
+    TfrmArquivosDisponiveis dialogo(b.Contexto(), TModoTarefa::Guias);
+    ASSERT_TRUE(dialogo.ListarArquivos());
+    dialogo.Importar();
+    ASSERT_EQ(roteiro.Mostrados.size(), 1);
+    EXPECT_TRUE(roteiro.Mostrados[0].Texto.contains(local) && roteiro.Mostrados[0].Texto.contains(QStringLiteral("um FIFO")))
+        << roteiro.Mostrados[0].Texto.toStdString();
+    EXPECT_FALSE(criado);
+    EXPECT_FALSE(fifo.Destravou());
+    EXPECT_EQ(Linhas(), 0);
+    EXPECT_TRUE(dialogo.BotaoImportar()->isEnabled());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/TVisualizacaoRelatorio.h"
 #include "ui/TfrmConfirmaSaldo.h"
 #include "ui/TfrmProgImporta.h"
+#include "util/ArquivosSeguros.h"
 #include "util/TUtilitarios.h"
 
 #include <QApplication>
@@ -235,6 +236,8 @@ void TfrmArquivosDisponiveis::Carregar(const TModeloArquivosDisponiveis::TLinha&
         }
     } else {
         origem.Nome = CarregadoresTarefa::ArquivoLocal(FModo);
+        // Before the progress window: a FIFO planted under the name would hang the load.
+        ArquivosSeguros::ConferirOrigem(origem.Nome);
     }
     const TDadosModo dados = DadosModo(FModo);
     TfrmProgImporta progresso(this);

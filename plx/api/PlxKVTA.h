@@ -84,7 +84,9 @@ PLXKVTA_API int ExcluirKVTA(int64_t identificador, const char* caixa);
 /*
  * Reads the A1 certificate named in PLX.ini ([Certificado] Arquivo, Senha).
  *   texto out: 26 characters: "01" and the 14-digit CNPJ, or "0200" and the
- *         12-digit CEI; then the last ten decimal digits of the serial number
+ *         12-digit CEI; then the last ten decimal digits of the serial number.
+ *         On results 2 to 8: the certificate file's path as resolved (a
+ *         relative name made absolute), for the caller's error log.
  * Result: 0 read; 1 not configured; 2 file missing or unreadable; 3 not a
  * PKCS#12 file; 4 wrong password; 5 no certificate in the file; 6 expired or
  * not yet valid; 7 no CNPJ or CEI field; 8 the field is not digits; 99 any
