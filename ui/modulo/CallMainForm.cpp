@@ -2,6 +2,7 @@
 // modal windows and returns when the user leaves it.
 #include "app/TContexto.h"
 #include "app/TInicializacao.h"
+#include "ui/TExecutorTarefa.h"
 #include "ui/TInterfaceQt.h"
 #include "ui/TfrmEntrada.h"
 #include "ui/TfrmPrincipal.h"
@@ -27,12 +28,24 @@ std::unique_ptr<TAplicacao> GarantirAplicacao()
     return std::make_unique<TAplicacao>(argc, argv);
 }
 
+// Opening the database brings an older one up to date, which may take a
+// while: it runs as a job of its own like every long job of the windows.
+bool AbrirBanco(TContexto& contexto)
+{
+    TControleTarefa controle;
+    TExecutorTarefa executor;
+    bool aberto = false;
+    executor.Executar(controle, [&](TControleTarefa&) { aberto = TInicializacao::IniciarConexao(contexto); });
+    executor.RelancarExcecao();
+    return aberto;
+}
+
 // One run of the application on a context of its own: everything the run
 // made is gone when it returns, so a later call starts afresh.
 void Executar()
 {
     TContexto contexto;
-    if (!TInicializacao::IniciarConexao(contexto)) {
+    if (!AbrirBanco(contexto)) {
         InterfaceUsuario().CaixaErro(TInicializacao::TextoSemConfiguracao, TInicializacao::TituloSemConfiguracao);
         return;
     }
