@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -209,8 +210,14 @@ TEST_F(Janelas, AssistenteCadastraOResponsavel)
 {
     TfrmEntrada assistente(b.Contexto());
     assistente.show();
-    assistente.EscolherOpcao(TfrmEntrada::CadastrarResponsavel);
-    assistente.Avancar();
+    QApplication::setActiveWindow(&assistente);
+    // By keyboard alone: the choices have the focus, Down picks the party and
+    // Enter advances (a focused "&Avançar" made Down go to "&Cancelar").
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QRadioButton*>(foco));
+    QTest::keyClick(foco, Qt::Key_Down);
+    EXPECT_EQ(assistente.OpcaoEscolhida(), TfrmEntrada::CadastrarResponsavel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_NE(assistente.FormResponsavel(), nullptr);
     EXPECT_TRUE(assistente.FormResponsavel()->isVisible());
     EXPECT_TRUE(assistente.BotaoVoltar()->isVisible());

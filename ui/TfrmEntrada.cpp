@@ -94,7 +94,8 @@ TfrmEntrada::TfrmEntrada(TContexto& contexto, QWidget* parent)
     connect(FVoltar, &QPushButton::clicked, this, &TfrmEntrada::Voltar);
     connect(FCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
-    FAvancar->setFocus();
+    // Arrows change the choice and Enter advances, as a keyboard user expects.
+    FOpcoes[ImportarFolha]->setFocus();
     Centralizar();
 }
 
