@@ -5,6 +5,7 @@
 #include "support/BancoTeste.h"
 #include "support/GeradorFolha.h"
 #include "support/JanelasModais.h"
+#include "support/Mnemonicos.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
 #include "ui/ImagensArvore.h"
@@ -220,6 +221,7 @@ TEST_F(Janelas, AssistenteCadastraOResponsavel)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_NE(assistente.FormResponsavel(), nullptr);
     EXPECT_TRUE(assistente.FormResponsavel()->isVisible());
+    EXPECT_EQ(MnemonicosRepetidos(&assistente), QStringList()) << "Alt+A must press \"Avançar\"";
     EXPECT_TRUE(assistente.BotaoVoltar()->isVisible());
     EXPECT_TRUE(roteiro.Mostrados.isEmpty());
 

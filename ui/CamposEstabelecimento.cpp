@@ -131,7 +131,7 @@ TCamposEstabelecimento::TCamposEstabelecimento(QWidget* pai, bool grupoInscricao
     e->addWidget(edtCEP, 1, 3);
     e->addWidget(Rotulo(QStringLiteral("Ci&dade:"), edtCidade), 2, 0);
     e->addWidget(edtCidade, 2, 1);
-    e->addWidget(Rotulo(QStringLiteral("U&F:"), cmbUF), 2, 2);
+    e->addWidget(Rotulo(QStringLiteral("&UF:"), cmbUF), 2, 2);
     e->addWidget(cmbUF, 2, 3);
     auto* telefone = new QHBoxLayout;
     edtDDD->setMaximumWidth(edtDDD->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);

@@ -49,7 +49,7 @@ TfrmResponsavel::TfrmResponsavel(TContexto& contexto, QWidget* parent) : TFrameP
     auto* c = new QGridLayout(contato);
     c->addWidget(Rotulo(QStringLiteral("N&ome:"), EdtNome), 0, 0);
     c->addWidget(EdtNome, 0, 1);
-    c->addWidget(Rotulo(QStringLiteral("E-m&ail:"), edtEmail), 1, 0);
+    c->addWidget(Rotulo(QStringLiteral("E-mail:"), edtEmail), 1, 0);
     c->addWidget(edtEmail, 1, 1);
 
     auto* layout = new QVBoxLayout(pagina);
