@@ -7,6 +7,7 @@
 #include "model/TComplementoSaldo.h"
 #include "model/TContaSaldoTrabalhador.h"
 #include "model/TEmpresa.h"
+#include "model/TParticipacao.h"
 #include "model/TRescisao.h"
 #include "model/TResponsavel.h"
 #include "model/TTrabalhador.h"
@@ -377,6 +378,13 @@ void AlterarTrabalhador(TIbxUtils& banco, const TDadosTrabalhador& dados, bool e
     TRescisao gravada(banco);
     gravada.CarregarRescisao(dados.Chave());
     TTrabalhador t(banco);
+    // The form's fields go over the stored bond: its movement state is not
+    // the form's to set, and a marking stays as it is. A closed or processed
+    // bond keeps what its closing computed from until the closing is withdrawn.
+    if (!t.CarregarPorVinculo(dados.Chave()))
+        Recusar(PrefixoTrabalhador, QStringLiteral("0144"));
+    if (t.GetVinculo()->EstadoMovimento == 2 || t.GetVinculo()->EstadoMovimento == 3)
+        throw ERegraTexto(TParticipacao::ItemFechado);
     PrepararTrabalhador(banco, dados, t, gravada.OrigemSaldo.trimmed());
     TUnidadeTrabalho unidade(banco);
     // A bond with a dissídio keeps no complement: both go in this unit.

@@ -103,7 +103,8 @@ void ExcluirEmpresa(TIbxUtils& banco, int tipo, qint64 inscricao);
 void IncluirTrabalhador(TIbxUtils& banco, const TDadosTrabalhador& dados);
 // A dissídio date on a bond with balance complements deletes them when
 // `excluirComplementos` (the answer Sim to "0371"); otherwise the
-// alteration is refused with "400371".
+// alteration is refused with "400371". The bond keeps its movement state; a
+// closed or processed one is not altered (TParticipacao::ItemFechado).
 void AlterarTrabalhador(TIbxUtils& banco, const TDadosTrabalhador& dados, bool excluirComplementos);
 // This bond with its records.
 void ExcluirTrabalhador(TIbxUtils& banco, const TChaveVinculo& chave);

@@ -147,6 +147,11 @@ bool TArqRescisorio::Executar()
     if (FTarefa)
         FTarefa->Etapa(QStringLiteral("Calculando DRAV"));
 
+    // The participants are held from the start: a workstation that marks,
+    // unmarks or changes one of them meanwhile waits for the closing, instead
+    // of making it fail at its very end.
+    Utils->OpenQuery(QStringLiteral(
+        "SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1 WITH LOCK"));
     FLeitura->Ler(*Utils);
     if (FLeitura->Vinculos.empty())
         throw ENegocio::ComCodigo(QStringLiteral("FE0108"));

@@ -228,6 +228,40 @@ TEST_F(CadastroPelaLinhaDeComando, DissidioApagaComplementosSoComSim)
               QStringLiteral("10/05/2024"));
 }
 
+// The form's fields never carry the movement: a participating bond altered
+// keeps taking part; a closed or processed one keeps what its closing
+// computed from, so its alteration is refused and nothing changes.
+TEST_F(CadastroPelaLinhaDeComando, AlteracaoDoTrabalhadorRespeitaOEstadoDoMovimento)
+{
+    const QString estado = QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = %1")
+                               .arg(Cenario::PISValido);
+    const QString nome =
+        QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = %1").arg(Cenario::PISValido);
+    struct Caso {
+        int estado;
+        const char* nome;
+        bool altera;
+    };
+    for (const Caso c : {Caso{1, "MARIA PARTICIPANTE", true}, Caso{2, "MARIA FECHADA", false},
+                         Caso{3, "MARIA PROCESSADA", false}}) {
+        SCOPED_TRACE(c.estado);
+        Cenario::DefinirEstado(b.Banco(), Cenario::ChavePadrao(12345678000195LL), c.estado);
+        const QString antes = b.Valor(nome);
+        const ExecucaoCli r = Rodar(QStringList{QStringLiteral("trabalhador"), QStringLiteral("alterar")} + ChaveBond
+                                    + QStringList{QStringLiteral("--nome"), QString::fromUtf8(c.nome)});
+        EXPECT_EQ(b.Valor(estado), QString::number(c.estado));
+        if (c.altera) {
+            ASSERT_EQ(r.Codigo, 0) << r.Erros.toStdString();
+            EXPECT_EQ(b.Valor(nome).trimmed(), QString::fromUtf8(c.nome));
+        } else {
+            EXPECT_NE(r.Codigo, 0);
+            EXPECT_TRUE(r.Erros.contains(QStringLiteral("O item selecionado não pode ser modificado.")))
+                << r.Erros.toStdString();
+            EXPECT_EQ(b.Valor(nome), antes);
+        }
+    }
+}
+
 TEST_F(CadastroPelaLinhaDeComando, UsoDizOsCamposEErrosDeUsoNaoGravam)
 {
     ExecucaoCli r = Rodar({QStringLiteral("empresa")});
