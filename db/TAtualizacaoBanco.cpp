@@ -1,9 +1,14 @@
 #include "db/TAtualizacaoBanco.h"
 
 #include "db/EBancoDados.h"
+#include "db/ExtracaoDados.h"
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "util/TUtilitarios.h"
+
+#include <QFile>
+#include <QHash>
+#include <utility>
 
 namespace {
 
@@ -47,6 +52,29 @@ constexpr Mensagem MensagensAcrescentadas[] = {
      "& está em uso em outra estação de trabalho. Nada foi gravado: aguarde a outra estação concluir a "
      "operação e tente novamente."},
 };
+
+const QString TabelaCNAE = QStringLiteral("VTQTBT03_ATIVIDADE_CNAE_NIVEL_5");
+
+// Code and name of each activity, from the reference rows shipped inside the
+// program (the same file the delivered database is built from).
+QHash<qint64, QString> NomesAtividades()
+{
+    QFile arquivo(QStringLiteral(":/dados/VTQTBT03_ATIVIDADE_CNAE_NIVEL_5.tsv"));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Lista de atividades (CNAE) ausente do programa"));
+    QHash<qint64, QString> nomes;
+    bool cabecalho = true;
+    for (const QString& linha : QString::fromUtf8(arquivo.readAll()).split(u'\n')) {
+        if (linha.startsWith(u'#') || linha.trimmed().isEmpty())
+            continue;
+        if (std::exchange(cabecalho, false))
+            continue; // the column names
+        const QStringList campos = linha.split(u'\t');
+        if (campos.size() >= 2 && !campos[1].trimmed().isEmpty())
+            nomes.insert(campos[0].toLongLong(), campos[1].trimmed());
+    }
+    return nomes;
+}
 
 } // namespace
 
@@ -100,7 +128,7 @@ QStringList TAtualizacaoBanco::Aplicar()
     // to the error log, and the next one still runs, as does the start-up.
     QStringList falhas;
     for (auto passo : {&TAtualizacaoBanco::Passo1, &TAtualizacaoBanco::Passo2, &TAtualizacaoBanco::Passo3,
-                       &TAtualizacaoBanco::MensagensNovas}) {
+                       &TAtualizacaoBanco::MensagensNovas, &TAtualizacaoBanco::DescricoesCNAE}) {
         try {
             (this->*passo)();
         } catch (const EBancoDados& e) {
@@ -169,4 +197,36 @@ bool TAtualizacaoBanco::MensagensNovas()
     }
     unidade.Confirmar();
     return inseriu;
+}
+
+bool TAtualizacaoBanco::DescricoesCNAE()
+{
+    bool mudou = false;
+    if (!ExtracaoDados::ColunasTabela(FBanco, TabelaCNAE).contains(QStringLiteral("DE_ATIVIDADE"))) {
+        // A structural statement commits by itself, before the names use it.
+        FBanco.ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 ADD DE_ATIVIDADE VARCHAR(200)"));
+        mudou = true;
+    }
+    QList<qint64> semNome;
+    {
+        auto ds = FBanco.OpenQuery(
+            QStringLiteral("SELECT NU_IBGE FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE DE_ATIVIDADE IS NULL"));
+        for (ds->First(); !ds->Eof(); ds->Next())
+            semNome << ds->Fields(0).AsInt64();
+    }
+    if (semNome.isEmpty())
+        return mudou;
+    const QHash<qint64, QString> nomes = NomesAtividades();
+    TUnidadeTrabalho unidade(FBanco);
+    for (const qint64 codigo : std::as_const(semNome)) {
+        const auto nome = nomes.constFind(codigo);
+        if (nome == nomes.cend())
+            continue; // a code of the user's own: left without a name
+        FBanco.ExecuteSQL(
+            QStringLiteral("UPDATE VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 SET DE_ATIVIDADE = ? WHERE NU_IBGE = ?"),
+            {Sql::Texto(*nome), Sql::Numero(codigo)});
+        mudou = true;
+    }
+    unidade.Confirmar();
+    return mudou;
 }

@@ -31,6 +31,11 @@ public:
     // Catalogue messages added after the version was delivered, inserted when
     // missing in any version; false when none was missing.
     bool MensagensNovas();
+    // The official name of every activity code, for a database delivered
+    // with the bare codes: the column when missing, then the name of each
+    // code that has none and is in the shipped list; in any version. False
+    // when nothing was missing.
+    bool DescricoesCNAE();
 
 private:
     bool NaFaixa(const QString& de, const QString& ate) const;

@@ -105,6 +105,34 @@ TEST_F(Esquema, MensagemAcrescentadaChegaAosBancosAntigos)
     EXPECT_FALSE(TAtualizacaoBanco(b.Banco()).MensagensNovas());
 }
 
+// A database delivered with bare activity codes gets the column and the
+// official names at its next start, whatever its version; a code of its own
+// stays without a name; a second run changes nothing.
+TEST_F(Esquema, AtividadesGanhamONomeOficialNosBancosAntigos)
+{
+    const QString sql =
+        QStringLiteral("SELECT DE_ATIVIDADE FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = 6920601");
+    EXPECT_EQ(b.Valor(sql), QStringLiteral("ATIVIDADES DE CONTABILIDADE")) << "the delivered database is named";
+    const int codigos = b.Contar(QStringLiteral("FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5"));
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE DE_ATIVIDADE IS NULL")), 0);
+
+    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 DROP DE_ATIVIDADE"));
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 (NU_IBGE) VALUES (9999999)"));
+    DefinirVersao(QStringLiteral("2.0.5"));
+    EXPECT_TRUE(TAtualizacaoBanco(b.Banco()).Aplicar().isEmpty());
+
+    EXPECT_EQ(b.Valor(sql), QStringLiteral("ATIVIDADES DE CONTABILIDADE"));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT DE_ATIVIDADE FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = 111301")),
+              QStringLiteral("CULTIVO DE ARROZ"));
+    // Accents survive the database's character set.
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT DE_ATIVIDADE FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE NU_IBGE = 9700500")),
+              QStringLiteral("SERVIÇOS DOMÉSTICOS"));
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5 WHERE DE_ATIVIDADE IS NULL")), 1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5")), codigos + 1);
+    EXPECT_FALSE(TAtualizacaoBanco(b.Banco()).DescricoesCNAE());
+    EXPECT_EQ(Versao(), QStringLiteral("2.0.5"));
+}
+
 TEST_F(Esquema, VersaoComparadaComoTextoAparado)
 {
     TAtualizacaoBanco a(b.Banco());

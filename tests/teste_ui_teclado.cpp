@@ -26,10 +26,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,9 +48,16 @@ QWidget* AlvoDasTeclas()
     return QApplication::focusWidget();
 }
 
+// A key as the keyboard delivers it: to the window that has the focus (the
+// open list's own popup window when one is open), through the shortcuts,
+// never handed straight to a widget.
 void Teclar(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
 {
-    QTest::keyClick(AlvoDasTeclas(), tecla, modificadores);
+    QWidget* alvo = AlvoDasTeclas();
+    ASSERT_NE(alvo, nullptr);
+    QWindow* janela = alvo->window()->windowHandle();
+    ASSERT_NE(janela, nullptr) << alvo->objectName().toStdString();
+    QTest::keyClick(janela, tecla, modificadores);
 }
 
 // Each character as a key of its own; an accented letter as a keyboard with
@@ -112,6 +121,8 @@ protected:
     }
     void Focar(QWidget* campo)
     {
+        // A closed popup does not always hand activation back offscreen.
+        QApplication::setActiveWindow(campo->window());
         campo->setFocus();
         ASSERT_TRUE(Esperar([campo] { return campo->hasFocus(); })) << campo->objectName().toStdString();
     }
@@ -279,6 +290,61 @@ TEST_F(Teclado, CBOComDescricaoProcuradaPorCodigoOuTexto)
     EXPECT_EQ(cbo->currentText(), QStringLiteral("002521"));
     Digitar(QStringLiteral("9"));
     EXPECT_EQ(cbo->currentText(), QStringLiteral("002521")) << "a code has six digits";
+}
+
+// The activity list names each code as the occupation list does: found by
+// code or by words of its official name, the field keeping the bare code.
+TEST_F(Teclado, CNAEComDescricaoProcuradaPorCodigoOuTexto)
+{
+    TfrmEmpresas* f = NovaEmpresa();
+    QComboBox* cnae = f->cmbCNAE;
+    ASSERT_GT(cnae->count(), 1300);
+    const int contabilidade = cnae->findText(QStringLiteral("6920601 - "), Qt::MatchStartsWith);
+    ASSERT_GE(contabilidade, 0);
+    EXPECT_EQ(cnae->itemText(contabilidade), QStringLiteral("6920601 - ATIVIDADES DE CONTABILIDADE"));
+    EXPECT_EQ(cnae->findText(QStringLiteral("0111301 - CULTIVO DE ARROZ")), 0) << "codes keep their leading zero";
+
+    Focar(cnae);
+    Digitar(QStringLiteral("de contabilidade"));
+    QCompleter* procura = cnae->completer();
+    ASSERT_TRUE(Esperar([procura] { return procura->popup()->isVisible(); }));
+    Teclar(Qt::Key_Down);
+    Teclar(Qt::Key_Return);
+    EXPECT_TRUE(Esperar([cnae] { return cnae->currentText() == QLatin1String("6920601"); }))
+        << cnae->currentText().toStdString();
+
+    cnae->clearEditText();
+    Focar(cnae);
+    Digitar(QStringLiteral("0111301"));
+    EXPECT_EQ(cnae->currentText(), QStringLiteral("0111301"));
+}
+
+// Movement and withdrawal descriptions are read whole: the open list is as
+// wide as its longest item, and the closed list tells its item as a tooltip.
+TEST_F(Teclado, CodigoDeMovimentacaoLidoInteiro)
+{
+    TfrmFuncionarios* f = NovoTrabalhador();
+    for (QComboBox* lista : {f->cmbMovimentacao, f->cmbSaque}) {
+        ASSERT_GT(lista->count(), 0) << lista->objectName().toStdString();
+        int longo = 0;
+        for (int i = 0; i < lista->count(); ++i) {
+            longo = std::max(longo, lista->view()->fontMetrics().horizontalAdvance(lista->itemText(i)));
+            EXPECT_EQ(lista->itemData(i, Qt::ToolTipRole).toString(), lista->itemText(i));
+        }
+        Focar(lista);
+        lista->showPopup();
+        ASSERT_TRUE(Esperar([lista] { return lista->view()->isVisible(); }));
+        // Never wider than the screen (the test's screen is narrower than 1366).
+        const int tela = lista->screen()->availableGeometry().width();
+        EXPECT_GE(lista->view()->width(), std::min(longo, tela)) << lista->objectName().toStdString();
+        Teclar(Qt::Key_Escape);
+        ASSERT_TRUE(Esperar([lista] { return !lista->view()->isVisible(); }));
+    }
+    const int i6 = f->cmbMovimentacao->findText(QStringLiteral("I6 - "), Qt::MatchStartsWith);
+    ASSERT_GE(i6, 0);
+    f->cmbMovimentacao->setCurrentIndex(i6);
+    EXPECT_EQ(f->cmbMovimentacao->toolTip(), f->cmbMovimentacao->itemText(i6));
+    EXPECT_TRUE(f->cmbMovimentacao->toolTip().endsWith(QStringLiteral("Lei nº 9.601/98")));
 }
 
 // F1 opens the user guide at the section of the window in use.

@@ -66,8 +66,10 @@ void TfrmEmpresas::CriarCampos()
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(2, 2);
     Corpo()->addWidget(pgcEmpresa);
-    for (QComboBox* l : {cmbCNAE, cmbFPAS})
-        l->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), l));
+    cmbFPAS->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), cmbFPAS));
+    // The activity list names each code; the field keeps the bare code.
+    ListaCodigoDescricao(cmbCNAE, 7);
 
     QList<QWidget*> ordem = Campos->Campos();
     ordem << cmbCNAE << cmbFPAS << cmbSimples;
@@ -98,7 +100,11 @@ void TfrmEmpresas::PreencherListas()
         return; // reference tables: read once
     TIbxUtils& banco = FContexto.Banco();
     Campos->PreencherUF(banco);
-    PreencherComboComZeros(banco, cmbCNAE, QStringLiteral("SELECT NU_IBGE FROM VTQTBT03_ATIVIDADE_CNAE_NIVEL_5"), 7);
+    PreencherCombo(banco, cmbCNAE,
+                   QStringLiteral("SELECT LPAD(NU_IBGE, 7, '0') || COALESCE(' - ' || DE_ATIVIDADE, '') FROM "
+                                  "VTQTBT03_ATIVIDADE_CNAE_NIVEL_5"),
+                   false, false);
+    ListaTextoInteiro(cmbCNAE);
     PreencherCombo(banco, cmbFPAS, QStringLiteral("SELECT NU_INSS FROM VTQTBT01_FPAS"), false, false);
     PreencherCombo(banco, cmbSimples,
                    QStringLiteral("SELECT NU_SIMPLES || ' - ' || DE_SIMPLES, NU_SIMPLES FROM "
@@ -153,7 +159,7 @@ ComandosCadastro::TDadosEmpresa TfrmEmpresas::Dados() const
 {
     ComandosCadastro::TDadosEmpresa d;
     Campos->Copiar(d);
-    d.CNAE = cmbCNAE->currentText();
+    d.CNAE = cmbCNAE->currentText().section(QStringLiteral(" - "), 0, 0).trimmed();
     d.FPAS = cmbFPAS->currentText();
     d.OpcaoSimples = cmbSimples->currentIndex() < 0 ? 0 : cmbSimples->currentText().left(1).toInt();
     return d;

@@ -394,6 +394,9 @@ void TfrmFuncionarios::PreencherListas()
                    false);
     for (QComboBox* l : {cmbCategoria, cmbGrauIns, cmbCBO, cmbMovimentacao, cmbSaque})
         l->setCurrentIndex(-1);
+    // Movement and withdrawal descriptions are longer than their lists.
+    for (QComboBox* l : {cmbMovimentacao, cmbSaque})
+        ListaTextoInteiro(l);
     FListasCheias = true;
 }
 

@@ -2,11 +2,14 @@
 
 #include "db/ConsultasBanco.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -79,6 +82,28 @@ void PreencherComboComZeros(TIbxUtils& banco, QComboBox* lista, const QString& s
     for (TItemLista& item : itens)
         item.Texto = TUtilitarios::CompletarZeros(item.Texto, largura);
     Preencher(lista, itens, false, false);
+}
+
+void ListaTextoInteiro(QComboBox* lista)
+{
+    int largura = 0;
+    const QFontMetrics medida(lista->view()->font());
+    for (int i = 0; i < lista->count(); ++i) {
+        const QString texto = lista->itemText(i);
+        lista->setItemData(i, texto, Qt::ToolTipRole);
+        largura = std::max(largura, medida.horizontalAdvance(texto));
+    }
+    // Room for the item's margins and the scroll bar.
+    largura += 2 * lista->view()->frameWidth() + lista->view()->verticalScrollBar()->sizeHint().width() + 24;
+    if (const QScreen* tela = lista->screen())
+        largura = std::min(largura, tela->availableGeometry().width());
+    lista->view()->setMinimumWidth(largura);
+    if (lista->property("dravTextoInteiro").toBool())
+        return; // connected at the first fill
+    lista->setProperty("dravTextoInteiro", true);
+    const auto dica = [lista] { lista->setToolTip(lista->currentText()); };
+    QObject::connect(lista, &QComboBox::currentIndexChanged, lista, dica);
+    dica();
 }
 
 QChar FiltrarTeclaNumerica(QChar tecla)

@@ -86,12 +86,17 @@ TResumoIndices GravarArquivoIndicesEnsaio(const QString& destino, const QDate& e
     resumo.PrimeiroPagamento = pagamentos.first();
     resumo.UltimoPagamento = pagamentos.last();
 
+    // An index is what a late line costs per real of its base, the deposit
+    // (8 %) included, as the operator's are: the deposit grown by the delay.
+    // Below the deposit a late line would come out negative and be refused.
+    const auto depositoComAtraso = [](double acrescimo) { return 0.08 * (1 + acrescimo); };
     QStringList prorata;
     for (int i = 0; i < pagamentos.size(); ++i)
         prorata << QStringLiteral("INSERT INTO VTQTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, "
                                   "IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES (%1, %2, %3, %4, %5);")
-                       .arg(Data(edital), Data(pagamentos[i]), Coeficiente(0.0040 + 0.0002 * i),
-                            Coeficiente(0.0080 + 0.0002 * i), Coeficiente(0.0120 + 0.0002 * i));
+                       .arg(Data(edital), Data(pagamentos[i]), Coeficiente(depositoComAtraso(0.05 + 0.002 * i)),
+                            Coeficiente(depositoComAtraso(0.07 + 0.002 * i)),
+                            Coeficiente(depositoComAtraso(0.10 + 0.002 * i)));
     resumo.Prorata = int(prorata.size());
 
     // JAM and the simplified factors grow with the months between the
@@ -128,8 +133,8 @@ TResumoIndices GravarArquivoIndicesEnsaio(const QString& destino, const QDate& e
             guia << QStringLiteral("INSERT INTO VTQTBT16_INDICE_GUIA_RESCISORIA (DT_EDITAL_GUIA, DT_VENCIMENTO, "
                                    "DT_RCLTO_INDICE_RESCISORIA, VR_INDICE, VR_INDICE_MULTA_RESCISORIA) "
                                    "VALUES (%1, %2, %3, %4, %5);")
-                         .arg(Data(edital), Data(vencimento), Data(pagamento), Coeficiente(0.0030 + 0.0060 * atraso),
-                              Coeficiente(0.70));
+                         .arg(Data(edital), Data(vencimento), Data(pagamento),
+                              Coeficiente(depositoComAtraso(0.02 + 0.01 * atraso)), Coeficiente(0.70 + 0.01 * atraso));
         }
     resumo.Guia = int(guia.size());
 

@@ -5,16 +5,19 @@
 //   drav-operadora [--pasta DIR] processar [--pagamento dd/mm/aaaa] [--processamento dd/mm/aaaa]
 //                  [--banco N] [--agencia N] [--empresas LISTA|todas] [--saldos ARQUIVO]
 //   drav-operadora indices ARQUIVO.ZIP [--edital dd/mm/aaaa]
+//   drav-operadora [--pasta DIR] certificado CNPJ|CEI [--senha SENHA]
 // DIR is the installation folder (by default the program's own), whose PLX.ini
 // names the working folder.
 #include "plx/caixa/ArquivosCaixa.h"
 #include "plx/caixa/EFalhaCaixa.h"
 #include "plx/caixa/TCaixaPostal.h"
+#include "plx/operadora/CertificadoEnsaio.h"
 #include "plx/operadora/ArquivoIndices.h"
 #include "plx/operadora/Processar.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 using namespace plx;
@@ -31,6 +34,7 @@ int Uso()
            "     drav-operadora [--pasta DIR] processar [--pagamento dd/mm/aaaa] [--processamento dd/mm/aaaa]\n"
            "                    [--banco N] [--agencia N] [--empresas LISTA|todas] [--saldos ARQUIVO]\n"
            "     drav-operadora indices ARQUIVO.ZIP [--edital dd/mm/aaaa]\n"
+           "     drav-operadora [--pasta DIR] certificado CNPJ|CEI [--senha SENHA]\n"
            "TIPO: QRP (guias processadas), QRS (saldo rescisório), QRR (ocorrência de chave de identificação)\n";
     return Falha;
 }
@@ -101,6 +105,26 @@ int Indices(QStringList argumentos)
     return 0;
 }
 
+// A rehearsal certificate for the responsible party, named in PLX.ini of
+// the installation folder, so the closing can sign and send.
+int Certificado(const QString& pasta, QStringList argumentos)
+{
+    QString senha = QStringLiteral("ensaio");
+    if (!RetirarOpcao(argumentos, QStringLiteral("--senha"), senha) || argumentos.size() != 1)
+        return Uso();
+    QString inscricao = argumentos[0];
+    inscricao.remove(QRegularExpression(QStringLiteral("[./ -]")));
+    if (!QRegularExpression(QStringLiteral("^([0-9]{12}|[0-9]{14})$")).match(inscricao).hasMatch()) {
+        QTextStream(stderr) << "drav-operadora: inscrição inválida: " << argumentos[0]
+                            << " (CNPJ de 14 dígitos ou CEI de 12)\n";
+        return Falha;
+    }
+    const TCertificadoEnsaio r = GravarCertificadoEnsaio(pasta, inscricao, senha);
+    QTextStream(stdout) << "Certificado de ensaio (" << (inscricao.size() == 14 ? "CNPJ " : "CEI ") << inscricao
+                        << "): " << r.arquivo << "\n  nomeado em " << r.ini << '\n';
+    return 0;
+}
+
 QString Tamanho(const TRegistroCaixa& r)
 {
     QStringList partes;
@@ -150,6 +174,8 @@ int Executar(QStringList argumentos)
         return Uso();
     if (argumentos.first() == QLatin1String("indices"))
         return Indices(argumentos.mid(1)); // no mailbox involved
+    if (argumentos.first() == QLatin1String("certificado"))
+        return Certificado(pasta, argumentos.mid(1));
     const TCaixaPostal caixa = TCaixaPostal::DaInstalacao(pasta);
     const QString comando = argumentos.takeFirst();
     if (comando == QLatin1String("depositar"))
