@@ -110,6 +110,7 @@ void TfrmEmpresas::PreencherListas()
                    QStringLiteral("SELECT NU_SIMPLES || ' - ' || DE_SIMPLES, NU_SIMPLES FROM "
                                   "VTQTBT02_TIPO_OPCAO_SIMPLES"),
                    false, false);
+    ListaTextoInteiro(cmbSimples);
     for (QComboBox* l : {cmbCNAE, cmbFPAS, cmbSimples})
         l->setCurrentIndex(-1);
     FListasCheias = true;
