@@ -177,6 +177,7 @@ TDadosResponsavel LerResponsavel(TIbxUtils& banco)
     LerEstabelecimento(r, d);
     d.Contato = r.Contato.trimmed();
     d.Email = r.Email.trimmed();
+    d.Lido = r.CadastroLido();
     return d;
 }
 
@@ -190,6 +191,7 @@ TDadosEmpresa LerEmpresa(TIbxUtils& banco, int tipo, qint64 inscricao)
     d.CNAE = e.CNAE.trimmed().isEmpty() ? QString() : U::CompletarZeros(e.CNAE.trimmed(), 7);
     d.FPAS = e.FPAS.trimmed();
     d.OpcaoSimples = e.OpcaoSimples;
+    d.Lido = e.CadastroLido();
     return d;
 }
 
@@ -236,6 +238,7 @@ TDadosTrabalhador LerTrabalhador(TIbxUtils& banco, const TChaveVinculo& chave)
     d.ValorPensao = r.ValorPensao;
     d.OrigemSaldo = r.OrigemSaldo.trimmed();
     d.SaldoRescisorio = r.SaldoRescisorio;
+    d.Lido = t.VinculoLido();
     return d;
 }
 
@@ -313,14 +316,16 @@ void IncluirResponsavel(TIbxUtils& banco, const TDadosResponsavel& dados)
     unidade.Confirmar();
 }
 
-void AlterarResponsavel(TIbxUtils& banco, const TDadosResponsavel& dados)
+TEstabelecimentoLido AlterarResponsavel(TIbxUtils& banco, const TDadosResponsavel& dados)
 {
     TResponsavel r(banco);
     Preencher(dados, r);
+    r.RetomarCadastro(dados.Lido);
     Verificar(PrefixoResponsavel, VerificarResponsavel(r));
     TUnidadeTrabalho unidade(banco);
     ComPrefixo(PrefixoResponsavel, [&] { r.Gravar(); });
     unidade.Confirmar();
+    return r.CadastroLido();
 }
 
 void IncluirEmpresa(TIbxUtils& banco, const TDadosEmpresa& dados)
@@ -335,14 +340,16 @@ void IncluirEmpresa(TIbxUtils& banco, const TDadosEmpresa& dados)
     unidade.Confirmar();
 }
 
-void AlterarEmpresa(TIbxUtils& banco, const TDadosEmpresa& dados)
+TEstabelecimentoLido AlterarEmpresa(TIbxUtils& banco, const TDadosEmpresa& dados)
 {
     TEmpresa e(banco);
     Preencher(dados, e);
+    e.RetomarCadastro(dados.Lido);
     Verificar(PrefixoEmpresa, VerificarEmpresa(e));
     TUnidadeTrabalho unidade(banco);
     ComPrefixo(PrefixoEmpresa, [&] { e.Alterar(); });
     unidade.Confirmar();
+    return e.CadastroLido();
 }
 
 void ExcluirEmpresa(TIbxUtils& banco, int tipo, qint64 inscricao)
@@ -373,7 +380,7 @@ bool ExcluiComplementos(TIbxUtils& banco, const TDadosTrabalhador& dados)
     return complementos.ExisteComplemento();
 }
 
-void AlterarTrabalhador(TIbxUtils& banco, const TDadosTrabalhador& dados, bool excluirComplementos)
+TVinculoLido AlterarTrabalhador(TIbxUtils& banco, const TDadosTrabalhador& dados, bool excluirComplementos)
 {
     TRescisao gravada(banco);
     gravada.CarregarRescisao(dados.Chave());
@@ -386,6 +393,7 @@ void AlterarTrabalhador(TIbxUtils& banco, const TDadosTrabalhador& dados, bool e
     if (t.GetVinculo()->EstadoMovimento == 2 || t.GetVinculo()->EstadoMovimento == 3)
         throw ERegraTexto(TParticipacao::ItemFechado);
     PrepararTrabalhador(banco, dados, t, gravada.OrigemSaldo.trimmed());
+    t.RetomarVinculo(dados.Lido);
     TUnidadeTrabalho unidade(banco);
     // A bond with a dissídio keeps no complement: both go in this unit.
     if (ExcluiComplementos(banco, dados)) {
@@ -398,6 +406,7 @@ void AlterarTrabalhador(TIbxUtils& banco, const TDadosTrabalhador& dados, bool e
     }
     ComPrefixo(PrefixoTrabalhador, [&] { t.Alterar(false); });
     unidade.Confirmar();
+    return t.VinculoLido();
 }
 
 void ExcluirTrabalhador(TIbxUtils& banco, const TChaveVinculo& chave)
@@ -433,8 +442,8 @@ void IncluirComplemento(TIbxUtils& banco, TDateTime dataPagamento, TDateTime dat
     unidade.Confirmar();
 }
 
-void AlterarComplemento(TIbxUtils& banco, TDateTime dataPagamento, TDateTime dataEditalProrata,
-                        const TDadosComplemento& dados)
+TCompetenciaLida AlterarComplemento(TIbxUtils& banco, TDateTime dataPagamento, TDateTime dataEditalProrata,
+                                    const TDadosComplemento& dados)
 {
     const QString prefixo = PrefixoComplemento(dados.Numero);
     TComplementoSaldo c(banco);
@@ -443,6 +452,7 @@ void AlterarComplemento(TIbxUtils& banco, TDateTime dataPagamento, TDateTime dat
     c.MesCompetencia = U::CompletarZeros(dados.Mes.trimmed(), 2);
     c.AnoCompetencia = dados.Ano.trimmed();
     c.Remuneracao = dados.Remuneracao;
+    c.RetomarCompetencia(dados.Lida);
     ConferirComplemento(c, dataPagamento, dados);
     if (dados.Remuneracao.Sinal() <= 0)
         Recusar(prefixo, QStringLiteral("0274"));
@@ -453,6 +463,7 @@ void AlterarComplemento(TIbxUtils& banco, TDateTime dataPagamento, TDateTime dat
         RecusarDeposito(c, dados, dataEditalProrata);
     c.AtualizarTotalRescisao();
     unidade.Confirmar();
+    return c.CompetenciaLida();
 }
 
 void ExcluirComplemento(TIbxUtils& banco, const TDadosComplemento& dados)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CadastrosLidos.h"
 #include "model/TChaveVinculo.h"
 #include "util/Datas.h"
 #include "util/Decimal.h"
@@ -16,7 +17,11 @@ class TTrabalhador;
 // order and stores it in one unit of work. A refusal raises ENegocio with the
 // screen's message (prefix and number: "00" responsible party, "10" company,
 // "40" worker, "43" to "45" the complement of number 1 to 3); nothing is
-// stored then.
+// stored then. An alteration carries the record as its form loaded it (the
+// Ler* functions give it, a window keeps it from its load): when another
+// workstation saved the record since, the save is refused with prefix +
+// "0600" naming it, and it returns the record as now stored for the form's
+// next save. An empty one is not checked.
 namespace ComandosCadastro {
 
 // What the responsible party and a company share.
@@ -26,6 +31,7 @@ struct TDadosEstabelecimento {
     QString RazaoSocial;
     QString Logradouro, Bairro, CEP, Cidade, UF;
     QString DDD, Telefone;
+    TEstabelecimentoLido Lido;
 };
 
 struct TDadosResponsavel : TDadosEstabelecimento {
@@ -64,6 +70,7 @@ struct TDadosTrabalhador {
     // as the employer's informed balance.
     QString OrigemSaldo;
     Decimal SaldoRescisorio;
+    TVinculoLido Lido;
 
     TChaveVinculo Chave() const;
 };
@@ -73,6 +80,7 @@ struct TDadosComplemento {
     int Numero = 0; // 1 not collected, 2 not processed, 3 not individualised
     QString Mes, Ano;
     Decimal Remuneracao;
+    TCompetenciaLida Lida;
 };
 
 // The stored records as data (for an alteration of some fields only);
@@ -91,11 +99,11 @@ void Preencher(const TDadosTrabalhador& dados, TTrabalhador& trabalhador);
 // party already registered is refused (the alteration moves the role).
 void IncluirResponsavel(TIbxUtils& banco, const TDadosResponsavel& dados);
 // Stores the responsible party, which may move to another establishment.
-void AlterarResponsavel(TIbxUtils& banco, const TDadosResponsavel& dados);
+TEstabelecimentoLido AlterarResponsavel(TIbxUtils& banco, const TDadosResponsavel& dados);
 
 // "100207" for an inscription already registered as a company.
 void IncluirEmpresa(TIbxUtils& banco, const TDadosEmpresa& dados);
-void AlterarEmpresa(TIbxUtils& banco, const TDadosEmpresa& dados);
+TEstabelecimentoLido AlterarEmpresa(TIbxUtils& banco, const TDadosEmpresa& dados);
 // The company with every record of its workers.
 void ExcluirEmpresa(TIbxUtils& banco, int tipo, qint64 inscricao);
 
@@ -105,7 +113,7 @@ void IncluirTrabalhador(TIbxUtils& banco, const TDadosTrabalhador& dados);
 // `excluirComplementos` (the answer Sim to "0371"); otherwise the
 // alteration is refused with "400371". The bond keeps its movement state; a
 // closed or processed one is not altered (TParticipacao::ItemFechado).
-void AlterarTrabalhador(TIbxUtils& banco, const TDadosTrabalhador& dados, bool excluirComplementos);
+TVinculoLido AlterarTrabalhador(TIbxUtils& banco, const TDadosTrabalhador& dados, bool excluirComplementos);
 // This bond with its records.
 void ExcluirTrabalhador(TIbxUtils& banco, const TChaveVinculo& chave);
 // Whether altering the bond to these data deletes its complements ("0371").
@@ -119,9 +127,10 @@ QString PrefixoComplemento(int numero);
 // the edital date), "0144" any other failure.
 void IncluirComplemento(TIbxUtils& banco, TDateTime dataPagamento, TDateTime dataEditalProrata,
                         const TDadosComplemento& dados);
-// A stored competence takes a new remuneration and deposit.
-void AlterarComplemento(TIbxUtils& banco, TDateTime dataPagamento, TDateTime dataEditalProrata,
-                        const TDadosComplemento& dados);
+// A stored competence takes a new remuneration and deposit; `dados.Lida`
+// is the competence as loaded (TComplementoSaldo::CompetenciaLida).
+TCompetenciaLida AlterarComplemento(TIbxUtils& banco, TDateTime dataPagamento, TDateTime dataEditalProrata,
+                                    const TDadosComplemento& dados);
 void ExcluirComplemento(TIbxUtils& banco, const TDadosComplemento& dados);
 
 } // namespace ComandosCadastro

@@ -89,6 +89,18 @@ void TComplementoSaldo::GuardarCompetencia(bool vazia)
     FRemuneracaoCarregada = {Remuneracao.Texto(2)};
 }
 
+TCompetenciaLida TComplementoSaldo::CompetenciaLida() const
+{
+    return {FChaveCarregada, FCompetenciaCarregada, FRemuneracaoCarregada};
+}
+
+void TComplementoSaldo::RetomarCompetencia(const TCompetenciaLida& lida)
+{
+    FChaveCarregada = lida.Chave;
+    FCompetenciaCarregada = lida.Competencia;
+    FRemuneracaoCarregada = lida.Remuneracao;
+}
+
 bool TComplementoSaldo::CompetenciaCarregada() const
 {
     return !FRemuneracaoCarregada.isEmpty() && FChaveCarregada == Chave && FCompetenciaCarregada == Competencia();

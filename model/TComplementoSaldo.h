@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TNegocio.h"
+#include "model/CadastrosLidos.h"
 #include "model/TChaveVinculo.h"
 #include "util/Decimal.h"
 
@@ -61,6 +62,10 @@ public:
     // or deleted its remuneration since.
     bool Incluir(TIndices* indices = nullptr);
     bool AtualizarDeposito(TIndices* indices = nullptr);
+    // The competence as the form loaded it, and that of another object (the
+    // form's) taken before AtualizarDeposito, which checks it.
+    TCompetenciaLida CompetenciaLida() const;
+    void RetomarCompetencia(const TCompetenciaLida& lida);
     // Deletes the competence (raising "0144" when it is not stored) or every
     // complement of the bond; atualizarTotal recomputes the rescission's total.
     void Excluir(bool todosDoVinculo, bool atualizarTotal);

@@ -188,6 +188,18 @@ void TEstabelecimento::GuardarCadastro()
     FCadastroCarregado = ConsultasBanco::ImpressaoLinha(*GetDataSet(), ForaDoCadastro);
 }
 
+TEstabelecimentoLido TEstabelecimento::CadastroLido() const
+{
+    return {FTipoCarregado, FInscricaoCarregada, FCadastroCarregado};
+}
+
+void TEstabelecimento::RetomarCadastro(const TEstabelecimentoLido& lido)
+{
+    FTipoCarregado = lido.Tipo;
+    FInscricaoCarregada = lido.Inscricao;
+    FCadastroCarregado = lido.Linha;
+}
+
 void TEstabelecimento::EsquecerCadastro() { FCadastroCarregado.clear(); }
 
 bool TEstabelecimento::CadastroCarregado() const

@@ -2,6 +2,7 @@
 
 #include "db/TNegocio.h"
 #include "db/TParametro.h"
+#include "model/CadastrosLidos.h"
 #include "model/TEndereco.h"
 #include "util/Datas.h"
 
@@ -49,6 +50,11 @@ public:
     static QString CondicaoChave(const QString& alias = QString());
     static TParametros ParametrosChave(int tipo, qint64 inscricao);
     TParametros ParametrosChave() const { return ParametrosChave(TipoInscricao, InscricaoNumero()); }
+
+    // The registration as the form loaded it, and that of another object
+    // (the form's) taken before a save, which checks it.
+    TEstabelecimentoLido CadastroLido() const;
+    void RetomarCadastro(const TEstabelecimentoLido& lido);
 
 protected:
     QString ConsultaBase() const { return ClausulaSelect + ClausulaFrom; }

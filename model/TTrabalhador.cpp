@@ -254,6 +254,15 @@ void TTrabalhador::GuardarVinculo()
     FRescisaoCarregada = RescisaoGravada();
 }
 
+TVinculoLido TTrabalhador::VinculoLido() const { return {FChaveCarregada, FVinculoCarregado, FRescisaoCarregada}; }
+
+void TTrabalhador::RetomarVinculo(const TVinculoLido& lido)
+{
+    FChaveCarregada = lido.Chave;
+    FVinculoCarregado = lido.Vinculo;
+    FRescisaoCarregada = lido.Rescisao;
+}
+
 void TTrabalhador::ConferirVinculo(bool comRescisao)
 {
     if (FVinculoCarregado.isEmpty() || !(FChaveCarregada == ChaveDoVinculo()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TNegocio.h"
+#include "model/CadastrosLidos.h"
 #include "model/TChaveVinculo.h"
 #include "util/Datas.h"
 
@@ -84,6 +85,11 @@ public:
     void AtualizarSaldosRescisorios();
 
     qint64 PISNumero() const { return PIS.trimmed().toLongLong(); }
+
+    // The worker and bond as the form loaded them, and those of another
+    // object (the form's) taken before a save, which checks them.
+    TVinculoLido VinculoLido() const;
+    void RetomarVinculo(const TVinculoLido& lido);
 
 private:
     QString ConsultaBase() const { return ClausulaSelect + ClausulaFrom; }

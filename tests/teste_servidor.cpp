@@ -1,6 +1,7 @@
 // Several workstations on one Firebird server: the installed server binary
 // runs as a child process of the test, and each workstation is a connection
 // of its own (in this process, or another process).
+#include "app/ComandosCadastro.h"
 #include "app/TContexto.h"
 #include "db/EBancoDados.h"
 #include "db/TIbxUtils.h"
@@ -606,4 +607,52 @@ TEST_F(Servidor, FormularioAbertoAntesDaGravacaoDeOutraEstacaoNaoASobrescreve)
         c.abrir(b.Banco())(c.salvos[2]);
         EXPECT_EQ(b.Valor(c.consulta).trimmed(), c.salvos[2]);
     }
+}
+
+// The complement's command carries the competence as its form loaded it:
+// a remuneration saved since by another workstation is not overwritten.
+// drav-cli loads none, so its alteration is not checked.
+TEST_F(Servidor, ComplementoAlteradoPeloComandoNaoSobrescreveOutraEstacao)
+{
+    namespace CC = ComandosCadastro;
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG07_COMPLEMENTO_SALDO (") + TChaveVinculo::Colunas()
+                             + QStringLiteral(", NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, VR_REMUNERACAO, "
+                                              "VR_DEPOSITO) VALUES (")
+                             + TChaveVinculo::Marcas() + QStringLiteral(", '1', 2020, 1, 1000, 80)"),
+                         chave.Parametros());
+    const QString remuneracao =
+        QStringLiteral("SELECT VR_REMUNERACAO FROM VTQTBG07_COMPLEMENTO_SALDO WHERE NU_PIS = %1").arg(chave.PIS);
+    const TDateTime pagamento = EncodeDate(2024, 4, 5);
+    const auto segunda = Estacao();
+    // The competence as a form on each seat loads it.
+    const auto carregar = [&](TIbxUtils& banco, const char* valor) {
+        TComplementoSaldo c(banco);
+        c.Chave = chave;
+        c.NumeroComplemento = QStringLiteral("1");
+        c.CarregarComplemento();
+        CC::TDadosComplemento d{chave, 1, QStringLiteral("01"), QStringLiteral("2020"), {}, {}};
+        d.Remuneracao = *Decimal::Ler(QString::fromLatin1(valor));
+        d.Lida = c.CompetenciaLida();
+        return d;
+    };
+    CC::TDadosComplemento primeira = carregar(b.Banco(), "3000");
+    CC::TDadosComplemento daSegunda = carregar(*segunda, "2000");
+    daSegunda.Lida = CC::AlterarComplemento(*segunda, pagamento, DataNula, daSegunda);
+    daSegunda.Remuneracao = *Decimal::Ler(u"2500");
+    CC::AlterarComplemento(*segunda, pagamento, DataNula, daSegunda); // its own save is no conflict
+    try {
+        CC::AlterarComplemento(b.Banco(), pagamento, DataNula, primeira);
+        ADD_FAILURE() << "the later save overwrote the other seat's";
+    } catch (const ENegocio& e) {
+        EXPECT_EQ(e.Codigo(), QLatin1String("430600"));
+        ASSERT_EQ(e.Parametros().size(), 1);
+        EXPECT_TRUE(e.Parametros()[0].contains(
+            QStringLiteral("complemento 1 da competência 01/2020 do trabalhador PIS %1").arg(chave.PIS)))
+            << e.Parametros()[0].toStdString();
+    }
+    EXPECT_EQ(b.Valor(remuneracao).trimmed(), QStringLiteral("2500"));
+    // Without a loaded competence (drav-cli), the later save wins.
+    primeira.Lida = {};
+    CC::AlterarComplemento(b.Banco(), pagamento, DataNula, primeira);
+    EXPECT_EQ(b.Valor(remuneracao).trimmed(), QStringLiteral("3000"));
 }

@@ -1,6 +1,7 @@
 // The registration screens driven by key and mouse events on the real
 // widgets of the main window: what the clerk types reaches the database whole
 // or not at all, and the navigation tree follows.
+#include "app/ComandosCadastro.h"
 #include "app/TContexto.h"
 #include "db/TConstrutorBanco.h"
 #include "db/TIbxUtils.h"
@@ -25,6 +26,7 @@
 #include "ui/TfrmPrincipal.h"
 #include "ui/TfrmResponsavel.h"
 #include "ui/TfrmSaldoRecisorio.h"
+#include "util/Credenciais.h"
 #include "util/InterfaceUsuario.h"
 #include "util/TUtilitarios.h"
 
@@ -900,6 +902,161 @@ TEST_F(SaldoBase, OcorrenciaSaldoDoTrabalhador)
     f->btnOcorrenciaSaldo->click();
     EXPECT_TRUE(previa);
     EXPECT_TRUE(roteiro.Mostrados.isEmpty());
+}
+
+// Two workstations on one office: a form loaded before the other saved the
+// same record is refused on save with 0600 naming it, the other's data stay
+// and the form keeps what was typed; reloaded, the same save goes through,
+// and saving twice on one seat is no conflict.
+class DuasEstacoes : public CadastroTrabalhador {
+protected:
+    void SetUp() override
+    {
+        CadastroTrabalhador::SetUp();
+        segunda.DatabaseName = b.Nome();
+        segunda.UserName = Credenciais::Usuario;
+        segunda.Password = Credenciais::Senha;
+        segunda.Connect();
+    }
+    // The company of the inscription, or its worker of the PIS, whatever
+    // their names are now.
+    TNoArvore* NoDe(qint64 inscricao, qint64 pis = 0) const
+    {
+        for (const auto& e : arvore.Raiz()->Filhos) {
+            if (e->Registro->Inscricao != inscricao)
+                continue;
+            if (pis == 0)
+                return e.get();
+            for (const auto& t : e->Filhos)
+                if (t->Registro->PIS == pis)
+                    return t.get();
+        }
+        return nullptr;
+    }
+    // The record's form loaded afresh (another node first) and in
+    // alteration, as the clerk does it with the mouse and F8.
+    TFramePadrao* Alterar(TNoArvore* outro, TNoArvore* alvo, TFramePadrao* f)
+    {
+        Selecionar(false, outro);
+        Selecionar(false, alvo);
+        f->BotaoAlterar()->click();
+        return f;
+    }
+    // The save as the program's top level runs it: a failure is shown.
+    static void Salvar(TFramePadrao* f)
+    {
+        try {
+            f->BotaoSalvar()->click();
+        } catch (const std::exception& e) {
+            TUtilitarios::TratarExcecao(QStringLiteral("btnSalvar"), e);
+        }
+    }
+    TIbxUtils segunda;
+};
+
+TEST_F(DuasEstacoes, FormularioAbertoAntesDaGravacaoDeOutraEstacaoNaoASobrescreve)
+{
+    namespace CC = ComandosCadastro;
+    const QString nome = QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1");
+    const QString rescisao = QStringLiteral("SELECT VR_REMUNERACAO_ANTERIOR_RSCSO FROM VTQTBG06_INFORMACAO_RESCISAO "
+                                            "WHERE NU_PIS = %1")
+                                 .arg(chave.PIS);
+    const QString responsavel = b.Valor(
+        QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"));
+    const QStringList nomes{QStringLiteral("SALVO PELA SEGUNDA"), QStringLiteral("SALVO PELA PRIMEIRA"),
+                            QStringLiteral("SALVO DE NOVO PELA PRIMEIRA")};
+    const QStringList valores{QStringLiteral("2000"), QStringLiteral("3000"), QStringLiteral("3500")};
+    const auto razao = [](TCamposEstabelecimento* c, const QString& v) { c->edtRazao->setText(v); };
+    struct Caso {
+        const char* registro;
+        QString codigo;        // the screen's prefix and 0600
+        QString identificacao; // the record the message names
+        QString consulta;
+        QStringList salvos;                            // by the second seat, by the first, by the first again
+        std::function<TFramePadrao*()> abrir;          // the form in alteration, loaded afresh
+        std::function<void(const QString&)> daSegunda; // through the command, as its window or drav-cli
+        std::function<void(TFramePadrao*, const QString&)> digitar;
+    };
+    const Caso casos[] = {
+        {"responsible party", QStringLiteral("000600"),
+         QStringLiteral("inscrição %1").arg(responsavel.rightJustified(14, u'0')), nome.arg(responsavel), nomes,
+         [&] { return Alterar(NoDe(CNPJPadaria), arvore.Raiz(), janela->FormResponsavel()); },
+         [&](const QString& v) {
+             CC::TDadosResponsavel d = CC::LerResponsavel(segunda);
+             d.RazaoSocial = v;
+             CC::AlterarResponsavel(segunda, d);
+         },
+         [&](TFramePadrao* f, const QString& v) { razao(static_cast<TfrmResponsavel*>(f)->Campos, v); }},
+        {"company", QStringLiteral("100600"), QStringLiteral("inscrição %1").arg(CNPJPadaria), nome.arg(CNPJPadaria),
+         nomes, [&] { return Alterar(arvore.Raiz(), NoDe(CNPJPadaria), janela->FormEmpresas()); },
+         [&](const QString& v) {
+             CC::TDadosEmpresa d = CC::LerEmpresa(segunda, 1, CNPJPadaria);
+             d.RazaoSocial = v;
+             d.DDD = QStringLiteral("0011"); // the scenery's company has no telephone
+             d.Telefone = QStringLiteral("32221111");
+             CC::AlterarEmpresa(segunda, d);
+         },
+         [&](TFramePadrao* f, const QString& v) {
+             TCamposEstabelecimento* c = static_cast<TfrmEmpresas*>(f)->Campos;
+             razao(c, v);
+             c->edtDDD->setText(QStringLiteral("0011"));
+             c->edtTelefone->setText(QStringLiteral("32221111"));
+         }},
+        {"worker and bond", QStringLiteral("400600"), QStringLiteral("trabalhador PIS %1").arg(chave.PIS),
+         QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = %1").arg(chave.PIS), nomes,
+         [&] { return Alterar(arvore.Raiz(), NoDe(CNPJPadaria, chave.PIS), janela->FormFuncionarios()); },
+         [&](const QString& v) {
+             CC::TDadosTrabalhador d = CC::LerTrabalhador(segunda, chave);
+             d.Nome = v;
+             CC::AlterarTrabalhador(segunda, d, false);
+         },
+         [&](TFramePadrao* f, const QString& v) { static_cast<TfrmFuncionarios*>(f)->edtNome->setText(v); }},
+        // Only the rescission's values change: the bond's own row stays as loaded.
+        {"rescission", QStringLiteral("400600"), QStringLiteral("rescisão do trabalhador PIS %1").arg(chave.PIS),
+         rescisao, valores,
+         [&] { return Alterar(arvore.Raiz(), NoDe(CNPJPadaria, chave.PIS), janela->FormFuncionarios()); },
+         [&](const QString& v) {
+             CC::TDadosTrabalhador d = CC::LerTrabalhador(segunda, chave);
+             d.RemuneracaoAnterior = *Decimal::Ler(v);
+             CC::AlterarTrabalhador(segunda, d, false);
+         },
+         [&](TFramePadrao* f, const QString& v) {
+             static_cast<TfrmFuncionarios*>(f)->edtAntResc->setText(v + QStringLiteral(",00"));
+         }},
+    };
+    const auto guardado = [this](const Caso& c) { return b.Valor(c.consulta).trimmed(); };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro);
+        TFramePadrao* f = c.abrir();
+        ASSERT_TRUE(f->EmEdicao());
+        c.daSegunda(c.salvos[0]);
+        c.digitar(f, c.salvos[1]);
+        roteiro.Mostrados.clear();
+        Salvar(f);
+        ASSERT_FALSE(roteiro.Mostrados.isEmpty());
+        const TDialogoMensagem& recusa = roteiro.Mostrados.last();
+        EXPECT_EQ(Codigo(recusa), c.codigo) << recusa.Texto.toStdString();
+        EXPECT_TRUE(recusa.Texto.contains(c.identificacao)) << recusa.Texto.toStdString();
+        EXPECT_TRUE(recusa.Texto.contains(QStringLiteral("em uso em outra estação"))) << recusa.Texto.toStdString();
+        EXPECT_EQ(guardado(c), c.salvos[0]) << "the later save overwrote the other seat's";
+        EXPECT_TRUE(f->EmEdicao()) << "the typed data stay to reload and decide";
+        f->BotaoCancelar()->click();
+
+        // Reloaded, the first seat decides; its own save is no conflict when
+        // it alters the record again.
+        f = c.abrir();
+        for (const QString& valor : {c.salvos[1], c.salvos[2]}) {
+            if (!f->EmEdicao())
+                f->BotaoAlterar()->click();
+            ASSERT_TRUE(f->EmEdicao());
+            c.digitar(f, valor);
+            roteiro.Mostrados.clear();
+            Salvar(f);
+            EXPECT_EQ(guardado(c), valor);
+            for (const TDialogoMensagem& d : roteiro.Mostrados)
+                EXPECT_NE(Codigo(d).right(4), QLatin1String("0600")) << d.Texto.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -225,7 +225,7 @@ bool TFramePadrao::Confirmar(const QString& codigo, bool simPadrao) const
         == TResultadoMensagem::Sim;
 }
 
-void TFramePadrao::Recusar(const QString& codigo, QWidget* campo, bool moverFoco)
+void TFramePadrao::Recusar(const QString& codigo, QWidget* campo, bool moverFoco, const QStringList& parametros)
 {
     // The field's page comes forward first: the message is read beside the field.
     if (moverFoco && campo)
@@ -234,7 +234,7 @@ void TFramePadrao::Recusar(const QString& codigo, QWidget* campo, bool moverFoco
     bool numero = false;
     const int n = codigo.toInt(&numero);
     Mensagem(numero ? QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) : codigo, TTipoMensagem::Erro, BotoesOK,
-             TBotaoMensagem::OK);
+             TBotaoMensagem::OK, parametros);
     if (moverFoco && campo)
         Focar(campo);
 }

@@ -93,7 +93,7 @@ protected:
                                 TBotaoMensagem padrao, const QStringList& parametros = {}) const;
     bool Confirmar(const QString& codigo, bool simPadrao) const;
     // A refused field: its message (error, OK) and the cursor on it.
-    void Recusar(const QString& codigo, QWidget* campo, bool moverFoco = true);
+    void Recusar(const QString& codigo, QWidget* campo, bool moverFoco = true, const QStringList& parametros = {});
     // The cursor on a field, bringing its page forward.
     void Focar(QWidget* campo);
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -216,8 +216,8 @@ void TfrmDadosComplementares::Adicionar()
 
 void TfrmDadosComplementares::IncluirValor(const QString& mes, const QString& ano, const QString& remuneracao)
 {
-    const ComandosCadastro::TDadosComplemento dados{FChave, PaginaAtiva() + 1, mes, ano,
-                                                    U::TextoParaNumero(remuneracao)};
+    const ComandosCadastro::TDadosComplemento dados{
+        FChave, PaginaAtiva() + 1, mes, ano, U::TextoParaNumero(remuneracao), {}};
     try {
         ComandosCadastro::IncluirComplemento(FContexto.Banco(), FContexto.DataPagamento, FContexto.DataEditalProrata,
                                              dados);
@@ -243,8 +243,8 @@ void TfrmDadosComplementares::Excluir()
     if (!Confirmar(QStringLiteral("0036"), false))
         return;
     const QString competencia = m->item(linha, 0)->text();
-    ComandosCadastro::ExcluirComplemento(FContexto.Banco(),
-                                         {FChave, PaginaAtiva() + 1, competencia.left(2), competencia.mid(3, 4), {}});
+    ComandosCadastro::ExcluirComplemento(
+        FContexto.Banco(), {FChave, PaginaAtiva() + 1, competencia.left(2), competencia.mid(3, 4), {}, {}});
     Exibir();
     Mensagem(QStringLiteral("0068"), TTipoMensagem::Informacao, BotoesOK, TBotaoMensagem::OK);
 }

@@ -163,6 +163,10 @@ ComandosCadastro::TDadosEmpresa TfrmEmpresas::Dados() const
     d.CNAE = cmbCNAE->currentText().section(QStringLiteral(" - "), 0, 0).trimmed();
     d.FPAS = cmbFPAS->currentText();
     d.OpcaoSimples = cmbSimples->currentIndex() < 0 ? 0 : cmbSimples->currentText().left(1).toInt();
+    // The company as this form loaded it: the save is refused if another
+    // workstation saved it since.
+    if (FEmpresa)
+        d.Lido = FEmpresa->CadastroLido();
     return d;
 }
 
@@ -255,12 +259,13 @@ void TfrmEmpresas::Salvar()
         if (inclusao)
             ComandosCadastro::IncluirEmpresa(FContexto.Banco(), Dados());
         else
-            ComandosCadastro::AlterarEmpresa(FContexto.Banco(), Dados());
+            e->RetomarCadastro(ComandosCadastro::AlterarEmpresa(FContexto.Banco(), Dados()));
     } catch (const ENegocio& erro) {
-        // Nothing was stored; the typed data stay for a correction.
+        // Nothing was stored; the typed data stay for a correction (or a
+        // reload, when another workstation saved the company meanwhile).
         const QString codigo = erro.Codigo().isEmpty() ? QStringLiteral("0144") : erro.Codigo().right(4);
-        Recusar(codigo,
-                codigo == QLatin1String("0207") ? static_cast<QWidget*>(Campos->cmbTipo) : Campos->edtRazao);
+        Recusar(codigo, codigo == QLatin1String("0207") ? static_cast<QWidget*>(Campos->cmbTipo) : Campos->edtRazao,
+                true, erro.Parametros());
         return;
     }
     TArvore& arvore = FContexto.Arvore();

@@ -794,6 +794,10 @@ ComandosCadastro::TDadosTrabalhador TfrmFuncionarios::Dados()
                                                               EdtSaldoRescInfoEmp->Valor(), FOrigemGravada);
     d.OrigemSaldo = saldo.Origem;
     d.SaldoRescisorio = saldo.Saldo;
+    // The bond as this form loaded it: the save is refused if another
+    // workstation saved it since.
+    if (FTrabalhador)
+        d.Lido = FTrabalhador->VinculoLido();
     return d;
 }
 
@@ -1004,7 +1008,7 @@ void TfrmFuncionarios::Salvar()
     const bool apagarComplementos = ComandosCadastro::ExcluiComplementos(FContexto.Banco(), dados);
     if (!Confirmar(apagarComplementos ? QStringLiteral("0371") : QStringLiteral("0147"), !apagarComplementos))
         return; // still altering
-    ComandosCadastro::AlterarTrabalhador(FContexto.Banco(), dados, apagarComplementos);
+    t->RetomarVinculo(ComandosCadastro::AlterarTrabalhador(FContexto.Banco(), dados, apagarComplementos));
     arvore.RenomearNo(t->Nome.trimmed(), TipoNo::Trabalhador, no);
     Navegar();
     ConcluirGravacao();

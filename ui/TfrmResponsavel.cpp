@@ -116,6 +116,10 @@ ComandosCadastro::TDadosResponsavel TfrmResponsavel::Dados() const
     Campos->Copiar(d);
     d.Contato = EdtNome->text();
     d.Email = edtEmail->text();
+    // The party as this form loaded it: the save is refused if another
+    // workstation saved it since.
+    if (FResponsavel)
+        d.Lido = FResponsavel->CadastroLido();
     return d;
 }
 
@@ -163,7 +167,7 @@ void TfrmResponsavel::Salvar()
     if (inclusao)
         ComandosCadastro::IncluirResponsavel(FContexto.Banco(), Dados());
     else
-        ComandosCadastro::AlterarResponsavel(FContexto.Banco(), Dados());
+        Responsavel()->RetomarCadastro(ComandosCadastro::AlterarResponsavel(FContexto.Banco(), Dados()));
     // The role may have moved to another row: the tree is read again.
     TArvore& arvore = FContexto.Arvore();
     arvore.MontarArvore();
