@@ -299,8 +299,8 @@ bool TVinculo::ValidarDataAdmissao(bool verificarTrabalhador, const QList<TRegis
             if (r.Tipo == 40 && r.PIS == PIS && r.Admissao < nascimento)
                 return Reprovar("0443");
     }
-    const bool anterior = FConferencia
-        ? FConferencia->AdmissaoAnterior(PIS, nascimento)
+    const bool anterior = FDatas
+        ? FDatas->AdmissaoAnterior(PIS, nascimento)
         : ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ? AND "
                                      "DT_ADMISSAO_VINCULO < ?"),
                       {Sql::Numero(PIS), Sql::Data(nascimento, true, false)});
@@ -351,8 +351,8 @@ bool TVinculo::ValidarDataMovimentacao()
         return Reprovar("0175");
     if (DataMovimentacao < Dia(1998, 2, 16))
         return Reprovar("0393");
-    const bool posterior = FConferencia
-        ? FConferencia->ComplementoPosterior(Chave(), AnoMes(DataMovimentacao))
+    const bool posterior = FDatas
+        ? FDatas->ComplementoPosterior(Chave(), AnoMes(DataMovimentacao))
         : ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
                           + TChaveVinculo::Condicao()
                           + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > ?"),
@@ -620,6 +620,7 @@ TConferenciaCadastro::TConferenciaCadastro(TIbxUtils& banco, const QString& cond
                                               + JuntarV(QStringLiteral("VINC")) + onde,
                                           parametros));
     FVinculos->DefinirConferencia(this);
+    FVinculos->DefinirDatas(&FDatas);
     TClientDataSet& vinculos = *FVinculos->GetDataSet();
     for (vinculos.First(); !vinculos.Eof(); vinculos.Next())
         FLinhaVinculo.insert(TextoChave(TChaveVinculo::Ler(vinculos)), vinculos.RecNo());
@@ -650,25 +651,7 @@ TConferenciaCadastro::TConferenciaCadastro(TIbxUtils& banco, const QString& cond
     for (FRescisoes->First(); !FRescisoes->Eof(); FRescisoes->Next())
         FLinhaRescisao.insert(TextoChave(TChaveVinculo::Ler(*FRescisoes)), FRescisoes->RecNo());
 
-    auto admissoes = banco.OpenQuery(QStringLiteral("SELECT P0.NU_PIS, MIN(P0.DT_ADMISSAO_VINCULO) FROM "
-                                                    "VTQTBG04_VINCULO_EMPREGATICIO P0 INNER JOIN "
-                                                    "VTQTBG04_VINCULO_EMPREGATICIO V ON V.NU_PIS = P0.NU_PIS")
-                                         + onde + QStringLiteral(" GROUP BY P0.NU_PIS"),
-                                     parametros);
-    for (admissoes->First(); !admissoes->Eof(); admissoes->Next())
-        FPrimeiraAdmissao.insert(admissoes->Fields(0).AsInt64(), admissoes->Fields(1).AsDateTime());
-    auto complementos = banco.OpenQuery(
-        QStringLiteral("SELECT K0.NU_TIPO_INSO_EMPRA, K0.NU_INSCRICAO, K0.NU_PIS, K0.NU_CATEGORIA, "
-                       "K0.DT_ADMISSAO_VINCULO, MAX(K0.AA_COMPETENCIA * 100 + K0.MM_COMPETENCIA) FROM "
-                       "VTQTBG07_COMPLEMENTO_SALDO K0")
-            + JuntarV(QStringLiteral("K0")) + onde
-            + QStringLiteral(" GROUP BY K0.NU_TIPO_INSO_EMPRA, K0.NU_INSCRICAO, K0.NU_PIS, K0.NU_CATEGORIA, "
-                             "K0.DT_ADMISSAO_VINCULO"),
-        parametros);
-    for (complementos->First(); !complementos->Eof(); complementos->Next())
-        if (!complementos->Fields(5).IsNull())
-            FUltimoComplemento.insert(TextoChave(TChaveVinculo::Ler(*complementos)),
-                                      static_cast<int>(complementos->Fields(5).AsInt64()));
+    FDatas = TDatasCadastro::Ler(banco, condicao, parametros);
 }
 
 TConferenciaCadastro::~TConferenciaCadastro() = default;
@@ -700,14 +683,42 @@ void TConferenciaCadastro::CarregarRescisao(TRescisao& rescisao, const TChaveVin
     CarregarLinha(rescisao, *FRescisoes, FLinhaRescisao, TextoChave(chave));
 }
 
-bool TConferenciaCadastro::AdmissaoAnterior(qint64 pis, TDateTime data) const
+TDatasCadastro TDatasCadastro::Ler(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
 {
-    const auto primeira = FPrimeiraAdmissao.constFind(pis);
-    return primeira != FPrimeiraAdmissao.cend() && *primeira < std::floor(data);
+    TDatasCadastro d;
+    const bool todos = condicao.isEmpty();
+    const QString onde = todos ? QString() : QStringLiteral(" WHERE ") + condicao;
+    auto admissoes = banco.OpenQuery(
+        QStringLiteral("SELECT P0.NU_PIS, MIN(P0.DT_ADMISSAO_VINCULO) FROM VTQTBG04_VINCULO_EMPREGATICIO P0")
+            + (todos ? QString()
+                     : QStringLiteral(" INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON V.NU_PIS = P0.NU_PIS") + onde)
+            + QStringLiteral(" GROUP BY P0.NU_PIS"),
+        parametros);
+    for (admissoes->First(); !admissoes->Eof(); admissoes->Next())
+        d.PrimeiraAdmissao.insert(admissoes->Fields(0).AsInt64(), admissoes->Fields(1).AsDateTime());
+    auto complementos = banco.OpenQuery(
+        QStringLiteral("SELECT K0.NU_TIPO_INSO_EMPRA, K0.NU_INSCRICAO, K0.NU_PIS, K0.NU_CATEGORIA, "
+                       "K0.DT_ADMISSAO_VINCULO, MAX(K0.AA_COMPETENCIA * 100 + K0.MM_COMPETENCIA) FROM "
+                       "VTQTBG07_COMPLEMENTO_SALDO K0")
+            + (todos ? QString() : JuntarV(QStringLiteral("K0")) + onde)
+            + QStringLiteral(" GROUP BY K0.NU_TIPO_INSO_EMPRA, K0.NU_INSCRICAO, K0.NU_PIS, K0.NU_CATEGORIA, "
+                             "K0.DT_ADMISSAO_VINCULO"),
+        parametros);
+    for (complementos->First(); !complementos->Eof(); complementos->Next())
+        if (!complementos->Fields(5).IsNull())
+            d.UltimoComplemento.insert(TextoChave(TChaveVinculo::Ler(*complementos)),
+                                       static_cast<int>(complementos->Fields(5).AsInt64()));
+    return d;
 }
 
-bool TConferenciaCadastro::ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const
+bool TDatasCadastro::AdmissaoAnterior(qint64 pis, TDateTime data) const
 {
-    const auto ultimo = FUltimoComplemento.constFind(TextoChave(chave));
-    return ultimo != FUltimoComplemento.cend() && *ultimo > anoMes;
+    const auto primeira = PrimeiraAdmissao.constFind(pis);
+    return primeira != PrimeiraAdmissao.cend() && *primeira < std::floor(data);
+}
+
+bool TDatasCadastro::ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const
+{
+    const auto ultimo = UltimoComplemento.constFind(TextoChave(chave));
+    return ultimo != UltimoComplemento.cend() && *ultimo > anoMes;
 }

@@ -8,6 +8,23 @@
 #include <memory>
 
 class TConferenciaCadastro;
+class TIbxUtils;
+
+// The answers of the two lookups of a bond's dates in its registration check,
+// read once for many bonds: the first admission of each worker and the last
+// complement month of each bond.
+struct TDatasCadastro {
+    QHash<qint64, TDateTime> PrimeiraAdmissao; // by PIS
+    QHash<QString, int> UltimoComplemento;     // yyyymm, by the bond's key as text
+
+    // Of every stored bond (no condition), or of the bonds a condition on
+    // alias V selects and every bond of their workers.
+    static TDatasCadastro Ler(TIbxUtils& banco, const QString& condicao = {}, const TParametros& parametros = {});
+    // Another bond of the worker admitted before this date.
+    bool AdmissaoAnterior(qint64 pis, TDateTime data) const;
+    // A complement of the bond after this year and month (yyyymm).
+    bool ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const;
+};
 class TEmpresa;
 class TEstabelecimento;
 class TRescisao;
@@ -107,6 +124,9 @@ public:
     // While set, the related objects and the two date lookups of the
     // registration check come from rows read beforehand for many bonds.
     void DefinirConferencia(TConferenciaCadastro* conferencia) { FConferencia = conferencia; }
+    // While set, the two date lookups alone come from these answers (a file
+    // whose checks run before anything of it is stored).
+    void DefinirDatas(const TDatasCadastro* datas) { FDatas = datas; }
     // Flags every bond, or this one (ENegocio 0144 when it is not stored).
     void GravarValidacao(bool todosVinculos, bool inconsistente);
 
@@ -126,6 +146,7 @@ private:
     std::unique_ptr<TRescisao> FRescisao;
     TTrabalhador* FTrabalhadorDono = nullptr;
     TConferenciaCadastro* FConferencia = nullptr;
+    const TDatasCadastro* FDatas = nullptr;
 };
 
 // The registration re-check of many bonds at once: the bonds a condition on
@@ -149,14 +170,9 @@ private:
     void CarregarEmpresa(TEmpresa& empresa, int tipo, qint64 inscricao);
     void CarregarTrabalhador(TTrabalhador& trabalhador, const TChaveVinculo& chave);
     void CarregarRescisao(TRescisao& rescisao, const TChaveVinculo& chave);
-    // Another bond of the worker admitted before this date.
-    bool AdmissaoAnterior(qint64 pis, TDateTime data) const;
-    // A complement of the bond after this year and month (yyyymm).
-    bool ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const;
 
     std::unique_ptr<TVinculo> FVinculos;
     std::unique_ptr<TClientDataSet> FEmpresas, FTrabalhadores, FRescisoes;
     QHash<QString, int> FLinhaVinculo, FLinhaEmpresa, FLinhaTrabalhador, FLinhaRescisao;
-    QHash<qint64, TDateTime> FPrimeiraAdmissao;
-    QHash<QString, int> FUltimoComplemento;
+    TDatasCadastro FDatas;
 };
