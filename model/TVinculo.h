@@ -25,6 +25,7 @@ struct TDatasCadastro {
     // A complement of the bond after this year and month (yyyymm).
     bool ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const;
 };
+
 class TEmpresa;
 class TEstabelecimento;
 class TRescisao;
@@ -121,8 +122,8 @@ public:
     // work; the failing code, empty when it passed.
     QString ValidarLinhaCadastro(bool registrarInconsistencias, TEstabelecimento* responsavel,
                                  TRetValidaCadastro& retorno);
-    // While set, the related objects and the two date lookups of the
-    // registration check come from rows read beforehand for many bonds.
+    // While set, the worker, company and rescission of the registration
+    // check come from rows read beforehand for many bonds.
     void DefinirConferencia(TConferenciaCadastro* conferencia) { FConferencia = conferencia; }
     // While set, the two date lookups alone come from these answers (a file
     // whose checks run before anything of it is stored).
