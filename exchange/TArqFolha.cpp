@@ -472,6 +472,7 @@ bool TArqFolha::ValidarInscricoes()
 bool TArqFolha::ValidarConteudo()
 {
     Etapa(2);
+    FDatas = std::make_unique<TDatasCadastro>(TDatasCadastro::Ler(*Utils));
     for (int i = 0; i < static_cast<int>(FChaves.size()); ++i)
         if (FChaves[i][0] == QLatin1String("40"))
             FAdmissoes[Numero(FChaves[i][4])].append({40, Numero(FChaves[i][4]), DataCampo(FChaves[i][6])});
@@ -730,6 +731,7 @@ void TArqFolha::ValidarTrabalhador(const TRegistroFolha& r, int i)
     PreencherTrabalhador(r);
     TTrabalhador& t = *FTrabalhador;
     TVinculo* v = t.GetVinculo();
+    v->DefinirDatas(FDatas.get());
 
     TEmpresa* empresa = v->GetEmpresa();
     Regra(n, i, empresa->ValidarTipoInscricao(), empresa->CodigoErro, r.Texto(K::TipoInscricao));

@@ -13,6 +13,7 @@
 
 class TAlteracaoCadastral;
 class TComplementoSaldo;
+struct TDatasCadastro;
 class TContaSaldoTrabalhador;
 class TDiaUtil;
 class TEmpresa;
@@ -79,6 +80,8 @@ private:
     std::unique_ptr<TContaSaldoTrabalhador> FConta;
     std::unique_ptr<TDiaUtil> FDiasUteis;
     std::unique_ptr<TIndices> FIndices;
+    // The stored bonds' answers to the date checks, read once for the file.
+    std::unique_ptr<TDatasCadastro> FDatas;
     QSet<QString> FCompetencias;
     // Admissions of the file's workers by PIS, for the birth-date rule.
     QHash<qint64, QList<TRegistroAdmissao>> FAdmissoes;

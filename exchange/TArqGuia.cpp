@@ -10,6 +10,7 @@
 #include "model/TResponsavel.h"
 #include "model/TTrabalhador.h"
 #include "model/TVinculo.h"
+#include "model/TVinculo.h"
 #include "util/TUtilitarios.h"
 
 using U = TUtilitarios;
@@ -464,6 +465,7 @@ bool TArqGuia::ValidarConteudo()
     FRegistroEmpresa = TRegistroGuia();
     FEmpresaEnviada = false;
     FTabeladas.clear();
+    FDatas = std::make_unique<TDatasCadastro>(TDatasCadastro::Ler(*Utils));
     FArquivo = TTotais();
     FEmpresa = TTotais();
     if (Tarefa)
@@ -663,6 +665,7 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     ++FEmpresa.Quantidades[0];
     TTrabalhador& t = *FGuias.Modelo;
     TVinculo& v = FGuias.Vinculo();
+    v.DefinirDatas(FDatas.get());
     // The bond's company is the record 10 it hangs from (its key was checked
     // against it); the category rules read that company's FPAS.
     if (FRegistroEmpresa.Layout)

@@ -18,6 +18,7 @@ class TEstabelecimento;
 class TGuiaEmpresa;
 class TGuiaTrabalhador;
 class TResponsavel;
+struct TDatasCadastro;
 class TTarefa;
 class TTrabalhador;
 class TVinculo;
@@ -93,6 +94,8 @@ private:
     QStringList FProtocolosEmpresa;
     bool FEmpresaEnviada = false;
     QHash<QString, QString> FTabeladas; // the reference-table rules' codes by their inputs
+    // The stored bonds' answers to the date checks, read once for the file.
+    std::unique_ptr<TDatasCadastro> FDatas;
     // The record 10 of the current company: the bonds' company rules read it.
     TRegistroGuia FRegistroEmpresa;
     TTotais FEmpresa, FArquivo;

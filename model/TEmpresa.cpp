@@ -47,6 +47,16 @@ bool TEmpresa::CarregarEmpresa(int tipo, qint64 inscricao)
     return achou;
 }
 
+std::unique_ptr<TClientDataSet> TEmpresa::LerDosVinculos(const QString& condicao, const TParametros& parametros) const
+{
+    return Utils->OpenQuery(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas
+                                + QStringLiteral(" AND EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE "
+                                                 "V.NU_TIPO_INSO_EMPRA = EMP.NU_TIPO_INSO_EMPRA AND V.NU_INSCRICAO = "
+                                                 "EMP.NU_INSCRICAO AND ")
+                                + condicao + u')',
+                            parametros);
+}
+
 void TEmpresa::CarregarTodas() { Abrir(ConsultaBase() + QStringLiteral("WHERE ") + CondicaoEmpresas + OrdemEmpresas); }
 
 void TEmpresa::CarregarComVinculos()

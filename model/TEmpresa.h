@@ -18,6 +18,9 @@ public:
 
     // Loads the company (state "E" or "A") with the key; false when there is none.
     bool CarregarEmpresa(int tipo, qint64 inscricao);
+    // The rows CarregarEmpresa reads, for every company of the bonds a
+    // condition on alias V selects.
+    std::unique_ptr<TClientDataSet> LerDosVinculos(const QString& condicao, const TParametros& parametros) const;
     void CarregarTodas();
     void CarregarComVinculos();
     void PesquisarPorNome(const QString& parte);

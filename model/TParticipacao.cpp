@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -337,16 +338,6 @@ QStringList TParticipacao::Decidir(const TVinculo& v, TRescisao& rescisao, const
     return codigos;
 }
 
-QString TParticipacao::ConferirCadastro(const TChaveVinculo& chave)
-{
-    TVinculo v(FBanco);
-    if (!v.CarregarPorChave(chave))
-        return {};
-    TRetValidaCadastro r;
-    v.ValidarCadastro(false, Responsavel(), r);
-    return r.Codigo;
-}
-
 void TParticipacao::VerificarLote(const QString& condicao, const TParametros& parametros,
                                   TOperacaoParticipacao operacao,
                                   const std::function<void(const TChaveVinculo&, const QStringList&)>& decidido)
@@ -354,12 +345,16 @@ void TParticipacao::VerificarLote(const QString& condicao, const TParametros& pa
     // Reference rows the registration re-check asks for again and again.
     const TMemoriaReferencias referencias(FBanco);
     TLote lote(FBanco, condicao, parametros);
+    // The flagged bonds of the scope, read together when the first is met.
+    std::optional<TConferenciaCadastro> conferencia;
     while (lote.Proximo()) {
         TVinculo& v = lote.Vinculo();
         const TChaveVinculo chave = v.Chave();
         QStringList codigos;
         if (v.InconsistenteCadastro) {
-            if (const QString codigo = ConferirCadastro(chave); !codigo.isEmpty())
+            if (!conferencia)
+                conferencia.emplace(FBanco, condicao + QStringLiteral(" AND V.IC_VALIDACAO_VINCULO = 'S'"), parametros);
+            if (const QString codigo = conferencia->Conferir(chave, Responsavel()); !codigo.isEmpty())
                 codigos << codigo;
         }
         if (codigos.isEmpty())

@@ -107,9 +107,6 @@ private:
     QStringList Decidir(const TVinculo& v, TRescisao& rescisao, const TDadosVerificacao& dados,
                         TOperacaoParticipacao operacao, bool pararNaPrimeira) const;
     TDadosVerificacao LerDados(const TChaveVinculo& chave);
-    // The registration check of a bond flagged inconsistent, which stores its
-    // flag again; the failing code or empty.
-    QString ConferirCadastro(const TChaveVinculo& chave);
     // The checks of every bond the condition (alias V) selects, read set-wise;
     // `decidido` hears each bond's failures (empty when it passed).
     void VerificarLote(const QString& condicao, const TParametros& parametros, TOperacaoParticipacao operacao,

@@ -10,7 +10,9 @@
 #include "model/TTrabalhador.h"
 #include "util/TUtilitarios.h"
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 using U = TUtilitarios;
 
@@ -21,6 +23,54 @@ bool Entre(int c, std::initializer_list<int> lista) { return std::find(lista.beg
 TDateTime Dia(int a, int m, int d) { return EncodeDate(a, m, d); }
 bool Vazia(TDateTime data) { return data == DataNula; }
 int AnoMes(TDateTime data) { return YearOf(data) * 100 + MonthOf(data); }
+
+// A bond's key as one text, to find its rows among those read for many bonds.
+QString TextoChave(const TChaveVinculo& c)
+{
+    return QStringLiteral("%1/%2/%3/%4/%5")
+        .arg(c.TipoInscricao)
+        .arg(c.Inscricao)
+        .arg(c.PIS)
+        .arg(c.Categoria)
+        .arg(std::floor(c.DataAdmissao), 0, 'f', 0);
+}
+
+QString TextoEmpresa(int tipo, qint64 inscricao) { return QStringLiteral("%1/%2").arg(tipo).arg(inscricao); }
+
+// The row of alias `a` belongs to the bond of alias V.
+QString JuntarV(const QString& a)
+{
+    return QStringLiteral(" INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON %1.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA "
+                          "AND %1.NU_INSCRICAO = V.NU_INSCRICAO AND %1.NU_PIS = V.NU_PIS AND %1.NU_CATEGORIA = "
+                          "V.NU_CATEGORIA AND %1.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO ")
+        .arg(a);
+}
+
+// Row `linha` of a set read for many bonds as a set of its own (none: empty).
+std::unique_ptr<TClientDataSet> Linha(TClientDataSet& origem, std::optional<int> linha)
+{
+    std::vector<TDefinicaoCampo> campos;
+    for (int c = 0; c < origem.FieldCount(); ++c)
+        campos.push_back(origem.Definicao(c));
+    auto copia = std::make_unique<TClientDataSet>(std::move(campos));
+    if (linha) {
+        origem.MoverPara(*linha);
+        std::vector<TValorCampo> valores;
+        for (int c = 0; c < origem.FieldCount(); ++c)
+            valores.push_back(origem.ValorAtual(c));
+        copia->AdicionarLinha(std::move(valores));
+    }
+    return copia;
+}
+
+// Loads the object from its row among those read, as a load by its key
+// would (no row: an empty set).
+void CarregarLinha(TNegocio& objeto, TClientDataSet& linhas, const QHash<QString, int>& indice, const QString& chave)
+{
+    const auto linha = indice.constFind(chave);
+    objeto.SetDataSet(Linha(linhas, linha == indice.cend() ? std::nullopt : std::optional<int>(*linha)));
+    objeto.Primeiro();
+}
 
 } // namespace
 
@@ -87,7 +137,9 @@ TEmpresa* TVinculo::GetEmpresa()
 {
     if (!FEmpresa) {
         FEmpresa = std::make_unique<TEmpresa>(*Utils);
-        if (CarregaRelacionados)
+        if (FConferencia)
+            FConferencia->CarregarEmpresa(*FEmpresa, TipoInscricao, Inscricao);
+        else if (CarregaRelacionados)
             FEmpresa->CarregarEmpresa(TipoInscricao, Inscricao);
     }
     return FEmpresa.get();
@@ -99,7 +151,9 @@ TTrabalhador* TVinculo::GetTrabalhador()
         return FTrabalhadorDono;
     if (!FTrabalhador) {
         FTrabalhador = std::make_unique<TTrabalhador>(*Utils);
-        if (CarregaRelacionados)
+        if (FConferencia)
+            FConferencia->CarregarTrabalhador(*FTrabalhador, Chave());
+        else if (CarregaRelacionados)
             FTrabalhador->CarregarPorVinculo(Chave());
     }
     return FTrabalhador.get();
@@ -111,7 +165,9 @@ TRescisao* TVinculo::GetRescisao()
         FRescisao = std::make_unique<TRescisao>(*Utils);
         FRescisao->DefinirVinculo(this);
         FRescisao->Chave = Chave();
-        if (CarregaRelacionados)
+        if (FConferencia)
+            FConferencia->CarregarRescisao(*FRescisao, Chave());
+        else if (CarregaRelacionados)
             FRescisao->CarregarRescisao(Chave());
     }
     return FRescisao.get();
@@ -243,10 +299,11 @@ bool TVinculo::ValidarDataAdmissao(bool verificarTrabalhador, const QList<TRegis
             if (r.Tipo == 40 && r.PIS == PIS && r.Admissao < nascimento)
                 return Reprovar("0443");
     }
-    const bool anterior = ExisteLinha(
-        QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ? AND "
-                       "DT_ADMISSAO_VINCULO < ?"),
-        {Sql::Numero(PIS), Sql::Data(nascimento, true, false)});
+    const bool anterior = FDatas
+        ? FDatas->AdmissaoAnterior(PIS, nascimento)
+        : ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ? AND "
+                                     "DT_ADMISSAO_VINCULO < ?"),
+                      {Sql::Numero(PIS), Sql::Data(nascimento, true, false)});
     return anterior ? Reprovar("0443") : Aprovar();
 }
 
@@ -294,10 +351,12 @@ bool TVinculo::ValidarDataMovimentacao()
         return Reprovar("0175");
     if (DataMovimentacao < Dia(1998, 2, 16))
         return Reprovar("0393");
-    const bool posterior = ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
-                                           + TChaveVinculo::Condicao()
-                                           + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > ?"),
-                                       Chave().Parametros() + TParametros{Sql::Numero(AnoMes(DataMovimentacao))});
+    const bool posterior = FDatas
+        ? FDatas->ComplementoPosterior(Chave(), AnoMes(DataMovimentacao))
+        : ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
+                          + TChaveVinculo::Condicao()
+                          + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > ?"),
+                      Chave().Parametros() + TParametros{Sql::Numero(AnoMes(DataMovimentacao))});
     return posterior ? Reprovar("0441") : Aprovar();
 }
 
@@ -479,34 +538,40 @@ void TVinculo::ValidarCadastro(bool registrarInconsistencias, TEstabelecimento* 
         responsavelCarregado->CarregarResponsavel();
         responsavel = responsavelCarregado.get();
     }
-    for (; !ds->Eof(); ds->Next()) {
-        CarregarCampos();
-        TTrabalhador* t = GetTrabalhador();
-        t->CTPS = U::CompletarZeros(t->CTPS.trimmed(), 7);
-        t->SerieCTPS = U::CompletarZeros(t->SerieCTPS.trimmed(), 5);
-        if (Categoria == 5) {
-            t->CTPS.clear();
-            t->SerieCTPS.clear();
-        }
-        if (DataInicioAviso == 0)
-            DataInicioAviso = DataNula;
-
-        const QString codigo = PrimeiraFalhaCadastro();
-        retorno.Codigo = codigo;
-        const bool falhou = !codigo.isEmpty();
-        if (falhou && registrarInconsistencias) {
-            TEmpresa* e = GetEmpresa();
-            TInconsistencia inconsistencia(*Utils);
-            inconsistencia.IncluirMovimento(codigo, QString::number(responsavel->TipoInscricao), t->Nome,
-                                            FormatDateTime(QStringLiteral("ddmmyyyy"), DataAdmissao),
-                                            QString::number(Categoria), U::CompletarZeros(QString::number(PIS), 11),
-                                            e->RazaoSocial, e->Inscricao, QString::number(TipoInscricao),
-                                            responsavel->RazaoSocial, responsavel->InscricaoFormatada());
-            retorno.Inconsistente = true;
-        }
-        GravarValidacao(false, falhou);
-    }
+    for (; !ds->Eof(); ds->Next())
+        ValidarLinhaCadastro(registrarInconsistencias, responsavel, retorno);
     unidade.Confirmar();
+}
+
+QString TVinculo::ValidarLinhaCadastro(bool registrarInconsistencias, TEstabelecimento* responsavel,
+                                       TRetValidaCadastro& retorno)
+{
+    CarregarCampos();
+    TTrabalhador* t = GetTrabalhador();
+    t->CTPS = U::CompletarZeros(t->CTPS.trimmed(), 7);
+    t->SerieCTPS = U::CompletarZeros(t->SerieCTPS.trimmed(), 5);
+    if (Categoria == 5) {
+        t->CTPS.clear();
+        t->SerieCTPS.clear();
+    }
+    if (DataInicioAviso == 0)
+        DataInicioAviso = DataNula;
+
+    const QString codigo = PrimeiraFalhaCadastro();
+    retorno.Codigo = codigo;
+    const bool falhou = !codigo.isEmpty();
+    if (falhou && registrarInconsistencias) {
+        TEmpresa* e = GetEmpresa();
+        TInconsistencia inconsistencia(*Utils);
+        inconsistencia.IncluirMovimento(codigo, QString::number(responsavel->TipoInscricao), t->Nome,
+                                        FormatDateTime(QStringLiteral("ddmmyyyy"), DataAdmissao),
+                                        QString::number(Categoria), U::CompletarZeros(QString::number(PIS), 11),
+                                        e->RazaoSocial, e->Inscricao, QString::number(TipoInscricao),
+                                        responsavel->RazaoSocial, responsavel->InscricaoFormatada());
+        retorno.Inconsistente = true;
+    }
+    GravarValidacao(false, falhou);
+    return codigo;
 }
 
 void TVinculo::GravarValidacao(bool todosVinculos, bool inconsistente)
@@ -545,4 +610,115 @@ Decimal TVinculo::ValorDissidioDe(const TChaveVinculo& chave)
                                    + TChaveVinculo::Condicao(),
                                chave.Parametros());
     return ds->IsEmpty() ? Decimal() : ds->FieldByName(QStringLiteral("VR_DISSIDIO")).AsDecimal();
+}
+
+TConferenciaCadastro::TConferenciaCadastro(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
+    : FVinculos(std::make_unique<TVinculo>(banco))
+{
+    const QString onde = QStringLiteral(" WHERE ") + condicao;
+    FVinculos->SetDataSet(banco.OpenQuery(FVinculos->ClausulaSelect + FVinculos->ClausulaFrom
+                                              + JuntarV(QStringLiteral("VINC")) + onde,
+                                          parametros));
+    FVinculos->DefinirConferencia(this);
+    FVinculos->DefinirDatas(&FDatas);
+    TClientDataSet& vinculos = *FVinculos->GetDataSet();
+    for (vinculos.First(); !vinculos.Eof(); vinculos.Next())
+        FLinhaVinculo.insert(TextoChave(TChaveVinculo::Ler(vinculos)), vinculos.RecNo());
+    if (FLinhaVinculo.isEmpty())
+        return;
+
+    FEmpresas = TEmpresa(banco).LerDosVinculos(condicao, parametros);
+    for (FEmpresas->First(); !FEmpresas->Eof(); FEmpresas->Next())
+        FLinhaEmpresa.insert(TextoEmpresa(FEmpresas->FieldByName(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger(),
+                                          FEmpresas->FieldByName(QStringLiteral("NU_INSCRICAO")).AsInt64()),
+                             FEmpresas->RecNo());
+    TTrabalhador trabalhador(banco);
+    FTrabalhadores = banco.OpenQuery(trabalhador.ClausulaSelect + trabalhador.ClausulaFrom
+                                         + JuntarV(QStringLiteral("VINCULO")) + onde,
+                                     parametros);
+    for (FTrabalhadores->First(); !FTrabalhadores->Eof(); FTrabalhadores->Next()) {
+        const TClientDataSet& t = *FTrabalhadores;
+        const TChaveVinculo chave{t.FieldByName(QStringLiteral("TP_INSCRICAO")).AsInteger(),
+                                  t.FieldByName(QStringLiteral("NU_INSCRICAO")).AsInt64(),
+                                  t.FieldByName(QStringLiteral("PIS_EMPREGADO")).AsInt64(),
+                                  t.FieldByName(QStringLiteral("CATEGORIA")).AsInteger(),
+                                  t.FieldByName(QStringLiteral("DT_ADMISSAO")).AsDateTime()};
+        FLinhaTrabalhador.insert(TextoChave(chave), t.RecNo());
+    }
+    FRescisoes = banco.OpenQuery(QStringLiteral("SELECT R0.* FROM VTQTBG06_INFORMACAO_RESCISAO R0")
+                                     + JuntarV(QStringLiteral("R0")) + onde,
+                                 parametros);
+    for (FRescisoes->First(); !FRescisoes->Eof(); FRescisoes->Next())
+        FLinhaRescisao.insert(TextoChave(TChaveVinculo::Ler(*FRescisoes)), FRescisoes->RecNo());
+
+    FDatas = TDatasCadastro::Ler(banco, condicao, parametros);
+}
+
+TConferenciaCadastro::~TConferenciaCadastro() = default;
+
+QString TConferenciaCadastro::Conferir(const TChaveVinculo& chave, TEstabelecimento* responsavel)
+{
+    const auto linha = FLinhaVinculo.constFind(TextoChave(chave));
+    if (linha == FLinhaVinculo.cend())
+        return {};
+    FVinculos->GetDataSet()->MoverPara(*linha);
+    TRetValidaCadastro retorno;
+    return FVinculos->ValidarLinhaCadastro(false, responsavel, retorno);
+}
+
+void TConferenciaCadastro::CarregarEmpresa(TEmpresa& empresa, int tipo, qint64 inscricao)
+{
+    CarregarLinha(empresa, *FEmpresas, FLinhaEmpresa, TextoEmpresa(tipo, inscricao));
+}
+
+void TConferenciaCadastro::CarregarTrabalhador(TTrabalhador& trabalhador, const TChaveVinculo& chave)
+{
+    // Its own bond is the one checked: nothing more to load for it.
+    trabalhador.CarregaRelacionados = false;
+    CarregarLinha(trabalhador, *FTrabalhadores, FLinhaTrabalhador, TextoChave(chave));
+}
+
+void TConferenciaCadastro::CarregarRescisao(TRescisao& rescisao, const TChaveVinculo& chave)
+{
+    CarregarLinha(rescisao, *FRescisoes, FLinhaRescisao, TextoChave(chave));
+}
+
+TDatasCadastro TDatasCadastro::Ler(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
+{
+    TDatasCadastro d;
+    const bool todos = condicao.isEmpty();
+    const QString onde = todos ? QString() : QStringLiteral(" WHERE ") + condicao;
+    auto admissoes = banco.OpenQuery(
+        QStringLiteral("SELECT P0.NU_PIS, MIN(P0.DT_ADMISSAO_VINCULO) FROM VTQTBG04_VINCULO_EMPREGATICIO P0")
+            + (todos ? QString()
+                     : QStringLiteral(" INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON V.NU_PIS = P0.NU_PIS") + onde)
+            + QStringLiteral(" GROUP BY P0.NU_PIS"),
+        parametros);
+    for (admissoes->First(); !admissoes->Eof(); admissoes->Next())
+        d.PrimeiraAdmissao.insert(admissoes->Fields(0).AsInt64(), admissoes->Fields(1).AsDateTime());
+    auto complementos = banco.OpenQuery(
+        QStringLiteral("SELECT K0.NU_TIPO_INSO_EMPRA, K0.NU_INSCRICAO, K0.NU_PIS, K0.NU_CATEGORIA, "
+                       "K0.DT_ADMISSAO_VINCULO, MAX(K0.AA_COMPETENCIA * 100 + K0.MM_COMPETENCIA) FROM "
+                       "VTQTBG07_COMPLEMENTO_SALDO K0")
+            + (todos ? QString() : JuntarV(QStringLiteral("K0")) + onde)
+            + QStringLiteral(" GROUP BY K0.NU_TIPO_INSO_EMPRA, K0.NU_INSCRICAO, K0.NU_PIS, K0.NU_CATEGORIA, "
+                             "K0.DT_ADMISSAO_VINCULO"),
+        parametros);
+    for (complementos->First(); !complementos->Eof(); complementos->Next())
+        if (!complementos->Fields(5).IsNull())
+            d.UltimoComplemento.insert(TextoChave(TChaveVinculo::Ler(*complementos)),
+                                       static_cast<int>(complementos->Fields(5).AsInt64()));
+    return d;
+}
+
+bool TDatasCadastro::AdmissaoAnterior(qint64 pis, TDateTime data) const
+{
+    const auto primeira = PrimeiraAdmissao.constFind(pis);
+    return primeira != PrimeiraAdmissao.cend() && *primeira < std::floor(data);
+}
+
+bool TDatasCadastro::ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const
+{
+    const auto ultimo = UltimoComplemento.constFind(TextoChave(chave));
+    return ultimo != UltimoComplemento.cend() && *ultimo > anoMes;
 }

@@ -3,8 +3,28 @@
 #include "db/TNegocio.h"
 #include "model/TChaveVinculo.h"
 
+#include <QHash>
 #include <QList>
 #include <memory>
+
+class TConferenciaCadastro;
+class TIbxUtils;
+
+// The answers of the two lookups of a bond's dates in its registration check,
+// read once for many bonds: the first admission of each worker and the last
+// complement month of each bond.
+struct TDatasCadastro {
+    QHash<qint64, TDateTime> PrimeiraAdmissao; // by PIS
+    QHash<QString, int> UltimoComplemento;     // yyyymm, by the bond's key as text
+
+    // Of every stored bond (no condition), or of the bonds a condition on
+    // alias V selects and every bond of their workers.
+    static TDatasCadastro Ler(TIbxUtils& banco, const QString& condicao = {}, const TParametros& parametros = {});
+    // Another bond of the worker admitted before this date.
+    bool AdmissaoAnterior(qint64 pis, TDateTime data) const;
+    // A complement of the bond after this year and month (yyyymm).
+    bool ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const;
+};
 
 class TEmpresa;
 class TEstabelecimento;
@@ -98,6 +118,16 @@ public:
     // the movement when asked, and flags each bond (GravarValidacao), all in
     // one unit of work: a failure keeps none of it and raises.
     void ValidarCadastro(bool registrarInconsistencias, TEstabelecimento* responsavel, TRetValidaCadastro& retorno);
+    // The same check of the current row alone, within the caller's unit of
+    // work; the failing code, empty when it passed.
+    QString ValidarLinhaCadastro(bool registrarInconsistencias, TEstabelecimento* responsavel,
+                                 TRetValidaCadastro& retorno);
+    // While set, the worker, company and rescission of the registration
+    // check come from rows read beforehand for many bonds.
+    void DefinirConferencia(TConferenciaCadastro* conferencia) { FConferencia = conferencia; }
+    // While set, the two date lookups alone come from these answers (a file
+    // whose checks run before anything of it is stored).
+    void DefinirDatas(const TDatasCadastro* datas) { FDatas = datas; }
     // Flags every bond, or this one (ENegocio 0144 when it is not stored).
     void GravarValidacao(bool todosVinculos, bool inconsistente);
 
@@ -116,4 +146,34 @@ private:
     std::unique_ptr<TTrabalhador> FTrabalhador;
     std::unique_ptr<TRescisao> FRescisao;
     TTrabalhador* FTrabalhadorDono = nullptr;
+    TConferenciaCadastro* FConferencia = nullptr;
+    const TDatasCadastro* FDatas = nullptr;
+};
+
+// The registration re-check of many bonds at once: the bonds a condition on
+// alias V selects, their workers, companies and rescission rows, the first
+// admission of each of their workers and the last complement month of each
+// bond are read in a few queries; each bond is then judged by the same rules
+// in memory and its flag stored as ValidarCadastro stores it.
+class TConferenciaCadastro {
+public:
+    TConferenciaCadastro(TIbxUtils& banco, const QString& condicao, const TParametros& parametros);
+    ~TConferenciaCadastro();
+    TConferenciaCadastro(const TConferenciaCadastro&) = delete;
+    TConferenciaCadastro& operator=(const TConferenciaCadastro&) = delete;
+
+    // The check of one of those bonds; the failing code, empty when it passed
+    // or is none of them (a bond whose movement code is unknown is not read).
+    QString Conferir(const TChaveVinculo& chave, TEstabelecimento* responsavel);
+
+private:
+    friend class TVinculo;
+    void CarregarEmpresa(TEmpresa& empresa, int tipo, qint64 inscricao);
+    void CarregarTrabalhador(TTrabalhador& trabalhador, const TChaveVinculo& chave);
+    void CarregarRescisao(TRescisao& rescisao, const TChaveVinculo& chave);
+
+    std::unique_ptr<TVinculo> FVinculos;
+    std::unique_ptr<TClientDataSet> FEmpresas, FTrabalhadores, FRescisoes;
+    QHash<QString, int> FLinhaVinculo, FLinhaEmpresa, FLinhaTrabalhador, FLinhaRescisao;
+    TDatasCadastro FDatas;
 };

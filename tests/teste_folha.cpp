@@ -1,4 +1,5 @@
 #include "db/EBancoDados.h"
+#include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqFolha.h"
 #include "support/ArquivosTeste.h"
@@ -451,6 +452,28 @@ TEST_F(Folha, SobreOCadastroExistenteSubstituiOVinculo)
     EXPECT_EQ(Valor(QStringLiteral("SELECT VR_DEPOSITO_CMPLO_SALDO FROM VTQTBG06_INFORMACAO_RESCISAO WHERE ") + chave),
               QStringLiteral("80"));
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA")), 3);
+}
+
+// The file's dates are checked against the stored registration, read once:
+// a stored complement after the rescission (0441) and a stored bond of the
+// worker admitted before the birth date the file gives (0443).
+TEST_F(Folha, DatasConferidasContraOCadastroGuardado)
+{
+    ASSERT_EQ(Importar(G::Linhas(Pequeno())).Situacao, S::Sucesso);
+    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG07_COMPLEMENTO_SALDO SET AA_COMPETENCIA = AA_COMPETENCIA + 10 "
+                                        "WHERE NU_PIS = (SELECT MIN(NU_PIS) FROM VTQTBG07_COMPLEMENTO_SALDO)"));
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                        "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO) SELECT "
+                                        "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DATE '1979-01-02', "
+                                        "CO_MOVIMENTACAO FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ?"),
+                         {Sql::Numero(G::PIS(1))});
+    const QString antes = Cadastro(b.Banco());
+    EXPECT_EQ(Importar(G::Linhas(Pequeno())).Situacao, S::Falha);
+    QList<int> mensagens;
+    for (const TAchado& a : Achados(b.Banco()))
+        mensagens << a.Mensagem;
+    EXPECT_TRUE(mensagens.contains(441) && mensagens.contains(443)) << Descrever(Achados(b.Banco())).toStdString();
+    EXPECT_EQ(Cadastro(b.Banco()), antes);
 }
 
 // The responsible party that is also a company keeps one row for both roles.

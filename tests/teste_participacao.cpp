@@ -1,16 +1,23 @@
 #include "app/ComandosMovimento.h"
 #include "db/EBancoDados.h"
+#include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
+#include "exchange/TArqFolha.h"
+#include "exchange/TTarefa.h"
 #include "model/TParticipacao.h"
+#include "model/TResponsavel.h"
+#include "model/TVinculo.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/CertificadoTeste.h"
 #include "support/ExecucaoCli.h"
+#include "support/GeradorEscritorio.h"
 #include "support/MovimentoTeste.h"
 #include "util/ENegocio.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -241,6 +248,121 @@ TEST(Participacao, RespostaNaoDeixaContasDeSituacao3)
     EXPECT_EQ(p.AvisoSituacaoConta(t.chaves[0]), QString());
     EXPECT_EQ(p.Marcar(TChaveVinculo{}, false).Marcados, 2);
     EXPECT_EQ(t.Estados(), S("101"));
+}
+
+namespace {
+
+// An imported office with registration faults of many kinds, every bond
+// flagged inconsistent (as a restored copy is) and taking part.
+struct EscritorioSinalizado {
+    EscritorioSinalizado()
+    {
+        const GeradorEscritorio::TEscritorio o = GeradorEscritorio::Gerar({6, 12, 5});
+        pagamento = EncodeDate(o.Pagamento.year(), o.Pagamento.month(), o.Pagamento.day());
+        GeradorEscritorio::PrepararIndices(b.Banco(), o);
+        const QString folha = b.Pasta() + S("/DRAV.re");
+        GeradorFolha::Gravar(folha, o.Linhas());
+        TTarefa tarefa(b.Banco(), TModoTarefa::Folha, std::make_unique<TCarregadorFolha>(b.Banco(), folha));
+        const TResultadoTarefa r = tarefa.Executar();
+        EXPECT_TRUE(r.Sucesso()) << r.Codigo.toStdString();
+        // Twelve bonds a company, in key order: the faults go to the first three
+        // companies and the FPAS of the fourth.
+        std::vector<TChaveVinculo> k;
+        auto ds = b.Banco().OpenQuery(S("SELECT ") + TChaveVinculo::Colunas()
+                                      + S(" FROM VTQTBG04_VINCULO_EMPREGATICIO ORDER BY NU_TIPO_INSO_EMPRA, "
+                                          "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO"));
+        for (ds->First(); !ds->Eof(); ds->Next())
+            k.push_back(TChaveVinculo::Ler(*ds));
+        const auto noVinculo = [&](const char* sql, const TChaveVinculo& c) {
+            b.Banco().ExecuteSQL(S(sql) + S(" WHERE ") + TChaveVinculo::Condicao(), c.Parametros());
+        };
+        const auto doTrabalhador = [&](const char* sql, const TChaveVinculo& c) {
+            b.Banco().ExecuteSQL(S(sql) + S(" WHERE NU_PIS = ?"), {Sql::Numero(c.PIS)});
+        };
+        noVinculo("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET CO_CBO = '999999'", k[2]);
+        noVinculo("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET DT_OPCAO = DT_ADMISSAO_VINCULO - 1", k[4]);
+        noVinculo("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET IC_TIPO_PNSO_ALMNA = 'V', VR_PENSAO_ALMNA = 0", k[6]);
+        doTrabalhador("UPDATE VTQTBG03_EMPREGADO SET NO_EMPREGADO = 'JOSE 2'", k[8]);
+        noVinculo("DELETE FROM VTQTBG06_INFORMACAO_RESCISAO", k[10]);
+        // Born between the admissions of a worker's two bonds.
+        for (size_t i = 1; i < 24; ++i)
+            if (k[i].PIS == k[i - 1].PIS && k[i].DataAdmissao != k[i - 1].DataAdmissao) {
+                doTrabalhador("UPDATE VTQTBG03_EMPREGADO E SET DT_NASCIMENTO = (SELECT MAX(V.DT_ADMISSAO_VINCULO) - 1 "
+                              "FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE V.NU_PIS = E.NU_PIS)",
+                              k[i]);
+                break;
+            }
+        // Complements after the rescission.
+        b.Banco().ExecuteSQL(S("UPDATE VTQTBG07_COMPLEMENTO_SALDO SET AA_COMPETENCIA = AA_COMPETENCIA + 20 WHERE ")
+                                 + TChaveVinculo::CondicaoEmpresa(),
+                             k[30].ParametrosEmpresa());
+        b.Banco().ExecuteSQL(S("UPDATE VTQTBG02_EMPRESA SET NU_INSS = '868' WHERE ") + TChaveVinculo::CondicaoEmpresa(),
+                             k[40].ParametrosEmpresa());
+        b.Banco().ExecuteSQL(S("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S', "
+                               "IC_ESTADO_MOVIMENTO = 1"));
+    }
+    QString Vinculos() const
+    {
+        return b.Valor(S("SELECT LIST(NU_PIS || '/' || NU_CATEGORIA || ':' || IC_VALIDACAO_VINCULO || "
+                         "IC_ESTADO_MOVIMENTO, ' ') FROM (SELECT * FROM VTQTBG04_VINCULO_EMPREGATICIO ORDER BY "
+                         "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO)"));
+    }
+    QStringList Achados() const
+    {
+        QStringList a = b.Valor(S("SELECT LIST(CAST(CO_PIS_INCONSISTENCIA AS BIGINT) || ':' || NU_MENSAGEM, ' ') "
+                                  "FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3"))
+                            .split(u' ', Qt::SkipEmptyParts);
+        a.sort();
+        return a;
+    }
+
+    BancoTeste b;
+    TDateTime pagamento = DataNula;
+};
+
+} // namespace
+
+// The registration re-check of the flagged participants, read for all of
+// them at once, finds what checking each bond alone finds and leaves the same
+// flags and states; the other checks then run on the bonds that passed.
+TEST(Participacao, ReverificacaoDosSinalizadosEmConjuntoAchaOMesmoQueUmAUm)
+{
+    // One by one: each bond loaded and checked alone, then the other checks.
+    EscritorioSinalizado umAUm;
+    TResponsavel responsavel(umAUm.b.Banco());
+    responsavel.CarregarResponsavel();
+    QStringList esperados;
+    QSet<QString> codigos;
+    auto chaves = umAUm.b.Banco().OpenQuery(S("SELECT ") + TChaveVinculo::Colunas()
+                                             + S(" FROM VTQTBG04_VINCULO_EMPREGATICIO"));
+    for (chaves->First(); !chaves->Eof(); chaves->Next()) {
+        const TChaveVinculo chave = TChaveVinculo::Ler(*chaves);
+        TVinculo v(umAUm.b.Banco());
+        if (!v.CarregarPorChave(chave))
+            continue;
+        TRetValidaCadastro r;
+        v.ValidarCadastro(false, &responsavel, r);
+        if (!r.Codigo.isEmpty()) {
+            esperados << QStringLiteral("%1:%2").arg(chave.PIS).arg(r.Codigo.toInt());
+            codigos.insert(r.Codigo);
+        }
+    }
+    const int recusados = static_cast<int>(esperados.size());
+    const int outrasFalhas =
+        TParticipacao(umAUm.b.Banco(), umAUm.pagamento).VerificarParticipantes({}, TOperacaoParticipacao::Simulacao);
+    esperados += umAUm.Achados();
+    esperados.sort();
+    // The fixture shows faults of many kinds, those of the two date lookups among them.
+    const QStringList tipos(codigos.cbegin(), codigos.cend());
+    EXPECT_GE(codigos.size(), 5) << tipos.join(u' ').toStdString();
+    EXPECT_TRUE(codigos.contains(S("0443")) && codigos.contains(S("0441"))) << tipos.join(u' ').toStdString();
+
+    EscritorioSinalizado emConjunto;
+    EXPECT_EQ(TParticipacao(emConjunto.b.Banco(), emConjunto.pagamento)
+                  .VerificarParticipantes({}, TOperacaoParticipacao::Simulacao),
+              recusados + outrasFalhas);
+    EXPECT_EQ(emConjunto.Achados(), esperados);
+    EXPECT_EQ(emConjunto.Vinculos(), umAUm.Vinculos());
 }
 
 // The whole movement without a window: the refused dates, keys and bonds
