@@ -5,6 +5,7 @@
 #include "db/TConstrutorBanco.h"
 #include "model/TArvore.h"
 #include "support/BancoTeste.h"
+#include "support/Mnemonicos.h"
 #include "support/Cenario.h"
 #include "ui/CamposEstabelecimento.h"
 #include "ui/CamposMascara.h"
@@ -365,4 +366,20 @@ TEST_F(Teclado, F1AbreOGuiaNaSecaoDaJanela)
     EXPECT_TRUE(guia.contains(QStringLiteral("Cadastro de Empresa")));
     // The section is in view: the guide was scrolled away from its top.
     EXPECT_GT(ajuda->Texto()->verticalScrollBar()->value(), 0);
+}
+
+// Every Alt letter a clerk sees on a form in edit presses one thing only:
+// the company form, then each page of the worker's.
+TEST_F(Teclado, LetrasDeAtalhoSemRepeticaoNosFormularios)
+{
+    NovaEmpresa();
+    EXPECT_EQ(MnemonicosRepetidos(janela.get()), QStringList()) << "empresa";
+    janela->FormEmpresas()->BotaoCancelar()->click();
+    TfrmFuncionarios* f = NovoTrabalhador();
+    QTabWidget* paginas = f->pgcTrabalhador;
+    ASSERT_NE(paginas, nullptr);
+    for (int i = 0; i < paginas->count(); ++i) {
+        paginas->setCurrentIndex(i);
+        EXPECT_EQ(MnemonicosRepetidos(janela.get()), QStringList()) << paginas->tabText(i).toStdString();
+    }
 }

@@ -61,8 +61,8 @@ void TfrmEmpresas::CriarCampos()
     layout->addWidget(Campos->Inscricao(), 0, 0, 1, 3);
     layout->addWidget(Campos->Endereco(), 1, 0, 1, 3);
     layout->addWidget(grupo(QStringLiteral(" CNAE "), QStringLiteral("Códi&go:"), cmbCNAE, "cmbCNAE", 7), 2, 0);
-    layout->addWidget(grupo(QStringLiteral(" FPAS "), QStringLiteral("Có&digo:"), cmbFPAS, "cmbFPAS", 3), 2, 1);
-    layout->addWidget(grupo(QStringLiteral(" SIMPLES "), QStringLiteral("&Opção:"), cmbSimples, "cmbSimples", 0), 2, 2);
+    layout->addWidget(grupo(QStringLiteral(" FPAS "), QStringLiteral("Códig&o:"), cmbFPAS, "cmbFPAS", 3), 2, 1);
+    layout->addWidget(grupo(QStringLiteral(" SIMPLES "), QStringLiteral("O&pção:"), cmbSimples, "cmbSimples", 0), 2, 2);
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(2, 2);
     Corpo()->addWidget(pgcEmpresa);

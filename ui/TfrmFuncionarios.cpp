@@ -137,11 +137,11 @@ QWidget* TfrmFuncionarios::CriarPaginaCadastro()
     auto* g = new QGridLayout(dados);
     g->setContentsMargins(0, 0, 0, 0);
     Linha(g, 0, {{QStringLiteral("&PIS/PASEP:"), edtPisPasep}, {QStringLiteral("CP&F:"), edtCPF}});
-    Linha(g, 1, {{QStringLiteral("Ca&tegoria:"), cmbCategoria}, {QStringLiteral("Se&xo:"), cmbSexo}});
+    Linha(g, 1, {{QStringLiteral("Cat&egoria:"), cmbCategoria}, {QStringLiteral("Se&xo:"), cmbSexo}});
     g->addWidget(Rotulo(QStringLiteral("&Nome:"), edtNome), 2, 0);
     g->addWidget(edtNome, 2, 1, 1, 3);
-    Linha(g, 3, {{QStringLiteral("&Grau de Instrução:"), cmbGrauIns}, {QStringLiteral("C&BO:"), cmbCBO}});
-    Linha(g, 4, {{QStringLiteral("CTP&S:"), edtCTPS}, {QStringLiteral("Sér&ie:"), edtSerie}});
+    Linha(g, 3, {{QStringLiteral("Gra&u de Instrução:"), cmbGrauIns}, {QStringLiteral("C&BO:"), cmbCBO}});
+    Linha(g, 4, {{QStringLiteral("C&TPS:"), edtCTPS}, {QStringLiteral("Sé&rie:"), edtSerie}});
     g->setColumnStretch(1, 2);
     g->setColumnStretch(3, 1);
 
@@ -153,7 +153,7 @@ QWidget* TfrmFuncionarios::CriarPaginaCadastro()
     Linha(gd, 0,
           {{QStringLiteral("Nasci&mento:"), dtDataNasc},
            {QStringLiteral("A&dmissão:"), dtAdmissao},
-           {QStringLiteral("Opçã&o:"), dtOpcao}});
+           {QStringLiteral("Op&ção:"), dtOpcao}});
 
     auto* movimento = new QGroupBox(QStringLiteral(" Movimentação "), p);
     dtMovimentacao = Data(movimento, "dtMovimentacao");
@@ -168,7 +168,7 @@ QWidget* TfrmFuncionarios::CriarPaginaCadastro()
         {QStringLiteral("1 - Trabalhado"), QStringLiteral("2 - Indenizado"), QStringLiteral("3 - Ausência/Dispensa")});
     dtAviso = Data(aviso, "dtAviso");
     auto* ga = new QGridLayout(aviso);
-    Linha(ga, 0, {{QStringLiteral("Tip&o:"), cmbAviso}, {QStringLiteral("Data &Início:"), dtAviso}});
+    Linha(ga, 0, {{QStringLiteral("Tipo:"), cmbAviso}, {QStringLiteral("Data &Início:"), dtAviso}});
     ga->setColumnStretch(1, 1);
 
     auto* fim = new QWidget(p);

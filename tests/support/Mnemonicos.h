@@ -42,7 +42,7 @@ inline QStringList MnemonicosRepetidos(QWidget* janela)
                     anotar(t->tabText(i));
         } else if (auto* m = qobject_cast<QMenuBar*>(w)) {
             for (QAction* a : m->actions())
-                if (a->isVisible())
+                if (a->isVisible() && a->isEnabled())
                     anotar(a->text());
         }
     }
