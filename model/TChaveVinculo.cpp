@@ -3,6 +3,8 @@
 #include "db/TClientDataSet.h"
 #include "util/ENegocio.h"
 
+#include <cmath>
+
 namespace {
 
 QString Prefixo(const QString& alias) { return alias.isEmpty() ? QString() : alias + u'.'; }
@@ -42,4 +44,14 @@ TChaveVinculo TChaveVinculo::Ler(const TClientDataSet& linha)
     const auto c = [&](const char* nome) { return linha.FieldByName(QLatin1String(nome)); };
     return {c("NU_TIPO_INSO_EMPRA").AsInteger(), c("NU_INSCRICAO").AsInt64(), c("NU_PIS").AsInt64(),
             c("NU_CATEGORIA").AsInteger(), c("DT_ADMISSAO_VINCULO").AsDateTime()};
+}
+
+QString TChaveVinculo::Texto() const
+{
+    return QStringLiteral("%1/%2/%3/%4/%5")
+        .arg(TipoInscricao)
+        .arg(Inscricao)
+        .arg(PIS)
+        .arg(Categoria)
+        .arg(std::floor(DataAdmissao), 0, 'f', 0);
 }

@@ -31,6 +31,9 @@ struct TChaveVinculo {
     // The values of CondicaoEmpresa.
     TParametros ParametrosEmpresa() const;
 
+    // The key as one text, to find a bond's rows among those read for many bonds.
+    QString Texto() const;
+
     // The key from the five columns of the current row.
     static TChaveVinculo Ler(const TClientDataSet& linha);
 

@@ -24,16 +24,6 @@ TDateTime Dia(int a, int m, int d) { return EncodeDate(a, m, d); }
 bool Vazia(TDateTime data) { return data == DataNula; }
 int AnoMes(TDateTime data) { return YearOf(data) * 100 + MonthOf(data); }
 
-// A bond's key as one text, to find its rows among those read for many bonds.
-QString TextoChave(const TChaveVinculo& c)
-{
-    return QStringLiteral("%1/%2/%3/%4/%5")
-        .arg(c.TipoInscricao)
-        .arg(c.Inscricao)
-        .arg(c.PIS)
-        .arg(c.Categoria)
-        .arg(std::floor(c.DataAdmissao), 0, 'f', 0);
-}
 
 QString TextoEmpresa(int tipo, qint64 inscricao) { return QStringLiteral("%1/%2").arg(tipo).arg(inscricao); }
 
@@ -623,7 +613,7 @@ TConferenciaCadastro::TConferenciaCadastro(TIbxUtils& banco, const QString& cond
     FVinculos->DefinirDatas(&FDatas);
     TClientDataSet& vinculos = *FVinculos->GetDataSet();
     for (vinculos.First(); !vinculos.Eof(); vinculos.Next())
-        FLinhaVinculo.insert(TextoChave(TChaveVinculo::Ler(vinculos)), vinculos.RecNo());
+        FLinhaVinculo.insert(TChaveVinculo::Ler(vinculos).Texto(), vinculos.RecNo());
     if (FLinhaVinculo.isEmpty())
         return;
 
@@ -643,13 +633,13 @@ TConferenciaCadastro::TConferenciaCadastro(TIbxUtils& banco, const QString& cond
                                   t.FieldByName(QStringLiteral("PIS_EMPREGADO")).AsInt64(),
                                   t.FieldByName(QStringLiteral("CATEGORIA")).AsInteger(),
                                   t.FieldByName(QStringLiteral("DT_ADMISSAO")).AsDateTime()};
-        FLinhaTrabalhador.insert(TextoChave(chave), t.RecNo());
+        FLinhaTrabalhador.insert(chave.Texto(), t.RecNo());
     }
     FRescisoes = banco.OpenQuery(QStringLiteral("SELECT R0.* FROM VTQTBG06_INFORMACAO_RESCISAO R0")
                                      + JuntarV(QStringLiteral("R0")) + onde,
                                  parametros);
     for (FRescisoes->First(); !FRescisoes->Eof(); FRescisoes->Next())
-        FLinhaRescisao.insert(TextoChave(TChaveVinculo::Ler(*FRescisoes)), FRescisoes->RecNo());
+        FLinhaRescisao.insert(TChaveVinculo::Ler(*FRescisoes).Texto(), FRescisoes->RecNo());
 
     FDatas = TDatasCadastro::Ler(banco, condicao, parametros);
 }
@@ -658,7 +648,7 @@ TConferenciaCadastro::~TConferenciaCadastro() = default;
 
 QString TConferenciaCadastro::Conferir(const TChaveVinculo& chave, TEstabelecimento* responsavel)
 {
-    const auto linha = FLinhaVinculo.constFind(TextoChave(chave));
+    const auto linha = FLinhaVinculo.constFind(chave.Texto());
     if (linha == FLinhaVinculo.cend())
         return {};
     FVinculos->GetDataSet()->MoverPara(*linha);
@@ -675,12 +665,12 @@ void TConferenciaCadastro::CarregarTrabalhador(TTrabalhador& trabalhador, const 
 {
     // Its own bond is the one checked: nothing more to load for it.
     trabalhador.CarregaRelacionados = false;
-    CarregarLinha(trabalhador, *FTrabalhadores, FLinhaTrabalhador, TextoChave(chave));
+    CarregarLinha(trabalhador, *FTrabalhadores, FLinhaTrabalhador, chave.Texto());
 }
 
 void TConferenciaCadastro::CarregarRescisao(TRescisao& rescisao, const TChaveVinculo& chave)
 {
-    CarregarLinha(rescisao, *FRescisoes, FLinhaRescisao, TextoChave(chave));
+    CarregarLinha(rescisao, *FRescisoes, FLinhaRescisao, chave.Texto());
 }
 
 TDatasCadastro TDatasCadastro::Ler(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
@@ -706,7 +696,7 @@ TDatasCadastro TDatasCadastro::Ler(TIbxUtils& banco, const QString& condicao, co
         parametros);
     for (complementos->First(); !complementos->Eof(); complementos->Next())
         if (!complementos->Fields(5).IsNull())
-            d.UltimoComplemento.insert(TextoChave(TChaveVinculo::Ler(*complementos)),
+            d.UltimoComplemento.insert(TChaveVinculo::Ler(*complementos).Texto(),
                                        static_cast<int>(complementos->Fields(5).AsInt64()));
     return d;
 }
@@ -719,6 +709,6 @@ bool TDatasCadastro::AdmissaoAnterior(qint64 pis, TDateTime data) const
 
 bool TDatasCadastro::ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const
 {
-    const auto ultimo = UltimoComplemento.constFind(TextoChave(chave));
+    const auto ultimo = UltimoComplemento.constFind(chave.Texto());
     return ultimo != UltimoComplemento.cend() && *ultimo > anoMes;
 }
