@@ -66,16 +66,6 @@ const QString OrdemChave = QStringLiteral(
 const QString GravarEstado = QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
     + TChaveVinculo::Condicao();
 
-// A bond's key as one text, to find its rows read for many bonds.
-QString TextoChave(const TChaveVinculo& c)
-{
-    return QStringLiteral("%1/%2/%3/%4/%5")
-        .arg(c.TipoInscricao)
-        .arg(c.Inscricao)
-        .arg(c.PIS)
-        .arg(c.Categoria)
-        .arg(std::floor(c.DataAdmissao), 0, 'f', 0);
-}
 
 bool UmVinculo(const TChaveVinculo& filtro) { return filtro.PIS > 0; }
 bool UmaEmpresa(const TChaveVinculo& filtro) { return filtro.Inscricao > 0; }
@@ -125,9 +115,17 @@ TEstabelecimento* TParticipacao::Responsavel()
     return FResponsavel.get();
 }
 
+// The seat's date may be older than another seat's closing, which ended the
+// movement: the stored opening decides.
+bool TParticipacao::MovimentoAberto() const
+{
+    return FDataPagamento > 0
+        && !FBanco.OpenQuery(QStringLiteral("SELECT 1 FROM VTQTBG01_ABERTURA_RECOLHIMENTO"))->IsEmpty();
+}
+
 void TParticipacao::ExigirAbertura() const
 {
-    if (!(FDataPagamento > 0))
+    if (!MovimentoAberto())
         throw ENegocio::ComCodigo(QStringLiteral("FE0062"));
 }
 
@@ -186,7 +184,7 @@ public:
                                              parametros));
         TClientDataSet* r = FRescisao.GetDataSet();
         for (r->First(); !r->Eof(); r->Next())
-            FLinhaRescisao.insert(TextoChave(TChaveVinculo::Ler(*r)), r->RecNo());
+            FLinhaRescisao.insert(TChaveVinculo::Ler(*r).Texto(), r->RecNo());
         LerContas(banco, juntar(QStringLiteral("C0")) + onde, parametros);
         auto alteracoes = banco.OpenQuery(QStringLiteral("SELECT A0.NU_TIPO_INSO_EMPRA, A0.NU_INSCRICAO, A0.NU_PIS, "
                                                          "A0.NU_CATEGORIA, A0.DT_ADMISSAO_VINCULO FROM "
@@ -196,7 +194,7 @@ public:
                                                                "A0.IC_CONFIRMACAO = 'N'"),
                                           parametros);
         for (alteracoes->First(); !alteracoes->Eof(); alteracoes->Next())
-            FDados[TextoChave(TChaveVinculo::Ler(*alteracoes))].AlteracaoPendente = true;
+            FDados[TChaveVinculo::Ler(*alteracoes).Texto()].AlteracaoPendente = true;
         FVinculo.GetDataSet()->First();
     }
 
@@ -211,7 +209,7 @@ public:
         if (ds->Eof())
             return false;
         FVinculo.CarregarCampos();
-        FChave = TextoChave(FVinculo.Chave());
+        FChave = FVinculo.Chave().Texto();
         const auto linha = FLinhaRescisao.constFind(FChave);
         if (linha == FLinhaRescisao.constEnd()) {
             FRescisao.Inicializar(); // a bond without its row is checked on empty values
@@ -254,7 +252,7 @@ private:
         const int saldo = contas->IndiceCampo(QStringLiteral("VR_SALDO_RESCISORIO"));
         const int gravacao = contas->IndiceCampo(QStringLiteral("DT_GRAVACAO_ARQUIVO"));
         for (contas->First(); !contas->Eof(); contas->Next()) {
-            TDadosVerificacao& d = FDados[TextoChave(TChaveVinculo::Ler(*contas))];
+            TDadosVerificacao& d = FDados[TChaveVinculo::Ler(*contas).Texto()];
             const qint64 s = contas->Fields(situacao).AsInt64();
             if (s >= 0 && s <= 3 && d.Contas++ == 0)
                 d.GravacaoPrimeiraConta = contas->Fields(gravacao).AsDateTime();
@@ -275,7 +273,7 @@ QStringList TParticipacao::Verificar(TVinculo& v, TOperacaoParticipacao operacao
             return {r.Codigo};
         v.InconsistenteCadastro = false;
     }
-    if (!(FDataPagamento > 0))
+    if (!MovimentoAberto())
         return {QStringLiteral("0062")};
     return Decidir(v, *v.GetRescisao(), LerDados(v.Chave()), operacao, pararNaPrimeira);
 }
@@ -347,6 +345,7 @@ void TParticipacao::VerificarLote(const QString& condicao, const TParametros& pa
     TLote lote(FBanco, condicao, parametros);
     // The flagged bonds of the scope, read together when the first is met.
     std::optional<TConferenciaCadastro> conferencia;
+    const bool aberto = MovimentoAberto();
     while (lote.Proximo()) {
         TVinculo& v = lote.Vinculo();
         const TChaveVinculo chave = v.Chave();
@@ -358,8 +357,8 @@ void TParticipacao::VerificarLote(const QString& condicao, const TParametros& pa
                 codigos << codigo;
         }
         if (codigos.isEmpty())
-            codigos = FDataPagamento > 0 ? Decidir(v, lote.Rescisao(), lote.Dados(), operacao, false)
-                                         : QStringList{QStringLiteral("0062")};
+            codigos = aberto ? Decidir(v, lote.Rescisao(), lote.Dados(), operacao, false)
+                             : QStringList{QStringLiteral("0062")};
         if (!codigos.isEmpty())
             Registrar(chave, lote.NomeTrabalhador(), lote.NomeEmpresa(), codigos);
         decidido(chave, codigos);
@@ -408,9 +407,9 @@ QString TParticipacao::MarcarVinculo(const TChaveVinculo& chave, bool resposta)
 
 TResultadoMarcacao TParticipacao::Marcar(const TChaveVinculo& filtro, bool resposta)
 {
-    ExigirAbertura();
     TUnidadeTrabalho unidade(FBanco);
     Travar(filtro);
+    ExigirAbertura();
     ExcluirInconsistencias(FBanco, InconsistenciaMovimento);
     QString condicao = Aberto;
     if (!resposta)
@@ -488,7 +487,7 @@ int TParticipacao::RetirarFechamento(const TChaveVinculo& filtro)
 
 QString TParticipacao::CondicaoSuspeitos(TParametros& parametros) const
 {
-    if (!(FDataPagamento > 0))
+    if (!MovimentoAberto())
         return QStringLiteral("V.IC_ESTADO_MOVIMENTO = 1");
     const TDateTime pagamento = std::floor(FDataPagamento);
     parametros = parametros
@@ -579,12 +578,12 @@ void SincronizarEstados(TArvore& arvore, TIbxUtils& banco)
                                              "VTQTBG04_VINCULO_EMPREGATICIO"));
     const int estado = ds->IndiceCampo(QStringLiteral("ESTADO"));
     for (ds->First(); !ds->Eof(); ds->Next())
-        estados.insert(TextoChave(TChaveVinculo::Ler(*ds)), static_cast<int>(ds->Fields(estado).AsInt64()));
+        estados.insert(TChaveVinculo::Ler(*ds).Texto(), static_cast<int>(ds->Fields(estado).AsInt64()));
     QSet<TNoArvore*> empresas;
     for (const auto& r : arvore.Registros()) {
         if (!r->EhTrabalhador() || !r->No)
             continue;
-        const int novo = estados.value(TextoChave(r->ChaveVinculo()), r->Estado);
+        const int novo = estados.value(r->ChaveVinculo().Texto(), r->Estado);
         if (novo != r->Estado)
             arvore.DefinirEstado(r->No, novo);
         if (r->No->Pai)

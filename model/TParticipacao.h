@@ -98,6 +98,7 @@ private:
     std::unique_ptr<TEstabelecimento> FResponsavel;
     QList<TChaveVinculo> Vinculos(const TChaveVinculo& filtro, const QString& condicao, const TParametros& extras = {});
     bool ContasSemSaldoDivergentes(const TChaveVinculo& filtro);
+    bool MovimentoAberto() const;
     void ExigirAbertura() const;
     // Takes the scope's bonds for this unit of work.
     void Travar(const TChaveVinculo& filtro);

@@ -80,11 +80,12 @@ struct TRelatoEstacao {
 
 // The rule refusals an operation may meet: nobody in the scope takes part
 // when others unmarked it (simulation), a closed bond cannot be marked or
-// unmarked, and the worker form forces notice type 3 on a director
-// (category 5), which then refuses the paid notice the payroll brought.
+// unmarked, no movement is open once the closing ended it (marking), and the
+// worker form forces notice type 3 on a director (category 5), which then
+// refuses the paid notice the payroll brought.
 bool RecusaDeRegra(const QString& codigo)
 {
-    static const QStringList aceitas{S("FE0108"), TParticipacao::ItemFechado, S("400392")};
+    static const QStringList aceitas{S("FE0108"), TParticipacao::ItemFechado, S("FE0062"), S("400392")};
     return aceitas.contains(codigo);
 }
 

@@ -95,6 +95,9 @@ std::vector<Caso> CasosVerificacao()
     return {
         {"elegível", [](Movimento&) {}, pagamento, ""},
         {"sem movimento aberto", [](Movimento&) {}, DataNula, "FE0062"},
+        // A seat that read its date before another seat's closing ended the movement.
+        {"movimento encerrado em outra estação",
+         [](Movimento& t) { t.Executar("DELETE FROM VTQTBG01_ABERTURA_RECOLHIMENTO"); }, pagamento, "FE0062"},
         {"divergência de nome pendente",
          [](Movimento& t) {
              t.NoVinculo("INSERT INTO VTQTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
