@@ -942,15 +942,8 @@ protected:
         f->BotaoAlterar()->click();
         return f;
     }
-    // The save as the program's top level runs it: a failure is shown.
-    static void Salvar(TFramePadrao* f)
-    {
-        try {
-            f->BotaoSalvar()->click();
-        } catch (const std::exception& e) {
-            TUtilitarios::TratarExcecao(QStringLiteral("btnSalvar"), e);
-        }
-    }
+    // The button shows what its save raises; nothing may escape the click.
+    static void Salvar(TFramePadrao* f) { EXPECT_NO_THROW(f->BotaoSalvar()->click()); }
     TIbxUtils segunda;
 };
 

@@ -128,10 +128,22 @@ TFramePadrao::TFramePadrao(QWidget* parent) : QFrame(parent)
     layout->addLayout(FCorpo, 1);
     layout->addLayout(botoes);
 
-    connect(FAlterar, &QPushButton::clicked, this, &TFramePadrao::Alterar);
-    connect(FExcluir, &QPushButton::clicked, this, &TFramePadrao::Excluir);
-    connect(FSalvar, &QPushButton::clicked, this, &TFramePadrao::Salvar);
-    connect(FCancelar, &QPushButton::clicked, this, &TFramePadrao::Cancelar);
+    // Each button's command is a top level: what it raises (a refusal, a
+    // storage failure) is shown here, never left to unwind through the
+    // button's own code, which does not expect it and would skip its cleanup.
+    const auto comando = [this](QPushButton* botao, void (TFramePadrao::*acao)()) {
+        connect(botao, &QPushButton::clicked, this, [this, botao, acao] {
+            try {
+                (this->*acao)();
+            } catch (const std::exception& e) {
+                TUtilitarios::TratarExcecao(botao->objectName(), e);
+            }
+        });
+    };
+    comando(FAlterar, &TFramePadrao::Alterar);
+    comando(FExcluir, &TFramePadrao::Excluir);
+    comando(FSalvar, &TFramePadrao::Salvar);
+    comando(FCancelar, &TFramePadrao::Cancelar);
 }
 
 void TFramePadrao::OcultarExclusao()
