@@ -59,9 +59,10 @@ testar_sanitizado() {
         -DDRAV_TESTS=ON -DDRAV_SANITIZAR=ON $LANCADOR
     cmake --build "$SAN" --parallel
     cd "$SAN"
-    # The crash jobs make their 20 kills each in the ordinary run; here the
-    # same code runs under the sanitizers with 5.
-    DRAV_QUEDAS="${DRAV_QUEDAS:-5}" testar
+    # The crash jobs make their 20 kills each in the ordinary run, and the
+    # ten seats press the server for 60 s; here the same code runs under the
+    # sanitizers with 5 kills and 30 s.
+    DRAV_QUEDAS="${DRAV_QUEDAS:-5}" DRAV_ESTRESSE_SEG="${DRAV_ESTRESSE_SEG:-30}" testar
 }
 
 # The installation folder: the host, the module, the transmission component,
