@@ -103,6 +103,7 @@ protected:
         for (const QString& texto : {empresa, trabalhador}) {
             if (texto.isEmpty())
                 break;
+            arvore.CarregarEmpresa(no);
             TNoArvore* achado = nullptr;
             for (const auto& f : no->Filhos)
                 if (f->Texto == texto)
@@ -927,6 +928,7 @@ protected:
                 continue;
             if (pis == 0)
                 return e.get();
+            arvore.CarregarEmpresa(e.get());
             for (const auto& t : e->Filhos)
                 if (t->Registro->PIS == pis)
                     return t.get();
