@@ -2,7 +2,7 @@
 // (50,000 bonds unless told), a fifth of them with a balance account and some
 // with a second account and a pending name divergence. Measures the rebuild
 // with the view attached until it has painted, the main window opening until
-// it has painted, a rename, and scrolling.
+// it has painted, the first opening of a company, a rename, and scrolling.
 //
 //   ./bench_arvore [--vinculos=200000] [--benchmark_repetitions=3]
 #include "app/TContexto.h"
@@ -180,6 +180,22 @@ void AbrirJanelaPrincipal(benchmark::State& estado)
 }
 BENCHMARK(AbrirJanelaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A company opened for the first time: its workers read and painted.
+void AbrirEmpresa(benchmark::State& estado)
+{
+    TEscritorio& e = Escritorio();
+    e.Montar();
+    const QModelIndex raiz = e.modelo.index(0, 0);
+    int linha = 0;
+    for (auto _ : estado) {
+        const QModelIndex empresa = e.modelo.index(linha++ % e.modelo.rowCount(raiz), 0, raiz);
+        e.vista.expand(empresa);
+        e.vista.scrollTo(e.modelo.index(0, 0, empresa), QAbstractItemView::PositionAtTop);
+        e.Pintar();
+    }
+}
+BENCHMARK(AbrirEmpresa)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void RenomearTrabalhador(benchmark::State& estado)
 {
     TEscritorio& e = Escritorio();
@@ -202,6 +218,7 @@ void RolarPagina(benchmark::State& estado)
 {
     TEscritorio& e = Escritorio();
     e.Montar();
+    e.arvore.CarregarTodas();
     e.vista.expandAll();
     e.Pintar();
     QScrollBar* barra = e.vista.verticalScrollBar();

@@ -214,8 +214,10 @@ private:
     QString FSaida;
 };
 
-const TNoArvore* Filho(const TNoArvore* pai, const char* texto)
+// A company's workers are read for it first, as opening it in the tree does.
+const TNoArvore* Filho(TArvore& arvore, const TNoArvore* pai, const char* texto)
 {
+    arvore.CarregarEmpresa(const_cast<TNoArvore*>(pai));
     for (const auto& f : pai->Filhos)
         if (f->Texto == QString::fromUtf8(texto))
             return f.get();
@@ -515,9 +517,10 @@ void CapturarSaldoBase(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco, co
     Cenario::InserirConta(banco.Banco(), chave, 4713, 2, "96.10");
     TTrabalhador(banco.Banco()).AtualizarSaldoRescisorio(chave);
     r.Tecla(Qt::Key_C, Qt::AltModifier);
-    const TNoArvore* padaria = Filho(banco.Contexto().Arvore().Raiz(), "PADARIA BOM PAO LTDA");
+    TArvore& arvore = banco.Contexto().Arvore();
+    const TNoArvore* padaria = Filho(arvore, arvore.Raiz(), "PADARIA BOM PAO LTDA");
     r.Selecionar(padaria);
-    r.Selecionar(Filho(padaria, "JOSE DA SILVA"));
+    r.Selecionar(Filho(arvore, padaria, "JOSE DA SILVA"));
     r.Tecla(Qt::Key_F8);
     TfrmFuncionarios* f = janela.FormFuncionarios();
     f->pgcTrabalhador->setCurrentIndex(1);
@@ -568,7 +571,7 @@ void CapturarCadastros(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
     r.CapturarMensagem("16_empresa_recusa_fpas", [e] { e->BotaoSalvar()->click(); });
     r.Tecla(Qt::Key_Escape);
 
-    const TNoArvore* padaria = Filho(arvore.Raiz(), "PADARIA BOM PAO LTDA");
+    const TNoArvore* padaria = Filho(arvore, arvore.Raiz(), "PADARIA BOM PAO LTDA");
     r.Selecionar(padaria);
     janela.FormEmpresas()->btnEmpregado->click();
     TfrmFuncionarios* f = janela.FormFuncionarios();
@@ -605,8 +608,8 @@ void CapturarCadastros(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
     Cenario::DefinirEstado(banco.Banco(), chave, 1);
     RecarregarArvore(banco.Contexto(), 0);
     r.Tecla(Qt::Key_M, Qt::AltModifier);
-    padaria = Filho(arvore.Raiz(), "PADARIA BOM PAO LTDA");
-    r.Selecionar(Filho(padaria, "JOSE DA SILVA"));
+    padaria = Filho(arvore, arvore.Raiz(), "PADARIA BOM PAO LTDA");
+    r.Selecionar(Filho(arvore, padaria, "JOSE DA SILVA"));
     r.Capturar("21_complemento_vazio");
     TfrmDadosComplementares* d = janela.FormComplementos();
     DigitarCompetencia(r, "01", "1000,00", "22_complemento_dialogo", "23_complemento_incluido_mensagem");
@@ -654,7 +657,7 @@ void CapturarTeclado(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
 {
     TArvore& arvore = banco.Contexto().Arvore();
     janela.Abas()->setCurrentIndex(0);
-    r.Selecionar(Filho(arvore.Raiz(), "PADARIA BOM PAO LTDA"));
+    r.Selecionar(Filho(arvore, arvore.Raiz(), "PADARIA BOM PAO LTDA"));
     TJanelaAjuda* ajuda = TJanelaAjuda::Mostrar(&janela);
     ajuda->move(560, 120);
     r.Capturar("50_ajuda_empresa");
@@ -729,22 +732,22 @@ int Capturar(const QString& saida)
     janela.show();
     QApplication::setActiveWindow(&janela);
     TRoteiro r(janela, saida);
-    const TNoArvore* padaria = Filho(arvore.Raiz(), "PADARIA BOM PAO LTDA");
-    const TNoArvore* metalurgica = Filho(arvore.Raiz(), "METALURGICA ZETA S A");
+    const TNoArvore* padaria = Filho(arvore, arvore.Raiz(), "PADARIA BOM PAO LTDA");
+    const TNoArvore* metalurgica = Filho(arvore, arvore.Raiz(), "METALURGICA ZETA S A");
     janela.VistaArvore()->expand(janela.Modelo()->IndiceDoNo(padaria));
     janela.VistaArvore()->expand(janela.Modelo()->IndiceDoNo(metalurgica));
-    janela.VistaArvore()->expand(janela.Modelo()->IndiceDoNo(Filho(metalurgica, "EDUARDO PIRES")));
+    janela.VistaArvore()->expand(janela.Modelo()->IndiceDoNo(Filho(arvore, metalurgica, "EDUARDO PIRES")));
     janela.VistaArvore()->setFocus();
     r.Capturar("01_cadastro_responsavel");
 
-    r.Selecionar(Filho(padaria, "CARLOS LIMA"));
+    r.Selecionar(Filho(arvore, padaria, "CARLOS LIMA"));
     r.Capturar("02_cadastro_trabalhador_fechado");
 
     r.Tecla(Qt::Key_M, Qt::AltModifier);
     r.Selecionar(arvore.Raiz());
     r.Capturar("03_movimento_abertura");
 
-    r.Selecionar(Filho(padaria, "BRUNO COSTA"));
+    r.Selecionar(Filho(arvore, padaria, "BRUNO COSTA"));
     r.Capturar("04_movimento_complemento");
 
     r.Tecla(Qt::Key_R, Qt::AltModifier); // "&Relatórios"
@@ -754,7 +757,7 @@ int Capturar(const QString& saida)
     r.Tecla(Qt::Key_Escape);
     r.Tecla(Qt::Key_Escape);
 
-    r.Selecionar(Filho(metalurgica, "GABRIEL MENDES"));
+    r.Selecionar(Filho(arvore, metalurgica, "GABRIEL MENDES"));
     const QTreeView* vista = janela.VistaArvore();
     const QRect linha = vista->visualRect(vista->currentIndex());
     janela.Comandos()->PopupAtual()->popup(vista->viewport()->mapToGlobal(linha.center()));

@@ -40,30 +40,51 @@ void Renumerar(TNoArvore* pai, int de, int ate)
 
 // The company summary: 1 when a worker takes part; 2 when every worker is
 // closed or processed; 0 otherwise. States outside 0-3 are not counted.
-int EstadoResumo(const TNoArvore* empresa)
+int EstadoResumo(const std::vector<std::pair<int, int>>& estados)
 {
     bool algum = false, aberto = false;
-    for (const auto& filho : empresa->Filhos) {
-        const TRecArvore* r = filho->Registro;
-        if (!r->EhTrabalhador() || r->Estado < 0 || r->Estado > 3)
+    for (const auto& [estado, quantidade] : estados) {
+        if (quantidade <= 0 || estado < 0 || estado > 3)
             continue;
-        if (r->Estado == 1)
+        if (estado == 1)
             return 1;
         algum = true;
-        aberto = aberto || r->Estado == 0;
+        aberto = aberto || estado == 0;
     }
     return algum && !aberto ? 2 : 0;
+}
+
+int EstadoResumo(const TNoArvore* empresa)
+{
+    if (empresa->Resumo)
+        return EstadoResumo(empresa->Resumo->PorEstado);
+    std::vector<std::pair<int, int>> estados;
+    for (const auto& filho : empresa->Filhos)
+        if (filho->Registro->EhTrabalhador())
+            estados.emplace_back(filho->Registro->Estado, 1);
+    return EstadoResumo(estados);
 }
 
 // The tree is read table by table, each in one query without joins, and
 // joined in memory by key: every table is scanned once in its own order, no
 // row repeats its company, and the nodes are put in name order afterwards.
+// At start only the companies and their bond counts are read; a company's
+// bonds come when it is opened, by the same queries narrowed to its key.
 const QString ConsultaEmpresas =
     QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA "
                    "FROM VTQTBG02_EMPRESA ORDER BY 1, 2");
+const QString ConsultaResumo = QStringLiteral(
+    "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, COALESCE(IC_ESTADO_MOVIMENTO, 0), COUNT(*) "
+    "FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS <> 0 GROUP BY 1, 2, 3");
 const QString ConsultaVinculos = QStringLiteral(
     "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
     "COALESCE(IC_ESTADO_MOVIMENTO, 0), IC_VALIDACAO_VINCULO FROM VTQTBG04_VINCULO_EMPREGATICIO");
+// One company's bonds are few: their names come in the same query, each
+// found by its PIS.
+const QString ConsultaVinculosEmpresa = QStringLiteral(
+    "SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO, "
+    "COALESCE(V.IC_ESTADO_MOVIMENTO, 0), V.IC_VALIDACAO_VINCULO, E.NO_EMPREGADO "
+    "FROM VTQTBG04_VINCULO_EMPREGATICIO V LEFT JOIN VTQTBG03_EMPREGADO E ON E.NU_PIS = V.NU_PIS WHERE ");
 const QString ConsultaNomes = QStringLiteral("SELECT NU_PIS, NO_EMPREGADO FROM VTQTBG03_EMPREGADO");
 const QString ConsultaContas = QStringLiteral(
     "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NO_EMPREGADO, "
@@ -75,6 +96,11 @@ const QString ConsultaPendentes = QStringLiteral(
     "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
     "NU_EMPREGADO_VORNA_ALT_CDSTL FROM VTQTBG05_ALTERACAO_CADASTRAL "
     "WHERE NU_TIPO_ALTERACAO = 406 AND IC_CONFIRMACAO = 'N'");
+const QString ConsultaEstados = QStringLiteral(
+    "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+    "COALESCE(IC_ESTADO_MOVIMENTO, 0) FROM VTQTBG04_VINCULO_EMPREGATICIO");
+// Up to this many companies read, their states are re-read company by company.
+constexpr size_t EmpresasPorChave = 32;
 
 // A tree left half built: records without a node go last.
 void OrdenarAvulsos(TArrArvore& registros, const TNoArvore& topo)
@@ -102,10 +128,15 @@ void OrdenarAvulsos(TArrArvore& registros, const TNoArvore& topo)
     registros = std::move(ordenados);
 }
 
+using TChaveEmpresa = std::pair<int, qint64>;
+
+TChaveEmpresa ChaveEmpresa(const TRecArvore& r) { return {r.TipoInscricao, r.Inscricao}; }
+
 struct TLinhaEmpresa {
     int Tipo = 0;
     qint64 Inscricao = 0;
     QString Nome, Estado;
+    TResumoVinculos Resumo;
 };
 
 struct TLinhaConta {
@@ -118,7 +149,7 @@ struct TLinhaConta {
 
 struct TLinhaVinculo {
     TChaveVinculo Chave;
-    int Empresa = 0; // index into the companies
+    int Empresa = 0; // index into the companies being read
     QString Nome;
     int Estado = 0;
     bool Inconsistente = false;
@@ -141,29 +172,56 @@ TChaveVinculo LerChave(const TClientDataSet& d)
             d.Fields(4).AsDateTime()};
 }
 
+TChaveEmpresa LerChaveEmpresa(const TClientDataSet& d) { return {static_cast<int>(Numero(d, 0)), Numero(d, 1)}; }
+
+bool EhEmpresa(const QString& estado) { return estado == TipoNo::Ambos || estado == TipoNo::Empresa; }
+
 } // namespace
 
-// The three levels read, then the nodes made: root, companies in key order,
-// each followed by its bonds in key order with their name divergences.
+void TResumoVinculos::Somar(int estado, int quantidade)
+{
+    for (auto& [e, n] : PorEstado)
+        if (e == estado) {
+            n += quantidade;
+            return;
+        }
+    PorEstado.emplace_back(estado, quantidade);
+}
+
+int TResumoVinculos::Contar(const QList<int>& estados) const
+{
+    int n = 0;
+    for (const auto& [e, quantidade] : PorEstado)
+        if (Contem(estados, e))
+            n += quantidade;
+    return n;
+}
+
+int TResumoVinculos::Total() const
+{
+    int n = 0;
+    for (const auto& par : PorEstado)
+        n += par.second;
+    return n;
+}
+
+// The root and the companies, each company with the count of its bonds per
+// state: two small reads however many bonds there are.
 class TArvore::TMontagem {
 public:
     TMontagem(TArvore& arvore, const TProgresso& progresso) : A(arvore), FProgresso(progresso) {}
 
-    // One snapshot for the three queries.
+    // One snapshot for both queries.
     void Ler(TIbxUtils& banco)
     {
         TUnidadeTrabalho unidade(banco);
         banco.PercorrerQuery(ConsultaEmpresas, {}, [this](const TClientDataSet& d) { LerEmpresa(d); });
-        banco.PercorrerQuery(ConsultaVinculos, {}, [this](const TClientDataSet& d) { LerVinculo(d); });
-        std::sort(FVinculos.begin(), FVinculos.end(), AntesVinculo);
-        LerNomes(banco);
-        banco.PercorrerQuery(ConsultaContas, {}, [this](const TClientDataSet& d) { LerConta(d); });
-        banco.PercorrerQuery(ConsultaPendentes, {}, [this](const TClientDataSet& d) { LerPendente(d); });
+        banco.PercorrerQuery(ConsultaResumo, {}, [this](const TClientDataSet& d) { LerResumo(d); });
         unidade.Confirmar();
     }
 
     bool Vazia() const { return FEmpresas.empty(); }
-    size_t QuantidadeRegistros() const { return FEmpresas.size() + FVinculos.size() + FContas + 1; }
+    size_t QuantidadeRegistros() const { return FEmpresas.size() + 1; }
 
     // False when there is neither a responsible party nor one that is also a company.
     bool AdicionarRaiz()
@@ -177,16 +235,15 @@ public:
         return false;
     }
 
+    // A company without bonds has nothing to read: it is read already.
     void AdicionarEmpresas()
     {
-        size_t v = 0;
-        for (int i = 0; i < static_cast<int>(FEmpresas.size()); ++i) {
-            const TLinhaEmpresa& e = FEmpresas[size_t(i)];
+        for (TLinhaEmpresa& e : FEmpresas) {
             if (!EhEmpresa(e.Estado))
                 continue;
             TNoArvore* empresa = A.AnexarNo(FRaiz, RegistroEmpresa(e), e.Nome);
-            for (; v < FVinculos.size() && FVinculos[v].Empresa == i; ++v)
-                AdicionarTrabalhador(empresa, FVinculos[v]);
+            if (e.Resumo.Total() > 0)
+                empresa->Resumo = std::make_unique<TResumoVinculos>(std::move(e.Resumo));
         }
     }
 
@@ -194,12 +251,8 @@ private:
     TArvore& A;
     const TProgresso& FProgresso;
     std::vector<TLinhaEmpresa> FEmpresas; // in key order
-    QHash<std::pair<int, qint64>, int> FIndiceEmpresa;
-    std::vector<TLinhaVinculo> FVinculos; // of companies shown, sorted by AntesVinculo
-    size_t FContas = 0;
+    QHash<TChaveEmpresa, int> FIndiceEmpresa;
     TNoArvore* FRaiz = nullptr;
-
-    static bool EhEmpresa(const QString& estado) { return estado == TipoNo::Ambos || estado == TipoNo::Empresa; }
 
     void Avancar()
     {
@@ -210,21 +263,102 @@ private:
     void LerEmpresa(const TClientDataSet& d)
     {
         Avancar();
-        TLinhaEmpresa e{static_cast<int>(Numero(d, 0)), Numero(d, 1), Texto(d, 2), Texto(d, 3)};
+        TLinhaEmpresa e{static_cast<int>(Numero(d, 0)), Numero(d, 1), Texto(d, 2), Texto(d, 3), {}};
         FIndiceEmpresa.insert({e.Tipo, e.Inscricao}, static_cast<int>(FEmpresas.size()));
         FEmpresas.push_back(std::move(e));
     }
 
-    // Bonds of a company that is not shown (or of none) are left out.
-    void LerVinculo(const TClientDataSet& d)
+    void LerResumo(const TClientDataSet& d)
     {
         Avancar();
+        const auto e = FIndiceEmpresa.constFind(LerChaveEmpresa(d));
+        if (e != FIndiceEmpresa.cend())
+            FEmpresas[size_t(*e)].Resumo.Somar(static_cast<int>(Numero(d, 2)), static_cast<int>(Numero(d, 3)));
+    }
+
+    static std::unique_ptr<TRecArvore> RegistroEmpresa(const TLinhaEmpresa& e)
+    {
+        auto r = std::make_unique<TRecArvore>();
+        r->TipoInscricao = e.Tipo;
+        r->Inscricao = e.Inscricao;
+        r->Tipo = e.Estado;
+        return r; // the account situation comes with the first bond that has one
+    }
+};
+
+// The bonds of companies not read yet, with their workers' names, balance
+// accounts and pending name divergences, hung under their companies: each
+// company's bonds in key order, each followed by its name divergences.
+class TArvore::TLeituraVinculos {
+public:
+    explicit TLeituraVinculos(TArvore& arvore) : A(arvore) {}
+
+    // Only `unica`, or every company not read yet; all in one snapshot.
+    void Ler(TIbxUtils& banco, TNoArvore* unica)
+    {
+        if (TNoArvore* raiz = A.Raiz())
+            for (auto& f : raiz->Filhos)
+                if (!f->Lido() && (!unica || f.get() == unica)) {
+                    FIndiceEmpresa.insert(ChaveEmpresa(*f->Registro), static_cast<int>(FEmpresas.size()));
+                    FEmpresas.push_back(f.get());
+                }
+        if (FEmpresas.empty())
+            return;
+        TUnidadeTrabalho unidade(banco);
+        if (unica) {
+            const TParametros chave = TChaveVinculo{unica->Registro->TipoInscricao, unica->Registro->Inscricao}
+                                          .ParametrosEmpresa();
+            banco.PercorrerQuery(ConsultaVinculosEmpresa + TChaveVinculo::CondicaoEmpresa(QStringLiteral("V")), chave,
+                                 [this](const TClientDataSet& d) {
+                                     if (TLinhaVinculo* v = LerVinculo(d))
+                                         v->Nome = Texto(d, 7);
+                                 });
+            std::sort(FVinculos.begin(), FVinculos.end(), AntesVinculo);
+            banco.PercorrerQuery(ConsultaContas + QStringLiteral(" WHERE ") + TChaveVinculo::CondicaoEmpresa(), chave,
+                                 [this](const TClientDataSet& d) { LerConta(d); });
+            banco.PercorrerQuery(ConsultaPendentes + QStringLiteral(" AND ") + TChaveVinculo::CondicaoEmpresa(), chave,
+                                 [this](const TClientDataSet& d) { LerPendente(d); });
+        } else {
+            banco.PercorrerQuery(ConsultaVinculos, {}, [this](const TClientDataSet& d) { LerVinculo(d); });
+            std::sort(FVinculos.begin(), FVinculos.end(), AntesVinculo);
+            LerNomes(banco);
+            banco.PercorrerQuery(ConsultaContas, {}, [this](const TClientDataSet& d) { LerConta(d); });
+            banco.PercorrerQuery(ConsultaPendentes, {}, [this](const TClientDataSet& d) { LerPendente(d); });
+        }
+        unidade.Confirmar();
+    }
+
+    // Records go last (`noFim`, many companies, put in order afterwards) or
+    // right after their company's.
+    void Pendurar(bool noFim)
+    {
+        size_t v = 0;
+        for (int i = 0; i < static_cast<int>(FEmpresas.size()); ++i) {
+            TNoArvore* empresa = FEmpresas[size_t(i)];
+            std::vector<std::unique_ptr<TNoArvore>> filhos;
+            TArrArvore registros;
+            for (; v < FVinculos.size() && FVinculos[v].Empresa == i; ++v)
+                AdicionarTrabalhador(empresa, FVinculos[v], filhos, registros);
+            A.Pendurar(empresa, std::move(filhos), std::move(registros), noFim);
+        }
+    }
+
+private:
+    TArvore& A;
+    std::vector<TNoArvore*> FEmpresas;
+    QHash<TChaveEmpresa, int> FIndiceEmpresa;
+    std::vector<TLinhaVinculo> FVinculos; // sorted by AntesVinculo
+
+    // Bonds of a company not being read (or of none) are left out.
+    TLinhaVinculo* LerVinculo(const TClientDataSet& d)
+    {
         const TChaveVinculo chave = LerChave(d);
         const auto e = FIndiceEmpresa.constFind({chave.TipoInscricao, chave.Inscricao});
-        if (e == FIndiceEmpresa.cend() || chave.PIS == 0 || !EhEmpresa(FEmpresas[size_t(*e)].Estado))
-            return;
-        FVinculos.push_back({chave, *e, QString(), static_cast<int>(Numero(d, 5)),
-                             Texto(d, 6) == QLatin1String("S"), {}});
+        if (e == FIndiceEmpresa.cend() || chave.PIS == 0)
+            return nullptr;
+        FVinculos.push_back(
+            {chave, *e, QString(), static_cast<int>(Numero(d, 5)), Texto(d, 6) == QLatin1String("S"), {}});
+        return &FVinculos.back();
     }
 
     // The workers' names, by PIS, for the bonds read.
@@ -232,10 +366,8 @@ private:
     {
         std::unordered_map<qint64, QString> nomes;
         nomes.reserve(FVinculos.size());
-        banco.PercorrerQuery(ConsultaNomes, {}, [&](const TClientDataSet& d) {
-            Avancar();
-            nomes.emplace(Numero(d, 0), Texto(d, 1));
-        });
+        banco.PercorrerQuery(ConsultaNomes, {},
+                             [&](const TClientDataSet& d) { nomes.emplace(Numero(d, 0), Texto(d, 1)); });
         for (TLinhaVinculo& v : FVinculos)
             if (const auto n = nomes.find(v.Chave.PIS); n != nomes.end())
                 v.Nome = n->second;
@@ -256,32 +388,19 @@ private:
 
     void LerConta(const TClientDataSet& d)
     {
-        Avancar();
-        if (TLinhaVinculo* v = Vinculo(LerChave(d))) {
+        if (TLinhaVinculo* v = Vinculo(LerChave(d)))
             v->Contas.push_back({Texto(d, 5), static_cast<int>(Numero(d, 6)), static_cast<int>(Numero(d, 7)),
                                  Numero(d, 8), !d.Fields(8).IsNull(), false});
-            ++FContas;
-        }
     }
 
     void LerPendente(const TClientDataSet& d)
     {
-        Avancar();
         if (d.Fields(5).IsNull())
             return;
         if (TLinhaVinculo* v = Vinculo(LerChave(d)))
             for (TLinhaConta& c : v->Contas)
                 if (c.TemNumero && c.Numero == Numero(d, 5))
                     c.Pendente = true;
-    }
-
-    std::unique_ptr<TRecArvore> RegistroEmpresa(const TLinhaEmpresa& e) const
-    {
-        auto r = std::make_unique<TRecArvore>();
-        r->TipoInscricao = e.Tipo;
-        r->Inscricao = e.Inscricao;
-        r->Tipo = e.Estado;
-        return r; // the account situation comes with the first bond that has one
     }
 
     static std::unique_ptr<TRecArvore> RegistroVinculo(const TChaveVinculo& v, const QString& tipo, int situacao)
@@ -295,7 +414,8 @@ private:
 
     // The worker takes the lowest situation among its accounts; each of them
     // whose name divergence is pending adds a change node, in that order.
-    void AdicionarTrabalhador(TNoArvore* empresa, TLinhaVinculo& v)
+    static void AdicionarTrabalhador(TNoArvore* empresa, TLinhaVinculo& v,
+                                     std::vector<std::unique_ptr<TNoArvore>>& filhos, TArrArvore& registros)
     {
         std::stable_sort(v.Contas.begin(), v.Contas.end(), [](const TLinhaConta& a, const TLinhaConta& b) {
             return a.SituacaoEmpregado < b.SituacaoEmpregado;
@@ -308,10 +428,16 @@ private:
         auto r = RegistroVinculo(v.Chave, TipoNo::Trabalhador, temConta ? v.Contas.front().SituacaoEmpregado : -1);
         r->Estado = v.Estado;
         r->Inconsistente = v.Inconsistente;
-        TNoArvore* trabalhador = A.AnexarNo(empresa, std::move(r), v.Nome);
-        for (const TLinhaConta& c : v.Contas)
-            if (c.Pendente)
-                A.AnexarNo(trabalhador, RegistroVinculo(v.Chave, TipoNo::Alteracao, c.SituacaoEmpregado), c.Nome);
+        filhos.push_back(CriarNo(empresa, r.get(), v.Nome));
+        registros.push_back(std::move(r));
+        TNoArvore* trabalhador = filhos.back().get();
+        for (const TLinhaConta& c : v.Contas) {
+            if (!c.Pendente)
+                continue;
+            auto alteracao = RegistroVinculo(v.Chave, TipoNo::Alteracao, c.SituacaoEmpregado);
+            trabalhador->Filhos.push_back(CriarNo(trabalhador, alteracao.get(), c.Nome));
+            registros.push_back(std::move(alteracao));
+        }
     }
 };
 
@@ -374,6 +500,116 @@ bool TArvore::Montar(const TProgresso& progresso)
     return true;
 }
 
+void TArvore::CarregarEmpresa(TNoArvore* empresa)
+{
+    if (!empresa || empresa->Lido())
+        return;
+    TLeituraVinculos leitura(*this);
+    leitura.Ler(*Utils, empresa);
+    leitura.Pendurar(false);
+}
+
+void TArvore::CarregarTodas()
+{
+    TLeituraVinculos leitura(*this);
+    leitura.Ler(*Utils, nullptr);
+    const TRecArvore* atual = FIndiceAtual >= 0 ? FRegistros[size_t(FIndiceAtual)].get() : nullptr;
+    leitura.Pendurar(true);
+    OrdenarRegistros();
+    ReindexarAtual(atual);
+}
+
+void TArvore::Pendurar(TNoArvore* empresa, std::vector<std::unique_ptr<TNoArvore>> filhos, TArrArvore registros,
+                       bool noFim)
+{
+    OrdenarIrmaos(filhos);
+    // The records in the nodes' order: each worker followed by its changes.
+    std::vector<TRecArvore*> ordem;
+    ordem.reserve(registros.size());
+    for (const auto& trabalhador : filhos) {
+        ordem.push_back(trabalhador->Registro);
+        for (const auto& alteracao : trabalhador->Filhos)
+            ordem.push_back(alteracao->Registro);
+    }
+    // Each record has its one node; nothing below can fail before the
+    // records have their owner again.
+    for (auto& r : registros)
+        r.release();
+    for (size_t i = 0; i < ordem.size(); ++i)
+        registros[i].reset(ordem[i]);
+
+    const int n = static_cast<int>(filhos.size());
+    if (n > 0)
+        Avisar([&](TObservadorArvore* o) { o->AntesInserir(empresa, 0, n - 1); });
+    empresa->Filhos = std::move(filhos);
+    empresa->Resumo.reset();
+    int indice = Quantidade();
+    if (!noFim) {
+        indice = IndiceDe(empresa) + 1;
+        if (FIndiceAtual >= indice)
+            FIndiceAtual += static_cast<int>(registros.size());
+    }
+    FRegistros.insert(FRegistros.begin() + indice, std::make_move_iterator(registros.begin()),
+                      std::make_move_iterator(registros.end()));
+    if (n > 0)
+        Avisar([](TObservadorArvore* o) { o->DepoisInserir(); });
+    else
+        Avisar([empresa](TObservadorArvore* o) { o->NoAlterado(empresa); });
+    // The count read at start may be older than the bonds.
+    RecalcularEmpresa(empresa);
+}
+
+void TArvore::ReindexarAtual(const TRecArvore* atual)
+{
+    if (!atual)
+        return;
+    for (int i = 0; i < Quantidade(); ++i)
+        if (FRegistros[size_t(i)].get() == atual) {
+            FIndiceAtual = i;
+            return;
+        }
+}
+
+void TArvore::RelerEstados()
+{
+    TNoArvore* raiz = Raiz();
+    if (!raiz)
+        return;
+    QHash<TChaveEmpresa, TResumoVinculos> resumos;
+    std::vector<TNoArvore*> lidas;
+    for (auto& e : raiz->Filhos)
+        if (e->Lido() && !e->Filhos.empty())
+            lidas.push_back(e.get());
+    QHash<QString, int> estados;
+    {
+        TUnidadeTrabalho unidade(*Utils);
+        Utils->PercorrerQuery(ConsultaResumo, {}, [&](const TClientDataSet& d) {
+            resumos[LerChaveEmpresa(d)].Somar(static_cast<int>(Numero(d, 2)), static_cast<int>(Numero(d, 3)));
+        });
+        auto ler = [&](const TClientDataSet& d) {
+            estados.insert(LerChave(d).Texto(), static_cast<int>(Numero(d, 5)));
+        };
+        if (lidas.size() <= EmpresasPorChave)
+            for (const TNoArvore* e : lidas)
+                Utils->PercorrerQuery(
+                    ConsultaEstados + QStringLiteral(" WHERE ") + TChaveVinculo::CondicaoEmpresa(),
+                    TChaveVinculo{e->Registro->TipoInscricao, e->Registro->Inscricao}.ParametrosEmpresa(), ler);
+        else
+            Utils->PercorrerQuery(ConsultaEstados, {}, ler);
+        unidade.Confirmar();
+    }
+    for (auto& e : raiz->Filhos) {
+        if (!e->Lido())
+            *e->Resumo = resumos.value(ChaveEmpresa(*e->Registro));
+        for (auto& t : e->Filhos) {
+            TRecArvore* r = t->Registro;
+            if (r->EhTrabalhador())
+                DefinirEstado(t.get(), estados.value(r->ChaveVinculo().Texto(), r->Estado));
+        }
+        RecalcularEmpresa(e.get());
+    }
+}
+
 void TArvore::ConcluirMontagem()
 {
     // Company pictures come from their workers, exactly as RecalcularEmpresa does.
@@ -433,18 +669,20 @@ TNoArvore* TArvore::AnexarNo(TNoArvore* pai, std::unique_ptr<TRecArvore> registr
     return pai->Filhos.back().get();
 }
 
-void TArvore::OrdenarFilhos(TNoArvore* pai)
+void TArvore::OrdenarFilhos(TNoArvore* pai) { OrdenarIrmaos(pai->Filhos); }
+
+void TArvore::OrdenarIrmaos(std::vector<std::unique_ptr<TNoArvore>>& irmaos)
 {
-    auto& f = pai->Filhos;
     auto menor = [](const std::unique_ptr<TNoArvore>& a, const std::unique_ptr<TNoArvore>& b) {
         return Precede(*a, *b);
     };
-    if (!std::is_sorted(f.begin(), f.end(), menor))
-        std::stable_sort(f.begin(), f.end(), menor);
-    Renumerar(pai, 0, static_cast<int>(f.size()) - 1);
-    for (auto& filho : f)
-        if (!filho->Filhos.empty())
-            OrdenarFilhos(filho.get());
+    if (!std::is_sorted(irmaos.begin(), irmaos.end(), menor))
+        std::stable_sort(irmaos.begin(), irmaos.end(), menor);
+    for (size_t i = 0; i < irmaos.size(); ++i) {
+        irmaos[i]->Linha = static_cast<int>(i);
+        if (!irmaos[i]->Filhos.empty())
+            OrdenarIrmaos(irmaos[i]->Filhos);
+    }
 }
 
 QString TArvore::ChaveOrdenacao(const QString& texto)
@@ -513,28 +751,41 @@ bool TArvore::LocalizarNoEmpresa(qint64 inscricao)
     return false;
 }
 
+TNoArvore* TArvore::NoEmpresa(int tipo, qint64 inscricao) const
+{
+    if (const TNoArvore* raiz = Raiz())
+        for (const auto& e : raiz->Filhos)
+            if (e->Registro->TipoInscricao == tipo && e->Registro->Inscricao == inscricao)
+                return e.get();
+    return nullptr;
+}
+
+// Workers and changes live under their company's node only: that company is
+// read and searched, no other.
 bool TArvore::LocalizarPrimeiroTrabalhador(int tipo, qint64 inscricao)
 {
-    for (int i = 0; i < Quantidade(); ++i) {
-        const TRecArvore& r = *FRegistros[i];
-        if (r.EhTrabalhadorOuAlteracao() && r.TipoInscricao == tipo && r.Inscricao == inscricao) {
-            TornarAtual(i);
-            return true;
-        }
-    }
-    return false;
+    TNoArvore* empresa = NoEmpresa(tipo, inscricao);
+    CarregarEmpresa(empresa);
+    return empresa && !empresa->Filhos.empty() && SelecionarNo(empresa->Filhos.front().get());
 }
 
 bool TArvore::LocalizarNoTrabalhador(int tipo, int categoria, const QString& tipoNo, TDateTime admissao, qint64 pis,
                                      qint64 inscricao)
 {
-    for (int i = 0; i < Quantidade(); ++i) {
-        const TRecArvore& r = *FRegistros[i];
-        if (r.Tipo == tipoNo && r.TipoInscricao == tipo && r.Inscricao == inscricao && r.PIS == pis
-            && r.Categoria == categoria && MesmoDia(r.DataAdmissao, admissao)) {
-            TornarAtual(i);
-            return true;
-        }
+    TNoArvore* empresa = NoEmpresa(tipo, inscricao);
+    if (!empresa)
+        return false;
+    CarregarEmpresa(empresa);
+    auto confere = [&](const TNoArvore* no) {
+        const TRecArvore& r = *no->Registro;
+        return r.Tipo == tipoNo && r.PIS == pis && r.Categoria == categoria && MesmoDia(r.DataAdmissao, admissao);
+    };
+    for (const auto& trabalhador : empresa->Filhos) {
+        if (confere(trabalhador.get()))
+            return SelecionarNo(trabalhador.get());
+        for (const auto& alteracao : trabalhador->Filhos)
+            if (confere(alteracao.get()))
+                return SelecionarNo(alteracao.get());
     }
     return false;
 }
@@ -547,6 +798,7 @@ bool TArvore::PrimeiroRegistro()
     return true;
 }
 
+// The walk reads each company as it reaches it, so it meets every bond.
 bool TArvore::ProximoRegistro()
 {
     if (FRegistros.empty())
@@ -554,6 +806,7 @@ bool TArvore::ProximoRegistro()
     if (FIndiceAtual + 1 >= Quantidade())
         return false;
     TornarAtual(FIndiceAtual + 1);
+    CarregarEmpresa(FRegistros[size_t(FIndiceAtual)]->No);
     return true;
 }
 
@@ -566,46 +819,66 @@ int TArvore::FimDoBloco(int indice) const
     return j;
 }
 
-int TArvore::QuantidadeFilhos(const TNoArvore* empresa) const
+int TArvore::QuantidadeFilhos(TNoArvore* empresa)
 {
-    const int i = IndiceDe(empresa);
-    return i < 0 ? 0 : FimDoBloco(i) - i - 1;
+    if (!empresa || empresa->Nivel != 1)
+        return 0;
+    CarregarEmpresa(empresa);
+    int n = 0;
+    for (const auto& trabalhador : empresa->Filhos)
+        n += 1 + static_cast<int>(trabalhador->Filhos.size());
+    return n;
+}
+
+bool TArvore::TemFilhos(const TNoArvore* empresa)
+{
+    return empresa && (!empresa->Filhos.empty() || (empresa->Resumo && empresa->Resumo->Total() > 0));
 }
 
 // Change records carry state 0 by definition and are not workers: the state
-// counts look at workers only.
+// counts look at workers only. A company not read yet counts by its summary.
 int TArvore::ContarTrabalhadores(const QList<int>& estados, bool pararNoPrimeiro) const
 {
+    const TNoArvore* raiz = Raiz();
+    if (!raiz)
+        return 0;
     int n = 0;
-    for (const auto& r : FRegistros) {
-        if (r->EhTrabalhador() && Contem(estados, r->Estado)) {
-            ++n;
-            if (pararNoPrimeiro)
-                break;
-        }
+    for (const auto& empresa : raiz->Filhos) {
+        n += ContarTrabalhadoresDaEmpresa(empresa.get(), estados);
+        if (pararNoPrimeiro && n > 0)
+            return 1;
     }
     return n;
 }
 
 int TArvore::ContarTrabalhadoresDaEmpresa(const TNoArvore* no, const QList<int>& estados) const
 {
-    const int i = IndiceDe(no);
-    if (i < 0)
+    if (!no || no->Nivel != 1)
         return 0;
+    if (no->Resumo)
+        return no->Resumo->Contar(estados);
     int n = 0;
-    for (int j = i + 1, fim = FimDoBloco(i); j < fim; ++j)
-        if (FRegistros[j]->EhTrabalhador() && Contem(estados, FRegistros[j]->Estado))
+    for (const auto& trabalhador : no->Filhos)
+        if (trabalhador->Registro->EhTrabalhador() && Contem(estados, trabalhador->Registro->Estado))
             ++n;
     return n;
 }
 
 int TArvore::QuantidadeParticipantes() const { return ContarTrabalhadores({1}, false); }
 
-TNoArvore* TArvore::PrimeiroTrabalhador(const QList<int>& estados) const
+TNoArvore* TArvore::PrimeiroTrabalhador(const QList<int>& estados)
 {
-    for (const auto& r : FRegistros)
-        if (r->EhTrabalhador() && Contem(estados, r->Estado))
-            return r->No;
+    TNoArvore* raiz = Raiz();
+    if (!raiz)
+        return nullptr;
+    for (const auto& empresa : raiz->Filhos) {
+        if (ContarTrabalhadoresDaEmpresa(empresa.get(), estados) == 0)
+            continue;
+        CarregarEmpresa(empresa.get());
+        for (const auto& trabalhador : empresa->Filhos)
+            if (trabalhador->Registro->EhTrabalhador() && Contem(estados, trabalhador->Registro->Estado))
+                return trabalhador.get();
+    }
     return nullptr;
 }
 
@@ -668,6 +941,17 @@ TNoArvore* TArvore::IncluirNo(const TRecArvore& registro, const QString& tipo, c
 {
     if (!pai)
         pai = &FTopo;
+    if (!pai->Lido()) {
+        // Its bonds are read first; the new one may be among them already.
+        CarregarEmpresa(pai);
+        for (const auto& f : pai->Filhos)
+            if (f->Registro->Tipo == tipo && f->Registro->ChaveVinculo().Texto() == registro.ChaveVinculo().Texto()) {
+                DefinirTexto(f.get(), texto);
+                if (f->Registro->EhTrabalhador())
+                    RenomearTrabalhadores(f->Registro->PIS, texto);
+                return f.get();
+            }
+    }
     int indice = 0;
     if (pai != &FTopo) {
         const int i = IndiceDe(pai);
@@ -683,7 +967,7 @@ TNoArvore* TArvore::IncluirNo(const TRecArvore& registro, const QString& tipo, c
         std::upper_bound(irmaos.begin(), irmaos.end(), novo,
                          [](const TNoArvore* x, const std::unique_ptr<TNoArvore>& y) { return Precede(*x, *y); })
         - irmaos.begin());
-    Avisar([&](TObservadorArvore* o) { o->AntesInserir(pai, linha); });
+    Avisar([&](TObservadorArvore* o) { o->AntesInserir(pai, linha, linha); });
     irmaos.insert(irmaos.begin() + linha, std::move(no));
     Renumerar(pai, linha, static_cast<int>(irmaos.size()) - 1);
     FRegistros.insert(FRegistros.begin() + indice, std::move(r));

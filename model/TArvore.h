@@ -12,6 +12,16 @@
 
 struct TRecArvore;
 
+// What is known of a company's bonds before they are read: how many there
+// are in each movement state (NULL counting as 0).
+struct TResumoVinculos {
+    std::vector<std::pair<int, int>> PorEstado; // state, count
+
+    void Somar(int estado, int quantidade);
+    int Contar(const QList<int>& estados) const;
+    int Total() const;
+};
+
 // One node of the navigation tree. Siblings are kept in alphabetical order of
 // their text, so the view never sorts and a rename moves one row only.
 struct TNoArvore {
@@ -22,6 +32,12 @@ struct TNoArvore {
     QString Chave;  // Texto without case and accents: the sort key
     int Linha = 0;  // position among the siblings
     int Nivel = -1; // 0 responsible, 1 company, 2 worker, 3 name divergence
+    // Set on a company whose bonds are not read yet; they are read the first
+    // time something needs them (the view opening it, a search, a count of
+    // its records), and it goes away then.
+    std::unique_ptr<TResumoVinculos> Resumo;
+
+    bool Lido() const { return !Resumo; }
 };
 
 // Kinds of record: "R" responsible only, "A" responsible and company, "E"
@@ -40,7 +56,9 @@ inline const QString Alteracao = QStringLiteral("C");
 struct TRecArvore : TChaveVinculo {
     int Estado = 0; // workers: movement state; companies: summary; others 0
     TNoArvore* No = nullptr;
-    int SituacaoConta = -1; // -1 when the bond or company has no balance account
+    // -1 when the bond or company has no balance account; a company's comes
+    // with its bonds, when they are read.
+    int SituacaoConta = -1;
     QString Tipo;
     bool Inconsistente = false; // IC_VALIDACAO_VINCULO = "S": the last registration check failed
 
@@ -58,7 +76,7 @@ public:
     virtual ~TObservadorArvore() = default;
     virtual void AntesReiniciar() = 0;
     virtual void DepoisReiniciar() = 0;
-    virtual void AntesInserir(TNoArvore* pai, int linha) = 0;
+    virtual void AntesInserir(TNoArvore* pai, int primeira, int ultima) = 0;
     virtual void DepoisInserir() = 0;
     virtual void AntesRemover(TNoArvore* pai, int linha) = 0;
     virtual void DepoisRemover() = 0;
@@ -88,11 +106,21 @@ public:
     void Inicializar() override;
     void Limpar() override; // forgets the current record
 
-    // Rebuilds every record and node from the database; `progresso` is called
+    // Rebuilds the root and the companies from the database, each company
+    // with the count of its bonds per state; the bonds themselves are read
+    // company by company when needed (CarregarEmpresa). `progresso` is called
     // once per row read. False when there is nothing to show or no
     // responsible party (ErroMontagem tells); the tree then stays as far as it
     // was built. A database failure raises EBancoDados, the tree as far as built.
     bool MontarArvore(const TProgresso& progresso = {});
+    // Reads the company's bonds and hangs them under it, if not read yet. A
+    // database failure raises EBancoDados and leaves the company unread.
+    void CarregarEmpresa(TNoArvore* empresa);
+    // Every company not read yet, in one pass over each table.
+    void CarregarTodas();
+    // After a command changed movement states in the database: bonds read
+    // take their stored state, companies their new summary.
+    void RelerEstados();
     void Esvaziar();
     QString ErroMontagem() const { return FErroMontagem; }
 
@@ -115,12 +143,15 @@ public:
     bool PrimeiroRegistro();
     bool ProximoRegistro();
 
-    int QuantidadeFilhos(const TNoArvore* empresa) const;
+    // Worker and change records of the company (read for it).
+    int QuantidadeFilhos(TNoArvore* empresa);
+    // Whether the company has workers, read or not.
+    static bool TemFilhos(const TNoArvore* empresa);
     int ContarTrabalhadores(const QList<int>& estados, bool pararNoPrimeiro) const;
     int ContarTrabalhadoresDaEmpresa(const TNoArvore* no, const QList<int>& estados) const;
     int QuantidadeParticipantes() const;
-    // First worker node whose state is in the set, or null.
-    TNoArvore* PrimeiroTrabalhador(const QList<int>& estados) const;
+    // First worker node whose state is in the set, or null; reads the company it is in.
+    TNoArvore* PrimeiroTrabalhador(const QList<int>& estados);
     QString NomeEmpresaAtual() const;
     QString NomeTrabalhadorAtual() const;
 
@@ -150,6 +181,7 @@ public:
 
 private:
     class TMontagem;
+    class TLeituraVinculos;
 
     TNoArvore FTopo;
     TArrArvore FRegistros;
@@ -161,8 +193,15 @@ private:
     bool Montar(const TProgresso& progresso);
     void ConcluirMontagem(); // company states, order and the observers' notice
     void TornarAtual(int indice);
+    TNoArvore* NoEmpresa(int tipo, qint64 inscricao) const;
+    // Hangs a company's worker nodes, read or made for it, and their records.
+    void Pendurar(TNoArvore* empresa, std::vector<std::unique_ptr<TNoArvore>> filhos, TArrArvore registros,
+                  bool ordenarRegistros);
+    void ReindexarAtual(const TRecArvore* atual);
+    void RelerVinculos(const std::vector<TNoArvore*>& empresas);
     int FimDoBloco(int indice) const; // first index after a record's workers or changes
     static std::unique_ptr<TNoArvore> CriarNo(TNoArvore* pai, TRecArvore* registro, const QString& texto);
+    static void OrdenarIrmaos(std::vector<std::unique_ptr<TNoArvore>>& irmaos);
     // Appends while building: no notice, sorted afterwards.
     TNoArvore* AnexarNo(TNoArvore* pai, std::unique_ptr<TRecArvore> registro, const QString& texto);
     void RemoverRegistros(int inicio, int fim);

@@ -47,7 +47,35 @@ int TModeloArvore::rowCount(const QModelIndex& parent) const
 
 int TModeloArvore::columnCount(const QModelIndex&) const { return 1; }
 
-bool TModeloArvore::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
+bool TModeloArvore::hasChildren(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return false;
+    const TNoArvore* no = NoOuTopo(parent);
+    return !no->Filhos.empty() || TArvore::TemFilhos(no);
+}
+
+bool TModeloArvore::canFetchMore(const QModelIndex& parent) const
+{
+    const TNoArvore* no = NoDoIndice(parent);
+    return no && !no->Lido();
+}
+
+void TModeloArvore::fetchMore(const QModelIndex& parent)
+{
+    TNoArvore* no = NoDoIndice(parent);
+    if (!no || no->Lido())
+        return;
+    if (!AoFalharLeitura) {
+        FArvore.CarregarEmpresa(no);
+        return;
+    }
+    try {
+        FArvore.CarregarEmpresa(no);
+    } catch (const std::exception& e) {
+        AoFalharLeitura(e);
+    }
+}
 
 QVariant TModeloArvore::data(const QModelIndex& indice, int role) const
 {
@@ -79,7 +107,10 @@ Qt::ItemFlags TModeloArvore::flags(const QModelIndex& indice) const
 void TModeloArvore::AntesReiniciar() { beginResetModel(); }
 void TModeloArvore::DepoisReiniciar() { endResetModel(); }
 
-void TModeloArvore::AntesInserir(TNoArvore* pai, int linha) { beginInsertRows(IndiceDoNo(pai), linha, linha); }
+void TModeloArvore::AntesInserir(TNoArvore* pai, int primeira, int ultima)
+{
+    beginInsertRows(IndiceDoNo(pai), primeira, ultima);
+}
 void TModeloArvore::DepoisInserir() { endInsertRows(); }
 
 void TModeloArvore::AntesRemover(TNoArvore* pai, int linha) { beginRemoveRows(IndiceDoNo(pai), linha, linha); }

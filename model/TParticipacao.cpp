@@ -4,7 +4,6 @@
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
 #include "model/TAlteracaoCadastral.h"
-#include "model/TArvore.h"
 #include "model/TComplementoSaldo.h"
 #include "model/TContaSaldoTrabalhador.h"
 #include "model/TEmpresa.h"
@@ -17,7 +16,6 @@
 #include "util/ERegraTexto.h"
 
 #include <QHash>
-#include <QSet>
 #include <cmath>
 #include <optional>
 
@@ -568,27 +566,4 @@ QString TParticipacao::AvisoSituacaoConta(const TChaveVinculo& filtro)
                .isEmpty()
         ? QString()
         : QStringLiteral("0416");
-}
-
-void SincronizarEstados(TArvore& arvore, TIbxUtils& banco)
-{
-    QHash<QString, int> estados;
-    auto ds = banco.OpenQuery(QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
-                                             "DT_ADMISSAO_VINCULO, COALESCE(IC_ESTADO_MOVIMENTO, 0) AS ESTADO FROM "
-                                             "VTQTBG04_VINCULO_EMPREGATICIO"));
-    const int estado = ds->IndiceCampo(QStringLiteral("ESTADO"));
-    for (ds->First(); !ds->Eof(); ds->Next())
-        estados.insert(TChaveVinculo::Ler(*ds).Texto(), static_cast<int>(ds->Fields(estado).AsInt64()));
-    QSet<TNoArvore*> empresas;
-    for (const auto& r : arvore.Registros()) {
-        if (!r->EhTrabalhador() || !r->No)
-            continue;
-        const int novo = estados.value(r->ChaveVinculo().Texto(), r->Estado);
-        if (novo != r->Estado)
-            arvore.DefinirEstado(r->No, novo);
-        if (r->No->Pai)
-            empresas.insert(r->No->Pai);
-    }
-    for (TNoArvore* empresa : empresas)
-        arvore.RecalcularEmpresa(empresa);
 }

@@ -115,9 +115,3 @@ private:
     void Registrar(const TChaveVinculo& chave, const QString& nomeTrabalhador, const QString& nomeEmpresa,
                    const QStringList& codigos);
 };
-
-class TArvore;
-
-// Brings the movement states of the tree's workers and companies in step with
-// the database after a participation command; one query. Main thread only.
-void SincronizarEstados(TArvore& arvore, TIbxUtils& banco);

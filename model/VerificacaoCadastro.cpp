@@ -223,7 +223,7 @@ QString PerguntaExclusaoEmpresa(const TArvore& arvore, const TNoArvore* empresa)
 {
     if (arvore.ContarTrabalhadoresDaEmpresa(empresa, {2, 3}) > 0)
         return QStringLiteral("0446");
-    return arvore.QuantidadeFilhos(empresa) < 1 ? QStringLiteral("0036") : QStringLiteral("0002");
+    return !TArvore::TemFilhos(empresa) ? QStringLiteral("0036") : QStringLiteral("0002");
 }
 
 QString PerguntaExclusaoTrabalhador(int estado)

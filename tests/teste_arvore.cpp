@@ -7,8 +7,10 @@
 #include "util/ENegocio.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -36,8 +38,8 @@ const TNoArvore* Filho(const TNoArvore* pai, const QString& texto)
 
 TNoArvore* Mut(const TNoArvore* no) { return const_cast<TNoArvore*>(no); }
 
-// The tree of the fixture, watched by the item model tester all along.
-class ArvoreDoCenario : public ::testing::Test {
+// The tree of the fixture under its item model.
+class CenarioArvore : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -46,8 +48,16 @@ protected:
         resets = 0;
     }
     const TNoArvore* Raiz() const { return arvore.Raiz(); }
-    const TNoArvore* Empresa(const char* nome) const { return Filho(Raiz(), QString::fromUtf8(nome)); }
-    const TNoArvore* Trabalhador(const char* empresa, const char* nome) const
+    // The company's node as the build left it: its workers not read.
+    TNoArvore* Fechada(const char* nome) const { return Mut(Filho(Raiz(), QString::fromUtf8(nome))); }
+    // The company with its workers read.
+    TNoArvore* Empresa(const char* nome)
+    {
+        TNoArvore* empresa = Fechada(nome);
+        arvore.CarregarEmpresa(empresa);
+        return empresa;
+    }
+    const TNoArvore* Trabalhador(const char* empresa, const char* nome)
     {
         return Filho(Empresa(empresa), QString::fromUtf8(nome));
     }
@@ -56,10 +66,27 @@ protected:
     BancoTeste b;
     TArvore arvore{b.Banco()};
     TModeloArvore modelo{arvore};
-    QAbstractItemModelTester tester{&modelo, QAbstractItemModelTester::FailureReportingMode::Fatal};
     int resets = 0;
     QMetaObject::Connection c = QObject::connect(&modelo, &QAbstractItemModel::modelReset, [this] { ++resets; });
 };
+
+// Every company read, then watched by the item model tester. The tester
+// opens each company it finds unread (fetchMore) while it checks a reset, and
+// takes the rows that brings for a second change in flight: it watches from
+// the point where nothing is left to read.
+class ArvoreDoCenario : public CenarioArvore {
+protected:
+    void SetUp() override
+    {
+        CenarioArvore::SetUp();
+        arvore.CarregarTodas();
+        tester.emplace(&modelo, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    std::optional<QAbstractItemModelTester> tester;
+};
+
+// Companies read only as asked.
+class ArvoreSobDemanda : public CenarioArvore {};
 
 TEST_F(ArvoreDoCenario, MontaOsQuatroNiveisEmOrdemAlfabeticaPorNivel)
 {
@@ -85,12 +112,14 @@ TEST_F(ArvoreDoCenario, MontaOsQuatroNiveisEmOrdemAlfabeticaPorNivel)
     EXPECT_EQ(modelo.parent(modelo.index(0, 0, modelo.index(1, 0, raiz))), modelo.index(1, 0, raiz));
 }
 
-TEST_F(ArvoreDoCenario, RegistrosEmOrdemDeMontagem)
+// Root first; each company followed by its workers; each worker by its
+// changes: whether every company is read in one pass or each on its own, the
+// later one coming before the earlier.
+void ConferirOrdemDosRegistros(const TArvore& arvore)
 {
-    // Root first; each company followed by its workers; each worker by its changes.
     const TArrArvore& r = arvore.Registros();
     ASSERT_EQ(arvore.Quantidade(), 12);
-    EXPECT_EQ(r[0]->No, Raiz());
+    EXPECT_EQ(r[0]->No, arvore.Raiz());
     const TRecArvore* empresa = nullptr;
     const TRecArvore* trabalhador = nullptr;
     for (int i = 1; i < arvore.Quantidade(); ++i) {
@@ -112,6 +141,129 @@ TEST_F(ArvoreDoCenario, RegistrosEmOrdemDeMontagem)
             EXPECT_EQ(r[i]->Inscricao, empresa->Inscricao) << i;
         }
     }
+}
+
+TEST_F(ArvoreDoCenario, RegistrosEmOrdemDeMontagem) { ConferirOrdemDosRegistros(arvore); }
+
+TEST_F(ArvoreSobDemanda, RegistrosEmOrdemLidosDeUmaVezOuPorEmpresa)
+{
+    arvore.CarregarTodas();
+    ConferirOrdemDosRegistros(arvore);
+
+    ASSERT_TRUE(arvore.MontarArvore());
+    arvore.LocalizarNoEmpresa(Metalurgica);
+    arvore.CarregarEmpresa(Fechada("PADARIA BOM PAO LTDA"));
+    arvore.CarregarEmpresa(Fechada("METALURGICA ZETA S A"));
+    ConferirOrdemDosRegistros(arvore);
+    EXPECT_EQ(arvore.Atual().No, Fechada("METALURGICA ZETA S A")) << "the current record kept through the reads";
+    EXPECT_EQ(arvore.Registros()[size_t(arvore.IndiceAtual())]->No, arvore.Atual().No);
+
+    // The walk over the records reads each company as it reaches it.
+    ASSERT_TRUE(arvore.MontarArvore());
+    ASSERT_TRUE(arvore.PrimeiroRegistro());
+    int n = 1;
+    while (arvore.ProximoRegistro())
+        ++n;
+    EXPECT_EQ(n, 12);
+    ConferirOrdemDosRegistros(arvore);
+}
+
+// At start only the companies are read, each with its bonds counted per
+// state: pictures, counts and the view's expand marks need no more. The
+// view's first opening of a company reads it, and only it.
+TEST_F(ArvoreSobDemanda, EmpresasLidasSoQuandoAbertas)
+{
+    TNoArvore* padaria = Fechada("PADARIA BOM PAO LTDA");
+    TNoArvore* metalurgica = Fechada("METALURGICA ZETA S A");
+    EXPECT_EQ(arvore.Quantidade(), 3) << "root and two companies";
+    EXPECT_FALSE(padaria->Lido());
+    EXPECT_TRUE(padaria->Filhos.empty());
+    EXPECT_EQ(padaria->Registro->Estado, 1);
+    EXPECT_EQ(metalurgica->Registro->Estado, 0);
+    EXPECT_EQ(arvore.ContarTrabalhadores({2, 3}, false), 3);
+    EXPECT_EQ(arvore.ContarTrabalhadores({0}, false), 4);
+    EXPECT_EQ(arvore.ContarTrabalhadoresDaEmpresa(metalurgica, {2, 3}), 1);
+    EXPECT_EQ(arvore.QuantidadeParticipantes(), 1);
+    EXPECT_TRUE(TArvore::TemFilhos(padaria));
+    EXPECT_FALSE(padaria->Lido()) << "counting reads nothing";
+
+    const QModelIndex indice = modelo.IndiceDoNo(padaria);
+    EXPECT_TRUE(modelo.hasChildren(indice));
+    EXPECT_EQ(modelo.rowCount(indice), 0);
+    ASSERT_TRUE(modelo.canFetchMore(indice));
+    QSignalSpy antes(&modelo, &QAbstractItemModel::rowsAboutToBeInserted);
+    QSignalSpy depois(&modelo, &QAbstractItemModel::rowsInserted);
+    modelo.fetchMore(indice);
+    EXPECT_FALSE(modelo.canFetchMore(indice));
+    EXPECT_EQ(modelo.rowCount(indice), 4);
+    ASSERT_EQ(antes.size(), 1);
+    ASSERT_EQ(depois.size(), 1);
+    EXPECT_EQ(depois[0], (QVariantList{QVariant::fromValue(QModelIndex(indice)), 0, 3})) << "one insertion of all four";
+    EXPECT_EQ(modelo.index(1, 0, indice).data().toString(), QStringLiteral("BRUNO COSTA"));
+    EXPECT_FALSE(metalurgica->Lido() || modelo.rowCount(modelo.IndiceDoNo(metalurgica)) > 0);
+    EXPECT_EQ(arvore.Quantidade(), 7);
+    EXPECT_EQ(arvore.ContarTrabalhadores({2, 3}, false), 3) << "read and unread companies count alike";
+    EXPECT_EQ(Resets(), 0);
+
+    // A company without bonds has nothing to read and no expand mark.
+    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = ?"),
+                         {Sql::Numero(Padaria)});
+    ASSERT_TRUE(arvore.MontarArvore());
+    EXPECT_TRUE(Fechada("PADARIA BOM PAO LTDA")->Lido());
+    EXPECT_FALSE(modelo.hasChildren(modelo.IndiceDoNo(Fechada("PADARIA BOM PAO LTDA"))));
+}
+
+// Another workstation may have changed the bonds since the count: the company
+// takes the state of what is read.
+TEST_F(ArvoreSobDemanda, LeituraDaEmpresaCorrigeOResumo)
+{
+    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 "
+                                        "WHERE NU_INSCRICAO = ?"),
+                         {Sql::Numero(Padaria)});
+    TNoArvore* padaria = Fechada("PADARIA BOM PAO LTDA");
+    EXPECT_EQ(padaria->Registro->Estado, 1);
+    arvore.CarregarEmpresa(padaria);
+    EXPECT_EQ(padaria->Registro->Estado, 2);
+    EXPECT_EQ(modelo.IndiceDoNo(padaria).data(TModeloArvore::PapelImagem).toInt(), TArvore::ImgEmpresa0 + 2);
+}
+
+// After a command, read bonds take their stored states and unread companies
+// their new counts, without reading those companies.
+TEST_F(ArvoreSobDemanda, RelerEstadosDeLidasENaoLidas)
+{
+    const TNoArvore* bruno = Trabalhador("PADARIA BOM PAO LTDA", "BRUNO COSTA");
+    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 "
+                                        "WHERE NU_INSCRICAO = ? AND NU_PIS = ?"),
+                         {Sql::Numero(Metalurgica), Sql::Numero(PISEduardo)});
+    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 "
+                                        "WHERE NU_PIS = 12034567902"));
+    arvore.RelerEstados();
+    EXPECT_EQ(bruno->Registro->Estado, 0);
+    EXPECT_EQ(Fechada("PADARIA BOM PAO LTDA")->Registro->Estado, 0);
+    TNoArvore* metalurgica = Fechada("METALURGICA ZETA S A");
+    EXPECT_FALSE(metalurgica->Lido());
+    EXPECT_EQ(metalurgica->Registro->Estado, 1);
+    EXPECT_EQ(arvore.QuantidadeParticipantes(), 1);
+    EXPECT_EQ(arvore.PrimeiroTrabalhador({1})->Texto, QStringLiteral("EDUARDO PIRES"))
+        << "found by reading its company";
+}
+
+// A worker stored and then added to a company not read yet shows once.
+TEST_F(ArvoreSobDemanda, IncluirEmEmpresaNaoLidaNaoDuplica)
+{
+    TNoArvore* padaria = Fechada("PADARIA BOM PAO LTDA");
+    TRecArvore novo = *padaria->Registro;
+    novo.PIS = PISEduardo;
+    novo.Categoria = 1;
+    novo.DataAdmissao = EncodeDate(2020, 3, 2);
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                        "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO) VALUES (1, ?, ?, 1, '2020-03-02')"),
+                         {Sql::Numero(Padaria), Sql::Numero(PISEduardo)});
+    TNoArvore* no = arvore.IncluirNo(novo, TipoNo::Trabalhador, QStringLiteral("EDUARDO PIRES"), padaria);
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->Pai, padaria);
+    EXPECT_EQ(Textos(padaria).count(QStringLiteral("EDUARDO PIRES")), 1);
+    EXPECT_EQ(arvore.QuantidadeFilhos(padaria), 5);
 }
 
 TEST_F(ArvoreDoCenario, EstadosSituacoesEImagens)
@@ -161,6 +313,7 @@ TEST_F(ArvoreDoCenario, TrabalhadorComDuasContasApareceUmaVezComSuaDivergencia)
 
     // A settled divergence gives no change node.
     b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG05_ALTERACAO_CADASTRAL SET IC_CONFIRMACAO = 'S'"));
+    tester.reset();
     ASSERT_TRUE(arvore.MontarArvore());
     EXPECT_TRUE(Trabalhador("METALURGICA ZETA S A", "EDUARDO PIRES")->Filhos.empty());
 }
@@ -201,7 +354,7 @@ TEST_F(ArvoreDoCenario, BuscasEContagens)
     EXPECT_EQ(n, arvore.Quantidade());
 }
 
-TEST_F(ArvoreDoCenario, SituacaoEmpresaDoBancoIgualAoResumoDaArvore)
+TEST_F(ArvoreSobDemanda, SituacaoEmpresaDoBancoIgualAoResumoDaArvore)
 {
     // States of the Metalurgica's four bonds (ÁLVARO, EDUARDO, FERNANDA, GABRIEL); NULL reads as 0.
     struct Caso {
@@ -218,7 +371,7 @@ TEST_F(ArvoreDoCenario, SituacaoEmpresaDoBancoIgualAoResumoDaArvore)
                                   Sql::Numero(Metalurgica), Sql::Numero(pis[i])});
         EXPECT_EQ(arvore.SituacaoEmpresa(1, Metalurgica), c.esperado) << c.estados;
         ASSERT_TRUE(arvore.MontarArvore());
-        EXPECT_EQ(Empresa("METALURGICA ZETA S A")->Registro->Estado, c.esperado) << c.estados;
+        EXPECT_EQ(Fechada("METALURGICA ZETA S A")->Registro->Estado, c.esperado) << c.estados;
     }
     b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = ?"),
                          {Sql::Numero(Padaria)});
@@ -253,9 +406,24 @@ TEST_F(ArvoreDoCenario, EstadoDeVinculoAusenteERecusado)
     }
 }
 
+TEST_F(ArvoreSobDemanda, FalhaAoLerEmpresaDeixaANaoLida)
+{
+    TNoArvore* padaria = Fechada("PADARIA BOM PAO LTDA");
+    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG04_VINCULO_EMPREGATICIO DROP IC_VALIDACAO_VINCULO"));
+    EXPECT_THROW(arvore.CarregarEmpresa(padaria), EBancoDados);
+    EXPECT_FALSE(padaria->Lido());
+    EXPECT_EQ(arvore.Quantidade(), 3);
+    // Through the view the failure goes to whoever the window names.
+    QStringList falhas;
+    modelo.AoFalharLeitura = [&](const std::exception& e) { falhas << QString::fromUtf8(e.what()); };
+    modelo.fetchMore(modelo.IndiceDoNo(padaria));
+    EXPECT_EQ(falhas.size(), 1);
+    EXPECT_EQ(modelo.rowCount(modelo.IndiceDoNo(padaria)), 0);
+}
+
 TEST_F(ArvoreDoCenario, FalhaDoBancoNaMontagemSobeComAVistaEmDia)
 {
-    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG04_VINCULO_EMPREGATICIO DROP IC_VALIDACAO_VINCULO"));
+    b.Banco().ExecuteSQL(QStringLiteral("ALTER TABLE VTQTBG04_VINCULO_EMPREGATICIO DROP IC_ESTADO_MOVIMENTO"));
     EXPECT_THROW(arvore.MontarArvore(), EBancoDados);
     EXPECT_EQ(arvore.Quantidade(), 0);
     EXPECT_EQ(arvore.Raiz(), nullptr);
@@ -453,7 +621,8 @@ TEST_F(MontagemArvore, LinhasSemLugarFicamForaESituacoesDaPrimeiraConta)
 
     ASSERT_TRUE(arvore.MontarArvore());
     ASSERT_EQ(Textos(arvore.Raiz()), QStringList{QStringLiteral("PADARIA")});
-    const TNoArvore* padaria = arvore.Raiz()->Filhos.front().get();
+    TNoArvore* padaria = arvore.Raiz()->Filhos.front().get();
+    arvore.CarregarEmpresa(padaria);
     EXPECT_EQ(padaria->Registro->SituacaoConta, 3);
     EXPECT_EQ(Textos(padaria), (QStringList{QStringLiteral("ALVARO SEM CONTA"), QStringLiteral("EDUARDO DUAS CONTAS")}));
     EXPECT_EQ(padaria->Filhos[0]->Registro->SituacaoConta, -1);

@@ -45,6 +45,7 @@ protected:
         }
         b.Contexto().Configuracao.SelecionaArquivo = S("N");
         EXPECT_TRUE(RecarregarArvore(b.Contexto(), 0));
+        b.Contexto().Arvore().CarregarTodas(); // the bonds on screen when the command runs
         painel = std::make_unique<TfrmAbreMovimento>(b.Contexto());
         painel->DefinirRelatorio([this] { ++relatorios; });
         painel->Mostrar();

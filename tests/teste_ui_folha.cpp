@@ -46,8 +46,10 @@ TEST_F(ImportacaoJanela, SucessoReconstroiAArvoreEOfereceOSaldo)
     roteiro.Respostas = {TResultadoMensagem::OK, TResultadoMensagem::Sim};
     EXPECT_TRUE(ImportarFolhaPagamento(nullptr, b.Contexto(), caminho, ganchos));
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("990074"), QStringLiteral("990075")}));
-    EXPECT_EQ(saldo, QList<int>{7});                  // the key table of the seven lines
-    EXPECT_EQ(b.Contexto().Arvore().Quantidade(), 6); // responsible party, two companies, three bonds
+    EXPECT_EQ(saldo, QList<int>{7}); // the key table of the seven lines
+    TArvore& arvore = b.Contexto().Arvore();
+    EXPECT_EQ(arvore.Quantidade(), 3) << "responsible party and two companies, their bonds not read yet";
+    EXPECT_EQ(arvore.ContarTrabalhadores({0, 1, 2, 3}, false), 3) << "three bonds";
 }
 
 TEST_F(ImportacaoJanela, RecusadoOfereceORelatorio)

@@ -4,6 +4,7 @@
 #include "db/TIbxUtils.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
+#include "model/TPesquisaLocalizar.h"
 #include "support/ArvoreTeste.h"
 #include "support/BancoTeste.h"
 #include "ui/CamposEstabelecimento.h"
@@ -208,6 +209,57 @@ TEST_F(JanelaPrincipal, CriacaoSelecionaARaizExpandida)
     EXPECT_EQ(janela->InscricaoResponsavel(), QStringLiteral("11222333000181"));
     EXPECT_FALSE(janela->VersaoBanco().isEmpty());
     EXPECT_EQ(b.Contexto().DataPagamento, EncodeDate(2024, 5, 20));
+}
+
+// The window opens with the companies only; a company's workers are read
+// when the clerk opens it, by mouse or keyboard, and appear in order.
+TEST_F(JanelaPrincipal, TrabalhadoresAparecemAoAbrirAEmpresa)
+{
+    QTreeView* vista = janela->VistaArvore();
+    const TNoArvore* padaria = NoDaArvore(arvore, Padaria);
+    const TNoArvore* metalurgica = NoDaArvore(arvore, Metalurgica);
+    ASSERT_FALSE(padaria->Lido());
+    ASSERT_FALSE(metalurgica->Lido());
+    const QModelIndex p = janela->Modelo()->IndiceDoNo(padaria);
+    EXPECT_TRUE(janela->Modelo()->hasChildren(p)) << "the expand mark shows before the read";
+
+    vista->expand(p);
+    EXPECT_TRUE(QTest::qWaitFor([padaria] { return padaria->Lido(); }));
+    ASSERT_EQ(janela->Modelo()->rowCount(p), 4);
+    EXPECT_EQ(janela->Modelo()->index(0, 0, p).data().toString(), QStringLiteral("ÁLVARO SOUZA"));
+    EXPECT_TRUE(vista->visualRect(janela->Modelo()->index(3, 0, p)).isValid()) << "painted under its company";
+    EXPECT_FALSE(metalurgica->Lido()) << "only the opened company is read";
+
+    // The right arrow on a company opens it as well.
+    Selecionar(false, metalurgica);
+    vista->setFocus();
+    QTest::keyClick(vista, Qt::Key_Right);
+    EXPECT_TRUE(vista->isExpanded(janela->Modelo()->IndiceDoNo(metalurgica)));
+    EXPECT_EQ(janela->Modelo()->rowCount(janela->Modelo()->IndiceDoNo(metalurgica)), 4);
+    QTest::keyClick(vista, Qt::Key_Down);
+    ASSERT_NE(janela->NoSelecionado(), nullptr);
+    EXPECT_EQ(janela->NoSelecionado()->Texto, QStringLiteral("ÁLVARO SOUZA"));
+    EXPECT_EQ(janela->FormAtual()->objectName(), QStringLiteral("frmFuncionarios"));
+}
+
+// A search result in a company never opened: the company is read and
+// opened, the bond selected and its form shown.
+TEST_F(JanelaPrincipal, LocalizarVinculoEmEmpresaFechadaAbreESeleciona)
+{
+    TPesquisaLocalizar pesquisa(b.Banco(), TAlvoLocalizar::Trabalhador, TChaveLocalizar::PIS,
+                                QStringLiteral("12034567937"));
+    const std::vector<TLinhaLocalizar> achados = pesquisa.Linhas(0, 10);
+    ASSERT_EQ(achados.size(), 1u);
+    ASSERT_FALSE(NoDaArvore(arvore, Metalurgica)->Lido());
+    ASSERT_TRUE(janela->IrParaResultado(achados[0].Resultado));
+    const TNoArvore* no = janela->NoSelecionado();
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->Texto, QStringLiteral("EDUARDO PIRES"));
+    EXPECT_EQ(no->Pai->Texto, Metalurgica);
+    EXPECT_TRUE(janela->VistaArvore()->isExpanded(janela->Modelo()->IndiceDoNo(no->Pai)));
+    EXPECT_EQ(janela->FormAtual()->objectName(), QStringLiteral("frmFuncionarios"));
+    EXPECT_EQ(arvore.Atual().PIS, 12034567937LL);
+    EXPECT_FALSE(NoDaArvore(arvore, Padaria)->Lido());
 }
 
 TEST_F(JanelaPrincipal, FormMostradoPorNivelEAba)
@@ -869,7 +921,12 @@ TEST(RegrasComandos, CasosDeBorda)
 // a closed worker is refused and stays as it was.
 TEST_F(JanelaPrincipal, MarcarEDesmarcarMantemAArvoreComOBanco)
 {
+    // Bonds read and companies whether read or not.
     const auto emPasso = [&] {
+        for (const auto& empresa : arvore.Raiz()->Filhos) {
+            const TRecArvore& e = *empresa->Registro;
+            EXPECT_EQ(e.Estado, arvore.SituacaoEmpresa(e.TipoInscricao, e.Inscricao)) << empresa->Texto.toStdString();
+        }
         int trabalhadores = 0;
         for (const auto& r : arvore.Registros()) {
             if (!r->EhTrabalhador())
@@ -893,7 +950,8 @@ TEST_F(JanelaPrincipal, MarcarEDesmarcarMantemAArvoreComOBanco)
         janela->findChild<QAction*>(QLatin1String(acao))->trigger();
         emPasso();
     };
-    const TNoArvore* zeta = No(QStringLiteral("METALURGICA ZETA S A"));
+    const TNoArvore* zeta = No(QStringLiteral("METALURGICA ZETA S A"), QStringLiteral("EDUARDO PIRES"))->Pai;
+    ASSERT_FALSE(No(Padaria)->Lido()) << "one company read, the other not";
     disparar("actMarcarNo", zeta,
              {TResultadoMensagem::Nao, TResultadoMensagem::Nao, TResultadoMensagem::OK, TResultadoMensagem::OK});
     disparar("actMarcarTodos", arvore.Raiz(),

@@ -135,6 +135,7 @@ TEST_F(Relatorios, CargaComFalhaOfereceSuasInconsistencias)
 TEST_F(Relatorios, ImprimirGuiaProcessadaDoTrabalhador)
 {
     const TNoArvore* no = nullptr;
+    b.Contexto().Arvore().CarregarTodas();
     for (const auto& empresa : b.Contexto().Arvore().Raiz()->Filhos)
         for (const auto& trabalhador : empresa->Filhos)
             if (!no && trabalhador->Registro && trabalhador->Registro->EhTrabalhador())

@@ -64,7 +64,7 @@ void Marcar(TContexto& contexto, const TNoArvore* no, QWidget* pai)
     const bool resposta = Perguntar(TParticipacao(contexto.Banco(), contexto.DataPagamento).AvisoSituacaoConta(filtro));
     struct Sincronizar {
         TContexto& c;
-        ~Sincronizar() { SincronizarEstados(c.Arvore(), c.Banco()); }
+        ~Sincronizar() { c.Arvore().RelerEstados(); }
     } sincronizar{contexto};
     TResultadoMarcacao r;
     {
@@ -91,7 +91,7 @@ void Desmarcar(TContexto& contexto, const TNoArvore* no)
         return RecusarFechado();
     const TAmpulheta ampulheta;
     ComandosMovimento::Desmarcar(contexto.Banco(), contexto.DataPagamento, Filtro(no));
-    SincronizarEstados(contexto.Arvore(), contexto.Banco());
+    contexto.Arvore().RelerEstados();
 }
 
 void RetirarFechamento(TContexto& contexto, const TNoArvore* no)
@@ -102,7 +102,7 @@ void RetirarFechamento(TContexto& contexto, const TNoArvore* no)
         return;
     const TAmpulheta ampulheta;
     ComandosMovimento::RetirarFechamento(contexto.Banco(), contexto.DataPagamento, Filtro(no));
-    SincronizarEstados(contexto.Arvore(), contexto.Banco());
+    contexto.Arvore().RelerEstados();
 }
 
 } // namespace ComandosParticipacao

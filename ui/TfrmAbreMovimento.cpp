@@ -241,7 +241,7 @@ void TfrmAbreMovimento::Fechar()
         const TAmpulheta ampulheta;
         falhas = FechamentoMovimento::VerificarParticipantes(FContexto);
         if (falhas > 0)
-            SincronizarEstados(FContexto.Arvore(), FContexto.Banco());
+            FContexto.Arvore().RelerEstados();
     }
     if (falhas > 0) {
         U::MostrarMensagem(QStringLiteral("FE0368"), TTipoMensagem::Erro, BotoesOK, TBotaoMensagem::OK);
@@ -262,7 +262,7 @@ void TfrmAbreMovimento::Fechar()
     } liberar{*this};
     if (Gerar()) {
         const TAmpulheta ampulheta;
-        SincronizarEstados(FContexto.Arvore(), FContexto.Banco());
+        FContexto.Arvore().RelerEstados();
     }
 }
 
@@ -300,7 +300,7 @@ void TfrmAbreMovimento::Simular(const TChaveVinculo& escopo)
         const TAmpulheta ampulheta;
         struct Sincronizar {
             TContexto& c;
-            ~Sincronizar() { SincronizarEstados(c.Arvore(), c.Banco()); }
+            ~Sincronizar() { c.Arvore().RelerEstados(); }
         } sincronizar{FContexto};
         simulacao = TSimulacao::Simular(FContexto.Banco(), FContexto.DataPagamento, FContexto.DataEditalProrata,
                                         escopo);

@@ -105,6 +105,10 @@ void TfrmPrincipal::CriarArvore()
     FArvore->setTextElideMode(Qt::ElideNone);
     FAbas->widget(0)->layout()->addWidget(FArvore);
     FModelo = new TModeloArvoreImagens(FContexto.Arvore(), this);
+    // Opening a company reads its workers; a failure is told like a command's.
+    FModelo->AoFalharLeitura = [this](const std::exception& e) {
+        TUtilitarios::TratarExcecao(FArvore->objectName(), e);
+    };
     FArvore->setModel(FModelo);
     connect(FArvore->selectionModel(), &QItemSelectionModel::currentChanged, this, &TfrmPrincipal::ExibirNoSelecionado);
     connect(FArvore, &QTreeView::customContextMenuRequested, this, &TfrmPrincipal::MostrarPopup);
@@ -362,7 +366,7 @@ TSituacaoSelecao TfrmPrincipal::SituacaoSelecao() const
     s.Nivel = no->Nivel;
     s.Estado = no->Registro->Estado;
     if (no->Nivel == 1) {
-        s.EmpresaComTrabalhadores = FContexto.Arvore().QuantidadeFilhos(no) > 0;
+        s.EmpresaComTrabalhadores = TArvore::TemFilhos(no);
         s.EmpresaComFechados = FContexto.Arvore().ContarTrabalhadoresDaEmpresa(no, {2, 3}) > 0;
     }
     s.AlgumNaoParticipante = FContexto.Arvore().ContarTrabalhadores({0}, true) > 0;
