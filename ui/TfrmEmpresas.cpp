@@ -271,16 +271,16 @@ void TfrmEmpresas::Salvar()
     TArvore& arvore = FContexto.Arvore();
     TNoArvore* no = arvore.Atual().No;
     if (inclusao)
-        no = IncluirNaArvore();
+        IncluirNaArvore();
     else
         arvore.RenomearNo(e->RazaoSocial,
                           e->EstadoEmpresa.trimmed().isEmpty() ? no->Registro->Tipo : e->EstadoEmpresa.trimmed(), no);
     AposGravar();
     U::MensagemConclusao(QStringLiteral("10"), inclusao ? 0 : 1);
-    emit ExibirNo(no); // the company just saved
+    emit ExibirNo(inclusao ? arvore.Raiz() : no);
 }
 
-TNoArvore* TfrmEmpresas::IncluirNaArvore()
+void TfrmEmpresas::IncluirNaArvore()
 {
     TEmpresa* e = Empresa();
     TArvore& arvore = FContexto.Arvore();
@@ -288,12 +288,11 @@ TNoArvore* TfrmEmpresas::IncluirNaArvore()
     registro.TipoInscricao = e->TipoInscricao;
     registro.Inscricao = e->InscricaoNumero();
     TNoArvore* raiz = arvore.Raiz();
-    TNoArvore* empresa = arvore.IncluirNo(registro, TipoNo::Empresa, e->RazaoSocial, raiz);
+    arvore.IncluirNo(registro, TipoNo::Empresa, e->RazaoSocial, raiz);
     // The responsible party's own inscription: one row is both now.
     if (raiz && raiz->Registro->TipoInscricao == registro.TipoInscricao
         && raiz->Registro->Inscricao == registro.Inscricao)
         arvore.RenomearNo(e->RazaoSocial, TipoNo::Ambos, raiz);
-    return empresa;
 }
 
 void TfrmEmpresas::AposGravar()

@@ -62,5 +62,5 @@ private:
     ComandosCadastro::TDadosEmpresa Dados() const;
     void SairDoNumero();
     void AposGravar();
-    TNoArvore* IncluirNaArvore();
+    void IncluirNaArvore();
 };

@@ -994,12 +994,12 @@ void TfrmFuncionarios::Salvar()
         TRecArvore registro;
         static_cast<TChaveVinculo&>(registro) = t->GetVinculo()->Chave();
         registro.PIS = t->PISNumero();
-        TNoArvore* novo = arvore.IncluirNo(registro, TipoNo::Trabalhador, t->Nome.trimmed(), no);
+        arvore.IncluirNo(registro, TipoNo::Trabalhador, t->Nome.trimmed(), no);
         arvore.RecalcularEmpresa(no);
         Navegar();
         ConcluirGravacao();
         U::MensagemConclusao(QStringLiteral("40"), 0);
-        emit ExibirNo(novo); // the worker just saved, its company opened
+        emit ExibirNo(no);
         return;
     }
     if (PerguntarSaldoBase())
