@@ -13,45 +13,81 @@ namespace {
 
 const char* const CodigoPagina = "windows-1252";
 
-std::optional<QStringList> LerDispositivo(QIODevice& origem, const TLimitesLeitura& limites)
+std::optional<QStringList> LerTodas(TLeitorLinhasTroca& leitor)
 {
-    QStringDecoder decodificador(CodigoPagina);
     QStringList linhas;
-    qint64 total = 0;
-    while (!origem.atEnd()) {
-        // Room for the line end; a longer piece without LF is a line too long.
-        QByteArray linha = origem.readLine(limites.TamanhoLinha + 3);
-        if (linha.isEmpty())
-            return std::nullopt; // a read error: atEnd was false yet nothing came
-        total += linha.size();
-        if (total > limites.TamanhoArquivo)
-            return std::nullopt;
-        if (linha.endsWith('\n'))
-            linha.chop(1);
-        else if (!origem.atEnd())
-            return std::nullopt;
-        if (linha.endsWith('\r'))
-            linha.chop(1);
-        if (linha.size() > limites.TamanhoLinha || linhas.size() >= limites.QuantidadeLinhas)
-            return std::nullopt;
-        linhas << decodificador.decode(linha);
-    }
+    QString linha;
+    while (leitor.Proxima(linha))
+        linhas << linha;
+    if (leitor.Falhou())
+        return std::nullopt;
     return linhas;
 }
 
 } // namespace
 
-std::optional<QStringList> LerLinhasTroca(const QString& caminho, const TLimitesLeitura& limites)
+TLeitorLinhasTroca::TLeitorLinhasTroca(const TLimitesLeitura& limites)
+    : FLimites(limites), FDecodificador(CodigoPagina)
 {
+}
+
+TLeitorLinhasTroca::~TLeitorLinhasTroca() = default;
+
+bool TLeitorLinhasTroca::Abrir(const QString& caminho)
+{
+    FFalhou = true;
     // Checked before opening: a FIFO would block the open itself.
     if (!ArquivosSeguros::ArquivoComum(caminho))
+        return false;
+    auto arquivo = std::make_unique<QFile>(caminho);
+    if (!arquivo->open(QIODevice::ReadOnly) || arquivo->size() > FLimites.TamanhoArquivo)
+        return false;
+    FProprio = std::move(arquivo);
+    Abrir(*FProprio);
+    return true;
+}
+
+void TLeitorLinhasTroca::Abrir(QIODevice& origem)
+{
+    FOrigem = &origem;
+    FFalhou = false;
+}
+
+bool TLeitorLinhasTroca::Proxima(QString& linha)
+{
+    if (FFalhou || !FOrigem || FOrigem->atEnd())
+        return false;
+    const auto falha = [this] {
+        FFalhou = true;
+        return false;
+    };
+    // Room for the line end; a longer piece without LF is a line too long.
+    QByteArray bytes = FOrigem->readLine(FLimites.TamanhoLinha + 3);
+    if (bytes.isEmpty())
+        return falha(); // a read error: atEnd was false yet nothing came
+    FImpressao.addData(bytes);
+    FTotal += bytes.size();
+    if (FTotal > FLimites.TamanhoArquivo)
+        return falha();
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    else if (!FOrigem->atEnd())
+        return falha();
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    if (bytes.size() > FLimites.TamanhoLinha || FLidas >= FLimites.QuantidadeLinhas)
+        return falha();
+    linha = FDecodificador.decode(bytes);
+    ++FLidas;
+    return true;
+}
+
+std::optional<QStringList> LerLinhasTroca(const QString& caminho, const TLimitesLeitura& limites)
+{
+    TLeitorLinhasTroca leitor(limites);
+    if (!leitor.Abrir(caminho))
         return std::nullopt;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (arquivo.size() > limites.TamanhoArquivo)
-        return std::nullopt;
-    return LerDispositivo(arquivo, limites);
+    return LerTodas(leitor);
 }
 
 std::optional<QStringList> DecodificarLinhasTroca(const QByteArray& bytes, const TLimitesLeitura& limites)
@@ -61,7 +97,9 @@ std::optional<QStringList> DecodificarLinhasTroca(const QByteArray& bytes, const
     QByteArray copia(bytes);
     QBuffer buffer(&copia);
     buffer.open(QIODevice::ReadOnly);
-    return LerDispositivo(buffer, limites);
+    TLeitorLinhasTroca leitor(limites);
+    leitor.Abrir(buffer);
+    return LerTodas(leitor);
 }
 
 void GravarLinhasTroca(const QString& caminho, const QStringList& linhas, TFinalArquivo final)
