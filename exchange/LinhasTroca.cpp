@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 
@@ -62,22 +63,29 @@ bool TLeitorLinhasTroca::Proxima(QString& linha)
         return false;
     };
     // Room for the line end; a longer piece without LF is a line too long.
-    QByteArray bytes = FOrigem->readLine(FLimites.TamanhoLinha + 3);
-    if (bytes.isEmpty())
+    // One buffer for every line: a line costs no allocation of its own.
+    const qint64 maximo = FLimites.TamanhoLinha + 3;
+    if (FBuffer.size() < maximo + 1)
+        FBuffer.resize(maximo + 1);
+    qint64 tamanho = FOrigem->readLine(FBuffer.data(), maximo + 1);
+    if (tamanho <= 0)
         return falha(); // a read error: atEnd was false yet nothing came
-    FImpressao.addData(bytes);
-    FTotal += bytes.size();
+    FImpressao.addData(QByteArrayView(FBuffer.constData(), tamanho));
+    FTotal += tamanho;
     if (FTotal > FLimites.TamanhoArquivo)
         return falha();
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
+    if (FBuffer[tamanho - 1] == '\n')
+        --tamanho;
     else if (!FOrigem->atEnd())
         return falha();
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
-    if (bytes.size() > FLimites.TamanhoLinha || FLidas >= FLimites.QuantidadeLinhas)
+    if (tamanho > 0 && FBuffer[tamanho - 1] == '\r')
+        --tamanho;
+    if (tamanho > FLimites.TamanhoLinha || FLidas >= FLimites.QuantidadeLinhas)
         return falha();
-    linha = FDecodificador.decode(bytes);
+    const QByteArrayView bytes(FBuffer.constData(), tamanho);
+    // ASCII is the code page's own first half: Latin-1 reads it the same, and faster.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    linha = ascii ? QString::fromLatin1(bytes) : FDecodificador.decode(bytes);
     ++FLidas;
     return true;
 }

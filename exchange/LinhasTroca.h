@@ -46,6 +46,7 @@ private:
     std::unique_ptr<QIODevice> FProprio;
     QIODevice* FOrigem = nullptr;
     QStringDecoder FDecodificador;
+    QByteArray FBuffer;
     QCryptographicHash FImpressao{QCryptographicHash::Sha1};
     qint64 FTotal = 0;
     qint64 FLidas = 0;
