@@ -15,10 +15,10 @@
 //
 //   bench_dia_escritorio [VINCULOS]      default 5000, 100 bonds per company
 //   bench_dia_escritorio VINCULOS --folha [PASTA]
-//                                        the import alone, with the peak resident
-//                                        memory of its drav-cli; PASTA receives a
-//                                        copy of the installation before the import
-//                                        (to run it again by hand, under /usr/bin/time)
+//                                        the import alone; PASTA receives a copy of
+//                                        the installation before the import, to run
+//                                        it again by hand (its peak memory under
+//                                        /usr/bin/time -v)
 #include "bench/PisoRescisorio.h"
 #include "db/TClientDataSet.h"
 #include "db/TIbxUtils.h"
@@ -39,7 +39,6 @@
 #include <QProcess>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 
 namespace G = GeradorEscritorio;
 
@@ -206,14 +205,6 @@ void Copiar(const QString& origem, const QString& destino)
     }
 }
 
-// The largest peak resident memory of the programs run so far, in MB.
-double PicoFilhosMB()
-{
-    rusage uso{};
-    getrusage(RUSAGE_CHILDREN, &uso);
-    return uso.ru_maxrss / 1024.0;
-}
-
 struct TPasso {
     const char* Nome;
     double Segundos;
@@ -250,15 +241,12 @@ int main(int argc, char** argv)
     }
 
     const double importacao = Cli(b, {QStringLiteral("importar-folha"), folha}).Segundos;
-    // The import is the first program run: the peak so far is its own.
-    const double picoImportacao = PicoFilhosMB();
     const double pisoImportacao = PisoImportacao(b.Banco());
     const double abertura = Cli(b, {QStringLiteral("abrir"), pagamento}).Segundos;
     if (soFolha) {
         const double liquido = importacao - abertura;
-        std::printf("importação da folha: %.3f s, líquido %.3f s, piso %.3f s, razão %.2f (meta 2), "
-                    "%.1f µs/vínculo, pico %.0f MB\n",
-                    importacao, liquido, pisoImportacao, liquido / pisoImportacao, liquido * 1e6 / n, picoImportacao);
+        std::printf("importação da folha: %.3f s, líquido %.3f s, piso %.3f s, razão %.2f (meta 2), %.1f µs/vínculo\n",
+                    importacao, liquido, pisoImportacao, liquido / pisoImportacao, liquido * 1e6 / n);
         return 0;
     }
     const double marcacao = Cli(b, {QStringLiteral("marcar"), QStringLiteral("todos")}).Segundos;
