@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -70,7 +71,7 @@ bool TLeitorLinhasTroca::Proxima(QString& linha)
     qint64 tamanho = FOrigem->readLine(FBuffer.data(), maximo + 1);
     if (tamanho <= 0)
         return falha(); // a read error: atEnd was false yet nothing came
-    FImpressao.addData(QByteArrayView(FBuffer.constData(), tamanho));
+    FImpressao = qHashBits(FBuffer.constData(), static_cast<size_t>(tamanho), FImpressao);
     FTotal += tamanho;
     if (FTotal > FLimites.TamanhoArquivo)
         return falha();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -25,7 +24,8 @@ struct TLimitesLeitura {
 
 // A file's lines one at a time, in memory of one line, under the same limits
 // and line ends as LerLinhasTroca. A file read in several passes is told
-// apart from one changed between them by the fingerprint of its bytes.
+// apart from one changed between them by the fingerprint of its bytes (a
+// 64-bit hash chained over the lines: it tells a changed file, it is no seal).
 class TLeitorLinhasTroca {
 public:
     explicit TLeitorLinhasTroca(const TLimitesLeitura& limites = {});
@@ -38,8 +38,8 @@ public:
     bool Proxima(QString& linha);
     bool Falhou() const { return FFalhou; }
     qint64 Lidas() const { return FLidas; }
-    // The fingerprint of the bytes read so far.
-    QByteArray Impressao() const { return FImpressao.result(); }
+    // The fingerprint of the bytes read so far, within this process.
+    size_t Impressao() const { return FImpressao; }
 
 private:
     TLimitesLeitura FLimites;
@@ -47,7 +47,7 @@ private:
     QIODevice* FOrigem = nullptr;
     QStringDecoder FDecodificador;
     QByteArray FBuffer;
-    QCryptographicHash FImpressao{QCryptographicHash::Sha1};
+    size_t FImpressao = 0;
     qint64 FTotal = 0;
     qint64 FLidas = 0;
     bool FFalhou = false;

@@ -148,7 +148,7 @@ void TArqFolha::Preparar()
     FPrimeiraLinha.clear();
     FTiposIniciais = {};
     FTipoFinal.clear();
-    FImpressao.clear();
+    FImpressao = 0;
     FChave = FCabecalho = {};
     FNomeEmpresa.clear();
     FDadosTrabalhador = {};

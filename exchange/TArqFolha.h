@@ -84,7 +84,7 @@ private:
     QString FPrimeiraLinha;
     std::array<QString, 3> FTiposIniciais;
     QString FTipoFinal;
-    QByteArray FImpressao;
+    size_t FImpressao = 0;
     // The keys of the line at hand, those of line 1 (the responsible party),
     // and what a line takes from the nearest record 10 and 40 above it.
     TRegRegistro FChave;
