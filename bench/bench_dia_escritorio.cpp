@@ -14,6 +14,11 @@
 // the ratios are of each step's time without it.
 //
 //   bench_dia_escritorio [VINCULOS]      default 5000, 100 bonds per company
+//   bench_dia_escritorio VINCULOS --folha [PASTA]
+//                                        the import alone; PASTA receives a copy of
+//                                        the installation before the import, to run
+//                                        it again by hand (its peak memory under
+//                                        /usr/bin/time -v)
 #include "bench/PisoRescisorio.h"
 #include "db/TClientDataSet.h"
 #include "db/TIbxUtils.h"
@@ -24,6 +29,8 @@
 #include "util/FormatosRegionais.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -185,6 +192,19 @@ void Instalar(BancoTeste& b)
                      {QByteArray::number(GeradorFolha::CNPJResponsavel).rightJustified(14, '0'), {}});
 }
 
+// Copies the installation's files (the database, the payroll file).
+void Copiar(const QString& origem, const QString& destino)
+{
+    QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString arquivo = it.next();
+        const QString alvo = destino + u'/' + QDir(origem).relativeFilePath(arquivo);
+        QDir().mkpath(QFileInfo(alvo).absolutePath());
+        if (!QFile::copy(arquivo, alvo))
+            Falhar(QStringLiteral("não foi possível copiar %1 para %2").arg(arquivo, alvo));
+    }
+}
+
 struct TPasso {
     const char* Nome;
     double Segundos;
@@ -200,6 +220,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     AplicarFormatosRegionais();
     const int vinculos = argc > 1 ? std::atoi(argv[1]) : 5000;
+    const bool soFolha = argc > 2 && QByteArray(argv[2]) == "--folha";
     if (vinculos < VinculosPorEmpresa)
         Falhar(QStringLiteral("uso: bench_dia_escritorio [VINCULOS] (pelo menos %1)").arg(VinculosPorEmpresa));
 
@@ -213,10 +234,21 @@ int main(int argc, char** argv)
     const int n = o.QuantidadeVinculos();
     std::printf("%d vínculos em %zu empresas\n", n, o.Empresas.size());
     std::fflush(stdout);
+    if (soFolha && argc > 3) {
+        b.Desconectar();
+        Copiar(b.Pasta(), QString::fromLocal8Bit(argv[3]));
+        b.Conectar();
+    }
 
     const double importacao = Cli(b, {QStringLiteral("importar-folha"), folha}).Segundos;
     const double pisoImportacao = PisoImportacao(b.Banco());
     const double abertura = Cli(b, {QStringLiteral("abrir"), pagamento}).Segundos;
+    if (soFolha) {
+        const double liquido = importacao - abertura;
+        std::printf("importação da folha: %.3f s, líquido %.3f s, piso %.3f s, razão %.2f (meta 2), %.1f µs/vínculo\n",
+                    importacao, liquido, pisoImportacao, liquido / pisoImportacao, liquido * 1e6 / n);
+        return 0;
+    }
     const double marcacao = Cli(b, {QStringLiteral("marcar"), QStringLiteral("todos")}).Segundos;
     const double simulacao = Cli(b, {QStringLiteral("simular")}).Segundos;
     const double pisoSimulacao = PisoRescisorio::PisoLeitura(b.Banco());

@@ -673,7 +673,9 @@ bool SoReferencias(const QString& sql)
 
 QString ChaveReferencia(const QString& sql, const TParametros& parametros)
 {
-    QString chave = sql;
+    QString chave;
+    chave.reserve(sql.size() + 24 * static_cast<qsizetype>(parametros.size()));
+    chave += sql;
     for (const TParametro& p : parametros)
         chave += QChar(0x1f) + p.TextoLiteral();
     return chave;
@@ -691,11 +693,15 @@ void TIbxUtils::LembrarReferencias(bool ligar)
 
 std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql, const TParametros& parametros)
 {
-    if (FReferencias && SoReferencias(sql)) {
+    if (FReferencias) {
+        // Only reference reads are remembered: a text found needs no second look.
         const QString chave = ChaveReferencia(sql, parametros);
         auto lembrada = FReferencias->constFind(chave);
-        if (lembrada == FReferencias->cend())
+        if (lembrada == FReferencias->cend()) {
+            if (!SoReferencias(sql))
+                return Consultar(sql, parametros);
             lembrada = FReferencias->insert(chave, *Consultar(sql, parametros));
+        }
         auto copia = std::make_unique<TClientDataSet>(*lembrada);
         copia->First();
         return copia;

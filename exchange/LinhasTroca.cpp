@@ -5,53 +5,98 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 
 const char* const CodigoPagina = "windows-1252";
 
-std::optional<QStringList> LerDispositivo(QIODevice& origem, const TLimitesLeitura& limites)
+std::optional<QStringList> LerTodas(TLeitorLinhasTroca& leitor)
 {
-    QStringDecoder decodificador(CodigoPagina);
     QStringList linhas;
-    qint64 total = 0;
-    while (!origem.atEnd()) {
-        // Room for the line end; a longer piece without LF is a line too long.
-        QByteArray linha = origem.readLine(limites.TamanhoLinha + 3);
-        if (linha.isEmpty())
-            return std::nullopt; // a read error: atEnd was false yet nothing came
-        total += linha.size();
-        if (total > limites.TamanhoArquivo)
-            return std::nullopt;
-        if (linha.endsWith('\n'))
-            linha.chop(1);
-        else if (!origem.atEnd())
-            return std::nullopt;
-        if (linha.endsWith('\r'))
-            linha.chop(1);
-        if (linha.size() > limites.TamanhoLinha || linhas.size() >= limites.QuantidadeLinhas)
-            return std::nullopt;
-        linhas << decodificador.decode(linha);
-    }
+    QString linha;
+    while (leitor.Proxima(linha))
+        linhas << linha;
+    if (leitor.Falhou())
+        return std::nullopt;
     return linhas;
 }
 
 } // namespace
 
-std::optional<QStringList> LerLinhasTroca(const QString& caminho, const TLimitesLeitura& limites)
+TLeitorLinhasTroca::TLeitorLinhasTroca(const TLimitesLeitura& limites)
+    : FLimites(limites), FDecodificador(CodigoPagina)
 {
+}
+
+TLeitorLinhasTroca::~TLeitorLinhasTroca() = default;
+
+bool TLeitorLinhasTroca::Abrir(const QString& caminho)
+{
+    FFalhou = true;
     // Checked before opening: a FIFO would block the open itself.
     if (!ArquivosSeguros::ArquivoComum(caminho))
+        return false;
+    auto arquivo = std::make_unique<QFile>(caminho);
+    if (!arquivo->open(QIODevice::ReadOnly) || arquivo->size() > FLimites.TamanhoArquivo)
+        return false;
+    FProprio = std::move(arquivo);
+    Abrir(*FProprio);
+    return true;
+}
+
+void TLeitorLinhasTroca::Abrir(QIODevice& origem)
+{
+    FOrigem = &origem;
+    FFalhou = false;
+}
+
+bool TLeitorLinhasTroca::Proxima(QString& linha)
+{
+    if (FFalhou || !FOrigem || FOrigem->atEnd())
+        return false;
+    const auto falha = [this] {
+        FFalhou = true;
+        return false;
+    };
+    // Room for the line end; a longer piece without LF is a line too long.
+    // One buffer for every line: a line costs no allocation of its own.
+    const qint64 maximo = FLimites.TamanhoLinha + 3;
+    if (FBuffer.size() < maximo + 1)
+        FBuffer.resize(maximo + 1);
+    qint64 tamanho = FOrigem->readLine(FBuffer.data(), maximo + 1);
+    if (tamanho <= 0)
+        return falha(); // a read error: atEnd was false yet nothing came
+    FImpressao = qHashBits(FBuffer.constData(), static_cast<size_t>(tamanho), FImpressao);
+    FTotal += tamanho;
+    if (FTotal > FLimites.TamanhoArquivo)
+        return falha();
+    if (FBuffer[tamanho - 1] == '\n')
+        --tamanho;
+    else if (!FOrigem->atEnd())
+        return falha();
+    if (tamanho > 0 && FBuffer[tamanho - 1] == '\r')
+        --tamanho;
+    if (tamanho > FLimites.TamanhoLinha || FLidas >= FLimites.QuantidadeLinhas)
+        return falha();
+    const QByteArrayView bytes(FBuffer.constData(), tamanho);
+    // ASCII is the code page's own first half: Latin-1 reads it the same, and faster.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    linha = ascii ? QString::fromLatin1(bytes) : FDecodificador.decode(bytes);
+    ++FLidas;
+    return true;
+}
+
+std::optional<QStringList> LerLinhasTroca(const QString& caminho, const TLimitesLeitura& limites)
+{
+    TLeitorLinhasTroca leitor(limites);
+    if (!leitor.Abrir(caminho))
         return std::nullopt;
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (arquivo.size() > limites.TamanhoArquivo)
-        return std::nullopt;
-    return LerDispositivo(arquivo, limites);
+    return LerTodas(leitor);
 }
 
 std::optional<QStringList> DecodificarLinhasTroca(const QByteArray& bytes, const TLimitesLeitura& limites)
@@ -61,7 +106,9 @@ std::optional<QStringList> DecodificarLinhasTroca(const QByteArray& bytes, const
     QByteArray copia(bytes);
     QBuffer buffer(&copia);
     buffer.open(QIODevice::ReadOnly);
-    return LerDispositivo(buffer, limites);
+    TLeitorLinhasTroca leitor(limites);
+    leitor.Abrir(buffer);
+    return LerTodas(leitor);
 }
 
 void GravarLinhasTroca(const QString& caminho, const QStringList& linhas, TFinalArquivo final)

@@ -2,8 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QIODevice;
 
 // Exchange files are single-byte text (Windows-1252) of fixed-width lines.
 // Bytes become text here and nowhere else.
@@ -16,6 +20,37 @@ struct TLimitesLeitura {
     // Lines of the whole file: each line costs memory of its own, so a file
     // of line ends alone would take far more memory than its size.
     qint64 QuantidadeLinhas = 1'000'000;
+};
+
+// A file's lines one at a time, in memory of one line, under the same limits
+// and line ends as LerLinhasTroca. A file read in several passes is told
+// apart from one changed between them by the fingerprint of its bytes (a
+// 64-bit hash chained over the lines: it tells a changed file, it is no seal).
+class TLeitorLinhasTroca {
+public:
+    explicit TLeitorLinhasTroca(const TLimitesLeitura& limites = {});
+    ~TLeitorLinhasTroca();
+    // False when the path is no regular file, cannot be opened or is too large.
+    bool Abrir(const QString& caminho);
+    // Reads from a device already open (it must outlive the reader).
+    void Abrir(QIODevice& origem);
+    // The next line; false at the end and on a failure (Falhou tells them apart).
+    bool Proxima(QString& linha);
+    bool Falhou() const { return FFalhou; }
+    qint64 Lidas() const { return FLidas; }
+    // The fingerprint of the bytes read so far, within this process.
+    size_t Impressao() const { return FImpressao; }
+
+private:
+    TLimitesLeitura FLimites;
+    std::unique_ptr<QIODevice> FProprio;
+    QIODevice* FOrigem = nullptr;
+    QStringDecoder FDecodificador;
+    QByteArray FBuffer;
+    size_t FImpressao = 0;
+    qint64 FTotal = 0;
+    qint64 FLidas = 0;
+    bool FFalhou = false;
 };
 
 // The lines of a file, read line by line. A line ends at LF, with or without

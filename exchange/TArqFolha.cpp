@@ -73,15 +73,13 @@ QString MesAno(const QString& competencia) { return competencia.mid(4, 2) + comp
 
 int Codigo(const QString& codigo) { return codigo.right(4).toInt(); }
 
-// The first line holding a character no Windows-1252 byte gives (the
-// decoder's stand-ins for the five undefined bytes), or -1.
-int LinhaForaDaPagina(const QStringList& linhas)
+// A character no Windows-1252 byte gives (the decoder's stand-ins for the
+// five undefined bytes).
+bool ForaDaPagina(const QString& linha)
 {
-    for (int i = 0; i < linhas.size(); ++i)
-        for (const QChar c : linhas[i])
-            if ((c.unicode() >= 0x80 && c.unicode() <= 0x9f) || c == QChar::ReplacementCharacter)
-                return i;
-    return -1;
+    return std::any_of(linha.begin(), linha.end(), [](QChar c) {
+        return (c.unicode() >= 0x80 && c.unicode() <= 0x9f) || c == QChar::ReplacementCharacter;
+    });
 }
 
 // The header and the company records carry the same address fields.
@@ -146,6 +144,14 @@ bool TArqFolha::LerLinha(const QString& linha, TRegistroFolha& registro)
 void TArqFolha::Preparar()
 {
     FChaves.clear();
+    FQuantidade = 0;
+    FPrimeiraLinha.clear();
+    FTiposIniciais = {};
+    FTipoFinal.clear();
+    FImpressao = 0;
+    FChave = FCabecalho = {};
+    FNomeEmpresa.clear();
+    FDadosTrabalhador = {};
     FCompetencias.clear();
     FAdmissoes.clear();
     FTipoEmpresaAnterior = 0;
@@ -218,26 +224,73 @@ bool TArqFolha::Importar()
     } final{*this};
 
     Etapa(1);
-    if (!AbrirLeitura()) {
+    if (!Medir())
+        return false;
+    FMaximo = 5 * FQuantidade + RegistrosArvore;
+
+    const bool sucesso = ValidarEstrutura() && ValidarInscricoes() && ValidarConteudo() && GravarRegistros();
+    if (sucesso)
+        CodigoErro.clear();
+    else
+        FChaves.clear();
+    return sucesso;
+}
+
+// The first read: whether the file can be read within the limits and holds
+// only Windows-1252 characters, and where its records end.
+bool TArqFolha::Medir()
+{
+    TLeitorLinhasTroca leitor(Limites);
+    if (!ValidarArquivo(true) || !leitor.Abrir(NomeArquivo)) {
+        Registrar(TNivel::Arquivo, -1, 151, NomeArquivo);
+        return false;
+    }
+    int indefinida = -1;
+    QString linha;
+    for (int i = 0; leitor.Proxima(linha); ++i) {
+        if (indefinida < 0 && ForaDaPagina(linha))
+            indefinida = i;
+        // Trailing lines without the end mark (an empty last line) are not records.
+        if (Layout::MarcaFinalFolha(linha) == QLatin1String("*")) {
+            FQuantidade = i + 1;
+            FTipoFinal = Layout::Folha().TipoDe(linha);
+        }
+        if (i == 0)
+            FPrimeiraLinha = linha;
+        if (i < static_cast<int>(FTiposIniciais.size()))
+            FTiposIniciais[i] = Layout::Folha().TipoDe(linha);
+    }
+    if (leitor.Falhou()) {
         Registrar(TNivel::Arquivo, -1, 151, NomeArquivo);
         return false;
     }
     // A byte Windows-1252 leaves undefined has no place in any field, and no
     // finding could store the text around it.
-    if (const int indefinida = LinhaForaDaPagina(Linhas); indefinida >= 0) {
+    if (indefinida >= 0) {
         Registrar(TNivel::Arquivo, indefinida, 151, NomeArquivo);
         return false;
     }
-    // Trailing lines without the end mark (an empty last line) are not records.
-    while (!Linhas.isEmpty() && Layout::MarcaFinalFolha(Linhas.last()) != QLatin1String("*"))
-        Linhas.removeLast();
-    FChaves.assign(Linhas.size(), TRegRegistro());
-    FMaximo = 5 * static_cast<int>(Linhas.size()) + RegistrosArvore;
+    if (FQuantidade == 0)
+        FPrimeiraLinha.clear();
+    FImpressao = leitor.Impressao();
+    MarcarAberto();
+    return true;
+}
 
-    const bool sucesso = ValidarEstrutura() && ValidarInscricoes() && ValidarConteudo() && GravarRegistros();
-    if (sucesso)
-        CodigoErro.clear();
-    return sucesso;
+// One more read of the records, each handed with its index until `porLinha`
+// says stop. A read that fails, or a whole read that finds other bytes than
+// the first, is a file changed under the run: Ilegivel, and the caller
+// records that the file cannot be read.
+TArqFolha::TPercurso TArqFolha::Percorrer(const std::function<bool(int, const QString&)>& porLinha)
+{
+    TLeitorLinhasTroca leitor(Limites);
+    if (!leitor.Abrir(NomeArquivo))
+        return TPercurso::Ilegivel;
+    QString linha;
+    for (int i = 0; leitor.Proxima(linha); ++i)
+        if (i < FQuantidade && !porLinha(i, linha))
+            return TPercurso::Interrompido;
+    return !leitor.Falhou() && leitor.Impressao() == FImpressao ? TPercurso::Completo : TPercurso::Ilegivel;
 }
 
 // Findings ---------------------------------------------------------------
@@ -248,7 +301,7 @@ void TArqFolha::GravarInconsistencia(const TDadosInconsistencia& dados, int mens
     TArquivo::GravarInconsistencia(dados, mensagem, linha);
 }
 
-TDadosInconsistencia TArqFolha::Contexto(TNivel nivel, int indice, const QString& conteudo,
+TDadosInconsistencia TArqFolha::Contexto(TNivel nivel, const QString& conteudo,
                                          const QString& registro) const
 {
     TDadosInconsistencia d;
@@ -256,24 +309,25 @@ TDadosInconsistencia TArqFolha::Contexto(TNivel nivel, int indice, const QString
     if (nivel == TNivel::Arquivo)
         return d;
     if (nivel == TNivel::ArquivoResponsavel) {
-        // The key table may not be built yet: line 1 as it stands.
-        if (TRegistroFolha l; !Linhas.isEmpty() && LerLinha(Linhas.first(), l) && l.Tipo == 0) {
+        // The structure is not known yet: line 1 as it stands.
+        if (TRegistroFolha l; LerLinha(FPrimeiraLinha, l) && l.Tipo == 0) {
             d.TipoInscricaoResponsavel = l.Texto(K::TipoInscricao);
             d.InscricaoResponsavel = l.Texto(K::Inscricao);
             d.NomeResponsavel = l.Texto(K::Nome);
         }
         return d;
     }
-    if (!FChaves.empty() && FChaves[0][0] == QLatin1String("00")) {
-        d.TipoInscricaoResponsavel = FChaves[0][1];
-        d.InscricaoResponsavel = FChaves[0][2];
-        d.NomeResponsavel = FChaves[0][3];
+    if (FCabecalho[0] == QLatin1String("00")) {
+        d.TipoInscricaoResponsavel = FCabecalho[1];
+        d.InscricaoResponsavel = FCabecalho[2];
+        d.NomeResponsavel = FCabecalho[3];
     }
     if (nivel == TNivel::Cabecalho) {
         d.Registro = registro.isEmpty() ? QStringLiteral("00") : registro;
         return d;
     }
-    const TRegRegistro& k = FChaves[indice];
+    // Every finding of these levels is about the line at hand.
+    const TRegRegistro& k = FChave;
     d.Registro = nivel == TNivel::Empresa ? QStringLiteral("10") : k[0];
     d.TipoInscricaoEmpresa = k[1];
     d.InscricaoEmpresa = k[2];
@@ -289,7 +343,7 @@ TDadosInconsistencia TArqFolha::Contexto(TNivel nivel, int indice, const QString
 
 void TArqFolha::Registrar(TNivel nivel, int indice, int mensagem, const QString& conteudo, const QString& registro)
 {
-    GravarInconsistencia(Contexto(nivel, indice, conteudo, registro), mensagem, indice + 1);
+    GravarInconsistencia(Contexto(nivel, conteudo, registro), mensagem, indice + 1);
 }
 
 void TArqFolha::RegistrarCodigo(TNivel nivel, int indice, const QString& codigo, const QString& conteudo,
@@ -341,91 +395,92 @@ void TArqFolha::Fim(TNivel nivel, int indice, const TRegistroFolha& r, const QSt
 
 // Phase 1: structure ------------------------------------------------------
 
-void TArqFolha::PreencherKey(int indice, const TRegistroFolha& r, int ultimaEmpresa, int ultimoTrabalhador)
+void TArqFolha::PreencherKey(int indice, const TRegistroFolha& r)
 {
-    TRegRegistro& k = FChaves[indice];
+    if (indice == 0) {
+        FNomeEmpresa.clear();
+        FDadosTrabalhador = {};
+    }
+    TRegRegistro& k = FChave;
+    k = {};
     k[0] = r.Texto(K::TipoRegistro);
     if (r.Tipo == 0) {
         k[1] = r.Texto(K::TipoInscricao);
         k[2] = r.Texto(K::Inscricao);
         k[3] = r.Texto(K::Nome);
+        if (indice == 0)
+            FCabecalho = k;
     } else if (r.Tipo == 10) {
         k[1] = r.Texto(K::TipoInscricao);
         k[2] = r.Texto(K::Inscricao);
-        k[3] = r.Texto(K::RazaoSocial);
+        k[3] = FNomeEmpresa = r.Texto(K::RazaoSocial);
     } else if (EhTrabalhador(r.Tipo)) {
         k[1] = r.Texto(K::TipoInscricao);
         k[2] = r.Texto(K::Inscricao);
-        k[3] = ultimaEmpresa >= 0 ? FChaves[ultimaEmpresa][3] : QString();
+        k[3] = FNomeEmpresa;
         k[4] = r.Texto(K::Pis);
         k[5] = r.Texto(K::Categoria);
         k[6] = r.Texto(K::DataAdmissao);
-        if (r.Tipo != 40 && ultimoTrabalhador >= 0) {
-            // Shared with the worker's own element: no copy per complement line.
-            for (int s = 7; s <= 9; ++s)
-                k[s] = FChaves[ultimoTrabalhador][s];
-        } else if (ultimoTrabalhador >= 0) {
-            TRegistroFolha t;
-            LerLinha(Linhas[ultimoTrabalhador], t);
-            k[7] = t.Texto(K::Nome);
-            k[8] = t.Texto(K::DataNascimento);
-            k[9] = t.Texto(K::CodigoMovimentacao);
-        }
+        // A complement names the worker of the record 40 above it.
+        if (r.Tipo == 40)
+            FDadosTrabalhador = {r.Texto(K::Nome), r.Texto(K::DataNascimento), r.Texto(K::CodigoMovimentacao)};
+        for (int s = 7; s <= 9; ++s)
+            k[s] = FDadosTrabalhador[s - 7];
     }
 }
 
+// Every line must be of a known type (the first that is not ends the phase);
+// then the order of the types is walked, one line behind the read, and its
+// first fault told only when every type was known.
 bool TArqFolha::ValidarEstrutura()
 {
     Etapa(1);
-    const int n = static_cast<int>(Linhas.size());
-    const auto tipo = [&](int i) { return Layout::Folha().TipoDe(Linhas[i]); };
-    if (n < 4 || tipo(0) != QLatin1String("00") || tipo(1) != QLatin1String("10") || tipo(2) != QLatin1String("40")
-        || tipo(n - 1) != QLatin1String("90")) {
-        Registrar(n >= 1 && tipo(0) == QLatin1String("00") ? TNivel::ArquivoResponsavel : TNivel::Arquivo, -1, 385);
+    const int n = FQuantidade;
+    if (n < 4 || FTiposIniciais[0] != QLatin1String("00") || FTiposIniciais[1] != QLatin1String("10")
+        || FTiposIniciais[2] != QLatin1String("40") || FTipoFinal != QLatin1String("90")) {
+        Registrar(n >= 1 && FTiposIniciais[0] == QLatin1String("00") ? TNivel::ArquivoResponsavel : TNivel::Arquivo,
+                  -1, 385);
         return false;
     }
-    int ultimaEmpresa = -1, ultimoTrabalhador = -1;
-    TRegistroFolha r;
-    for (int i = 0; i < n; ++i) {
-        VerificarCancelamento();
-        Avancar();
-        if (!LerLinha(Linhas[i], r)) {
-            Registrar(TNivel::ArquivoResponsavel, i, 113, Layout::Folha().TipoDe(Linhas[i]));
-            return false;
-        }
-        if (r.Tipo == 40)
-            ultimoTrabalhador = i;
-        PreencherKey(i, r, ultimaEmpresa, ultimoTrabalhador);
-        if (r.Tipo == 10)
-            ultimaEmpresa = i;
-    }
-    return CaminharSequencia();
-}
-
-bool TArqFolha::CaminharSequencia()
-{
-    const int n = static_cast<int>(FChaves.size());
     int cabecalhos = 0, trailers = 0;
-    const auto falha = [&](int indice) {
-        Registrar(TNivel::ArquivoResponsavel, indice, 135);
-        return false;
-    };
-    for (int i = 0; i < n; ++i) {
+    int falha = -1; // the line the first order fault is told at
+    const auto caminhar = [&](int i, int tipo, int seguinte) {
         VerificarCancelamento();
         Avancar();
-        const int tipo = FChaves[i][0].toInt();
-        const int seguinte = i + 1 < n ? FChaves[i + 1][0].toInt() : -1;
         cabecalhos += tipo == 0;
         trailers += tipo == 90;
-        if (tipo == 90 && i != n - 1)
-            return falha(i);
-        if ((tipo == 0 && cabecalhos > 1) || (tipo == 90 && trailers > 1))
-            return falha(i);
-        if (tipo == 10 && seguinte != 40)
-            return falha(i + 1);
-        if (EhTrabalhador(tipo) && seguinte != 10 && !EhTrabalhador(seguinte) && seguinte != 90)
-            return falha(i + 1);
+        if ((tipo == 90 && i != n - 1) || (tipo == 0 && cabecalhos > 1) || (tipo == 90 && trailers > 1))
+            falha = i;
+        else if ((tipo == 10 && seguinte != 40)
+                 || (EhTrabalhador(tipo) && seguinte != 10 && !EhTrabalhador(seguinte) && seguinte != 90))
+            falha = i + 1;
+    };
+    int anterior = -1;
+    bool desconhecida = false;
+    TRegistroFolha r;
+    const TPercurso percurso = Percorrer([&](int i, const QString& linha) {
+        VerificarCancelamento();
+        Avancar();
+        if (!LerLinha(linha, r)) {
+            Registrar(TNivel::ArquivoResponsavel, i, 113, Layout::Folha().TipoDe(linha));
+            desconhecida = true;
+            return false;
+        }
+        if (i > 0 && falha < 0)
+            caminhar(i - 1, anterior, r.Tipo);
+        anterior = r.Tipo;
+        return true;
+    });
+    if (desconhecida)
+        return false;
+    if (percurso == TPercurso::Ilegivel) {
+        Registrar(TNivel::Arquivo, -1, 151, NomeArquivo);
+        return false;
     }
+    if (falha < 0)
+        caminhar(n - 1, anterior, -1);
+    if (falha >= 0)
+        Registrar(TNivel::ArquivoResponsavel, falha, 135);
     return FArquivoValido;
 }
 
@@ -433,38 +488,50 @@ bool TArqFolha::CaminharSequencia()
 
 bool TArqFolha::ValidarInscricoes()
 {
-    for (int i = 0; i < static_cast<int>(FChaves.size()); ++i) {
+    TRegistroFolha r;
+    const TPercurso percurso = Percorrer([&](int i, const QString& linha) {
         VerificarCancelamento();
         Avancar();
-        const TRegRegistro& k = FChaves[i];
-        const int tipo = k[0].toInt();
-        if (tipo == 90)
-            continue;
-        // Scratch objects of this element alone.
-        TEstabelecimento rascunho(*Utils);
-        TTrabalhador trabalhador(*Utils);
-        trabalhador.CarregaRelacionados = false;
-        const TNivel nivel = tipo == 0 ? TNivel::Cabecalho : tipo == 10 ? TNivel::Empresa : TNivel::Trabalhador;
-        rascunho.TipoInscricao = U::TextoParaInteiroValidado(k[1]);
-        if (!ErroConversao.isEmpty())
-            RegistrarCodigo(nivel, i, ErroConversao, QStringLiteral("Tipo de Inscrição: ") + k[1]);
-        else
-            Regra(nivel, i, rascunho.ValidarTipoInscricao(), rascunho.CodigoErro, k[1]);
-        if (Digitos(nivel, i, k[2], QStringLiteral("Inscrição: "), false)) {
-            rascunho.Inscricao = k[2];
-            Regra(nivel, i, rascunho.ValidarInscricao(), rascunho.CodigoErro, k[2]);
-        }
-        if (!EhTrabalhador(tipo))
-            continue;
-        if (Digitos(nivel, i, k[4], QStringLiteral("PIS/PASEP: "), false)) {
-            trabalhador.PIS = k[4];
-            Regra(nivel, i, trabalhador.ValidarPIS(), trabalhador.CodigoErro, k[4]);
-        }
-        if (Data(nivel, i, k[6], QStringLiteral("Data de Admissão: ")) && U::SituacaoData(DataCampo(k[6])) == 2)
-            Registrar(nivel, i, 43, k[6]);
-        Digitos(nivel, i, k[5], QStringLiteral("Categoria: "));
-    }
+        LerLinha(linha, r);
+        PreencherKey(i, r);
+        ValidarInscricoesLinha(i, r.Tipo);
+        return true;
+    });
+    if (percurso == TPercurso::Ilegivel)
+        Registrar(TNivel::Arquivo, -1, 151, NomeArquivo);
     return FArquivoValido;
+}
+
+void TArqFolha::ValidarInscricoesLinha(int i, int tipo)
+{
+    const TRegRegistro& k = FChave;
+    if (tipo == 40) // the birth-date rule of phase 3 asks every admission of the file
+        FAdmissoes[Numero(k[4])].append({40, Numero(k[4]), DataCampo(k[6])});
+    if (tipo == 90)
+        return;
+    // Scratch objects of this element alone.
+    TEstabelecimento rascunho(*Utils);
+    TTrabalhador trabalhador(*Utils);
+    trabalhador.CarregaRelacionados = false;
+    const TNivel nivel = tipo == 0 ? TNivel::Cabecalho : tipo == 10 ? TNivel::Empresa : TNivel::Trabalhador;
+    rascunho.TipoInscricao = U::TextoParaInteiroValidado(k[1]);
+    if (!ErroConversao.isEmpty())
+        RegistrarCodigo(nivel, i, ErroConversao, QStringLiteral("Tipo de Inscrição: ") + k[1]);
+    else
+        Regra(nivel, i, rascunho.ValidarTipoInscricao(), rascunho.CodigoErro, k[1]);
+    if (Digitos(nivel, i, k[2], QStringLiteral("Inscrição: "), false)) {
+        rascunho.Inscricao = k[2];
+        Regra(nivel, i, rascunho.ValidarInscricao(), rascunho.CodigoErro, k[2]);
+    }
+    if (!EhTrabalhador(tipo))
+        return;
+    if (Digitos(nivel, i, k[4], QStringLiteral("PIS/PASEP: "), false)) {
+        trabalhador.PIS = k[4];
+        Regra(nivel, i, trabalhador.ValidarPIS(), trabalhador.CodigoErro, k[4]);
+    }
+    if (Data(nivel, i, k[6], QStringLiteral("Data de Admissão: ")) && U::SituacaoData(DataCampo(k[6])) == 2)
+        Registrar(nivel, i, 43, k[6]);
+    Digitos(nivel, i, k[5], QStringLiteral("Categoria: "));
 }
 
 // Phase 3: content --------------------------------------------------------
@@ -473,44 +540,51 @@ bool TArqFolha::ValidarConteudo()
 {
     Etapa(2);
     FDatas = std::make_unique<TDatasCadastro>(TDatasCadastro::Ler(*Utils));
-    for (int i = 0; i < static_cast<int>(FChaves.size()); ++i)
-        if (FChaves[i][0] == QLatin1String("40"))
-            FAdmissoes[Numero(FChaves[i][4])].append({40, Numero(FChaves[i][4]), DataCampo(FChaves[i][6])});
     TRegistroFolha r;
-    for (int i = 0; i < static_cast<int>(Linhas.size()); ++i) {
+    const TPercurso percurso = Percorrer([&](int i, const QString& linha) {
         VerificarCancelamento();
         Avancar();
-        LerLinha(Linhas[i], r);
-        FRegistroValido = true;
-        if (r.Tipo == 90 && !Repetido(r.Texto(K::Noves), u'9', 51))
-            Registrar(TNivel::Cabecalho, i, 10, r.Texto(K::Noves), QStringLiteral("90"));
-        if (!ValidarSequencia(r, i))
-            return false;
-        switch (r.Tipo) {
-        case 0:
-            ValidarCabecalho(r, i);
-            break;
-        case 10:
-            ValidarEmpresa(r, i);
-            break;
-        case 40:
-            ValidarTrabalhador(r, i);
-            FCompetencias.clear();
-            break;
-        case 90:
-            ValidarTrailer(r, i);
-            break;
-        default:
-            ValidarComplemento(r, i);
-        }
-    }
+        LerLinha(linha, r);
+        PreencherKey(i, r);
+        return ValidarRegistro(r, i);
+    });
     FAdmissoes.clear(); // only this phase asks it
+    if (percurso == TPercurso::Ilegivel)
+        Registrar(TNivel::Arquivo, -1, 151, NomeArquivo);
     return FArquivoValido;
+}
+
+// One record's checks; false when its place in the file ends the phase.
+bool TArqFolha::ValidarRegistro(const TRegistroFolha& r, int i)
+{
+    FRegistroValido = true;
+    if (r.Tipo == 90 && !Repetido(r.Texto(K::Noves), u'9', 51))
+        Registrar(TNivel::Cabecalho, i, 10, r.Texto(K::Noves), QStringLiteral("90"));
+    if (!ValidarSequencia(r, i))
+        return false;
+    switch (r.Tipo) {
+    case 0:
+        ValidarCabecalho(r, i);
+        break;
+    case 10:
+        ValidarEmpresa(r, i);
+        break;
+    case 40:
+        ValidarTrabalhador(r, i);
+        FCompetencias.clear();
+        break;
+    case 90:
+        ValidarTrailer(r, i);
+        break;
+    default:
+        ValidarComplemento(r, i);
+    }
+    return true;
 }
 
 bool TArqFolha::ValidarSequencia(const TRegistroFolha& r, int indice)
 {
-    const TRegRegistro& k = FChaves[indice];
+    const TRegRegistro& k = FChave;
     bool valido = true;
     const auto falha = [&](TNivel nivel, int mensagem) {
         Registrar(nivel, indice, mensagem);
@@ -962,36 +1036,53 @@ bool TArqFolha::GravarRegistros()
     // Only this phase's rows go back on a failure: the findings stay.
     Utils->ExecuteSQL(QStringLiteral("SAVEPOINT GRAVACAO_FOLHA"));
     TRegistroFolha r;
-    for (int i = 0; i < static_cast<int>(Linhas.size()); ++i) {
+    const TPercurso percurso = Percorrer([&](int i, const QString& linha) {
         VerificarCancelamento();
-        LerLinha(Linhas[i], r);
-        QString competencia;
-        QString codigo;
-        bool gravado = false;
-        // A rule that refuses a record is a finding against the file. A failure
-        // of the database itself (a row another workstation holds, the engine
-        // refusing a statement) is no fault of the file: it ends the job as it
-        // is, and the job's unit of work leaves the database as it was.
-        try {
-            gravado = GravarLinha(r, i, existente) && (!EhComplemento(r.Tipo) || GravarComplemento(r, competencia));
-            if (!gravado)
-                codigo = FComplemento->CodigoErro;
-        } catch (const ENegocio& e) {
-            TUtilitarios::RegistrarErro(e);
-            codigo = e.Codigo();
-        }
-        if (!gravado) {
-            Utils->ExecuteSQL(QStringLiteral("ROLLBACK TO SAVEPOINT GRAVACAO_FOLHA"));
-            if (codigo == QLatin1String("0372"))
-                Registrar(TNivel::Cabecalho, i, 372, MesAno(competencia));
-            else
-                Registrar(TNivel::Cabecalho, i, 250);
-            return false;
-        }
-        Avancar();
+        LerLinha(linha, r);
+        PreencherKey(i, r);
+        return GravarRegistro(r, i, existente);
+    });
+    if (percurso == TPercurso::Interrompido)
+        return false;
+    if (percurso == TPercurso::Ilegivel) {
+        Utils->ExecuteSQL(QStringLiteral("ROLLBACK TO SAVEPOINT GRAVACAO_FOLHA"));
+        Registrar(TNivel::Arquivo, -1, 151, NomeArquivo);
+        return false;
     }
     FComplemento->AtualizarTotais(-1, -1, -1, 0, DataNula);
     Utils->ExecuteSQL(QStringLiteral("RELEASE SAVEPOINT GRAVACAO_FOLHA"));
+    return true;
+}
+
+// Stores one record; on a refusal undoes the phase and records why.
+bool TArqFolha::GravarRegistro(const TRegistroFolha& r, int i, TCadastroExistente& existente)
+{
+    QString competencia;
+    QString codigo;
+    bool gravado = false;
+    // A rule that refuses a record is a finding against the file. A failure
+    // of the database itself (a row another workstation holds, the engine
+    // refusing a statement) is no fault of the file: it ends the job as it
+    // is, and the job's unit of work leaves the database as it was.
+    try {
+        gravado = GravarLinha(r, i, existente) && (!EhComplemento(r.Tipo) || GravarComplemento(r, competencia));
+        if (!gravado)
+            codigo = FComplemento->CodigoErro;
+    } catch (const ENegocio& e) {
+        TUtilitarios::RegistrarErro(e);
+        codigo = e.Codigo();
+    }
+    if (!gravado) {
+        Utils->ExecuteSQL(QStringLiteral("ROLLBACK TO SAVEPOINT GRAVACAO_FOLHA"));
+        if (codigo == QLatin1String("0372"))
+            Registrar(TNivel::Cabecalho, i, 372, MesAno(competencia));
+        else
+            Registrar(TNivel::Cabecalho, i, 250);
+        return false;
+    }
+    if (GuardarChaves && r.Tipo == 40)
+        FChaves.push_back(FChave);
+    Avancar();
     return true;
 }
 
@@ -1029,7 +1120,7 @@ void TArqFolha::GravarEmpresa(const TRegistroFolha& r, TCadastroExistente& exist
         return;
     }
     e.Alterar();
-    const TRegRegistro& cabecalho = FChaves[0];
+    const TRegRegistro& cabecalho = FCabecalho;
     if (Numero(cabecalho[1]) == e.TipoInscricao && Numero(cabecalho[2]) == e.InscricaoNumero())
         TEmpresa::UnirResponsavel(*Utils);
 }
@@ -1085,11 +1176,12 @@ bool TArqFolha::GravarComplemento(const TRegistroFolha& r, QString& competencia)
 
 // The job ------------------------------------------------------------------
 
-TCarregadorFolha::TCarregadorFolha(TIbxUtils& banco, QString arquivo, int registrosArvore)
+TCarregadorFolha::TCarregadorFolha(TIbxUtils& banco, QString arquivo, int registrosArvore, bool guardarChaves)
     : FArquivo(std::make_unique<TArqFolha>(banco))
 {
     FArquivo->NomeArquivo = std::move(arquivo);
     FArquivo->RegistrosArvore = registrosArvore;
+    FArquivo->GuardarChaves = guardarChaves;
 }
 
 TCarregadorFolha::~TCarregadorFolha() = default;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,8 @@ class TResponsavel;
 class TTrabalhador;
 struct TRegistroAdmissao;
 
-// One line of the key table: the type and the keys of the line, with the
-// company and worker it belongs to (strings 0 to 9, as the file gave them).
+// The keys of one record: its type and keys, with the company and worker it
+// belongs to (strings 0 to 9, as the file gave them).
 struct TRegRegistro {
     std::array<QString, 10> Campos;
     const QString& operator[](int i) const { return Campos[i]; }
@@ -41,7 +42,8 @@ struct TRegistroFolha : Layout::TLinhaCortada {
 
 // The payroll file ("DRAV.re"): the responsible party, the companies, their
 // workers and the workers' balance complements, checked whole in three
-// phases and stored in one go only when no phase found anything.
+// phases and stored in one go only when no phase found anything. Each phase
+// reads the file again line by line: memory holds one line, not the file.
 class TArqFolha : public TArquivoLido {
 public:
     static constexpr int TamanhoRegistro = Layout::LarguraFolha;
@@ -55,8 +57,11 @@ public:
     int RegistrosArvore = 0;
 
     // The whole run; on failure CodigoErro holds the last finding's number
-    // ("0151") or "0396". The key table stays readable afterwards.
+    // ("0151") or "0396".
     bool Importar() override;
+    // The keys of the workers (records 40) a successful run stored, in file
+    // order, for the balance request; kept only when asked before the run.
+    bool GuardarChaves = false;
     const TArrRegRegistro& Chaves() const { return FChaves; }
 
     static bool LerLinha(const QString& linha, TRegistroFolha& registro);
@@ -72,6 +77,20 @@ private:
 
     TTarefa* FTarefa = nullptr;
     TArrRegRegistro FChaves;
+    // The records: the lines before the trailing ones without the end mark.
+    int FQuantidade = 0;
+    // What the first read saw, for the checks that need it before a pass
+    // and to tell a file changed between passes.
+    QString FPrimeiraLinha;
+    std::array<QString, 3> FTiposIniciais;
+    QString FTipoFinal;
+    size_t FImpressao = 0;
+    // The keys of the line at hand, those of line 1 (the responsible party),
+    // and what a line takes from the nearest record 10 and 40 above it.
+    TRegRegistro FChave;
+    TRegRegistro FCabecalho;
+    QString FNomeEmpresa;
+    std::array<QString, 3> FDadosTrabalhador;
     std::unique_ptr<TResponsavel> FResponsavel;
     std::unique_ptr<TEmpresa> FEmpresa;
     std::unique_ptr<TTrabalhador> FTrabalhador;
@@ -108,7 +127,7 @@ private:
     void VerificarCancelamento() const;
 
     void GravarInconsistencia(const TDadosInconsistencia& dados, int mensagem, int linha) override;
-    TDadosInconsistencia Contexto(TNivel nivel, int indice, const QString& conteudo,
+    TDadosInconsistencia Contexto(TNivel nivel, const QString& conteudo,
                                   const QString& registro = {}) const;
     void Registrar(TNivel nivel, int indice, int mensagem, const QString& conteudo = {}, const QString& registro = {});
     void RegistrarCodigo(TNivel nivel, int indice, const QString& codigo, const QString& conteudo,
@@ -121,8 +140,13 @@ private:
     void Brancos(TNivel nivel, int indice, const QString& campo, const QString& registro = {});
     void Fim(TNivel nivel, int indice, const TRegistroFolha& r, const QString& registro = {});
 
-    void PreencherKey(int indice, const TRegistroFolha& r, int ultimaEmpresa, int ultimoTrabalhador);
-    bool CaminharSequencia();
+    bool Medir();
+    enum class TPercurso { Completo, Interrompido, Ilegivel };
+    TPercurso Percorrer(const std::function<bool(int, const QString&)>& porLinha);
+    void PreencherKey(int indice, const TRegistroFolha& r);
+
+    void ValidarInscricoesLinha(int indice, int tipo);
+    bool ValidarRegistro(const TRegistroFolha& r, int indice);
 
     void PreencherResponsavel(const TRegistroFolha& r);
     void PreencherEmpresa(const TRegistroFolha& r);
@@ -149,6 +173,7 @@ public:
     struct TCadastroExistente;
 
 private:
+    bool GravarRegistro(const TRegistroFolha& r, int indice, TCadastroExistente& existente);
     bool GravarLinha(const TRegistroFolha& r, int indice, TCadastroExistente& existente);
     void GravarEmpresa(const TRegistroFolha& r, TCadastroExistente& existente);
     void GravarTrabalhador(const TRegistroFolha& r, TCadastroExistente& existente);
@@ -158,11 +183,12 @@ private:
 // The payroll import as a background job (mode 1) on a file on disk.
 class TCarregadorFolha : public TCarregador {
 public:
-    TCarregadorFolha(TIbxUtils& banco, QString arquivo, int registrosArvore = 0);
+    // `guardarChaves`: keep the stored workers' keys for a balance request.
+    TCarregadorFolha(TIbxUtils& banco, QString arquivo, int registrosArvore = 0, bool guardarChaves = true);
     ~TCarregadorFolha() override;
     bool Executar(TTarefa& tarefa) override;
     QString CodigoResultado() const override;
-    // The key table of the last run (the balance request takes it).
+    // The workers the last run stored (the balance request takes them).
     const TArrRegRegistro& Chaves() const;
 
 private:

@@ -41,6 +41,12 @@ bool TArquivoLido::CarregarLinhas()
     return linhas.has_value();
 }
 
+void TArquivoLido::MarcarAberto()
+{
+    FAberto = true;
+    FModo = u'L';
+}
+
 void TArquivoLido::Fechar()
 {
     FAberto = false;

@@ -39,6 +39,11 @@ public:
     // The run: checks the lines and loads what they hold. Its success.
     virtual bool Importar() = 0;
 
+protected:
+    // Marks the file open for a reader that streams it itself instead of
+    // loading Linhas (after ValidarArquivo and a first read of its own).
+    void MarcarAberto();
+
 private:
     bool Abrir(const std::optional<QStringList>& linhas);
     bool FAberto = false;

@@ -55,8 +55,8 @@ public:
     // The order a request names them in: companies by type and inscription,
     // each company's workers by PIS.
     static void Ordenar(QList<TTrabalhadorSolicitado>& lista);
-    // The workers of an imported payroll file: the "40" elements of its key
-    // table, in their order (the import keeps each company's workers together).
+    // The workers of an imported payroll file: the "40" elements of the keys
+    // the import kept, in their order (it keeps each company's workers together).
     static QList<TTrabalhadorSolicitado> DaTabelaChaves(const TArrRegRegistro& chaves);
 
     // Builds, sends and registers one request; the outcome to tell is left in Avisos().

@@ -5,6 +5,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <optional>
 
 namespace RegrasTexto {
 
@@ -50,15 +51,23 @@ bool TextoEnderecoValido(QString& valor)
 
 void ExigirCodigoPagina(const QString& valor, const QString& campo)
 {
+    // ASCII is the code page's own first half; only the rest asks the
+    // converters, made once for the text (each costs a look-up by name).
+    std::optional<QStringEncoder> codificador;
+    std::optional<QStringDecoder> decodificador;
     for (qsizetype i = 0; i < valor.size(); ++i) {
+        if (valor[i].unicode() < 0x80)
+            continue;
         const qsizetype tamanho = valor[i].isHighSurrogate() && i + 1 < valor.size() ? 2 : 1;
         const QString caractere = valor.mid(i, tamanho);
+        if (!codificador) {
+            codificador.emplace("windows-1252");
+            decodificador.emplace("windows-1252");
+        }
         // The way back tells: some converters put "?" in place of a
         // character they lack without raising their error flag.
-        QStringEncoder codificador("windows-1252");
-        QStringDecoder decodificador("windows-1252");
-        const QByteArray bytes = codificador.encode(caractere);
-        if (codificador.hasError() || QString(decodificador.decode(bytes)) != caractere)
+        const QByteArray bytes = codificador->encode(caractere);
+        if (codificador->hasError() || QString(decodificador->decode(bytes)) != caractere)
             throw ERegraTexto(QStringLiteral("O campo %1 contém o caractere \"%2\", que o sistema não pode gravar. "
                                              "Troque-o (por exemplo, pela letra sem acento) e grave novamente.")
                                   .arg(campo, caractere));

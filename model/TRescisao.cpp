@@ -190,14 +190,12 @@ bool TRescisao::AliquotaVigente(bool minimoRemuneracao, Decimal& minimo, Decimal
                                               "ORDER BY AA_COMPETENCIA_ALIQUOTA desc , MM_COMPETENCIA_ALIQUOTA desc"),
                                {Sql::Numero(GetVinculo()->Categoria)});
     const QString mes = FormatDateTime(QStringLiteral("yyyymm"), data);
+    // Columns by their place in the SELECT: every bond's checks ask this.
     for (ds->First(); !ds->Eof(); ds->Next()) {
-        const QString inicio = ds->FieldByName(QStringLiteral("AA_COMPETENCIA_ALIQUOTA")).AsString()
-            + U::CompletarZeros(ds->FieldByName(QStringLiteral("MM_COMPETENCIA_ALIQUOTA")).AsString(), 2);
+        const QString inicio = ds->Fields(0).AsString() + U::CompletarZeros(ds->Fields(1).AsString(), 2);
         if (QString::compare(inicio, mes) <= 0) {
-            minimo = ds->FieldByName(minimoRemuneracao ? QStringLiteral("VR_REMUNERACAO_MINIMA")
-                                                       : QStringLiteral("VR_SALDO_RESCISORIO_MINIMO"))
-                         .AsDecimal();
-            aliquota = ds->FieldByName(QStringLiteral("PC_ALIQUOTA")).AsDecimal();
+            minimo = ds->Fields(minimoRemuneracao ? 3 : 4).AsDecimal();
+            aliquota = ds->Fields(2).AsDecimal();
             return true;
         }
     }

@@ -709,6 +709,8 @@ bool TDatasCadastro::AdmissaoAnterior(qint64 pis, TDateTime data) const
 
 bool TDatasCadastro::ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const
 {
+    if (UltimoComplemento.isEmpty()) // a first import: no key text to build per bond
+        return false;
     const auto ultimo = UltimoComplemento.constFind(chave.Texto());
     return ultimo != UltimoComplemento.cend() && *ultimo > anoMes;
 }

@@ -157,12 +157,15 @@ TEST_F(Folha, ArquivoValidoGravaCadaRegistroComoOArquivoDiz)
     EXPECT_EQ(Valor(QStringLiteral("SELECT VR_DEPOSITO_CMPLO_SALDO FROM VTQTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1")
                         .arg(G::PIS(0))),
               QStringLiteral("408"));
-    // The key table: one element per line, workers with their company's name.
-    ASSERT_EQ(Chaves.size(), 9u);
-    EXPECT_EQ(Chaves[3][0], QStringLiteral("43"));
-    EXPECT_EQ(Chaves[3][3].trimmed(), QStringLiteral("EMPRESA BABABABA"));
-    EXPECT_EQ(Chaves[3][7].trimmed(), QStringLiteral("JOSE BABABABA DA SILVA"));
-    EXPECT_EQ(Chaves[8][0], QStringLiteral("90"));
+    // The keys kept for the balance request: each worker once, in file order,
+    // with its company's name.
+    ASSERT_EQ(Chaves.size(), 3u);
+    for (const TRegRegistro& k : Chaves)
+        EXPECT_EQ(k[0], QStringLiteral("40"));
+    EXPECT_EQ(Chaves[0][3].trimmed(), QStringLiteral("EMPRESA BABABABA"));
+    EXPECT_EQ(Chaves[0][4].toLongLong(), G::PIS(0));
+    EXPECT_EQ(Chaves[0][7].trimmed(), QStringLiteral("JOSE BABABABA DA SILVA"));
+    EXPECT_NE(Chaves[2][3], Chaves[0][3]);
 }
 
 // One planted defect per group of rules: the finding it leaves and a
@@ -270,6 +273,78 @@ TEST_F(Folha, CadaDefeitoDeixaSeuAchadoEONadaNoCadastro)
         });
         EXPECT_TRUE(achou) << Descrever(achados).toStdString();
         EXPECT_EQ(r.Codigo, QString::number(achados.empty() ? 0 : achados.back().Mensagem).rightJustified(4, u'0'));
+        EXPECT_EQ(Cadastro(b.Banco()), antes);
+    }
+}
+
+// The file is read again by each phase, not held: a large good file stores
+// every row, and a fault near its end still stores nothing and is told alone
+// (an unknown type outranks an order fault found earlier in the file).
+TEST_F(Folha, ArquivoGrandeLidoPorFasesGuardaTudoOuNada)
+{
+    const G::TOpcoes grande{3000, 30, 4, false}; // 3,782 lines
+    const QStringList bom = G::Linhas(grande);
+    const int ultimo = static_cast<int>(bom.size()) - 2; // the last worker's record 40
+    ASSERT_TRUE(bom[ultimo].startsWith(QStringLiteral("40")));
+    const QString antes = Cadastro(b.Banco());
+    const struct {
+        const char* nome;
+        std::function<void(QStringList&)> plantar;
+        QString achados;
+    } casos[] = {
+        {"tipo desconhecido depois de uma quebra de ordem",
+         [&](QStringList& l) {
+             l.insert(4, G::Cabecalho());
+             Trocar(l, ultimo + 1, 1, QStringLiteral("20"));
+         },
+         QStringLiteral("113@%1[]'20'").arg(ultimo + 2)},
+        {"PIS com letra no fim", [&](QStringList& l) { Trocar(l, ultimo, 33, QStringLiteral("X")); },
+         QStringLiteral("11@%1[40]'PIS/PASEP: X%2'").arg(ultimo + 1).arg(Num(G::PIS(2999), 11).mid(1))},
+        {"sexo com letra no fim", [&](QStringList& l) { Trocar(l, ultimo, 136, QStringLiteral("X")); },
+         QStringLiteral("11@%1[40]'Sexo: X'").arg(ultimo + 1)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList linhas = bom;
+        c.plantar(linhas);
+        const TResultadoTarefa r = Importar(linhas);
+        EXPECT_EQ(r.Situacao, S::Falha);
+        EXPECT_EQ(Descrever(Achados(b.Banco())), c.achados);
+        EXPECT_TRUE(Chaves.empty());
+        EXPECT_EQ(Cadastro(b.Banco()), antes);
+    }
+    const TResultadoTarefa r = Importar(bom);
+    ASSERT_EQ(r.Situacao, S::Sucesso) << Descrever(Achados(b.Banco())).toStdString();
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'E'")), 30);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO")), 3000);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG07_COMPLEMENTO_SALDO")), 2 * 750);
+    ASSERT_EQ(Chaves.size(), 3000u);
+    EXPECT_EQ(Chaves.back()[4].toLongLong(), G::PIS(2999));
+}
+
+// A file rewritten while the run reads it again is a file that cannot be
+// read: refused whole, whatever phase saw the change.
+TEST_F(Folha, ArquivoTrocadoDuranteAImportacaoNaoGravaNada)
+{
+    for (const QString& etapa : {QStringLiteral("Validando informações"), QStringLiteral("Incluindo informações na base")}) {
+        SCOPED_TRACE(etapa.toStdString());
+        const QStringList linhas = G::Linhas({600, 3, 5, false});
+        G::Gravar(Caminho, linhas);
+        const QString antes = Cadastro(b.Banco());
+        bool trocado = false;
+        const TResultadoTarefa r = Importar([&](TTarefa&, const QString& texto, int) {
+            if (texto != etapa || trocado)
+                return;
+            QStringList outras = linhas;
+            Trocar(outras, 2, 54, QStringLiteral("MARIA"));
+            G::Gravar(Caminho, outras);
+            trocado = true;
+        });
+        ASSERT_TRUE(trocado);
+        EXPECT_EQ(r.Situacao, S::Falha);
+        const std::vector<TAchado> achados = Achados(b.Banco());
+        ASSERT_FALSE(achados.empty());
+        EXPECT_EQ(achados.back().Mensagem, 151) << Descrever(achados).toStdString();
         EXPECT_EQ(Cadastro(b.Banco()), antes);
     }
 }

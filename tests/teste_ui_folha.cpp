@@ -46,7 +46,7 @@ TEST_F(ImportacaoJanela, SucessoReconstroiAArvoreEOfereceOSaldo)
     roteiro.Respostas = {TResultadoMensagem::OK, TResultadoMensagem::Sim};
     EXPECT_TRUE(ImportarFolhaPagamento(nullptr, b.Contexto(), caminho, ganchos));
     EXPECT_EQ(Codigos(), QStringList({QStringLiteral("990074"), QStringLiteral("990075")}));
-    EXPECT_EQ(saldo, QList<int>{7}); // the key table of the seven lines
+    EXPECT_EQ(saldo, QList<int>{3}); // the keys of the three workers
     TArvore& arvore = b.Contexto().Arvore();
     EXPECT_EQ(arvore.Quantidade(), 3) << "responsible party and two companies, their bonds not read yet";
     EXPECT_EQ(arvore.ContarTrabalhadores({0, 1, 2, 3}, false), 3) << "three bonds";

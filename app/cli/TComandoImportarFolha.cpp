@@ -50,7 +50,8 @@ int TComandoImportarFolha::Executar(TContexto& contexto, const QStringList& argu
                  "substituem os cadastrados), use --sobre.\n";
         return Falha;
     }
-    auto carregador = std::make_unique<TCarregadorFolha>(banco, QFileInfo(arquivo).absoluteFilePath());
+    // The command sends no balance request: the workers' keys are not kept.
+    auto carregador = std::make_unique<TCarregadorFolha>(banco, QFileInfo(arquivo).absoluteFilePath(), 0, false);
     TTarefa tarefa(banco, TModoTarefa::Folha, std::move(carregador));
     QString etapa;
     tarefa.AoProgredir = [&](const QString& texto, int, int) {
