@@ -145,11 +145,15 @@ double Escrever(TIbxUtils& banco, const TLinhas& linhas, const QString& comandoC
     return relogio.nsecsElapsed() / 1e9;
 }
 
-// Written again over themselves and undone: what storing them costs.
+// Written again over themselves and undone: what storing them costs. Undone
+// to a savepoint, out of the clock: the engine gives up the undo of a
+// transaction this large and rolls it back by marking it dead, and the next
+// step would then pay to clean every row's dead version.
 double Regravar(TIbxUtils& banco, const QStringList& tabelas, bool comLeituras = false)
 {
     const TLinhas linhas = Ler(banco, tabelas);
     TUnidadeTrabalho unidade(banco);
+    banco.ExecuteSQL(QStringLiteral("SAVEPOINT PISO"));
     double leitura = 0;
     if (comLeituras) {
         QElapsedTimer relogio;
@@ -157,7 +161,10 @@ double Regravar(TIbxUtils& banco, const QStringList& tabelas, bool comLeituras =
         PisoRescisorio::LerTabelas(banco);
         leitura = relogio.nsecsElapsed() / 1e9;
     }
-    return leitura + Escrever(banco, linhas, QStringLiteral("UPDATE OR INSERT INTO"));
+    const double segundos = leitura + Escrever(banco, linhas, QStringLiteral("UPDATE OR INSERT INTO"));
+    banco.ExecuteSQL(QStringLiteral("ROLLBACK TO SAVEPOINT PISO"));
+    unidade.Confirmar();
+    return segundos;
 }
 
 // The import's rows inserted into an empty copy of the database, committed.

@@ -54,6 +54,7 @@ constexpr Mensagem MensagensAcrescentadas[] = {
 };
 
 const QString TabelaCNAE = QStringLiteral("VTQTBT03_ATIVIDADE_CNAE_NIVEL_5");
+const QString IndiceCodigoBarras = QStringLiteral("IX_VTQTBG15_CODIGO_BARRAS");
 
 // Code and name of each activity, from the reference rows shipped inside the
 // program (the same file the delivered database is built from).
@@ -128,7 +129,8 @@ QStringList TAtualizacaoBanco::Aplicar()
     // to the error log, and the next one still runs, as does the start-up.
     QStringList falhas;
     for (auto passo : {&TAtualizacaoBanco::Passo1, &TAtualizacaoBanco::Passo2, &TAtualizacaoBanco::Passo3,
-                       &TAtualizacaoBanco::MensagensNovas, &TAtualizacaoBanco::DescricoesCNAE}) {
+                       &TAtualizacaoBanco::MensagensNovas, &TAtualizacaoBanco::DescricoesCNAE,
+                       &TAtualizacaoBanco::IndiceCodigoBarrasEnvio}) {
         try {
             (this->*passo)();
         } catch (const EBancoDados& e) {
@@ -229,4 +231,16 @@ bool TAtualizacaoBanco::DescricoesCNAE()
     }
     unidade.Confirmar();
     return mudou;
+}
+
+bool TAtualizacaoBanco::IndiceCodigoBarrasEnvio()
+{
+    const auto existe = FBanco.OpenQuery(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+                                         {Sql::TextoLiteral(IndiceCodigoBarras)});
+    if (!existe->IsEmpty())
+        return false;
+    // A structural statement commits by itself.
+    FBanco.ExecuteSQL(QStringLiteral("CREATE INDEX ") + IndiceCodigoBarras
+                      + QStringLiteral(" ON VTQTBG15_ENVIO_EMPRESA (CO_BARRAS_ENVIO_EMPRESA)"));
+    return true;
 }

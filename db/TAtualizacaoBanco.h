@@ -36,6 +36,10 @@ public:
     // code that has none and is in the shipped list; in any version. False
     // when nothing was missing.
     bool DescricoesCNAE();
+    // The index by which a returned guide finds the companies sent with its
+    // typeable line, for a database delivered without it; in any version.
+    // False when it was there.
+    bool IndiceCodigoBarrasEnvio();
 
 private:
     bool NaFaixa(const QString& de, const QString& ate) const;

@@ -133,30 +133,34 @@ void TGuiasLidas::LerEmpresa(const TRegistroGuia& r)
 void TGuiasLidas::LerTrabalhador(const TRegistroGuia& r)
 {
     PreencherModelo(r);
-    const TTrabalhador& t = *Modelo;
-    const TVinculo& v = Vinculo();
-    const TRescisao& res = *Vinculo().GetRescisao();
+    LerGuiaTrabalhador(r);
+}
+
+// The same conversions as the model's, without building one: storing a file
+// already checked needs the guide only.
+void TGuiasLidas::LerGuiaTrabalhador(const TRegistroGuia& r)
+{
     TGuiaTrabalhador& g = *GuiaTrabalhador;
     g.Inicializar();
     g.LinhaDigitavel = GuiaEmpresa->LinhaDigitavel;
-    g.Pis = v.PIS;
-    g.DataAdmissao = v.DataAdmissao;
-    g.Categoria = v.Categoria;
-    g.Nome = t.Nome;
-    g.DataNascimento = t.DataNascimento;
-    g.NumeroCtps = t.CTPS.toLongLong();
-    g.SerieCtps = t.SerieCTPS.toLongLong();
-    g.DataOpcao = v.DataOpcao;
-    g.CodigoMovimentacao = v.CodigoMovimentacao;
-    g.DataMovimentacao = v.DataMovimentacao;
-    g.AvisoPrevio = v.AvisoPrevio;
-    g.DataDissidio = res.DataDissidio;
-    g.TipoInscricaoTomador = v.TipoInscricaoTomador;
-    g.InscricaoTomador = v.InscricaoTomador;
-    g.RemuneracaoAnterior = res.RemuneracaoAnterior;
-    g.RemuneracaoRescisao = res.RemuneracaoRescisao;
-    g.ValorAvisoPrevio = res.ValorAvisoPrevio;
-    g.BaseMulta = res.SaldoRescisorio;
+    g.Pis = r.Campo("Pis").toLongLong();
+    g.DataAdmissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
+    g.Categoria = r.Campo("Categoria").toInt();
+    g.Nome = r.Campo("Nome").trimmed();
+    g.DataNascimento = U::TextoParaData(r.Campo("DataNascimento"), 0);
+    g.NumeroCtps = SemZeros(r.Campo("NumeroCtps")).toLongLong();
+    g.SerieCtps = SemZeros(r.Campo("SerieCtps")).toLongLong();
+    g.DataOpcao = U::TextoParaData(r.Campo("DataOpcao"), 0);
+    g.CodigoMovimentacao = r.Campo("CodigoMovimentacao").trimmed();
+    g.DataMovimentacao = U::TextoParaData(r.Campo("DataMovimentacao"), 0);
+    g.AvisoPrevio = r.Campo("AvisoPrevio").toInt();
+    g.DataDissidio = U::TextoParaData(r.Campo("DataDissidio"), 0);
+    g.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
+    g.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
+    g.RemuneracaoAnterior = Centavos(r.Campo("RemuneracaoAnterior"));
+    g.RemuneracaoRescisao = Centavos(r.Campo("RemuneracaoRescisao"));
+    g.ValorAvisoPrevio = Centavos(r.Campo("ValorAvisoPrevio"));
+    g.BaseMulta = Centavos(r.Campo("BaseMulta"));
 }
 
 void TGuiasLidas::LerValores(const TRegistroGuia& r)

@@ -37,7 +37,10 @@ public:
 
     void LerResponsavel(const TRegistroGuia& r);
     void LerEmpresa(const TRegistroGuia& r);
+    // The model (PreencherModelo) and the worker guide of a record 40.
     void LerTrabalhador(const TRegistroGuia& r);
+    // The worker guide of a record 40 alone.
+    void LerGuiaTrabalhador(const TRegistroGuia& r);
     void LerValores(const TRegistroGuia& r);
     // A new worker, bond and rescission from a record 40.
     void PreencherModelo(const TRegistroGuia& r);

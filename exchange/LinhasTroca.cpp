@@ -3,7 +3,6 @@
 #include "util/ArquivosSeguros.h"
 #include "util/Exception.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
@@ -103,12 +102,23 @@ std::optional<QStringList> DecodificarLinhasTroca(const QByteArray& bytes, const
 {
     if (bytes.size() > limites.TamanhoArquivo)
         return std::nullopt;
-    QByteArray copia(bytes);
-    QBuffer buffer(&copia);
-    buffer.open(QIODevice::ReadOnly);
-    TLeitorLinhasTroca leitor(limites);
-    leitor.Abrir(buffer);
-    return LerTodas(leitor);
+    // Cut in place, by the same rules as a device read line by line: a device
+    // over the bytes would copy its buffer around for every line.
+    QStringDecoder decodificador(CodigoPagina);
+    QStringList linhas;
+    qsizetype inicio = 0;
+    while (inicio < bytes.size()) {
+        const qsizetype quebra = bytes.indexOf('\n', inicio);
+        const qsizetype fim = quebra < 0 ? bytes.size() : quebra;
+        qsizetype tamanho = fim - inicio;
+        if (tamanho > 0 && bytes.at(fim - 1) == '\r')
+            --tamanho;
+        if (tamanho > limites.TamanhoLinha || linhas.size() >= limites.QuantidadeLinhas)
+            return std::nullopt;
+        linhas << decodificador.decode(QByteArrayView(bytes).sliced(inicio, tamanho));
+        inicio = fim + 1;
+    }
+    return linhas;
 }
 
 void GravarLinhasTroca(const QString& caminho, const QStringList& linhas, TFinalArquivo final)

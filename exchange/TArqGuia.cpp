@@ -466,6 +466,9 @@ bool TArqGuia::ValidarConteudo()
     FEmpresaEnviada = false;
     FTabeladas.clear();
     FDatas = std::make_unique<TDatasCadastro>(TDatasCadastro::Ler(*Utils));
+    // The minimums, categories and codes of every record ask the reference
+    // tables the same few questions: answered from memory for the pass.
+    const TMemoriaReferencias referencias(*Utils);
     FArquivo = TTotais();
     FEmpresa = TTotais();
     if (Tarefa)

@@ -135,7 +135,7 @@ bool TArqRetornoGuia::GravarGuias()
         else if (r.Tipo == 10)
             gravado = GravarEmpresa(r);
         else if (r.Tipo == 40)
-            FGuias.LerTrabalhador(r);
+            FGuias.LerGuiaTrabalhador(r);
         else if (r.Tipo == 42)
             GravarTrabalhador(r);
     }

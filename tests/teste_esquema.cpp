@@ -133,6 +133,20 @@ TEST_F(Esquema, AtividadesGanhamONomeOficialNosBancosAntigos)
     EXPECT_EQ(Versao(), QStringLiteral("2.0.5"));
 }
 
+// A database delivered without the index by which a returned guide finds its
+// sent companies gets it at its next start, whatever its version; once.
+TEST_F(Esquema, IndiceDoCodigoDeBarrasEnviadoChegaAosBancosAntigos)
+{
+    const QString indice = QStringLiteral("FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_VTQTBG15_CODIGO_BARRAS' "
+                                          "AND RDB$RELATION_NAME = 'VTQTBG15_ENVIO_EMPRESA'");
+    EXPECT_EQ(b.Contar(indice), 1) << "the delivered database has it";
+    b.Banco().ExecuteSQL(QStringLiteral("DROP INDEX IX_VTQTBG15_CODIGO_BARRAS"));
+    DefinirVersao(QStringLiteral("2.0.5"));
+    EXPECT_TRUE(TAtualizacaoBanco(b.Banco()).Aplicar().isEmpty());
+    EXPECT_EQ(b.Contar(indice), 1);
+    EXPECT_FALSE(TAtualizacaoBanco(b.Banco()).IndiceCodigoBarrasEnvio());
+}
+
 TEST_F(Esquema, VersaoComparadaComoTextoAparado)
 {
     TAtualizacaoBanco a(b.Banco());
