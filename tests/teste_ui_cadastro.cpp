@@ -1052,6 +1052,74 @@ TEST_F(DuasEstacoes, FormularioAbertoAntesDaGravacaoDeOutraEstacaoNaoASobrescrev
     }
 }
 
+// The responsible party's form, in alteration, with an inscription typed
+// again: the form shows that row as it is stored now, and the save checks
+// that same row. Typed before the other seat's save it goes through; another
+// seat's save after it (of the party's own row or of the company the role
+// moves to) is refused with 0600.
+TEST_F(DuasEstacoes, InscricaoRedigitadaNoResponsavelEConferidaComoFoiMostrada)
+{
+    namespace CC = ComandosCadastro;
+    struct Caso {
+        const char* nome;
+        qint64 inscricao;
+        bool outraAntes; // the other seat saves before the inscription is typed
+        bool recusado;
+    };
+    const qint64 proprio =
+        b.Valor(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"))
+            .toLongLong();
+    const Caso casos[] = {
+        {"own, the other seat first", proprio, true, false},
+        {"own, the other seat after", proprio, false, true},
+        {"a company, the other seat after", CNPJPadaria, false, true},
+    };
+    const QString nome = QStringLiteral("SELECT TRIM(NO_RAZAO_SOCIAL) FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1");
+    const auto daSegunda = [&](qint64 inscricao, const QString& razao) {
+        if (inscricao == proprio) {
+            CC::TDadosResponsavel d = CC::LerResponsavel(segunda);
+            d.RazaoSocial = razao;
+            CC::AlterarResponsavel(segunda, d);
+        } else {
+            CC::TDadosEmpresa d = CC::LerEmpresa(segunda, 1, inscricao);
+            d.RazaoSocial = razao;
+            d.DDD = QStringLiteral("0011");
+            d.Telefone = QStringLiteral("32221111");
+            CC::AlterarEmpresa(segunda, d);
+        }
+    };
+    int rodada = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString daOutra = QStringLiteral("SALVO PELA SEGUNDA %1").arg(++rodada);
+        auto* f = static_cast<TfrmResponsavel*>(Alterar(NoDe(CNPJPadaria), arvore.Raiz(), janela->FormResponsavel()));
+        ASSERT_TRUE(f->EmEdicao());
+        if (c.outraAntes)
+            daSegunda(c.inscricao, daOutra);
+        f->Campos->edtInscricao->clear();
+        Digitar(f->Campos->edtInscricao, QStringLiteral("%1").arg(c.inscricao, 14, 10, QLatin1Char('0')));
+        ASSERT_NE(QApplication::focusWidget(), f->Campos->edtInscricao) << "a full number moves on";
+        if (c.outraAntes)
+            EXPECT_EQ(f->Campos->edtRazao->text().trimmed(), daOutra) << "the row as stored now";
+        else
+            daSegunda(c.inscricao, daOutra);
+        const QString digitado = QStringLiteral("SALVO PELA PRIMEIRA %1").arg(rodada);
+        f->Campos->edtRazao->setText(digitado);
+        f->EdtNome->setText(QStringLiteral("MARIA"));
+        f->Campos->edtDDD->setText(QStringLiteral("0011"));
+        f->Campos->edtTelefone->setText(QStringLiteral("32221111"));
+        roteiro.Mostrados.clear();
+        Salvar(f);
+        QStringList codigos;
+        for (const TDialogoMensagem& d : roteiro.Mostrados)
+            codigos << Codigo(d);
+        EXPECT_EQ(codigos.contains(QStringLiteral("000600")), c.recusado) << codigos.join(u' ').toStdString();
+        EXPECT_EQ(b.Valor(nome.arg(c.inscricao)), c.recusado ? daOutra : digitado);
+        if (f->EmEdicao())
+            f->BotaoCancelar()->click();
+    }
+}
+
 } // namespace
 
 namespace {
