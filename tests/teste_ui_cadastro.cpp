@@ -8,6 +8,9 @@
 #include "exchange/TSimulacao.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
+#include "model/TRescisao.h"
+#include "model/TTrabalhador.h"
+#include "model/TVinculo.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/ExecucaoCli.h"
@@ -539,6 +542,50 @@ TEST_F(CadastroTrabalhador, RegrasDaCategoriaNaTela)
     f->edtHTrab->setFocus();
     EXPECT_FALSE(f->edtAntResc->isEnabled());
     f->BotaoCancelar()->click();
+}
+
+// A director's bond whose notice was paid in lieu, as a payroll file brings
+// it (the bond's rules take a paid notice of any category), is shown and
+// altered as stored: the form neither turns it into "3 - Ausência/Dispensa"
+// nor drops its value on a save.
+TEST_F(CadastroTrabalhador, DiretorComAvisoIndenizadoGuardaOAviso)
+{
+    TChaveVinculo diretor = Cenario::ChavePadrao(CNPJPadaria, Cenario::OutroPISValido);
+    diretor.Categoria = 5;
+    diretor.DataAdmissao = EncodeDate(2010, 3, 1);
+    auto t = Cenario::TrabalhadorValido(b.Banco(), diretor);
+    t->CTPS.clear();
+    t->SerieCTPS.clear();
+    t->GetVinculo()->AvisoPrevio = 2;
+    t->GetVinculo()->DataInicioAviso = DataNula;
+    t->GetVinculo()->GetRescisao()->ValorAvisoPrevio = *Decimal::Ler(QStringLiteral("2000.00"));
+    t->Incluir();
+    RecarregarArvore(b.Contexto(), 0);
+    const TNoArvore* no = nullptr;
+    for (const auto& e : arvore.Raiz()->Filhos)
+        for (const auto& w : e->Filhos)
+            if (w->Registro->PIS == Cenario::OutroPISValido)
+                no = w.get();
+    ASSERT_NE(no, nullptr);
+    Selecionar(false, no);
+    TfrmFuncionarios* f = janela->FormFuncionarios();
+    EXPECT_EQ(f->cmbAviso->currentText(), QStringLiteral("2 - Indenizado"));
+    EXPECT_EQ(f->EdtAvisoPrevio->Valor(), Decimal(2000));
+    f->BotaoAlterar()->click();
+    ASSERT_TRUE(f->EmEdicao());
+    EXPECT_EQ(f->cmbAviso->currentText(), QStringLiteral("2 - Indenizado"));
+    EXPECT_TRUE(f->EdtAvisoPrevio->isEnabled());
+    roteiro.Mostrados.clear();
+    f->BotaoSalvar()->click();
+    QStringList codigos;
+    for (const TDialogoMensagem& d : roteiro.Mostrados)
+        codigos << Codigo(d);
+    EXPECT_EQ(codigos, (QStringList{QStringLiteral("400147"), QStringLiteral("400001")}));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT V.IC_AVISO_PREVIO || '|' || R.VR_AVISO_PREVIO FROM "
+                                     "VTQTBG04_VINCULO_EMPREGATICIO V JOIN VTQTBG06_INFORMACAO_RESCISAO R ON "
+                                     "R.NU_PIS = V.NU_PIS WHERE V.NU_PIS = %1")
+                          .arg(Cenario::OutroPISValido)),
+              QStringLiteral("2|2000.00"));
 }
 
 TEST_F(CadastroTrabalhador, AlteracaoMudaONomeEmTodosOsNos)
