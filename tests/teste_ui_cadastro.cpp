@@ -33,10 +33,12 @@
 #include "util/InterfaceUsuario.h"
 #include "util/TUtilitarios.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -44,6 +46,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -306,6 +309,35 @@ TEST_F(Cadastro, TextosLongosEColadosNaoPassamDoCampo)
         EXPECT_EQ(Codigo(roteiro.Mostrados[0]), QStringLiteral("100177")) << hostil.toStdString();
     }
     EXPECT_EQ(Empresas(CNPJNovo), 0);
+}
+
+// On a 1366x768 screen the SIMPLES options are read whole on the company
+// form (the longest one only in its tip).
+TEST_F(Cadastro, OpcaoDoSimplesCabeNaListaFechada)
+{
+    janela->resize(1366, 740);
+    TfrmEmpresas* f = NovaEmpresaValida();
+    QCoreApplication::processEvents();
+    QComboBox* lista = f->cmbSimples;
+    ASSERT_GE(lista->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        lista->setCurrentIndex(i);
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(lista);
+        const QRect campo =
+            lista->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, lista);
+        EXPECT_GE(campo.width(), lista->fontMetrics().horizontalAdvance(lista->currentText()))
+            << lista->currentText().toStdString() << " in " << lista->width();
+    }
+    // The code lists are narrow: what they complete still opens wide.
+    QComboBox* cnae = f->cmbCNAE;
+    cnae->lineEdit()->clear();
+    Digitar(cnae, QStringLiteral("1091"));
+    QAbstractItemView* sugestoes = cnae->completer()->popup();
+    ASSERT_TRUE(Esperar([&] { return sugestoes->isVisible(); }));
+    EXPECT_GE(sugestoes->width(), cnae->view()->minimumWidth());
+    EXPECT_GT(sugestoes->width(), cnae->width());
+    f->BotaoCancelar()->click();
 }
 
 TEST_F(Cadastro, InscricaoDeEmpresaExistenteRecusadaAoSairDoCampo)
