@@ -121,3 +121,19 @@ void ExcluirInconsistencias(TIbxUtils& banco, int tipoArquivo)
     banco.ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = ?"),
                      {Sql::Numero(tipoArquivo)});
 }
+
+QString TInconsistencia::PreencherMensagem(int numero, QString texto, const QString& conteudo,
+                                           TDateTime dataEditalProrata)
+{
+    const auto primeiro = [&texto](const QString& valor) {
+        if (const qsizetype i = texto.indexOf(u'&'); i >= 0)
+            texto.replace(i, 1, valor);
+    };
+    if (numero == 201) {
+        texto.replace(u'&', TUtilitarios::PeriodoProrata(dataEditalProrata, true));
+    } else if (numero == 372) {
+        primeiro(conteudo.mid(0, 2) + u'/' + conteudo.mid(2, 4));
+        primeiro(TUtilitarios::DataParaTexto(dataEditalProrata));
+    }
+    return texto;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TNegocio.h"
+#include "util/Datas.h"
 
 // Kinds of file an inconsistency belongs to.
 enum TTipoArquivoInconsistencia {
@@ -53,6 +54,11 @@ public:
 
     // The content as stored: cut or padded with blanks to 70 characters.
     static QString ConteudoAjustado(const QString& conteudo);
+    // A finding's message text with its "&" filled: 201 takes the short
+    // prorata window of the edital in each, 372 the competence of the
+    // content ("MMYYYY") and then the edital's date.
+    static QString PreencherMensagem(int numero, QString texto, const QString& conteudo,
+                                     TDateTime dataEditalProrata);
 };
 
 // Deletes every stored finding of a file type (none stored is no failure).

@@ -30,6 +30,16 @@ void TResponsavel::CarregarResponsavel()
         EsquecerCadastro();
 }
 
+bool TResponsavel::Carregar(int tipo, qint64 inscricao)
+{
+    const bool achou = TEstabelecimento::Carregar(tipo, inscricao);
+    if (achou)
+        GuardarCadastro();
+    else
+        EsquecerCadastro();
+    return achou;
+}
+
 bool TResponsavel::ValidarContato()
 {
     return (U::NomeValido(Contato) && U::SoLetras(Contato)) ? Aprovar() : Reprovar("0097");

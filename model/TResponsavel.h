@@ -12,6 +12,9 @@ public:
     void CarregarCampos() override;
 
     void CarregarResponsavel();
+    // Any establishment row typed on the form: the row shown is the one its
+    // save checks against the stored one.
+    bool Carregar(int tipo, qint64 inscricao) override;
     bool ValidarContato();
     // Stores the responsible party, moving the role from the previous one, in
     // one unit of work.

@@ -429,9 +429,9 @@ void TTrabalhador::AplicarRegrasVinculo()
         v->CBO = QStringLiteral("005121");
         break;
     case 5:
+        // Only the work card: a director's notice is checked as any other's.
         CTPS.clear();
         SerieCTPS.clear();
-        v->AvisoPrevio = 3; // "Ausência/Dispensa"
         break;
     case 1:
     case 3:

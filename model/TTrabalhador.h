@@ -57,7 +57,7 @@ public:
     void AplicarRegraCTPS();
     // What the bond's own values impose before it is stored, whoever filled
     // it: a domestic worker (category 6) has occupation 005121; a director
-    // (category 5) has no work card and no notice served; categories 1, 3, 4
+    // (category 5) has no work card; categories 1, 3, 4
     // and 7 admitted since 05/10/1988 opted on admission; admitted and moved
     // in one month, there is no previous month's remuneration.
     void AplicarRegrasVinculo();

@@ -13,7 +13,6 @@ namespace F = FormatoRelatorio;
 namespace {
 
 constexpr int MensagemProrata = 201;
-constexpr int MensagemIndice = 372;
 
 std::vector<TColunaListagem> Colunas(bool fechamento)
 {
@@ -29,13 +28,6 @@ std::vector<TColunaListagem> Colunas(bool fechamento)
     c.push_back({QStringLiteral("ADMISSÃO"), 7});
     c.push_back({QStringLiteral("CAT"), 3});
     return c;
-}
-
-// Replaces the first "&" of a text.
-QString SubstituirPrimeiro(QString texto, const QString& valor)
-{
-    const qsizetype i = texto.indexOf(u'&');
-    return i < 0 ? texto : texto.replace(i, 1, valor);
 }
 
 } // namespace
@@ -111,15 +103,9 @@ QString TRelInconsistencia::Responsavel(const TInconsistencia& primeira, bool fe
 
 QString TRelInconsistencia::Descricao(int numero, const QString& texto, const QString& conteudo, bool fechamento) const
 {
-    QString descricao = texto.trimmed();
-    if (numero == MensagemProrata) {
-        descricao.replace(u'&', U::PeriodoProrata(FDataEdital, true));
-        if (fechamento)
-            descricao += u' ' + U::PeriodoProrata(FDataEdital, false);
-    } else if (numero == MensagemIndice) {
-        descricao = SubstituirPrimeiro(descricao, conteudo.mid(0, 2) + u'/' + conteudo.mid(2, 4));
-        descricao = SubstituirPrimeiro(descricao, U::DataParaTexto(FDataEdital));
-    }
+    QString descricao = TInconsistencia::PreencherMensagem(numero, texto.trimmed(), conteudo, FDataEdital);
+    if (numero == MensagemProrata && fechamento)
+        descricao += u' ' + U::PeriodoProrata(FDataEdital, false);
     return QString::number(numero) + QStringLiteral(" - ") + descricao;
 }
 

@@ -55,16 +55,34 @@ TEST_F(ImportarFolhaCli, CarregaERecusaSobreOCadastroSemAOpcao)
     EXPECT_EQ(Vinculos(), 4);
 }
 
+// Each finding a line, its message whole: the payment date outside the
+// window names the edital's window in place of the message's "&".
 TEST_F(ImportarFolhaCli, ArquivoRecusadoListaOsAchados)
 {
-    QStringList linhas = G::Linhas({3, 2, 0, false});
-    linhas[2] = G::Trocar(linhas[2], 149, QStringLiteral("999999")); // no such occupation
-    G::Gravar(Caminho, linhas);
-    const Execucao r = Rodar({Caminho});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_TRUE(r.erros.contains(QStringLiteral("linha 3 [40] 990337"))) << r.erros.toStdString();
-    EXPECT_EQ(Vinculos(), 0);
-    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 1")), 1);
+    struct Caso {
+        int linha;
+        int posicao;
+        QString texto;
+        QString achado;
+    };
+    const Caso casos[] = {
+        {2, 149, QStringLiteral("999999"), QStringLiteral("linha 3 [40] 990337")}, // no such occupation
+        {0, 0, G::Cabecalho(G::CNPJResponsavel, QDate(2024, 7, 15)),
+         QStringLiteral("linha 1 [00] 990201 - Data de recolhimento fora do período permitido. Informe uma data no "
+                        "período de 10/05/2024 à 09/06/2024.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.achado.toStdString());
+        QStringList linhas = G::Linhas({3, 2, 0, false});
+        linhas[c.linha] = c.posicao ? G::Trocar(linhas[c.linha], c.posicao, c.texto) : c.texto;
+        G::Gravar(Caminho, linhas);
+        const Execucao r = Rodar({Caminho});
+        EXPECT_EQ(r.codigo, 1);
+        EXPECT_TRUE(r.erros.contains(c.achado)) << r.erros.toStdString();
+        EXPECT_FALSE(r.erros.contains(u'&')) << r.erros.toStdString();
+        EXPECT_EQ(Vinculos(), 0);
+        EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 1")), 1);
+    }
 }
 
 TEST_F(ImportarFolhaCli, UsoErrado)

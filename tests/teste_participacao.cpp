@@ -412,6 +412,7 @@ TEST(MovimentoPelaLinhaDeComando, AbrirMarcarFecharRetirar)
         const ExecucaoCli e = RodarCli(b, r.argumentos);
         EXPECT_NE(e.Codigo, 0);
         EXPECT_TRUE(e.Erros.contains(S(r.mensagem))) << e.Erros.toStdString();
+        EXPECT_FALSE(e.Erros.contains(S("Detalhe"))) << "told once: " << e.Erros.toStdString();
         EXPECT_EQ(abertura(), 0);
         EXPECT_EQ(t.Estados(), S("00"));
     }

@@ -8,6 +8,9 @@
 #include "exchange/TSimulacao.h"
 #include "model/TArvore.h"
 #include "model/TModeloArvore.h"
+#include "model/TRescisao.h"
+#include "model/TTrabalhador.h"
+#include "model/TVinculo.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
 #include "support/ExecucaoCli.h"
@@ -30,10 +33,12 @@
 #include "util/InterfaceUsuario.h"
 #include "util/TUtilitarios.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -41,6 +46,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -306,6 +312,35 @@ TEST_F(Cadastro, TextosLongosEColadosNaoPassamDoCampo)
     EXPECT_EQ(Empresas(CNPJNovo), 0);
 }
 
+// On a 1366x768 screen the SIMPLES options are read whole on the company
+// form (the longest one only in its tip).
+TEST_F(Cadastro, OpcaoDoSimplesCabeNaListaFechada)
+{
+    janela->resize(1366, 740);
+    TfrmEmpresas* f = NovaEmpresaValida();
+    QCoreApplication::processEvents();
+    QComboBox* lista = f->cmbSimples;
+    ASSERT_GE(lista->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        lista->setCurrentIndex(i);
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(lista);
+        const QRect campo =
+            lista->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, lista);
+        EXPECT_GE(campo.width(), lista->fontMetrics().horizontalAdvance(lista->currentText()))
+            << lista->currentText().toStdString() << " in " << lista->width();
+    }
+    // The code lists are narrow: what they complete still opens wide.
+    QComboBox* cnae = f->cmbCNAE;
+    cnae->lineEdit()->clear();
+    Digitar(cnae, QStringLiteral("1091"));
+    QAbstractItemView* sugestoes = cnae->completer()->popup();
+    ASSERT_TRUE(Esperar([&] { return sugestoes->isVisible(); }));
+    EXPECT_GE(sugestoes->width(), cnae->view()->minimumWidth());
+    EXPECT_GT(sugestoes->width(), cnae->width());
+    f->BotaoCancelar()->click();
+}
+
 TEST_F(Cadastro, InscricaoDeEmpresaExistenteRecusadaAoSairDoCampo)
 {
     TfrmEmpresas* f = NovaEmpresaValida();
@@ -540,6 +575,50 @@ TEST_F(CadastroTrabalhador, RegrasDaCategoriaNaTela)
     f->edtHTrab->setFocus();
     EXPECT_FALSE(f->edtAntResc->isEnabled());
     f->BotaoCancelar()->click();
+}
+
+// A director's bond whose notice was paid in lieu, as a payroll file brings
+// it (the bond's rules take a paid notice of any category), is shown and
+// altered as stored: the form neither turns it into "3 - Ausência/Dispensa"
+// nor drops its value on a save.
+TEST_F(CadastroTrabalhador, DiretorComAvisoIndenizadoGuardaOAviso)
+{
+    TChaveVinculo diretor = Cenario::ChavePadrao(CNPJPadaria, Cenario::OutroPISValido);
+    diretor.Categoria = 5;
+    diretor.DataAdmissao = EncodeDate(2010, 3, 1);
+    auto t = Cenario::TrabalhadorValido(b.Banco(), diretor);
+    t->CTPS.clear();
+    t->SerieCTPS.clear();
+    t->GetVinculo()->AvisoPrevio = 2;
+    t->GetVinculo()->DataInicioAviso = DataNula;
+    t->GetVinculo()->GetRescisao()->ValorAvisoPrevio = *Decimal::Ler(QStringLiteral("2000.00"));
+    t->Incluir();
+    RecarregarArvore(b.Contexto(), 0);
+    const TNoArvore* no = nullptr;
+    for (const auto& e : arvore.Raiz()->Filhos)
+        for (const auto& w : e->Filhos)
+            if (w->Registro->PIS == Cenario::OutroPISValido)
+                no = w.get();
+    ASSERT_NE(no, nullptr);
+    Selecionar(false, no);
+    TfrmFuncionarios* f = janela->FormFuncionarios();
+    EXPECT_EQ(f->cmbAviso->currentText(), QStringLiteral("2 - Indenizado"));
+    EXPECT_EQ(f->EdtAvisoPrevio->Valor(), Decimal(2000));
+    f->BotaoAlterar()->click();
+    ASSERT_TRUE(f->EmEdicao());
+    EXPECT_EQ(f->cmbAviso->currentText(), QStringLiteral("2 - Indenizado"));
+    EXPECT_TRUE(f->EdtAvisoPrevio->isEnabled());
+    roteiro.Mostrados.clear();
+    f->BotaoSalvar()->click();
+    QStringList codigos;
+    for (const TDialogoMensagem& d : roteiro.Mostrados)
+        codigos << Codigo(d);
+    EXPECT_EQ(codigos, (QStringList{QStringLiteral("400147"), QStringLiteral("400001")}));
+    EXPECT_EQ(b.Valor(QStringLiteral("SELECT V.IC_AVISO_PREVIO || '|' || R.VR_AVISO_PREVIO FROM "
+                                     "VTQTBG04_VINCULO_EMPREGATICIO V JOIN VTQTBG06_INFORMACAO_RESCISAO R ON "
+                                     "R.NU_PIS = V.NU_PIS WHERE V.NU_PIS = %1")
+                          .arg(Cenario::OutroPISValido)),
+              QStringLiteral("2|2000.00"));
 }
 
 TEST_F(CadastroTrabalhador, AlteracaoMudaONomeEmTodosOsNos)
@@ -1051,6 +1130,74 @@ TEST_F(DuasEstacoes, FormularioAbertoAntesDaGravacaoDeOutraEstacaoNaoASobrescrev
             for (const TDialogoMensagem& d : roteiro.Mostrados)
                 EXPECT_NE(Codigo(d).right(4), QLatin1String("0600")) << d.Texto.toStdString();
         }
+    }
+}
+
+// The responsible party's form, in alteration, with an inscription typed
+// again: the form shows that row as it is stored now, and the save checks
+// that same row. Typed before the other seat's save it goes through; another
+// seat's save after it (of the party's own row or of the company the role
+// moves to) is refused with 0600.
+TEST_F(DuasEstacoes, InscricaoRedigitadaNoResponsavelEConferidaComoFoiMostrada)
+{
+    namespace CC = ComandosCadastro;
+    struct Caso {
+        const char* nome;
+        qint64 inscricao;
+        bool outraAntes; // the other seat saves before the inscription is typed
+        bool recusado;
+    };
+    const qint64 proprio =
+        b.Valor(QStringLiteral("SELECT NU_INSCRICAO FROM VTQTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"))
+            .toLongLong();
+    const Caso casos[] = {
+        {"own, the other seat first", proprio, true, false},
+        {"own, the other seat after", proprio, false, true},
+        {"a company, the other seat after", CNPJPadaria, false, true},
+    };
+    const QString nome = QStringLiteral("SELECT TRIM(NO_RAZAO_SOCIAL) FROM VTQTBG02_EMPRESA WHERE NU_INSCRICAO = %1");
+    const auto daSegunda = [&](qint64 inscricao, const QString& razao) {
+        if (inscricao == proprio) {
+            CC::TDadosResponsavel d = CC::LerResponsavel(segunda);
+            d.RazaoSocial = razao;
+            CC::AlterarResponsavel(segunda, d);
+        } else {
+            CC::TDadosEmpresa d = CC::LerEmpresa(segunda, 1, inscricao);
+            d.RazaoSocial = razao;
+            d.DDD = QStringLiteral("0011");
+            d.Telefone = QStringLiteral("32221111");
+            CC::AlterarEmpresa(segunda, d);
+        }
+    };
+    int rodada = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString daOutra = QStringLiteral("SALVO PELA SEGUNDA %1").arg(++rodada);
+        auto* f = static_cast<TfrmResponsavel*>(Alterar(NoDe(CNPJPadaria), arvore.Raiz(), janela->FormResponsavel()));
+        ASSERT_TRUE(f->EmEdicao());
+        if (c.outraAntes)
+            daSegunda(c.inscricao, daOutra);
+        f->Campos->edtInscricao->clear();
+        Digitar(f->Campos->edtInscricao, QStringLiteral("%1").arg(c.inscricao, 14, 10, QLatin1Char('0')));
+        ASSERT_NE(QApplication::focusWidget(), f->Campos->edtInscricao) << "a full number moves on";
+        if (c.outraAntes)
+            EXPECT_EQ(f->Campos->edtRazao->text().trimmed(), daOutra) << "the row as stored now";
+        else
+            daSegunda(c.inscricao, daOutra);
+        const QString digitado = QStringLiteral("SALVO PELA PRIMEIRA %1").arg(rodada);
+        f->Campos->edtRazao->setText(digitado);
+        f->EdtNome->setText(QStringLiteral("MARIA"));
+        f->Campos->edtDDD->setText(QStringLiteral("0011"));
+        f->Campos->edtTelefone->setText(QStringLiteral("32221111"));
+        roteiro.Mostrados.clear();
+        Salvar(f);
+        QStringList codigos;
+        for (const TDialogoMensagem& d : roteiro.Mostrados)
+            codigos << Codigo(d);
+        EXPECT_EQ(codigos.contains(QStringLiteral("000600")), c.recusado) << codigos.join(u' ').toStdString();
+        EXPECT_EQ(b.Valor(nome.arg(c.inscricao)), c.recusado ? daOutra : digitado);
+        if (f->EmEdicao())
+            f->BotaoCancelar()->click();
     }
 }
 

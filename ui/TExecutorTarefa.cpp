@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QThread>
+#include <QWidget>
 
 TExecutorTarefa::TExecutorTarefa(QObject* pai) : QObject(pai) {}
 
@@ -60,6 +62,22 @@ void TExecutorTarefa::Cancelar()
 {
     if (FThread && FControle)
         FControle->Cancelar();
+}
+
+void TExecutorTarefa::ProtegerFechamento(QWidget* janela) { janela->installEventFilter(this); }
+
+bool TExecutorTarefa::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (Rodando()) {
+        if (evento->type() == QEvent::Close) {
+            evento->ignore();
+            return true;
+        }
+        // A dialog's Escape is its reject(), which would end the window.
+        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
+            return true;
+    }
+    return QObject::eventFilter(alvo, evento);
 }
 
 bool TExecutorTarefa::PerguntarNaJanela(const std::function<bool()>& pergunta)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QThread;
+class QWidget;
 
 // Runs a window's long job on a thread of its own. The job's progress reaches
 // the window only through the queued Progresso signal, and Terminada is
@@ -39,6 +40,10 @@ public:
     // From any thread: whether a stop was asked of the running job.
     bool CancelamentoPedido() const { return FControle && FControle->Cancelada(); }
 
+    // The window is not closed under its running job: its close (title bar,
+    // Alt+F4, close()) and Escape are refused while the job runs.
+    void ProtegerFechamento(QWidget* janela);
+
     // Called from the job's thread: runs `pergunta` on the window's thread
     // (a message box) and hands its answer back to the job.
     bool PerguntarNaJanela(const std::function<bool()>& pergunta);
@@ -52,6 +57,9 @@ public:
 signals:
     void Progresso(const QString& etapa, int posicao, int maximo);
     void Terminada();
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
     void Encerrar();

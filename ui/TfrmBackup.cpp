@@ -11,7 +11,6 @@
 #include "util/TUtilitarios.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -83,6 +82,7 @@ TfrmBackup::TfrmBackup(TContexto& contexto, bool restauracao, OperacoesBackup::T
     botoes->addWidget(FAvancar);
     layout->addLayout(botoes);
     FExecutor = new TExecutorTarefa(this);
+    FExecutor->ProtegerFechamento(this);
     connect(FExecutor, &TExecutorTarefa::Progresso, this,
             [this](const QString& etapa, int, int) { Informar(etapa); }, Qt::QueuedConnection);
     connect(FCancelar, &QPushButton::clicked, this, [this] {
@@ -127,21 +127,6 @@ bool TfrmBackup::Executar(const std::function<void(TControleTarefa&)>& trabalho)
     FExecutor->Executar(*FControle, trabalho);
     FExecutor->RelancarExcecao();
     return !FExecutor->Cancelada();
-}
-
-void TfrmBackup::reject()
-{
-    // Escape does not leave a running job behind.
-    if (!FExecutor->Rodando())
-        QDialog::reject();
-}
-
-void TfrmBackup::closeEvent(QCloseEvent* evento)
-{
-    if (FExecutor->Rodando())
-        evento->ignore();
-    else
-        QDialog::closeEvent(evento);
 }
 
 void TfrmBackup::Ocupado(bool ocupado)

@@ -43,12 +43,6 @@ public:
     QLabel* LinhaMensagem() const { return FMensagem; }
     TExecutorTarefa* Executor() const { return FExecutor; }
 
-public slots:
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* evento) override;
-
 private:
     TfrmBackup(TContexto& contexto, bool restauracao, OperacoesBackup::TModoRestauracao modo, QWidget* parent);
     void FazerBackup();

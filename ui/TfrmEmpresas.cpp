@@ -65,6 +65,14 @@ void TfrmEmpresas::CriarCampos()
     layout->addWidget(grupo(QStringLiteral(" SIMPLES "), QStringLiteral("O&pção:"), cmbSimples, "cmbSimples", 0), 2, 2);
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(2, 2);
+    // The codes are short and their lists open wide; the option's texts are
+    // long, so the row's room goes to the option.
+    for (QComboBox* codigo : {cmbCNAE, cmbFPAS}) {
+        codigo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        codigo->setMinimumContentsLength(9);
+    }
+    cmbSimples->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbSimples->setMinimumContentsLength(40);
     Corpo()->addWidget(pgcEmpresa);
     cmbFPAS->lineEdit()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), cmbFPAS));

@@ -535,13 +535,17 @@ void TfrmFuncionarios::RegrasCategoria()
         edtCTPS->setEnabled(true);
         edtSerie->setEnabled(true);
     } else if (c == 5) {
-        // A director has no work card and no notice.
+        // A director has no work card, and his notice is "3 - Ausência/Dispensa"
+        // unless it was paid in lieu: the bond's rules take a paid notice of any
+        // category, and a stored one is kept with its value.
         edtCTPS->clear();
         edtSerie->clear();
         edtCTPS->setEnabled(false);
         edtSerie->setEnabled(false);
-        cmbAviso->setCurrentIndex(2);
-        cmbAviso->setEnabled(false);
+        const bool indenizado = cmbAviso->currentIndex() == 1;
+        if (!indenizado)
+            cmbAviso->setCurrentIndex(2);
+        cmbAviso->setEnabled(indenizado);
     } else {
         edtCTPS->setEnabled(true);
         edtSerie->setEnabled(true);

@@ -8,7 +8,6 @@
 #include "util/ArquivosSeguros.h"
 #include "util/TUtilitarios.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +37,7 @@ TfrmImportacaoIndice::TfrmImportacaoIndice(QWidget* pai) : QDialog(pai)
     setMinimumWidth(360);
 
     FExecutor = new TExecutorTarefa(this);
+    FExecutor->ProtegerFechamento(this);
     connect(FExecutor, &TExecutorTarefa::Progresso, FEtapa,
             [this](const QString& etapa, int, int) { FEtapa->setText(etapa); }, Qt::QueuedConnection);
     connect(FCancelar, &QPushButton::clicked, this, [this] {
@@ -88,17 +88,3 @@ bool TfrmImportacaoIndice::Importar(TContexto& contexto, QWidget* pai)
     return janela.ImportarArquivo(contexto, arquivo);
 }
 
-void TfrmImportacaoIndice::reject()
-{
-    // Escape does not leave a running import behind.
-    if (!FExecutor->Rodando())
-        QDialog::reject();
-}
-
-void TfrmImportacaoIndice::closeEvent(QCloseEvent* evento)
-{
-    if (FExecutor->Rodando())
-        evento->ignore();
-    else
-        QDialog::closeEvent(evento);
-}

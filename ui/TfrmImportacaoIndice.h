@@ -30,12 +30,6 @@ public:
     QPushButton* BotaoCancelar() const { return FCancelar; }
     TExecutorTarefa* Executor() const { return FExecutor; }
 
-public slots:
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* evento) override;
-
 private:
     QLabel* FEtapa;
     QPushButton* FCancelar;

@@ -3,7 +3,6 @@
 #include "ui/TExecutorTarefa.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +59,7 @@ TfrmProgImporta::TfrmProgImporta(QWidget* pai) : QDialog(pai)
     layout->addLayout(botoes);
 
     FExecutor = new TExecutorTarefa(this);
+    FExecutor->ProtegerFechamento(this);
     connect(FExecutor, &TExecutorTarefa::Progresso, this, &TfrmProgImporta::MostrarProgresso, Qt::QueuedConnection);
     connect(FExecutor, &TExecutorTarefa::Terminada, this, &TfrmProgImporta::Terminar);
     ConfigurarTarefa(FModo, windowTitle(), {});
@@ -152,17 +152,3 @@ void TfrmProgImporta::Cancelar()
     FTarefa->Cancelar();
 }
 
-void TfrmProgImporta::reject()
-{
-    // Escape does not close a window whose job runs.
-    if (!FIniciada || FTerminada)
-        QDialog::reject();
-}
-
-void TfrmProgImporta::closeEvent(QCloseEvent* evento)
-{
-    if (FIniciada && !FTerminada)
-        evento->ignore();
-    else
-        QDialog::closeEvent(evento);
-}

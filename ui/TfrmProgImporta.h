@@ -43,12 +43,8 @@ public:
     bool Terminada() const { return FTerminada; }
     TExecutorTarefa* Executor() const { return FExecutor; }
 
-public slots:
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* evento) override;
-    void closeEvent(QCloseEvent* evento) override;
 
 private:
     TModoTarefa FModo = TModoTarefa::Folha;

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -98,6 +99,9 @@ void ListaTextoInteiro(QComboBox* lista)
     if (const QScreen* tela = lista->screen())
         largura = std::min(largura, tela->availableGeometry().width());
     lista->view()->setMinimumWidth(largura);
+    // A typed list's completions open as wide, however narrow the field.
+    if (const QCompleter* completar = lista->completer())
+        completar->popup()->setMinimumWidth(largura);
     if (lista->property("dravTextoInteiro").toBool())
         return; // connected at the first fill
     lista->setProperty("dravTextoInteiro", true);

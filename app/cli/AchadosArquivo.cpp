@@ -2,7 +2,8 @@
 
 #include "util/TUtilitarios.h"
 
-void ListarAchados(TIbxUtils& banco, TTipoArquivoInconsistencia tipo, QTextStream& erros)
+void ListarAchados(TIbxUtils& banco, TDateTime dataEditalProrata, TTipoArquivoInconsistencia tipo,
+                   QTextStream& erros)
 {
     TInconsistencia achados(banco);
     if (!achados.Listar(QString::number(tipo)))
@@ -10,7 +11,9 @@ void ListarAchados(TIbxUtils& banco, TTipoArquivoInconsistencia tipo, QTextStrea
     for (achados.Primeiro(); !achados.Fim(); achados.Proximo()) {
         const QString codigo = QString::number(achados.NumeroMensagem).rightJustified(4, u'0');
         TTipoMensagem tipoMensagem = TTipoMensagem::Erro;
-        const QString texto = TUtilitarios::TextoMensagem(QStringLiteral("99") + codigo, {}, {}, tipoMensagem);
+        const QString texto = TInconsistencia::PreencherMensagem(
+            achados.NumeroMensagem, TUtilitarios::TextoMensagem(QStringLiteral("99") + codigo, {}, {}, tipoMensagem),
+            achados.ConteudoCampo, dataEditalProrata);
         if (achados.LinhaErro > 0)
             erros << "linha " << achados.LinhaErro;
         else

@@ -191,7 +191,7 @@ int TComandoCarregar::Executar(TContexto& contexto, const QStringList& argumento
     const bool confere = !saldo || ConfirmarSaldosPendentes(contexto, saldo->Arquivo(), confirmar, saida);
     if (!resultado.Sucesso() || !confere) {
         erros << "A carga falhou com o código " << (confere ? resultado.Codigo : QStringLiteral("0253")) << ".\n";
-        ListarAchados(contexto.Banco(), TipoAchados(*modo), erros);
+        ListarAchados(contexto.Banco(), contexto.DataEditalProrata, TipoAchados(*modo), erros);
         return Falha;
     }
     saida << "Carga concluída.\n";

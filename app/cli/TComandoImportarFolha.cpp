@@ -69,7 +69,7 @@ int TComandoImportarFolha::Executar(TContexto& contexto, const QStringList& argu
     }
     if (!resultado.Sucesso()) {
         erros << "O arquivo foi recusado; nada foi gravado. Inconsistências:\n";
-        ListarAchados(banco, InconsistenciaFolha, erros);
+        ListarAchados(banco, contexto.DataEditalProrata, InconsistenciaFolha, erros);
         return Recusado;
     }
     saida << "Importação concluída.\n";

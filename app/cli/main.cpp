@@ -260,8 +260,9 @@ int Falhou(const std::exception& e)
     if (const int sinal = TInterrupcao::Sinal())
         return Interrompido(EInterrompido(
             sinal, TInterrupcao::Gravado() ? TMomentoInterrupcao::DepoisDeGravar : TMomentoInterrupcao::Durante));
-    TUtilitarios::TratarExcecao(QStringLiteral("drav-cli"), e);
-    QTextStream(stderr) << "Detalhe: " << MensagemExcecao(e) << '\n';
+    // A message of the catalogue or a rule says it all; only the general
+    // failure is followed by the engine's own words.
+    TUtilitarios::TratarExcecao(QStringLiteral("drav-cli"), e, true);
     return FalhaUso;
 }
 

@@ -1,5 +1,6 @@
 #include "plx/operadora/ArquivoIndices.h"
 
+#include "layout/LayoutIndices.h"
 #include "plx/caixa/EFalhaCaixa.h"
 
 #include <QDateTime>
@@ -101,17 +102,8 @@ TResumoIndices GravarArquivoIndicesEnsaio(const QString& destino, const QDate& e
 
     // JAM and the simplified factors grow with the months between the
     // competence and the edital.
-    QStringList colunas{QStringLiteral("DT_EDITAL_SIMPLIFICADO"), QStringLiteral("DT_COMPETENCIA_SIMPLIFICADO")};
-    for (const char* anos : {"67", "68", "69", "70", "ATE_0971", "MAIOR_0971"})
-        colunas << QStringLiteral("IN_JAM_OPCAO_") + QLatin1String(anos);
-    for (const char* fator :
-         {"IN_SIMPLIFICADO_1_OPCAO_67", "IN_SIMPLIFICADO_2_OPCAO_67", "IN_SIMPLIFICADO_1_OPCAO_68",
-          "IN_SIMPLIFICADO_2_OPCAO_68", "IN_SIMPLIFICADO_1_OPCAO_69", "IN_SIMPLIFICADO_2_OPCAO_69",
-          "IN_SIMPLIFICADO_1_OPCAO_70", "IN_SIMPLIFICADO_2_OPCAO_70", "IN_SMPLO_1_OPCAO_ATE_0971",
-          "IN_SMPLO_2_OPCAO_ATE_0971", "IN_SMPLO_1_OPCAO_MAIOR_0971", "IN_SMPLO_2_OPCAO_MAIOR_0971"})
-        colunas << QLatin1String(fator);
     const QString cabeca = QStringLiteral("INSERT INTO VTQTBT17_INDICE_SIMPLIFICADO (%1) VALUES (")
-                               .arg(colunas.join(QStringLiteral(", ")));
+                               .arg(Layout::ColunasIndiceSimplificado().join(QStringLiteral(", ")));
     QStringList simplificado;
     for (QDate c(1967, 1, 1); c <= edital; c = c.addMonths(1)) {
         const int meses = Meses(c, edital);

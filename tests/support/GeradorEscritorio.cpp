@@ -2,6 +2,7 @@
 
 #include "db/TIbxUtils.h"
 #include "db/TUnidadeTrabalho.h"
+#include "layout/LayoutIndices.h"
 #include "util/Datas.h"
 
 #include <algorithm>
@@ -360,15 +361,7 @@ void PrepararIndices(TIbxUtils& banco, const TEscritorio& o)
                                         "VALUES (?, ?, ?, ?, ?)"),
                          {data(edital), data(d), valor("0.0872"), valor("0.0876"), valor("0.0880")});
     // JAM and the simplified factor grow with the months of delay.
-    QStringList colunas{QStringLiteral("DT_EDITAL_SIMPLIFICADO"), QStringLiteral("DT_COMPETENCIA_SIMPLIFICADO")};
-    for (const char* anos : {"67", "68", "69", "70", "ATE_0971", "MAIOR_0971"})
-        colunas << QStringLiteral("IN_JAM_OPCAO_") + QLatin1String(anos);
-    for (const char* fator :
-         {"IN_SIMPLIFICADO_1_OPCAO_67", "IN_SIMPLIFICADO_2_OPCAO_67", "IN_SIMPLIFICADO_1_OPCAO_68",
-          "IN_SIMPLIFICADO_2_OPCAO_68", "IN_SIMPLIFICADO_1_OPCAO_69", "IN_SIMPLIFICADO_2_OPCAO_69",
-          "IN_SIMPLIFICADO_1_OPCAO_70", "IN_SIMPLIFICADO_2_OPCAO_70", "IN_SMPLO_1_OPCAO_ATE_0971",
-          "IN_SMPLO_2_OPCAO_ATE_0971", "IN_SMPLO_1_OPCAO_MAIOR_0971", "IN_SMPLO_2_OPCAO_MAIOR_0971"})
-        colunas << QLatin1String(fator);
+    const QStringList& colunas = Layout::ColunasIndiceSimplificado();
     const QString simplificado = QStringLiteral("INSERT INTO VTQTBT17_INDICE_SIMPLIFICADO (%1) VALUES (?%2)")
                                      .arg(colunas.join(QStringLiteral(", ")),
                                           QStringLiteral(", ?").repeated(int(colunas.size()) - 1));
