@@ -221,8 +221,8 @@ int main(int argc, char** argv)
     const double abertura = Cli(b, {QStringLiteral("abrir"), pagamento}).Segundos;
     const double marcacao = Cli(b, {QStringLiteral("marcar"), QStringLiteral("todos")}).Segundos;
     const double simulacao = Cli(b, {QStringLiteral("simular")}).Segundos;
-    const double pisoSimulacaoTabelas = PisoRescisorio::PisoLeitura(b.Banco(), false);
     const double pisoSimulacao = PisoRescisorio::PisoLeitura(b.Banco());
+    const double pisoSimulacaoTabelas = PisoRescisorio::PisoLeitura(b.Banco(), false); // after the other: warm
     const double fechamento = Cli(b, {QStringLiteral("fechar")}).Segundos;
     const double pisoFechamento =
         Regravar(b.Banco(),
