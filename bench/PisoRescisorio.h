@@ -33,13 +33,27 @@ inline void LerTabelas(TIbxUtils& banco)
         benchmark::DoNotOptimize(banco.OpenQuery(QLatin1String(sql))->RecordCount());
 }
 
-// The reads alone: what a simulation cannot do without.
-inline double PisoLeitura(TIbxUtils& banco)
+// The reference tables a computation reads once per job, whole: business
+// days, the three index tables and the categories' minimum balances.
+inline void LerReferencias(TIbxUtils& banco)
+{
+    for (const char* sql :
+         {"SELECT DT_UTIL FROM VTQTBT15_DIA_UTIL", "SELECT * FROM VTQTBT16_INDICE_GUIA_RESCISORIA",
+          "SELECT * FROM VTQTBT17_INDICE_SIMPLIFICADO", "SELECT * FROM VTQTBT18_INDICE_PRORATA",
+          "SELECT * FROM VTQTBT14_ALIQUOTA_CALCULO_DPSTO"})
+        benchmark::DoNotOptimize(banco.OpenQuery(QLatin1String(sql))->RecordCount());
+}
+
+// The reads alone: what a simulation cannot do without; `comReferencias`
+// adds the reference tables its computation reads.
+inline double PisoLeitura(TIbxUtils& banco, bool comReferencias = true)
 {
     QElapsedTimer relogio;
     relogio.start();
     TUnidadeTrabalho unidade(banco);
     LerTabelas(banco);
+    if (comReferencias)
+        LerReferencias(banco);
     return relogio.nsecsElapsed() / 1e9;
 }
 

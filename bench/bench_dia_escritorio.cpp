@@ -6,7 +6,9 @@
 //   import          the same rows inserted into an empty copy of the database,
 //                   one prepared statement per table, one transaction
 //   marking         the simulation of the same bonds (what computing them costs)
-//   simulation      one prepared SELECT per table it reads
+//   simulation      one prepared SELECT per table it reads, and the reference
+//                   tables its computation reads once (business days, indices,
+//                   minimum balances); the floor without these is shown too
 //   closing         those reads, and the rows it stored written again by one
 //                   prepared statement per table (undone afterwards)
 //   guide load      the guides and states it stored written again (undone)
@@ -259,6 +261,7 @@ int main(int argc, char** argv)
     const double marcacao = Cli(b, {QStringLiteral("marcar"), QStringLiteral("todos")}).Segundos;
     const double simulacao = Cli(b, {QStringLiteral("simular")}).Segundos;
     const double pisoSimulacao = PisoRescisorio::PisoLeitura(b.Banco());
+    const double pisoSimulacaoTabelas = PisoRescisorio::PisoLeitura(b.Banco(), false); // after the other: warm
     const double fechamento = Cli(b, {QStringLiteral("fechar")}).Segundos;
     const double pisoFechamento =
         Regravar(b.Banco(),
@@ -296,6 +299,7 @@ int main(int argc, char** argv)
               {"abertura (partida do drav-cli)", abertura, 0, 0, true},
               {"marcar todos (piso: cálculo)", marcacao, calculo, 2},
               {"simulação", simulacao, pisoSimulacao, 1.5},
+              {"simulação (piso sem referências)", simulacao, pisoSimulacaoTabelas},
               {"fechamento (relógio real)", fechamento, pisoFechamento, 2},
               {"processamento (drav-operadora)", operadora},
               {"recebimento", recebimento},

@@ -3,35 +3,39 @@
 #include "db/TIbxUtils.h"
 
 #include <QSet>
+#include <functional>
+#include <optional>
+#include <algorithm>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
 
 const QString Participantes = QStringLiteral("V.IC_ESTADO_MOVIMENTO = 1");
-const QString OrdemArquivo = QStringLiteral(
-    " ORDER BY V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.DT_ADMISSAO_VINCULO, V.NU_CATEGORIA");
-
-// The join of a bond table (alias X) with its participating bond.
-QString JuntarVinculo(const QString& tabela)
+// The file's order of the bonds.
+auto OrdemDoArquivo(const TChaveVinculo& c)
 {
-    return QStringLiteral(" FROM ") + tabela
-        + QStringLiteral(" X JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON V.NU_TIPO_INSO_EMPRA = X.NU_TIPO_INSO_EMPRA "
-                         "AND V.NU_INSCRICAO = X.NU_INSCRICAO AND V.NU_PIS = X.NU_PIS AND V.NU_CATEGORIA = "
-                         "X.NU_CATEGORIA AND V.DT_ADMISSAO_VINCULO = X.DT_ADMISSAO_VINCULO WHERE ")
-        + Participantes;
+    return std::tie(c.TipoInscricao, c.Inscricao, c.PIS, c.DataAdmissao, c.Categoria);
 }
 
-// Column access by position, looked up once per query.
+// A bond table (alias X) read whole: looking each row's bond up in the
+// engine costs more than passing over, in memory, the rows of bonds that are
+// not taking part.
+QString Tabela(const QString& tabela)
+{
+    return QStringLiteral(" FROM ") + tabela + QStringLiteral(" X");
+}
+
+// The current row of a streamed query, its columns looked up once by name.
 class TLinhas {
 public:
-    explicit TLinhas(std::unique_ptr<TClientDataSet> ds) : FDs(std::move(ds)) {}
-    TClientDataSet& operator*() { return *FDs; }
+    explicit TLinhas(const TClientDataSet& ds) : FDs(ds) {}
     TField F(const char* nome)
     {
         auto it = FIndices.find(nome);
         if (it == FIndices.end())
-            it = FIndices.emplace(nome, FDs->IndiceCampo(QLatin1String(nome))).first;
-        return FDs->Fields(it->second);
+            it = FIndices.emplace(nome, FDs.IndiceCampo(QLatin1String(nome))).first;
+        return FDs.Fields(it->second);
     }
     QString S(const char* nome) { return F(nome).AsString(); }
     qint64 I(const char* nome) { return F(nome).AsInt64(); }
@@ -44,9 +48,21 @@ public:
     }
 
 private:
-    std::unique_ptr<TClientDataSet> FDs;
+    const TClientDataSet& FDs;
     std::unordered_map<const char*, int> FIndices;
 };
+
+// Each row of the query in turn, none kept: the movement's tables are read
+// whole and taken apart at once.
+void Percorrer(TIbxUtils& banco, const QString& sql, const std::function<void(TLinhas&)>& linha)
+{
+    std::optional<TLinhas> l;
+    banco.PercorrerQuery(sql, {}, [&](const TClientDataSet& ds) {
+        if (!l)
+            l.emplace(ds);
+        linha(*l);
+    });
+}
 
 struct HashChave {
     size_t operator()(const TChaveVinculo& c) const
@@ -63,11 +79,11 @@ using TIndiceVinculos = std::unordered_map<TChaveVinculo, TVinculoGeracao*, Hash
 
 void LerEmpresas(TIbxUtils& banco, std::deque<TEmpresaGeracao>& empresas)
 {
-    TLinhas l(banco.OpenQuery(QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT E.* FROM VTQTBG02_EMPRESA E WHERE EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE "
         "V.NU_TIPO_INSO_EMPRA = E.NU_TIPO_INSO_EMPRA AND V.NU_INSCRICAO = E.NU_INSCRICAO AND "
-        "V.IC_ESTADO_MOVIMENTO = 1)")));
-    for ((*l).First(); !(*l).Eof(); (*l).Next()) {
+        "V.IC_ESTADO_MOVIMENTO = 1)");
+    Percorrer(banco, sql, [&](TLinhas& l) {
         TEmpresaGeracao e;
         e.TipoInscricao = static_cast<int>(l.I("NU_TIPO_INSO_EMPRA"));
         e.Inscricao = l.I("NU_INSCRICAO");
@@ -83,12 +99,12 @@ void LerEmpresas(TIbxUtils& banco, std::deque<TEmpresaGeracao>& empresas)
         e.Fpas = static_cast<int>(l.I("NU_INSS"));
         e.Cnae = static_cast<int>(l.I("NU_IBGE"));
         empresas.push_back(e);
-    }
+    });
 }
 
 void LerVinculos(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
 {
-    TLinhas l(banco.OpenQuery(
+    const QString sql =
         QStringLiteral(
             "SELECT V.*, E.NO_EMPREGADO, E.NU_GRAU_INSTRUCAO, E.NU_CTPS, E.NU_SERIE_CTPS, E.IC_SEXO, "
             "E.DT_NASCIMENTO, E.NU_INSCRICAO_CPF, R.NU_PIS AS PIS_RESCISAO, R.DT_DISSIDIO, R.VR_DISSIDIO, "
@@ -98,9 +114,8 @@ void LerVinculos(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
             "LEFT JOIN VTQTBG06_INFORMACAO_RESCISAO R ON R.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND "
             "R.NU_INSCRICAO = V.NU_INSCRICAO AND R.NU_PIS = V.NU_PIS AND R.NU_CATEGORIA = V.NU_CATEGORIA AND "
             "R.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO WHERE ")
-        + Participantes + OrdemArquivo));
-    vinculos.reserve((*l).RecordCount());
-    for ((*l).First(); !(*l).Eof(); (*l).Next()) {
+        + Participantes;
+    Percorrer(banco, sql, [&](TLinhas& l) {
         TVinculoGeracao v;
         v.Chave = l.Chave();
         v.CodigoMovimentacao = l.S("CO_MOVIMENTACAO");
@@ -135,50 +150,88 @@ void LerVinculos(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
         v.DepositoComplemento = l.D("VR_DEPOSITO_CMPLO_SALDO");
         v.TipoPensao = l.S("IC_TIPO_PNSO_ALMNA");
         v.ValorPensao = l.D("VR_PENSAO_ALMNA");
+        v.ValidacaoPendente = l.S("IC_VALIDACAO_VINCULO") == QLatin1String("S");
         vinculos.push_back(std::move(v));
-    }
+    });
+    // The file's order, sorted here rather than by the engine over whole rows.
+    std::sort(vinculos.begin(), vinculos.end(), [](const TVinculoGeracao& a, const TVinculoGeracao& b) {
+        return OrdemDoArquivo(a.Chave) < OrdemDoArquivo(b.Chave);
+    });
 }
 
+// Sorted here, as the engine would (number as text, competence), but without
+// sorting whole rows.
 void LerComplementos(TIbxUtils& banco, const TIndiceVinculos& indice)
 {
-    TLinhas l(banco.OpenQuery(QStringLiteral("SELECT X.*") + JuntarVinculo(QStringLiteral("VTQTBG07_COMPLEMENTO_SALDO"))
-                              + QStringLiteral(" ORDER BY X.NU_COMPLEMENTO, X.AA_COMPETENCIA, X.MM_COMPETENCIA")));
-    for ((*l).First(); !(*l).Eof(); (*l).Next()) {
+    struct TLido {
+        QString Numero;
+        TComplementoGeracao Complemento;
+    };
+    std::unordered_map<TVinculoGeracao*, std::vector<TLido>> lidos;
+    const QString sql = QStringLiteral("SELECT X.NU_TIPO_INSO_EMPRA, X.NU_INSCRICAO, X.NU_PIS, X.NU_CATEGORIA, "
+                                       "X.DT_ADMISSAO_VINCULO, X.NU_COMPLEMENTO, X.AA_COMPETENCIA, X.MM_COMPETENCIA, "
+                                       "X.VR_DEPOSITO")
+        + Tabela(QStringLiteral("VTQTBG07_COMPLEMENTO_SALDO"));
+    Percorrer(banco, sql, [&](TLinhas& l) {
         const auto v = indice.find(l.Chave());
-        if (v != indice.end())
-            v->second->Complementos.push_back({static_cast<int>(l.S("NU_COMPLEMENTO").trimmed().toInt()),
-                                               static_cast<int>(l.I("AA_COMPETENCIA")),
-                                               static_cast<int>(l.I("MM_COMPETENCIA")), l.D("VR_DEPOSITO")});
+        if (v == indice.end())
+            return;
+        QString numero = l.S("NU_COMPLEMENTO");
+        while (numero.endsWith(u' '))
+            numero.chop(1);
+        const int n = numero.trimmed().toInt();
+        lidos[v->second].push_back({std::move(numero),
+                                    {n, static_cast<int>(l.I("AA_COMPETENCIA")),
+                                     static_cast<int>(l.I("MM_COMPETENCIA")), l.D("VR_DEPOSITO")}});
+    });
+    for (auto& [v, complementos] : lidos) {
+        std::stable_sort(complementos.begin(), complementos.end(), [](const TLido& a, const TLido& b) {
+            return std::tie(a.Numero, a.Complemento.Ano, a.Complemento.Mes)
+                < std::tie(b.Numero, b.Complemento.Ano, b.Complemento.Mes);
+        });
+        for (TLido& c : complementos)
+            v->Complementos.push_back(std::move(c.Complemento));
     }
 }
 
 void LerAlteracoes(TIbxUtils& banco, const TIndiceVinculos& indice)
 {
-    TLinhas l(banco.OpenQuery(
-        QStringLiteral("SELECT DISTINCT X.NU_TIPO_INSO_EMPRA, X.NU_INSCRICAO, X.NU_PIS, X.NU_CATEGORIA, "
-                       "X.DT_ADMISSAO_VINCULO")
-        + JuntarVinculo(QStringLiteral("VTQTBG05_ALTERACAO_CADASTRAL"))));
-    for ((*l).First(); !(*l).Eof(); (*l).Next())
+    const QString sql = QStringLiteral("SELECT DISTINCT X.NU_TIPO_INSO_EMPRA, X.NU_INSCRICAO, X.NU_PIS, "
+                                       "X.NU_CATEGORIA, X.DT_ADMISSAO_VINCULO")
+        + Tabela(QStringLiteral("VTQTBG05_ALTERACAO_CADASTRAL"));
+    Percorrer(banco, sql, [&](TLinhas& l) {
         if (const auto v = indice.find(l.Chave()); v != indice.end())
             v->second->AlteracaoCadastral = true;
+    });
 }
 
 // The interest credit date of each bond's first account, as the calculation
-// takes it.
+// takes it, and the span of recording dates the participants' check looks at.
 void LerContas(TIbxUtils& banco, const TIndiceVinculos& indice)
 {
-    TLinhas l(banco.OpenQuery(QStringLiteral("SELECT X.NU_TIPO_INSO_EMPRA, X.NU_INSCRICAO, X.NU_PIS, X.NU_CATEGORIA, "
-                                             "X.DT_ADMISSAO_VINCULO, X.DT_CREDITO_JUROS")
-                              + JuntarVinculo(QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"))
-                              + QStringLiteral(" AND COALESCE(X.NU_SITUACAO_CONTA_EMPREGADO, 0) <> 3")));
+    const QString sql = QStringLiteral("SELECT X.NU_TIPO_INSO_EMPRA, X.NU_INSCRICAO, X.NU_PIS, X.NU_CATEGORIA, "
+                                       "X.DT_ADMISSAO_VINCULO, X.DT_CREDITO_JUROS, X.DT_GRAVACAO_ARQUIVO, "
+                                       "COALESCE(X.NU_SITUACAO_CONTA_EMPREGADO, 0) AS SITUACAO")
+        + Tabela(QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"));
     QSet<TVinculoGeracao*> vistos;
-    for ((*l).First(); !(*l).Eof(); (*l).Next()) {
-        const auto v = indice.find(l.Chave());
-        if (v == indice.end() || vistos.contains(v->second))
-            continue;
-        vistos.insert(v->second);
-        v->second->DataCreditoJuros = l.T("DT_CREDITO_JUROS");
-    }
+    Percorrer(banco, sql, [&](TLinhas& l) {
+        const auto achado = indice.find(l.Chave());
+        if (achado == indice.end())
+            return;
+        TVinculoGeracao* v = achado->second;
+        const qint64 situacao = l.I("SITUACAO");
+        const TDateTime gravacao = l.T("DT_GRAVACAO_ARQUIVO");
+        if (situacao >= 0 && situacao <= 3 && gravacao != DataNula) {
+            if (v->PrimeiraGravacaoConta == DataNula || gravacao < v->PrimeiraGravacaoConta)
+                v->PrimeiraGravacaoConta = gravacao;
+            if (v->UltimaGravacaoConta == DataNula || gravacao > v->UltimaGravacaoConta)
+                v->UltimaGravacaoConta = gravacao;
+        }
+        if (situacao == 3 || vistos.contains(v))
+            return;
+        vistos.insert(v);
+        v->DataCreditoJuros = l.T("DT_CREDITO_JUROS");
+    });
 }
 
 } // namespace
@@ -205,6 +258,23 @@ TEntradaCalculo TVinculoGeracao::Entrada(TDateTime dataPagamento) const
     if (e.UsaContas())
         e.DataCreditoJuros = DataCreditoJuros;
     return e;
+}
+
+TSinaisFalha TVinculoGeracao::Sinais() const
+{
+    TSinaisFalha s;
+    s.DataAdmissao = Chave.DataAdmissao;
+    s.DataMovimentacao = DataMovimentacao;
+    s.CodigoMovimentacao = CodigoMovimentacao;
+    s.ValidacaoPendente = ValidacaoPendente;
+    s.AlteracaoCadastral = AlteracaoCadastral;
+    s.TemRescisao = TemRescisao;
+    s.DataDissidio = DataDissidio;
+    s.SomaRescisao = RemuneracaoAnterior + RemuneracaoRescisao + ValorAvisoPrevio + SaldoRescisorio + ValorDissidio
+        + DepositoComplemento;
+    s.PrimeiraGravacaoConta = PrimeiraGravacaoConta;
+    s.UltimaGravacaoConta = UltimaGravacaoConta;
+    return s;
 }
 
 void TLeituraRescisorio::Ler(TIbxUtils& banco)

@@ -2,6 +2,7 @@
 
 #include "calc/TCalculoRescisorio.h"
 #include "model/TChaveVinculo.h"
+#include "model/TParticipacao.h"
 #include "util/Decimal.h"
 
 #include <QHash>
@@ -50,12 +51,17 @@ struct TVinculoGeracao {
         DepositoComplemento, ValorPensao;
     QString OrigemSaldo, TipoPensao;
     // Others.
+    bool ValidacaoPendente = false; // the registration re-check is due
     bool AlteracaoCadastral = false;
     TDateTime DataCreditoJuros = DataNula;
+    // Recording dates of the accounts in situations 0 to 3: earliest, latest.
+    TDateTime PrimeiraGravacaoConta = DataNula, UltimaGravacaoConta = DataNula;
     std::vector<TComplementoGeracao> Complementos; // by number, year and month
 
     // What the calculation reads of the bond, as TCalculo gathers it.
     TEntradaCalculo Entrada(TDateTime dataPagamento) const;
+    // What the participants' check would look at.
+    TSinaisFalha Sinais() const;
 };
 
 // Everything the generation reads, each table in one query over all the bonds

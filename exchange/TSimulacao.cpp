@@ -7,6 +7,8 @@
 #include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
+#include <algorithm>
+
 namespace {
 
 bool NoEscopo(const TChaveVinculo& escopo, const TChaveVinculo& chave)
@@ -24,6 +26,17 @@ bool AbaixoDoMinimo(const TLeituraRescisorio& leitura, const TVinculoGeracao& v,
         return false;
     const std::optional<Decimal> minimo = leitura.SaldoMinimo(v.Chave.Categoria, v.DataMovimentacao);
     return minimo && *minimo > base;
+}
+
+// Whether the participants' check must read the scope: a movement not open
+// makes every participant fail.
+bool PodeFalhar(const TParticipacao& participacao, const TLeituraRescisorio& leitura, const TChaveVinculo& escopo)
+{
+    if (leitura.DataPagamento == DataNula)
+        return true;
+    return std::any_of(leitura.Vinculos.begin(), leitura.Vinculos.end(), [&](const TVinculoGeracao& v) {
+        return NoEscopo(escopo, v.Chave) && participacao.PodeFalhar(v.Sinais());
+    });
 }
 
 } // namespace
@@ -65,10 +78,18 @@ TSimulacao TSimulacao::Simular(TIbxUtils& banco, TDateTime dataPagamento, TDateT
         throw ENegocio::ComCodigo(QStringLiteral("FE0108"));
     TSimulacao s;
     s.DataPagamento = dataPagamento;
-    s.Falhas = participacao.VerificarParticipantes(escopo, TOperacaoParticipacao::Simulacao);
-
+    // One reading serves the check and the computation: the check reads
+    // again only when a participant might fail it, and the bonds it takes
+    // out are then read again.
     TLeituraRescisorio leitura;
     leitura.Ler(banco);
+    s.Falhas = participacao.VerificarParticipantes(escopo, TOperacaoParticipacao::Simulacao,
+                                                   PodeFalhar(participacao, leitura, escopo));
+    if (s.Falhas > 0) {
+        leitura = TLeituraRescisorio();
+        leitura.Ler(banco);
+    }
+
     TFonteCalculoBanco fonte(banco);
     TCalculoRescisorio nucleo(fonte);
     for (const TVinculoGeracao& v : leitura.Vinculos) {

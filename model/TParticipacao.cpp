@@ -494,10 +494,28 @@ QString TParticipacao::CondicaoSuspeitos(TParametros& parametros) const
     return TextoSuspeitos;
 }
 
-int TParticipacao::VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao)
+// TextoSuspeitos on values in memory; a movement that is not open makes
+// every participant a suspect, which the caller tells by its own reading.
+bool TParticipacao::PodeFalhar(const TSinaisFalha& v) const
+{
+    const TDateTime pagamento = std::floor(FDataPagamento);
+    const bool semValores = !v.TemRescisao || v.SomaRescisao.Sinal() == 0;
+    const bool contaForaDaJanela = v.PrimeiraGravacaoConta != DataNula
+        && (v.PrimeiraGravacaoConta < pagamento - 15 || v.UltimaGravacaoConta > pagamento + 15);
+    return v.ValidacaoPendente || v.DataAdmissao > pagamento || v.DataMovimentacao > pagamento + 30
+        || v.AlteracaoCadastral || (v.TemRescisao && v.DataDissidio > pagamento)
+        || (v.CodigoMovimentacao != QLatin1String("I3") && semValores) || contaForaDaJanela;
+}
+
+int TParticipacao::VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao,
+                                          bool podeFalhar)
 {
     TUnidadeTrabalho unidade(FBanco);
     ExcluirInconsistencias(FBanco, InconsistenciaMovimento);
+    if (!podeFalhar) {
+        unidade.Confirmar();
+        return 0;
+    }
     TParametros parametros;
     QString condicao = CondicaoSuspeitos(parametros);
     condicao += Condicao(filtro, parametros);

@@ -36,6 +36,22 @@ struct TDadosVerificacao {
     Decimal SomaSaldos;             // of every account
 };
 
+// What a participant's row shows of the checks it might fail, for a caller
+// that already holds the participants in memory (the simulation).
+struct TSinaisFalha {
+    TDateTime DataAdmissao = DataNula;
+    TDateTime DataMovimentacao = DataNula;
+    QString CodigoMovimentacao;
+    bool ValidacaoPendente = false;  // IC_VALIDACAO_VINCULO 'S'
+    bool AlteracaoCadastral = false; // any registration change (a 406 not settled among them)
+    bool TemRescisao = false;
+    TDateTime DataDissidio = DataNula;
+    Decimal SomaRescisao; // the six amounts of its rescission row
+    // Recording dates of its accounts in situations 0 to 3 (null dates left
+    // out), the earliest and the latest; DataNula without such an account.
+    TDateTime PrimeiraGravacaoConta = DataNula, UltimaGravacaoConta = DataNula;
+};
+
 // The movement states of the bonds: marking (state 1) after the eligibility
 // check, unmarking, and the withdrawal of a closing (states 2 and 3 back to
 // 0). A key filter with zero parts means "every": the empty key every bond, a
@@ -77,8 +93,13 @@ public:
     // Checks every participant of the filter as the closing or the
     // simulation does: the failures leave the movement and their findings are
     // stored under kind 3 (cleared first), in one unit of work. The bonds
-    // that failed. Only the few that might fail are read and checked.
-    int VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao);
+    // that failed. Only the few that might fail are read and checked; a
+    // caller that knows none can (`podeFalhar` false, see PodeFalhar) has
+    // the findings cleared and nothing read.
+    int VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao, bool podeFalhar = true);
+    // Whether the participants' check would read the bond as one that might
+    // fail: every bond it selects does (a few more may).
+    bool PodeFalhar(const TSinaisFalha& sinais) const;
 
     // The bonds of the filter in state 1.
     int QuantidadeParticipantes(const TChaveVinculo& filtro);

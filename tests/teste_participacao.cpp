@@ -3,6 +3,7 @@
 #include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqFolha.h"
+#include "exchange/TSimulacao.h"
 #include "exchange/TTarefa.h"
 #include "model/TParticipacao.h"
 #include "model/TResponsavel.h"
@@ -203,6 +204,27 @@ TEST(Participacao, VerificacaoDoFechamentoRecusaOsMesmos)
                   codigo.isEmpty() ? 0 : 1);
         EXPECT_EQ(t.Estados(), codigo.isEmpty() ? S("100") : S("000"));
         // Every failure is stored; the first is the one the single marking shows.
+        EXPECT_EQ(t.Achados().section(u',', 0, 0), codigo.isEmpty() ? QString() : QString::number(codigo.toInt()));
+    }
+}
+
+// The simulation reads the movement once and asks the check to read again
+// only when a bond might fail it: each failure is still found, stored and
+// taken out, and a bond that passes is computed.
+TEST(Participacao, SimulacaoRecusaOsMesmos)
+{
+    for (const Caso& c : CasosVerificacao()) {
+        SCOPED_TRACE(c.nome);
+        Movimento t;
+        c.preparar(t);
+        if (t.Estados() != S("000") || !(c.pagamento > 0))
+            continue; // without a date the simulation refuses before any check
+        Cenario::DefinirEstado(t.b.Banco(), t.chaves[0], 1);
+        const QString codigo = QString::fromUtf8(c.codigo).remove(QStringLiteral("FE"));
+        const TSimulacao s = TSimulacao::Simular(t.b.Banco(), c.pagamento, c.pagamento, {});
+        EXPECT_EQ(s.Falhas, codigo.isEmpty() ? 0 : 1);
+        EXPECT_EQ(s.QuantidadeVinculos(), codigo.isEmpty() ? 1 : 0);
+        EXPECT_EQ(t.Estados(), codigo.isEmpty() ? S("100") : S("000"));
         EXPECT_EQ(t.Achados().section(u',', 0, 0), codigo.isEmpty() ? QString() : QString::number(codigo.toInt()));
     }
 }

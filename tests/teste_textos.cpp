@@ -70,6 +70,25 @@ TEST(Textos, ConversoesSemErro)
     EXPECT_EQ(U::FormatarMoeda(Decimal()), QStringLiteral("0,00"));
 }
 
+// Amounts are written from their cents in 64 bits, and from the decimal's
+// text past that: both ways group and round alike.
+TEST(Textos, MoedaNasBordasDosCentavos)
+{
+    const struct {
+        const char* valor;
+        const char* texto;
+    } casos[] = {{"0.05", "0,05"},
+                 {"-0.004", "0,00"},
+                 {"-0.005", "-0,01"},
+                 {"999.995", "1.000,00"},
+                 {"123456", "123.456,00"},
+                 {"92233720368547758.07", "92.233.720.368.547.758,07"},
+                 {"92233720368547758.08", "92.233.720.368.547.758,08"},
+                 {"-100000000000000000000.125", "-100.000.000.000.000.000.000,13"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(U::FormatarMoeda(*Decimal::Ler(QString::fromLatin1(c.valor))), QString::fromLatin1(c.texto)) << c.valor;
+}
+
 TEST(Textos, ConversoesQueMarcamErro)
 {
     const struct {

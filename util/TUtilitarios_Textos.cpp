@@ -4,6 +4,7 @@
 #include "util/FormatosRegionais.h"
 
 #include <QStringEncoder>
+#include <limits>
 
 thread_local QString ErroConversao;
 thread_local QString ValorErroConversao;
@@ -194,7 +195,10 @@ int TUtilitarios::SomaCodigos(const QString& texto)
 
 Decimal TUtilitarios::Truncar(int casas, const Decimal& valor) { return valor.Truncado(casas); }
 
-QString TUtilitarios::FormatarMoeda(const Decimal& valor)
+namespace {
+
+// From the decimal's text, for amounts past 64 bits of cents.
+QString MoedaPorTexto(const Decimal& valor)
 {
     const QString simples = valor.Arredondado(2).Texto(2);
     const bool negativo = simples.startsWith(u'-');
@@ -209,5 +213,33 @@ QString TUtilitarios::FormatarMoeda(const Decimal& valor)
     }
     const QString resultado = agrupado + FormatosRegionais().SeparadorDecimal + semSinal.mid(ponto + 1);
     return negativo ? QLatin1Char('-') + resultado : resultado;
+}
+
+} // namespace
+
+QString TUtilitarios::FormatarMoeda(const Decimal& valor)
+{
+    // Written from the cents as a 64-bit integer, right to left: reports
+    // format several amounts for each of thousands of bonds.
+    const Decimal::Mantissa centavos = valor.Arredondado(2).ComEscala(2).ValorEscalado();
+    constexpr Decimal::Mantissa limite = std::numeric_limits<qint64>::max();
+    if (centavos > limite || centavos < -limite)
+        return MoedaPorTexto(valor);
+    const TFormatosRegionais& formatos = FormatosRegionais();
+    auto resto = static_cast<quint64>(centavos < 0 ? -centavos : centavos);
+    constexpr int Tamanho = 40;
+    QChar texto[Tamanho];
+    int p = Tamanho;
+    for (int i = 0; i < 2; ++i, resto /= 10)
+        texto[--p] = QChar(u'0' + int(resto % 10));
+    texto[--p] = formatos.SeparadorDecimal;
+    for (int algarismos = 0; algarismos == 0 || resto > 0; ++algarismos, resto /= 10) {
+        if (algarismos > 0 && algarismos % 3 == 0)
+            texto[--p] = formatos.SeparadorMilhar;
+        texto[--p] = QChar(u'0' + int(resto % 10));
+    }
+    if (centavos < 0)
+        texto[--p] = u'-';
+    return QString(texto + p, Tamanho - p);
 }
 

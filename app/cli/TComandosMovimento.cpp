@@ -48,23 +48,26 @@ QString SimulacaoJson(const TSimulacao& s)
 
 QString SimulacaoTexto(const TSimulacao& s)
 {
+    // Appended in place: one line per bond, thousands of them.
     QString texto;
-    QTextStream t(&texto);
-    t << "Data prevista de pagamento: " << DataCli(s.DataPagamento) << '\n';
+    texto.reserve(128 * (s.QuantidadeVinculos() + 4 * static_cast<qsizetype>(s.Empresas.size())));
+    texto += QStringLiteral("Data prevista de pagamento: ") + DataCli(s.DataPagamento) + u'\n';
     for (const TEmpresaSimulada& e : s.Empresas) {
-        t << "\nEmpresa " << Inscricao(e.TipoInscricao, e.Inscricao) << ' ' << e.Nome.trimmed().toUpper()
-          << "\n  PIS          Nome                                     Anterior   Rescisão      Aviso      Multa"
-             "       Total\n";
+        texto += QStringLiteral("\nEmpresa ") + Inscricao(e.TipoInscricao, e.Inscricao) + u' '
+            + e.Nome.trimmed().toUpper()
+            + QStringLiteral("\n  PIS          Nome                                     Anterior   Rescisão      Aviso"
+                             "      Multa       Total\n");
         for (const TVinculoSimulado& v : e.Vinculos) {
-            t << "  " << U::CompletarZeros(QString::number(v.Chave.PIS), 11) << "  "
-              << v.Nome.trimmed().toUpper().left(36).leftJustified(36);
+            texto += QStringLiteral("  ") + U::CompletarZeros(QString::number(v.Chave.PIS), 11) + QStringLiteral("  ")
+                + v.Nome.trimmed().toUpper().left(36).leftJustified(36);
             for (int i = 0; i < 4; ++i)
-                t << QStringLiteral(" %1").arg(U::FormatarMoeda(v.Resultado.Linha(i).Soma()), 10);
-            t << QStringLiteral(" %1").arg(U::FormatarMoeda(v.Total()), 11) << '\n';
+                texto += u' ' + U::FormatarMoeda(v.Resultado.Linha(i).Soma()).rightJustified(10);
+            texto += u' ' + U::FormatarMoeda(v.Total()).rightJustified(11) + u'\n';
         }
-        t << "  Total da empresa: " << U::FormatarMoeda(e.Total) << '\n';
+        texto += QStringLiteral("  Total da empresa: ") + U::FormatarMoeda(e.Total) + u'\n';
     }
-    t << "\nTotal a recolher: " << U::FormatarMoeda(s.Total()) << " (" << s.QuantidadeVinculos() << " vínculos)\n";
+    texto += QStringLiteral("\nTotal a recolher: ") + U::FormatarMoeda(s.Total()) + QStringLiteral(" (")
+        + QString::number(s.QuantidadeVinculos()) + QStringLiteral(" vínculos)\n");
     return texto;
 }
 
