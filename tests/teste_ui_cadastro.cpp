@@ -594,6 +594,7 @@ TEST_F(CadastroTrabalhador, DiretorComAvisoIndenizadoGuardaOAviso)
     t->GetVinculo()->GetRescisao()->ValorAvisoPrevio = *Decimal::Ler(QStringLiteral("2000.00"));
     t->Incluir();
     RecarregarArvore(b.Contexto(), 0);
+    arvore.CarregarTodas();
     const TNoArvore* no = nullptr;
     for (const auto& e : arvore.Raiz()->Filhos)
         for (const auto& w : e->Filhos)
