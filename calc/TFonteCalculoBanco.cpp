@@ -21,6 +21,13 @@ const TIndiceProrata* TFonteCalculoBanco::IndiceProrata(TDateTime edital, TDateT
     return FIndices.Prorata(edital, pagamento);
 }
 
+void TFonteCalculoBanco::LerTabelas()
+{
+    FIndices.LerTabelas();
+    if (!FDias)
+        FDias = std::make_unique<TDiaUtil>(FBanco);
+}
+
 TDateTime TFonteCalculoBanco::DiaUtilAjustado(bool proximo, TDateTime data)
 {
     if (!FDias)

@@ -16,6 +16,9 @@ public:
     ~TFonteCalculoBanco() override;
 
     TIndices& Indices() { return FIndices; }
+    // The index tables and the business days read now, in the caller's
+    // transaction, rather than at their first use.
+    void LerTabelas();
 
     const TIndiceGuia* IndiceGuia(TDateTime edital, TDateTime vencimento, TDateTime pagamento) override;
     const TIndiceSimplificado* IndiceSimplificado(TDateTime edital, TDateTime competencia) override;

@@ -102,18 +102,16 @@ void LerEmpresas(TIbxUtils& banco, std::deque<TEmpresaGeracao>& empresas)
     });
 }
 
+// The bonds taking part, in the file's order, only the columns the movement
+// needs; their workers and rescission rows are joined in memory afterwards.
 void LerVinculos(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
 {
     const QString sql =
-        QStringLiteral(
-            "SELECT V.*, E.NO_EMPREGADO, E.NU_GRAU_INSTRUCAO, E.NU_CTPS, E.NU_SERIE_CTPS, E.IC_SEXO, "
-            "E.DT_NASCIMENTO, E.NU_INSCRICAO_CPF, R.NU_PIS AS PIS_RESCISAO, R.DT_DISSIDIO, R.VR_DISSIDIO, "
-            "R.VR_REMUNERACAO_ANTERIOR_RSCSO, R.VR_REMUNERACAO_RESCISAO, R.VR_AVISO_PREVIO, R.VR_SALDO_RESCISORIO, "
-            "R.IC_ORIGEM_SALDO_RESCISORIO, R.VR_DEPOSITO_CMPLO_SALDO, R.IC_TIPO_PNSO_ALMNA, R.VR_PENSAO_ALMNA "
-            "FROM VTQTBG04_VINCULO_EMPREGATICIO V JOIN VTQTBG03_EMPREGADO E ON E.NU_PIS = V.NU_PIS "
-            "LEFT JOIN VTQTBG06_INFORMACAO_RESCISAO R ON R.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND "
-            "R.NU_INSCRICAO = V.NU_INSCRICAO AND R.NU_PIS = V.NU_PIS AND R.NU_CATEGORIA = V.NU_CATEGORIA AND "
-            "R.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO WHERE ")
+        QStringLiteral("SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO, "
+                       "V.CO_MOVIMENTACAO, V.CO_CBO, V.CO_SAQUE, V.IC_REPOSICAO_VAGAS, V.DT_MOVIMENTACAO_VINCULO, "
+                       "V.DT_OPCAO, V.DT_INICIO_AVISO_PRVO, V.IC_AVISO_PREVIO, V.QT_HORAS_TRBS_SMNA, "
+                       "V.NU_TIPO_INSO_TMDR, V.NU_INSCRICAO_TMDR, V.NU_BANCO_CONTA, V.NU_AGENCIA_CONTA, "
+                       "V.NU_CONTA_BANCARIA, V.IC_VALIDACAO_VINCULO FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE ")
         + Participantes;
     Percorrer(banco, sql, [&](TLinhas& l) {
         TVinculoGeracao v;
@@ -132,14 +130,61 @@ void LerVinculos(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
         v.Banco = l.I("NU_BANCO_CONTA");
         v.Agencia = l.I("NU_AGENCIA_CONTA");
         v.Conta = l.I("NU_CONTA_BANCARIA");
-        v.Nome = l.S("NO_EMPREGADO");
-        v.GrauInstrucao = static_cast<int>(l.I("NU_GRAU_INSTRUCAO"));
-        v.Sexo = static_cast<int>(l.I("IC_SEXO"));
-        v.Ctps = l.I("NU_CTPS");
-        v.SerieCtps = l.I("NU_SERIE_CTPS");
-        v.Cpf = l.I("NU_INSCRICAO_CPF");
-        v.DataNascimento = l.T("DT_NASCIMENTO");
-        v.TemRescisao = !l.F("PIS_RESCISAO").IsNull();
+        v.ValidacaoPendente = l.S("IC_VALIDACAO_VINCULO") == QLatin1String("S");
+        vinculos.push_back(std::move(v));
+    });
+}
+
+// Each bond's worker, by PIS; a bond whose worker is missing is not part of
+// the movement.
+void LerTrabalhadores(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
+{
+    std::unordered_map<qint64, std::vector<TVinculoGeracao*>> porPis;
+    porPis.reserve(vinculos.size());
+    for (TVinculoGeracao& v : vinculos)
+        porPis[v.Chave.PIS].push_back(&v);
+    QSet<const TVinculoGeracao*> comTrabalhador;
+    comTrabalhador.reserve(static_cast<qsizetype>(vinculos.size()));
+    Percorrer(banco,
+              QStringLiteral("SELECT X.NU_PIS, X.NO_EMPREGADO, X.NU_GRAU_INSTRUCAO, X.NU_CTPS, X.NU_SERIE_CTPS, "
+                             "X.IC_SEXO, X.DT_NASCIMENTO, X.NU_INSCRICAO_CPF")
+                  + Tabela(QStringLiteral("VTQTBG03_EMPREGADO")),
+              [&](TLinhas& l) {
+                  const auto achados = porPis.find(l.I("NU_PIS"));
+                  if (achados == porPis.end())
+                      return;
+                  for (TVinculoGeracao* v : achados->second) {
+                      v->Nome = l.S("NO_EMPREGADO");
+                      v->GrauInstrucao = static_cast<int>(l.I("NU_GRAU_INSTRUCAO"));
+                      v->Sexo = static_cast<int>(l.I("IC_SEXO"));
+                      v->Ctps = l.I("NU_CTPS");
+                      v->SerieCtps = l.I("NU_SERIE_CTPS");
+                      v->Cpf = l.I("NU_INSCRICAO_CPF");
+                      v->DataNascimento = l.T("DT_NASCIMENTO");
+                      comTrabalhador.insert(v);
+                  }
+              });
+    if (comTrabalhador.size() == static_cast<qsizetype>(vinculos.size()))
+        return;
+    vinculos.erase(std::remove_if(vinculos.begin(), vinculos.end(),
+                                  [&](const TVinculoGeracao& v) { return !comTrabalhador.contains(&v); }),
+                   vinculos.end());
+}
+
+void LerRescisoes(TIbxUtils& banco, const TIndiceVinculos& indice)
+{
+    const QString sql = QStringLiteral("SELECT X.NU_TIPO_INSO_EMPRA, X.NU_INSCRICAO, X.NU_PIS, X.NU_CATEGORIA, "
+                                       "X.DT_ADMISSAO_VINCULO, X.DT_DISSIDIO, X.VR_DISSIDIO, "
+                                       "X.VR_REMUNERACAO_ANTERIOR_RSCSO, X.VR_REMUNERACAO_RESCISAO, X.VR_AVISO_PREVIO, "
+                                       "X.VR_SALDO_RESCISORIO, X.IC_ORIGEM_SALDO_RESCISORIO, "
+                                       "X.VR_DEPOSITO_CMPLO_SALDO, X.IC_TIPO_PNSO_ALMNA, X.VR_PENSAO_ALMNA")
+        + Tabela(QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"));
+    Percorrer(banco, sql, [&](TLinhas& l) {
+        const auto achado = indice.find(l.Chave());
+        if (achado == indice.end())
+            return;
+        TVinculoGeracao& v = *achado->second;
+        v.TemRescisao = true;
         v.DataDissidio = l.T("DT_DISSIDIO");
         v.ValorDissidio = l.D("VR_DISSIDIO");
         v.RemuneracaoAnterior = l.D("VR_REMUNERACAO_ANTERIOR_RSCSO");
@@ -150,12 +195,6 @@ void LerVinculos(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
         v.DepositoComplemento = l.D("VR_DEPOSITO_CMPLO_SALDO");
         v.TipoPensao = l.S("IC_TIPO_PNSO_ALMNA");
         v.ValorPensao = l.D("VR_PENSAO_ALMNA");
-        v.ValidacaoPendente = l.S("IC_VALIDACAO_VINCULO") == QLatin1String("S");
-        vinculos.push_back(std::move(v));
-    });
-    // The file's order, sorted here rather than by the engine over whole rows.
-    std::sort(vinculos.begin(), vinculos.end(), [](const TVinculoGeracao& a, const TVinculoGeracao& b) {
-        return OrdemDoArquivo(a.Chave) < OrdemDoArquivo(b.Chave);
     });
 }
 
@@ -287,10 +326,16 @@ void TLeituraRescisorio::Ler(TIbxUtils& banco)
 
     LerEmpresas(banco, Empresas);
     LerVinculos(banco, Vinculos);
+    LerTrabalhadores(banco, Vinculos);
+    // The file's order, sorted here rather than by the engine over whole rows.
+    std::sort(Vinculos.begin(), Vinculos.end(), [](const TVinculoGeracao& a, const TVinculoGeracao& b) {
+        return OrdemDoArquivo(a.Chave) < OrdemDoArquivo(b.Chave);
+    });
     TIndiceVinculos indice;
     indice.reserve(Vinculos.size());
     for (TVinculoGeracao& v : Vinculos)
         indice.emplace(v.Chave, &v);
+    LerRescisoes(banco, indice);
     LerComplementos(banco, indice);
     LerAlteracoes(banco, indice);
     LerContas(banco, indice);

@@ -1,6 +1,8 @@
 #include "exchange/TSimulacao.h"
 
 #include "calc/TFonteCalculoBanco.h"
+#include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
 #include "exchange/TLeituraRescisorio.h"
 #include "model/TParticipacao.h"
 #include "model/TVinculo.h"
@@ -74,23 +76,31 @@ TSimulacao TSimulacao::Simular(TIbxUtils& banco, TDateTime dataPagamento, TDateT
     if (!(dataPagamento > 0))
         throw ENegocio::ComCodigo(QStringLiteral("FE0062"));
     TParticipacao participacao(banco, dataPagamento);
-    if (participacao.QuantidadeParticipantes(escopo) == 0)
-        throw ENegocio::ComCodigo(QStringLiteral("FE0108"));
     TSimulacao s;
     s.DataPagamento = dataPagamento;
-    // One reading serves the check and the computation: the check reads
-    // again only when a participant might fail it, and the bonds it takes
-    // out are then read again.
     TLeituraRescisorio leitura;
-    leitura.Ler(banco);
-    s.Falhas = participacao.VerificarParticipantes(escopo, TOperacaoParticipacao::Simulacao,
-                                                   PodeFalhar(participacao, leitura, escopo));
-    if (s.Falhas > 0) {
-        leitura = TLeituraRescisorio();
+    TFonteCalculoBanco fonte(banco);
+    {
+        // Every read and the check in one transaction: each transaction the
+        // engine starts costs a synchronous write. The computation's own
+        // findings below are stored as they come, as before.
+        TUnidadeTrabalho unidade(banco);
+        if (participacao.QuantidadeParticipantes(escopo) == 0)
+            throw ENegocio::ComCodigo(QStringLiteral("FE0108"));
+        // One reading serves the check and the computation: the check reads
+        // again only when a participant might fail it, and the bonds it takes
+        // out are then read again.
         leitura.Ler(banco);
+        s.Falhas = participacao.VerificarParticipantes(escopo, TOperacaoParticipacao::Simulacao,
+                                                       PodeFalhar(participacao, leitura, escopo));
+        if (s.Falhas > 0) {
+            leitura = TLeituraRescisorio();
+            leitura.Ler(banco);
+        }
+        fonte.LerTabelas();
+        unidade.Confirmar();
     }
 
-    TFonteCalculoBanco fonte(banco);
     TCalculoRescisorio nucleo(fonte);
     for (const TVinculoGeracao& v : leitura.Vinculos) {
         if (!NoEscopo(escopo, v.Chave))

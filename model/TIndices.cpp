@@ -107,6 +107,14 @@ const TIndiceProrata* TIndices::Prorata(TDateTime edital, TDateTime pagamento)
     return Procurar(*FProrata, Dia(edital), Dia(pagamento));
 }
 
+void TIndices::LerTabelas()
+{
+    // A lookup reads its table; day 0 finds no row.
+    Guia(0, 0, 0);
+    Simplificado(0, 0);
+    Prorata(0, 0);
+}
+
 TDateTime TIndices::EditalProrata()
 {
     if (!FEditalProrata) {

@@ -24,6 +24,10 @@ public:
     // DataNula when the table is empty.
     TDateTime EditalProrata();
 
+    // The three tables read now rather than at their first lookup: a job
+    // reads them together with its other tables, in its transaction.
+    void LerTabelas();
+
     // JAM coefficient for a competence under an edital, by the worker's category
     // and option date; SemIndiceJAM when none applies. A missing row is recorded
     // as inconsistency 372 of the movement (RegistrarIndiceAusente).

@@ -7,6 +7,7 @@
 #include "support/ExecucaoCli.h"
 #include "support/MovimentoTeste.h"
 #include "util/ENegocio.h"
+#include "util/TUtilitarios.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -229,4 +230,54 @@ TEST(SimulacaoPelaLinhaDeComando, JsonTemOsVinculosDoCalcular)
     EXPECT_TRUE(fechado.Erros.contains(S("0062"))) << fechado.Erros.toStdString();
     EXPECT_EQ(t.Estados(), S("111111"));
     EXPECT_EQ(t.Achados(), QString());
+}
+
+// "drav-cli simular": a line per bond in fixed columns, the name upper-cased
+// and cut at 36, each amount right-aligned and kept whole when wider than its
+// column; a bond whose worker row is missing is not simulated.
+TEST(SimulacaoPelaLinhaDeComando, TextoEmColunas)
+{
+    Movimento t;
+    TIbxUtils& banco = t.b.Banco();
+    banco.ExecuteSQL(S("UPDATE VTQTBG03_EMPREGADO SET NO_EMPREGADO = ? WHERE NU_PIS = ?"),
+                     {Sql::Texto(S(" maria aparecida dos santos de oliveira costa")),
+                      Sql::Numero(MovimentoTeste::PIS(1))});
+    banco.ExecuteSQL(S("UPDATE VTQTBG06_INFORMACAO_RESCISAO SET VR_SALDO_RESCISORIO = 90000000 WHERE ")
+                         + TChaveVinculo::Condicao(),
+                     t.chaves[1].Parametros());
+    banco.ExecuteSQL(S("DELETE FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"), {Sql::Numero(MovimentoTeste::PIS(6))});
+    const TSimulacao s = t.Simular();
+    ASSERT_EQ(s.QuantidadeVinculos(), 5);
+    const ExecucaoCli e = RodarCli(t.b, {S("simular")});
+    ASSERT_EQ(e.Codigo, 0) << e.Erros.toStdString();
+    const QStringList linhas = e.Saida.split(u'\n');
+
+    const auto linha = [&](int i) {
+        const QString pis = QString::number(MovimentoTeste::PIS(i + 1)).rightJustified(11, u'0');
+        for (const QString& l : linhas)
+            if (l.startsWith(S("  ") + pis + S("  ")))
+                return l;
+        ADD_FAILURE() << "no line for bond " << i;
+        return QString();
+    };
+    const auto valores = [&](int i) {
+        const TVinculoSimulado& v = s.Empresas[0].Vinculos[i];
+        QStringList l;
+        for (int c = 0; c < 4; ++c)
+            l << TUtilitarios::FormatarMoeda(v.Resultado.Linha(c).Soma());
+        return l << TUtilitarios::FormatarMoeda(v.Total());
+    };
+    const QStringList a = valores(0);
+    EXPECT_EQ(linha(0).mid(15), S("MARIA APARECIDA DOS SANTOS DE OLIVEI %1 %2 %3 %4 %5")
+                                     .arg(a[0], 10)
+                                     .arg(a[1], 10)
+                                     .arg(a[2], 10)
+                                     .arg(a[3], 10)
+                                     .arg(a[4], 11));
+    const QStringList b = valores(1);
+    ASSERT_GT(b[4].size(), 11) << b[4].toStdString();
+    EXPECT_TRUE(linha(1).endsWith(u' ' + b[4])) << linha(1).toStdString();
+    EXPECT_TRUE(linha(1).contains(u' ' + b[3] + u' ')) << linha(1).toStdString();
+    EXPECT_TRUE(linhas.contains(S("Total a recolher: ") + TUtilitarios::FormatarMoeda(s.Total())
+                                + S(" (5 vínculos)")));
 }

@@ -45,10 +45,9 @@ void DecodeDate(TDateTime data, int& ano, int& mes, int& dia)
         ano = mes = dia = 0;
         return;
     }
-    const QDate d = QDate::fromJulianDay(ParteDia(data) + DiaJulianoBase);
-    ano = d.year();
-    mes = d.month();
-    dia = d.day();
+    // One calendar conversion for the three parts: the computation decodes
+    // several dates of each of thousands of bonds.
+    QDate::fromJulianDay(ParteDia(data) + DiaJulianoBase).getDate(&ano, &mes, &dia);
 }
 
 void DecodeTime(TDateTime data, int& hora, int& minuto, int& segundo, int& milissegundo)

@@ -142,6 +142,17 @@ Decimal Decimal::ComEscala(int casas) const
 Decimal Decimal::Normalizado() const
 {
     Decimal d = *this;
+    // In 64 bits when the mantissa fits: a 128-bit division is a library call,
+    // and every product and comparison normalizes both operands.
+    if (d.FMantissa >= std::numeric_limits<qint64>::min() && d.FMantissa <= std::numeric_limits<qint64>::max()) {
+        auto m = static_cast<qint64>(d.FMantissa);
+        while (d.FEscala > 0 && m % 10 == 0) {
+            m /= 10;
+            --d.FEscala;
+        }
+        d.FMantissa = m;
+        return d;
+    }
     while (d.FEscala > 0 && d.FMantissa % 10 == 0) {
         d.FMantissa /= 10;
         --d.FEscala;

@@ -14,6 +14,8 @@
 #include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
+#include <algorithm>
+
 using U = TUtilitarios;
 
 namespace {
@@ -46,9 +48,21 @@ QString SimulacaoJson(const TSimulacao& s)
         .arg(TextoJson(DataCli(s.DataPagamento)), TextoJson(s.Total().Texto(2)), empresas.join(u','));
 }
 
+// Appended straight into the text, `largura` columns wide: the padding goes
+// first to the right, after the value to the left; a longer value is kept whole.
+void Alinhado(QString& texto, QStringView valor, qsizetype largura, bool direita, QChar preenchimento = u' ')
+{
+    const qsizetype falta = std::max<qsizetype>(0, largura - valor.size());
+    if (direita)
+        texto.resize(texto.size() + falta, preenchimento);
+    texto += valor;
+    if (!direita)
+        texto.resize(texto.size() + falta, preenchimento);
+}
+
 QString SimulacaoTexto(const TSimulacao& s)
 {
-    // Appended in place: one line per bond, thousands of them.
+    // Appended in place, piece by piece: one line per bond, thousands of them.
     QString texto;
     texto.reserve(128 * (s.QuantidadeVinculos() + 4 * static_cast<qsizetype>(s.Empresas.size())));
     texto += QStringLiteral("Data prevista de pagamento: ") + DataCli(s.DataPagamento) + u'\n';
@@ -58,11 +72,18 @@ QString SimulacaoTexto(const TSimulacao& s)
             + QStringLiteral("\n  PIS          Nome                                     Anterior   Rescisão      Aviso"
                              "      Multa       Total\n");
         for (const TVinculoSimulado& v : e.Vinculos) {
-            texto += QStringLiteral("  ") + U::CompletarZeros(QString::number(v.Chave.PIS), 11) + QStringLiteral("  ")
-                + v.Nome.trimmed().toUpper().left(36).leftJustified(36);
-            for (int i = 0; i < 4; ++i)
-                texto += u' ' + U::FormatarMoeda(v.Resultado.Linha(i).Soma()).rightJustified(10);
-            texto += u' ' + U::FormatarMoeda(v.Total()).rightJustified(11) + u'\n';
+            texto += QLatin1String("  ");
+            Alinhado(texto, QString::number(v.Chave.PIS), 11, true, u'0');
+            texto += QLatin1String("  ");
+            const QString nome = v.Nome.trimmed().toUpper();
+            Alinhado(texto, QStringView(nome).left(36), 36, false);
+            for (int i = 0; i < 4; ++i) {
+                texto += u' ';
+                Alinhado(texto, U::FormatarMoeda(v.Resultado.Linha(i).Soma()), 10, true);
+            }
+            texto += u' ';
+            Alinhado(texto, U::FormatarMoeda(v.Total()), 11, true);
+            texto += u'\n';
         }
         texto += QStringLiteral("  Total da empresa: ") + U::FormatarMoeda(e.Total) + u'\n';
     }
