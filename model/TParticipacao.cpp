@@ -15,9 +15,9 @@
 #include "util/ENegocio.h"
 #include "util/ERegraTexto.h"
 
-#include <QHash>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -63,7 +63,6 @@ const QString OrdemChave = QStringLiteral(
 
 const QString GravarEstado = QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
     + TChaveVinculo::Condicao();
-
 
 bool UmVinculo(const TChaveVinculo& filtro) { return filtro.PIS > 0; }
 bool UmaEmpresa(const TChaveVinculo& filtro) { return filtro.Inscricao > 0; }
@@ -182,7 +181,7 @@ public:
                                              parametros));
         TClientDataSet* r = FRescisao.GetDataSet();
         for (r->First(); !r->Eof(); r->Next())
-            FLinhaRescisao.insert(TChaveVinculo::Ler(*r).Texto(), r->RecNo());
+            FLinhaRescisao[TChaveVinculo::Ler(*r)] = r->RecNo();
         LerContas(banco, juntar(QStringLiteral("C0")) + onde, parametros);
         auto alteracoes = banco.OpenQuery(QStringLiteral("SELECT A0.NU_TIPO_INSO_EMPRA, A0.NU_INSCRICAO, A0.NU_PIS, "
                                                          "A0.NU_CATEGORIA, A0.DT_ADMISSAO_VINCULO FROM "
@@ -192,7 +191,7 @@ public:
                                                                "A0.IC_CONFIRMACAO = 'N'"),
                                           parametros);
         for (alteracoes->First(); !alteracoes->Eof(); alteracoes->Next())
-            FDados[TChaveVinculo::Ler(*alteracoes).Texto()].AlteracaoPendente = true;
+            FDados[TChaveVinculo::Ler(*alteracoes)].AlteracaoPendente = true;
         FVinculo.GetDataSet()->First();
     }
 
@@ -207,12 +206,12 @@ public:
         if (ds->Eof())
             return false;
         FVinculo.CarregarCampos();
-        FChave = FVinculo.Chave().Texto();
-        const auto linha = FLinhaRescisao.constFind(FChave);
-        if (linha == FLinhaRescisao.constEnd()) {
+        FChave = FVinculo.Chave();
+        const auto linha = FLinhaRescisao.find(FChave);
+        if (linha == FLinhaRescisao.end()) {
             FRescisao.Inicializar(); // a bond without its row is checked on empty values
         } else {
-            FRescisao.GetDataSet()->MoverPara(*linha);
+            FRescisao.GetDataSet()->MoverPara(linha->second);
             FRescisao.CarregarCampos();
         }
         FRescisao.Chave = FVinculo.Chave();
@@ -221,16 +220,20 @@ public:
 
     TVinculo& Vinculo() { return FVinculo; }
     TRescisao& Rescisao() { return FRescisao; }
-    TDadosVerificacao Dados() const { return FDados.value(FChave); }
+    TDadosVerificacao Dados() const
+    {
+        const auto d = FDados.find(FChave);
+        return d == FDados.end() ? TDadosVerificacao() : d->second;
+    }
     QString NomeTrabalhador() const { return FVinculo.Campo(QStringLiteral("NOME_TRABALHADOR")).AsString(); }
     QString NomeEmpresa() const { return FVinculo.Campo(QStringLiteral("NOME_EMPRESA")).AsString(); }
 
 private:
     TVinculo FVinculo;
     TRescisao FRescisao;
-    QHash<QString, int> FLinhaRescisao;
-    QHash<QString, TDadosVerificacao> FDados;
-    QString FChave;
+    std::unordered_map<TChaveVinculo, int, HashChaveVinculo> FLinhaRescisao;
+    std::unordered_map<TChaveVinculo, TDadosVerificacao, HashChaveVinculo> FDados;
+    TChaveVinculo FChave;
     bool FInicio = true;
 
     // Within a bond the accounts come in the order its own query meets them
@@ -250,7 +253,7 @@ private:
         const int saldo = contas->IndiceCampo(QStringLiteral("VR_SALDO_RESCISORIO"));
         const int gravacao = contas->IndiceCampo(QStringLiteral("DT_GRAVACAO_ARQUIVO"));
         for (contas->First(); !contas->Eof(); contas->Next()) {
-            TDadosVerificacao& d = FDados[TChaveVinculo::Ler(*contas).Texto()];
+            TDadosVerificacao& d = FDados[TChaveVinculo::Ler(*contas)];
             const qint64 s = contas->Fields(situacao).AsInt64();
             if (s >= 0 && s <= 3 && d.Contas++ == 0)
                 d.GravacaoPrimeiraConta = contas->Fields(gravacao).AsDateTime();
@@ -507,8 +510,7 @@ bool TParticipacao::PodeFalhar(const TSinaisFalha& v) const
         || (v.CodigoMovimentacao != QLatin1String("I3") && semValores) || contaForaDaJanela;
 }
 
-int TParticipacao::VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao,
-                                          bool podeFalhar)
+int TParticipacao::VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao, bool podeFalhar)
 {
     TUnidadeTrabalho unidade(FBanco);
     ExcluirInconsistencias(FBanco, InconsistenciaMovimento);
