@@ -18,6 +18,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,10 @@ const QString TextoSuspeitos =
     + MesmoVinculo()
     + QStringLiteral(" AND COALESCE(X.NU_SITUACAO_CONTA_EMPREGADO, 0) IN (0, 1, 2, 3) AND (X.DT_GRAVACAO_ARQUIVO < ? "
                      "OR X.DT_GRAVACAO_ARQUIVO > ?)))");
+
+// The bonds the check reads: those whose movement code is known.
+const QString ComMovimentacao = QStringLiteral(
+    "EXISTS (SELECT 1 FROM VTQTBT07_TIPO_MOVIMENTACAO TIPMOV WHERE TIPMOV.CO_MOVIMENTACAO = V.CO_MOVIMENTACAO)");
 
 const QString OrdemChave = QStringLiteral(
     " ORDER BY %1.NU_TIPO_INSO_EMPRA, %1.NU_INSCRICAO, %1.NU_PIS, %1.DT_ADMISSAO_VINCULO, %1.NU_CATEGORIA");
@@ -420,14 +425,24 @@ TResultadoMarcacao TParticipacao::Marcar(const TChaveVinculo& filtro, bool respo
     const TOperacaoParticipacao operacao = UmaEmpresa(filtro) ? TOperacaoParticipacao::ParticiparEmpresa
                                                               : TOperacaoParticipacao::ParticiparResp;
     TResultadoMarcacao resultado;
+    std::vector<TChaveVinculo> aceitos;
     VerificarLote(condicao, parametros, operacao, [&](const TChaveVinculo& chave, const QStringList& codigos) {
         if (!codigos.isEmpty()) {
             ++resultado.Recusados;
             return;
         }
-        FBanco.ExecuteSQL(GravarEstado, TParametros{Sql::Numero(1)} + chave.Parametros());
+        aceitos.push_back(chave);
         ++resultado.Marcados;
     });
+    if (resultado.Recusados == 0) {
+        // Every bond the check visited passed: one statement marks them all.
+        FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO V SET V.IC_ESTADO_MOVIMENTO = 1 WHERE ")
+                              + condicao + QStringLiteral(" AND ") + ComMovimentacao,
+                          parametros);
+    } else {
+        for (const TChaveVinculo& chave : aceitos)
+            FBanco.ExecuteSQL(GravarEstado, TParametros{Sql::Numero(1)} + chave.Parametros());
+    }
     unidade.Confirmar();
     return resultado;
 }
