@@ -3,11 +3,13 @@
 #include "util/Exception.h"
 #include "util/FormatosRegionais.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace {
 const TValorCampo ValorNulo{};
-}
+std::atomic<quint64> Estruturas{0};
+} // namespace
 
 const QString& TField::FieldName() const { return FDataSet->Definicao(FIndice).Nome; }
 
@@ -110,6 +112,7 @@ void TClientDataSet::DefinirCampos(std::vector<TDefinicaoCampo> campos)
     }
     FLinhas.clear();
     FAtual = 0;
+    FEstrutura = ++Estruturas;
 }
 
 void TClientDataSet::AdicionarLinha(std::vector<TValorCampo> valores)
@@ -186,4 +189,18 @@ const TValorCampo& TClientDataSet::ValorAtual(int indice) const
     if (FAtual >= RecordCount() || indice < 0 || indice >= FieldCount())
         return ValorNulo;
     return FLinhas[FAtual][indice];
+}
+
+void TColunasLidas::Resolver(const TClientDataSet& ds)
+{
+    std::vector<int> indices;
+    indices.reserve(static_cast<size_t>(FNomes.size()));
+    for (const QString& nome : FNomes) {
+        const int i = ds.IndiceCampo(nome);
+        if (i < 0)
+            ds.FieldByName(nome); // raises the missing column's exception
+        indices.push_back(i);
+    }
+    FIndices = std::move(indices);
+    FEstrutura = ds.Estrutura();
 }

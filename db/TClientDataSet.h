@@ -64,7 +64,10 @@ public:
 
     int FieldCount() const { return static_cast<int>(FCampos.size()); }
     const TDefinicaoCampo& Definicao(int indice) const { return FCampos.at(indice); }
-    int IndiceCampo(const QString& nome) const;       // case-insensitive; -1 when missing
+    int IndiceCampo(const QString& nome) const; // case-insensitive; -1 when missing
+    // Tells this row set's columns from any others: it changes whenever they
+    // are defined (0 before), so that a reader keeps their indices meanwhile.
+    quint64 Estrutura() const { return FEstrutura; }
     bool ExisteCampoExato(const QString& nome) const; // case-sensitive
 
     TField FieldByName(const QString& nome) const; // throws Exception when missing
@@ -89,4 +92,28 @@ private:
     QHash<QString, int> FIndices; // upper-cased names
     std::vector<std::vector<TValorCampo>> FLinhas;
     int FAtual = 0;
+    quint64 FEstrutura = 0;
+};
+
+// A fixed list of column names, each looked up once per row set structure:
+// a reader of many rows asks for the same columns on every row.
+class TColunasLidas {
+public:
+    explicit TColunasLidas(QStringList nomes) : FNomes(std::move(nomes)) {}
+
+    // The column of the i-th name in `ds`; the names are looked up again when
+    // `ds` has other columns than the last (FieldByName's exception for a
+    // missing one).
+    TField operator()(const TClientDataSet& ds, int i)
+    {
+        if (ds.Estrutura() != FEstrutura)
+            Resolver(ds);
+        return ds.Fields(FIndices[static_cast<size_t>(i)]);
+    }
+
+private:
+    QStringList FNomes;
+    std::vector<int> FIndices;
+    quint64 FEstrutura = ~quint64(0); // none seen yet
+    void Resolver(const TClientDataSet& ds);
 };

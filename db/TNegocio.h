@@ -58,8 +58,8 @@ protected:
     bool Abrir(const QString& sql, const TParametros& parametros = {});
     // Whether the query returns a row.
     bool ExisteLinha(const QString& sql, const TParametros& parametros = {}) const;
+    TClientDataSet& DataSetExigido() const;
 
 private:
-    TClientDataSet& DataSetExigido() const;
     std::unique_ptr<TClientDataSet> FDataSet;
 };

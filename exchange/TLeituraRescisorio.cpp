@@ -3,9 +3,9 @@
 #include "db/TIbxUtils.h"
 
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <optional>
-#include <algorithm>
 #include <tuple>
 #include <unordered_map>
 
@@ -21,10 +21,7 @@ auto OrdemDoArquivo(const TChaveVinculo& c)
 // A bond table (alias X) read whole: looking each row's bond up in the
 // engine costs more than passing over, in memory, the rows of bonds that are
 // not taking part.
-QString Tabela(const QString& tabela)
-{
-    return QStringLiteral(" FROM ") + tabela + QStringLiteral(" X");
-}
+QString Tabela(const QString& tabela) { return QStringLiteral(" FROM ") + tabela + QStringLiteral(" X"); }
 
 // The current row of a streamed query, its columns looked up once by name.
 class TLinhas {
@@ -64,18 +61,7 @@ void Percorrer(TIbxUtils& banco, const QString& sql, const std::function<void(TL
     });
 }
 
-struct HashChave {
-    size_t operator()(const TChaveVinculo& c) const
-    {
-        size_t h = std::hash<qint64>()(c.Inscricao);
-        for (const size_t v : {std::hash<qint64>()(c.PIS), std::hash<double>()(c.DataAdmissao), size_t(c.Categoria),
-                               size_t(c.TipoInscricao)})
-            h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        return h;
-    }
-};
-
-using TIndiceVinculos = std::unordered_map<TChaveVinculo, TVinculoGeracao*, HashChave>;
+using TIndiceVinculos = std::unordered_map<TChaveVinculo, TVinculoGeracao*, HashChaveVinculo>;
 
 void LerEmpresas(TIbxUtils& banco, std::deque<TEmpresaGeracao>& empresas)
 {

@@ -4,6 +4,7 @@
 #include "util/ENegocio.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -41,9 +42,22 @@ TParametros TChaveVinculo::Parametros() const
 
 TChaveVinculo TChaveVinculo::Ler(const TClientDataSet& linha)
 {
-    const auto c = [&](const char* nome) { return linha.FieldByName(QLatin1String(nome)); };
-    return {c("NU_TIPO_INSO_EMPRA").AsInteger(), c("NU_INSCRICAO").AsInt64(), c("NU_PIS").AsInt64(),
-            c("NU_CATEGORIA").AsInteger(), c("DT_ADMISSAO_VINCULO").AsDateTime()};
+    // Readers of many rows read the key of each: its columns are looked up
+    // once per row set.
+    thread_local TColunasLidas colunas(QStringList{QStringLiteral("NU_TIPO_INSO_EMPRA"), QStringLiteral("NU_INSCRICAO"),
+                                                   QStringLiteral("NU_PIS"), QStringLiteral("NU_CATEGORIA"),
+                                                   QStringLiteral("DT_ADMISSAO_VINCULO")});
+    const auto c = [&](int i) { return colunas(linha, i); };
+    return {c(0).AsInteger(), c(1).AsInt64(), c(2).AsInt64(), c(3).AsInteger(), c(4).AsDateTime()};
+}
+
+size_t HashChaveVinculo::operator()(const TChaveVinculo& c) const
+{
+    size_t h = std::hash<qint64>()(c.Inscricao);
+    for (const size_t v : {std::hash<qint64>()(c.PIS), std::hash<double>()(c.DataAdmissao), size_t(c.Categoria),
+                           size_t(c.TipoInscricao)})
+        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
 }
 
 QString TChaveVinculo::Texto() const

@@ -39,3 +39,8 @@ struct TChaveVinculo {
 
     friend bool operator==(const TChaveVinculo&, const TChaveVinculo&) = default;
 };
+
+// Bonds read together are found again by their key in hashed containers.
+struct HashChaveVinculo {
+    size_t operator()(const TChaveVinculo& c) const;
+};

@@ -15,9 +15,10 @@
 #include "util/ENegocio.h"
 #include "util/ERegraTexto.h"
 
-#include <QHash>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -58,12 +59,15 @@ const QString TextoSuspeitos =
     + QStringLiteral(" AND COALESCE(X.NU_SITUACAO_CONTA_EMPREGADO, 0) IN (0, 1, 2, 3) AND (X.DT_GRAVACAO_ARQUIVO < ? "
                      "OR X.DT_GRAVACAO_ARQUIVO > ?)))");
 
+// The bonds the check reads: those whose movement code is known.
+const QString ComMovimentacao = QStringLiteral(
+    "EXISTS (SELECT 1 FROM VTQTBT07_TIPO_MOVIMENTACAO TIPMOV WHERE TIPMOV.CO_MOVIMENTACAO = V.CO_MOVIMENTACAO)");
+
 const QString OrdemChave = QStringLiteral(
     " ORDER BY %1.NU_TIPO_INSO_EMPRA, %1.NU_INSCRICAO, %1.NU_PIS, %1.DT_ADMISSAO_VINCULO, %1.NU_CATEGORIA");
 
 const QString GravarEstado = QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ? WHERE ")
     + TChaveVinculo::Condicao();
-
 
 bool UmVinculo(const TChaveVinculo& filtro) { return filtro.PIS > 0; }
 bool UmaEmpresa(const TChaveVinculo& filtro) { return filtro.Inscricao > 0; }
@@ -182,7 +186,7 @@ public:
                                              parametros));
         TClientDataSet* r = FRescisao.GetDataSet();
         for (r->First(); !r->Eof(); r->Next())
-            FLinhaRescisao.insert(TChaveVinculo::Ler(*r).Texto(), r->RecNo());
+            FLinhaRescisao[TChaveVinculo::Ler(*r)] = r->RecNo();
         LerContas(banco, juntar(QStringLiteral("C0")) + onde, parametros);
         auto alteracoes = banco.OpenQuery(QStringLiteral("SELECT A0.NU_TIPO_INSO_EMPRA, A0.NU_INSCRICAO, A0.NU_PIS, "
                                                          "A0.NU_CATEGORIA, A0.DT_ADMISSAO_VINCULO FROM "
@@ -192,7 +196,7 @@ public:
                                                                "A0.IC_CONFIRMACAO = 'N'"),
                                           parametros);
         for (alteracoes->First(); !alteracoes->Eof(); alteracoes->Next())
-            FDados[TChaveVinculo::Ler(*alteracoes).Texto()].AlteracaoPendente = true;
+            FDados[TChaveVinculo::Ler(*alteracoes)].AlteracaoPendente = true;
         FVinculo.GetDataSet()->First();
     }
 
@@ -207,12 +211,12 @@ public:
         if (ds->Eof())
             return false;
         FVinculo.CarregarCampos();
-        FChave = FVinculo.Chave().Texto();
-        const auto linha = FLinhaRescisao.constFind(FChave);
-        if (linha == FLinhaRescisao.constEnd()) {
+        FChave = FVinculo.Chave();
+        const auto linha = FLinhaRescisao.find(FChave);
+        if (linha == FLinhaRescisao.end()) {
             FRescisao.Inicializar(); // a bond without its row is checked on empty values
         } else {
-            FRescisao.GetDataSet()->MoverPara(*linha);
+            FRescisao.GetDataSet()->MoverPara(linha->second);
             FRescisao.CarregarCampos();
         }
         FRescisao.Chave = FVinculo.Chave();
@@ -221,16 +225,20 @@ public:
 
     TVinculo& Vinculo() { return FVinculo; }
     TRescisao& Rescisao() { return FRescisao; }
-    TDadosVerificacao Dados() const { return FDados.value(FChave); }
+    TDadosVerificacao Dados() const
+    {
+        const auto d = FDados.find(FChave);
+        return d == FDados.end() ? TDadosVerificacao() : d->second;
+    }
     QString NomeTrabalhador() const { return FVinculo.Campo(QStringLiteral("NOME_TRABALHADOR")).AsString(); }
     QString NomeEmpresa() const { return FVinculo.Campo(QStringLiteral("NOME_EMPRESA")).AsString(); }
 
 private:
     TVinculo FVinculo;
     TRescisao FRescisao;
-    QHash<QString, int> FLinhaRescisao;
-    QHash<QString, TDadosVerificacao> FDados;
-    QString FChave;
+    std::unordered_map<TChaveVinculo, int, HashChaveVinculo> FLinhaRescisao;
+    std::unordered_map<TChaveVinculo, TDadosVerificacao, HashChaveVinculo> FDados;
+    TChaveVinculo FChave;
     bool FInicio = true;
 
     // Within a bond the accounts come in the order its own query meets them
@@ -250,7 +258,7 @@ private:
         const int saldo = contas->IndiceCampo(QStringLiteral("VR_SALDO_RESCISORIO"));
         const int gravacao = contas->IndiceCampo(QStringLiteral("DT_GRAVACAO_ARQUIVO"));
         for (contas->First(); !contas->Eof(); contas->Next()) {
-            TDadosVerificacao& d = FDados[TChaveVinculo::Ler(*contas).Texto()];
+            TDadosVerificacao& d = FDados[TChaveVinculo::Ler(*contas)];
             const qint64 s = contas->Fields(situacao).AsInt64();
             if (s >= 0 && s <= 3 && d.Contas++ == 0)
                 d.GravacaoPrimeiraConta = contas->Fields(gravacao).AsDateTime();
@@ -417,14 +425,24 @@ TResultadoMarcacao TParticipacao::Marcar(const TChaveVinculo& filtro, bool respo
     const TOperacaoParticipacao operacao = UmaEmpresa(filtro) ? TOperacaoParticipacao::ParticiparEmpresa
                                                               : TOperacaoParticipacao::ParticiparResp;
     TResultadoMarcacao resultado;
+    std::vector<TChaveVinculo> aceitos;
     VerificarLote(condicao, parametros, operacao, [&](const TChaveVinculo& chave, const QStringList& codigos) {
         if (!codigos.isEmpty()) {
             ++resultado.Recusados;
             return;
         }
-        FBanco.ExecuteSQL(GravarEstado, TParametros{Sql::Numero(1)} + chave.Parametros());
+        aceitos.push_back(chave);
         ++resultado.Marcados;
     });
+    if (resultado.Recusados == 0) {
+        // Every bond the check visited passed: one statement marks them all.
+        FBanco.ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO V SET V.IC_ESTADO_MOVIMENTO = 1 WHERE ")
+                              + condicao + QStringLiteral(" AND ") + ComMovimentacao,
+                          parametros);
+    } else {
+        for (const TChaveVinculo& chave : aceitos)
+            FBanco.ExecuteSQL(GravarEstado, TParametros{Sql::Numero(1)} + chave.Parametros());
+    }
     unidade.Confirmar();
     return resultado;
 }
@@ -507,8 +525,7 @@ bool TParticipacao::PodeFalhar(const TSinaisFalha& v) const
         || (v.CodigoMovimentacao != QLatin1String("I3") && semValores) || contaForaDaJanela;
 }
 
-int TParticipacao::VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao,
-                                          bool podeFalhar)
+int TParticipacao::VerificarParticipantes(const TChaveVinculo& filtro, TOperacaoParticipacao operacao, bool podeFalhar)
 {
     TUnidadeTrabalho unidade(FBanco);
     ExcluirInconsistencias(FBanco, InconsistenciaMovimento);

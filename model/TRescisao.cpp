@@ -18,9 +18,32 @@ QString ColunaMultaContribuicao(int linha)
 
 bool Positivo(const Decimal& v) { return v.Sinal() > 0; }
 
+// The columns CarregarCampos reads, in its order: the row's values, then
+// the six of each line.
+const QStringList& ColunasCarregadas()
+{
+    static const QStringList nomes = [] {
+        QStringList n = {QStringLiteral("DT_DISSIDIO"),
+                         QStringLiteral("VR_DISSIDIO"),
+                         QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"),
+                         QStringLiteral("VR_REMUNERACAO_RESCISAO"),
+                         QStringLiteral("VR_AVISO_PREVIO"),
+                         QStringLiteral("IC_TIPO_PNSO_ALMNA"),
+                         QStringLiteral("VR_PENSAO_ALMNA"),
+                         QStringLiteral("VR_SALDO_RESCISORIO"),
+                         QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO"),
+                         QStringLiteral("VR_JAM_SALDO_RESCISORIO"),
+                         QStringLiteral("VR_DEPOSITO_CMPLO_SALDO")};
+        for (int i = 0; i < 4; ++i)
+            n += TRescisao::ColunasLinha(static_cast<TLinhaRescisao>(i)).split(QStringLiteral(", "));
+        return n;
+    }();
+    return nomes;
+}
+
 } // namespace
 
-TRescisao::TRescisao(TIbxUtils& banco) : TNegocio(banco) { TRescisao::Inicializar(); }
+TRescisao::TRescisao(TIbxUtils& banco) : TNegocio(banco), FColunas(ColunasCarregadas()) { TRescisao::Inicializar(); }
 
 TRescisao::~TRescisao() = default;
 
@@ -51,28 +74,29 @@ void TRescisao::Limpar() { FVinculo.reset(); }
 void TRescisao::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    const auto c = [&](const QString& nome) { return Campo(nome); };
-    const auto d = [&](const char* nome) { return Campo(QLatin1String(nome)).AsDecimal(); };
-    DataDissidio = c(QStringLiteral("DT_DISSIDIO")).AsDateTime();
-    ValorDissidio = d("VR_DISSIDIO");
-    RemuneracaoAnterior = d("VR_REMUNERACAO_ANTERIOR_RSCSO");
-    RemuneracaoRescisao = d("VR_REMUNERACAO_RESCISAO");
-    ValorAvisoPrevio = d("VR_AVISO_PREVIO");
-    TipoPensao = c(QStringLiteral("IC_TIPO_PNSO_ALMNA")).AsString().trimmed();
-    ValorPensao = d("VR_PENSAO_ALMNA");
-    SaldoRescisorio = d("VR_SALDO_RESCISORIO");
-    OrigemSaldo = c(QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO")).AsString().trimmed();
-    JAMSaldo = d("VR_JAM_SALDO_RESCISORIO");
-    DepositoComplemento = d("VR_DEPOSITO_CMPLO_SALDO");
+    const TClientDataSet& ds = DataSetExigido();
+    const auto c = [&](int i) { return FColunas(ds, i); };
+    const auto d = [&](int i) { return FColunas(ds, i).AsDecimal(); };
+    DataDissidio = c(0).AsDateTime();
+    ValorDissidio = d(1);
+    RemuneracaoAnterior = d(2);
+    RemuneracaoRescisao = d(3);
+    ValorAvisoPrevio = d(4);
+    TipoPensao = c(5).AsString().trimmed();
+    ValorPensao = d(6);
+    SaldoRescisorio = d(7);
+    OrigemSaldo = c(8).AsString().trimmed();
+    JAMSaldo = d(9);
+    DepositoComplemento = d(10);
     for (int i = 0; i < 4; ++i) {
-        const QString s = QLatin1String(SufixosLinha[i]);
+        const int p = 11 + 6 * i;
         TValoresLinha& l = Linhas[i];
-        l.DataDevida = c(QStringLiteral("DT_DEVIDA_") + s).AsDateTime();
-        l.Deposito = c(QStringLiteral("VR_DEPOSITO_") + s).AsDecimal();
-        l.JAM = c(QStringLiteral("VR_JAM_") + s).AsDecimal();
-        l.Multa = c(QStringLiteral("VR_MULTA_") + s).AsDecimal();
-        l.Contribuicao = c(QStringLiteral("VR_CNTRO_") + s).AsDecimal();
-        l.MultaContribuicao = c(ColunaMultaContribuicao(i)).AsDecimal();
+        l.DataDevida = c(p).AsDateTime();
+        l.Deposito = d(p + 1);
+        l.JAM = d(p + 2);
+        l.Multa = d(p + 3);
+        l.Contribuicao = d(p + 4);
+        l.MultaContribuicao = d(p + 5);
     }
 }
 

@@ -78,4 +78,5 @@ private:
     bool RegraMinimo(const Decimal& valor, TDateTime competencia);
     std::unique_ptr<TVinculo> FVinculo;
     TVinculo* FVinculoExterno = nullptr;
+    TColunasLidas FColunas;
 };

@@ -24,7 +24,6 @@ TDateTime Dia(int a, int m, int d) { return EncodeDate(a, m, d); }
 bool Vazia(TDateTime data) { return data == DataNula; }
 int AnoMes(TDateTime data) { return YearOf(data) * 100 + MonthOf(data); }
 
-
 QString TextoEmpresa(int tipo, qint64 inscricao) { return QStringLiteral("%1/%2").arg(tipo).arg(inscricao); }
 
 // The row of alias `a` belongs to the bond of alias V.
@@ -62,12 +61,37 @@ void CarregarLinha(TNegocio& objeto, TClientDataSet& linhas, const QHash<QString
     objeto.Primeiro();
 }
 
+// The columns CarregarCampos reads, in its order: the key first.
+const QStringList& ColunasCarregadas()
+{
+    static const QStringList nomes = {QStringLiteral("NU_TIPO_INSO_EMPRA"),
+                                      QStringLiteral("NU_INSCRICAO"),
+                                      QStringLiteral("NU_PIS"),
+                                      QStringLiteral("NU_CATEGORIA"),
+                                      QStringLiteral("DT_ADMISSAO_VINCULO"),
+                                      QStringLiteral("CO_MOVIMENTACAO"),
+                                      QStringLiteral("CO_CBO"),
+                                      QStringLiteral("CO_SAQUE"),
+                                      QStringLiteral("DT_OPCAO"),
+                                      QStringLiteral("NU_TIPO_INSO_TMDR"),
+                                      QStringLiteral("NU_INSCRICAO_TMDR"),
+                                      QStringLiteral("IC_AVISO_PREVIO"),
+                                      QStringLiteral("DT_INICIO_AVISO_PRVO"),
+                                      QStringLiteral("IC_REPOSICAO_VAGAS"),
+                                      QStringLiteral("QT_HORAS_TRBS_SMNA"),
+                                      QStringLiteral("IC_ESTADO_MOVIMENTO"),
+                                      QStringLiteral("DT_MOVIMENTACAO_VINCULO"),
+                                      QStringLiteral("IC_VALIDACAO_VINCULO"),
+                                      QStringLiteral("DE_MOVIMENTACAO")};
+    return nomes;
+}
+
 } // namespace
 
 const QString TVinculo::Ordem = QStringLiteral(
     " ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA");
 
-TVinculo::TVinculo(TIbxUtils& banco) : TNegocio(banco) { TVinculo::Inicializar(); }
+TVinculo::TVinculo(TIbxUtils& banco) : TNegocio(banco), FColunas(ColunasCarregadas()) { TVinculo::Inicializar(); }
 
 TVinculo::~TVinculo() = default;
 
@@ -94,22 +118,23 @@ void TVinculo::Limpar()
 void TVinculo::CarregarCampos()
 {
     TNegocio::CarregarCampos();
-    const auto c = [&](const char* nome) { return Campo(QLatin1String(nome)); };
-    DefinirChave(TChaveVinculo::Ler(*GetDataSet()));
-    CodigoMovimentacao = c("CO_MOVIMENTACAO").AsString().trimmed();
-    CBO = c("CO_CBO").AsString();
-    CodigoSaque = c("CO_SAQUE").AsString().trimmed();
-    DataOpcao = c("DT_OPCAO").AsDateTime();
-    TipoInscricaoTomador = c("NU_TIPO_INSO_TMDR").AsInteger();
-    InscricaoTomador = c("NU_INSCRICAO_TMDR").AsInt64();
-    AvisoPrevio = c("IC_AVISO_PREVIO").AsInteger();
-    DataInicioAviso = c("DT_INICIO_AVISO_PRVO").AsDateTime();
-    ReposicaoVagas = c("IC_REPOSICAO_VAGAS").AsString().trimmed();
-    HorasSemanais = c("QT_HORAS_TRBS_SMNA").AsInteger();
-    EstadoMovimento = c("IC_ESTADO_MOVIMENTO").AsInteger();
-    DataMovimentacao = c("DT_MOVIMENTACAO_VINCULO").AsDateTime();
-    InconsistenteCadastro = c("IC_VALIDACAO_VINCULO").AsString().trimmed() == QLatin1String("S");
-    DescricaoMovimentacao = c("DE_MOVIMENTACAO").AsString();
+    const TClientDataSet& ds = DataSetExigido();
+    const auto c = [&](int i) { return FColunas(ds, i); };
+    DefinirChave({c(0).AsInteger(), c(1).AsInt64(), c(2).AsInt64(), c(3).AsInteger(), c(4).AsDateTime()});
+    CodigoMovimentacao = c(5).AsString().trimmed();
+    CBO = c(6).AsString();
+    CodigoSaque = c(7).AsString().trimmed();
+    DataOpcao = c(8).AsDateTime();
+    TipoInscricaoTomador = c(9).AsInteger();
+    InscricaoTomador = c(10).AsInt64();
+    AvisoPrevio = c(11).AsInteger();
+    DataInicioAviso = c(12).AsDateTime();
+    ReposicaoVagas = c(13).AsString().trimmed();
+    HorasSemanais = c(14).AsInteger();
+    EstadoMovimento = c(15).AsInteger();
+    DataMovimentacao = c(16).AsDateTime();
+    InconsistenteCadastro = c(17).AsString().trimmed() == QLatin1String("S");
+    DescricaoMovimentacao = c(18).AsString();
 }
 
 TChaveVinculo TVinculo::Chave() const { return {TipoInscricao, Inscricao, PIS, Categoria, DataAdmissao}; }
@@ -343,8 +368,7 @@ bool TVinculo::ValidarDataMovimentacao()
         return Reprovar("0393");
     const bool posterior = FDatas
         ? FDatas->ComplementoPosterior(Chave(), AnoMes(DataMovimentacao))
-        : ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ")
-                          + TChaveVinculo::Condicao()
+        : ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG07_COMPLEMENTO_SALDO WHERE ") + TChaveVinculo::Condicao()
                           + QStringLiteral(" AND AA_COMPETENCIA * 100 + MM_COMPETENCIA > ?"),
                       Chave().Parametros() + TParametros{Sql::Numero(AnoMes(DataMovimentacao))});
     return posterior ? Reprovar("0441") : Aprovar();
@@ -606,9 +630,8 @@ TConferenciaCadastro::TConferenciaCadastro(TIbxUtils& banco, const QString& cond
     : FVinculos(std::make_unique<TVinculo>(banco))
 {
     const QString onde = QStringLiteral(" WHERE ") + condicao;
-    FVinculos->SetDataSet(banco.OpenQuery(FVinculos->ClausulaSelect + FVinculos->ClausulaFrom
-                                              + JuntarV(QStringLiteral("VINC")) + onde,
-                                          parametros));
+    FVinculos->SetDataSet(banco.OpenQuery(
+        FVinculos->ClausulaSelect + FVinculos->ClausulaFrom + JuntarV(QStringLiteral("VINC")) + onde, parametros));
     FVinculos->DefinirConferencia(this);
     FVinculos->DefinirDatas(&FDatas);
     TClientDataSet& vinculos = *FVinculos->GetDataSet();
@@ -623,9 +646,8 @@ TConferenciaCadastro::TConferenciaCadastro(TIbxUtils& banco, const QString& cond
                                           FEmpresas->FieldByName(QStringLiteral("NU_INSCRICAO")).AsInt64()),
                              FEmpresas->RecNo());
     TTrabalhador trabalhador(banco);
-    FTrabalhadores = banco.OpenQuery(trabalhador.ClausulaSelect + trabalhador.ClausulaFrom
-                                         + JuntarV(QStringLiteral("VINCULO")) + onde,
-                                     parametros);
+    FTrabalhadores = banco.OpenQuery(
+        trabalhador.ClausulaSelect + trabalhador.ClausulaFrom + JuntarV(QStringLiteral("VINCULO")) + onde, parametros);
     for (FTrabalhadores->First(); !FTrabalhadores->Eof(); FTrabalhadores->Next()) {
         const TClientDataSet& t = *FTrabalhadores;
         const TChaveVinculo chave{t.FieldByName(QStringLiteral("TP_INSCRICAO")).AsInteger(),

@@ -148,6 +148,7 @@ private:
     TTrabalhador* FTrabalhadorDono = nullptr;
     TConferenciaCadastro* FConferencia = nullptr;
     const TDatasCadastro* FDatas = nullptr;
+    TColunasLidas FColunas;
 };
 
 // The registration re-check of many bonds at once: the bonds a condition on

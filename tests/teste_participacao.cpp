@@ -275,6 +275,19 @@ TEST(Participacao, RespostaNaoDeixaContasDeSituacao3)
     EXPECT_EQ(t.Estados(), S("101"));
 }
 
+// Marking every bond visits only those whose movement code is known; when all
+// of them pass, the others must stay as they were.
+TEST(Participacao, MarcarTodosDeixaOsDeMovimentacaoDesconhecida)
+{
+    Movimento t;
+    t.NoVinculo("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = 'Z9'", 1);
+    t.NoVinculo("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET CO_MOVIMENTACAO = NULL", 2);
+    const TResultadoMarcacao r = t.Participacao_().Marcar(TChaveVinculo{}, true);
+    EXPECT_EQ(r.Marcados, 1);
+    EXPECT_EQ(r.Recusados, 0);
+    EXPECT_EQ(t.Estados(), S("100"));
+}
+
 namespace {
 
 // An imported office with registration faults of many kinds, every bond
