@@ -1064,13 +1064,16 @@ void TArvore::RemoverFilho(TNoArvore* no)
     Avisar([](TObservadorArvore* o) { o->DepoisRemover(); });
 }
 
-void TArvore::RemoverRegistros(int inicio, int fim)
+TArrArvore TArvore::RemoverRegistros(int inicio, int fim)
 {
+    TArrArvore removidos(std::make_move_iterator(FRegistros.begin() + inicio),
+                         std::make_move_iterator(FRegistros.begin() + fim));
     FRegistros.erase(FRegistros.begin() + inicio, FRegistros.begin() + fim);
     if (FIndiceAtual >= fim)
         FIndiceAtual -= fim - inicio;
     else if (FIndiceAtual >= inicio)
         FIndiceAtual = -1;
+    return removidos;
 }
 
 void TArvore::RemoverNo(TNoArvore* no)
@@ -1081,7 +1084,9 @@ void TArvore::RemoverNo(TNoArvore* no)
     TNoArvore* pai = no->Pai;
     const bool eraAtual = FIndiceAtual >= i && FIndiceAtual < FimDoBloco(i);
     const bool trabalhador = no->Registro->EhTrabalhador();
-    RemoverRegistros(i, FimDoBloco(i));
+    // The records outlive the node's removal: the view, told of it, may
+    // still look at the node's children while it moves its selection.
+    const TArrArvore removidos = RemoverRegistros(i, FimDoBloco(i));
     RemoverFilho(no);
     if (eraAtual) {
         const int p = IndiceDe(pai);

@@ -204,7 +204,7 @@ private:
     static void OrdenarIrmaos(std::vector<std::unique_ptr<TNoArvore>>& irmaos);
     // Appends while building: no notice, sorted afterwards.
     TNoArvore* AnexarNo(TNoArvore* pai, std::unique_ptr<TRecArvore> registro, const QString& texto);
-    void RemoverRegistros(int inicio, int fim);
+    TArrArvore RemoverRegistros(int inicio, int fim);
     void RemoverFilho(TNoArvore* no);
     void DefinirTexto(TNoArvore* no, const QString& texto);
     void Reposicionar(TNoArvore* no);
