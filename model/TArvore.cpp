@@ -223,6 +223,7 @@ public:
 
     bool Vazia() const { return FEmpresas.empty(); }
     size_t QuantidadeRegistros() const { return FEmpresas.size() + 1; }
+    int Linhas() const { return FLinhas; }
 
     // False when there is neither a responsible party nor one that is also a company.
     bool AdicionarRaiz()
@@ -254,9 +255,11 @@ private:
     std::vector<TLinhaEmpresa> FEmpresas; // in key order
     QHash<TChaveEmpresa, int> FIndiceEmpresa;
     TNoArvore* FRaiz = nullptr;
+    int FLinhas = 0;
 
     void Avancar()
     {
+        ++FLinhas;
         if (FProgresso)
             FProgresso();
     }
@@ -508,6 +511,7 @@ bool TArvore::Montar(const TProgresso& progresso)
 {
     TMontagem montagem(*this, progresso);
     montagem.Ler(*Utils);
+    FLinhasMontagem = montagem.Linhas();
     if (montagem.Vazia())
         return false;
     FRegistros.reserve(montagem.QuantidadeRegistros());

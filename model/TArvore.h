@@ -125,6 +125,9 @@ public:
     void RelerEstados();
     void Esvaziar();
     QString ErroMontagem() const { return FErroMontagem; }
+    // Rows the last build read, each a call of its `progresso`: about what
+    // the next build will read, for a progress bar sized beforehand.
+    int LinhasUltimaMontagem() const { return FLinhasMontagem; }
 
     const TArrArvore& Registros() const { return FRegistros; }
     int Quantidade() const { return static_cast<int>(FRegistros.size()); }
@@ -190,6 +193,7 @@ private:
     int FIndiceAtual = -1;
     TRecArvore FAtual;
     QString FErroMontagem;
+    int FLinhasMontagem = 0;
     std::vector<TObservadorArvore*> FObservadores;
 
     bool Montar(const TProgresso& progresso);
