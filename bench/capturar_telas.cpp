@@ -568,6 +568,13 @@ void CapturarCadastros(TRoteiro& r, TfrmPrincipal& janela, BancoTeste& banco)
     r.Digitar(e->cmbFPAS, QStringLiteral("999"));
     Escolher(e->cmbSimples, QStringLiteral("1"));
     r.Capturar("15_empresa_preenchida");
+    // The CNAE suggestions of a description, the field near the screen's right edge.
+    e->cmbCNAE->lineEdit()->clear();
+    r.Digitar(e->cmbCNAE, QStringLiteral("fabrica"));
+    r.Capturar("15_empresa_sugestoes_cnae");
+    r.Tecla(Qt::Key_Escape);
+    e->cmbCNAE->lineEdit()->clear();
+    r.Digitar(e->cmbCNAE, QStringLiteral("1091101"));
     r.CapturarMensagem("16_empresa_recusa_fpas", [e] { e->BotaoSalvar()->click(); });
     r.Tecla(Qt::Key_Escape);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -222,6 +223,7 @@ public:
 
     bool Vazia() const { return FEmpresas.empty(); }
     size_t QuantidadeRegistros() const { return FEmpresas.size() + 1; }
+    int Linhas() const { return FLinhas; }
 
     // False when there is neither a responsible party nor one that is also a company.
     bool AdicionarRaiz()
@@ -253,9 +255,11 @@ private:
     std::vector<TLinhaEmpresa> FEmpresas; // in key order
     QHash<TChaveEmpresa, int> FIndiceEmpresa;
     TNoArvore* FRaiz = nullptr;
+    int FLinhas = 0;
 
     void Avancar()
     {
+        ++FLinhas;
         if (FProgresso)
             FProgresso();
     }
@@ -293,40 +297,29 @@ class TArvore::TLeituraVinculos {
 public:
     explicit TLeituraVinculos(TArvore& arvore) : A(arvore) {}
 
-    // Only `unica`, or every company not read yet; all in one snapshot.
-    void Ler(TIbxUtils& banco, TNoArvore* unica)
+    // The companies given that are not read yet, or every company not read
+    // yet when none is given; all in one snapshot. A few companies are read
+    // by their keys, many by one pass over each table.
+    void Ler(TIbxUtils& banco, const std::vector<TNoArvore*>& escolhidas)
     {
+        const std::unordered_set<const TNoArvore*> so(escolhidas.begin(), escolhidas.end());
         if (TNoArvore* raiz = A.Raiz())
             for (auto& f : raiz->Filhos)
-                if (!f->Lido() && (!unica || f.get() == unica)) {
+                if (!f->Lido() && (so.empty() || so.count(f.get()))) {
                     FIndiceEmpresa.insert(ChaveEmpresa(*f->Registro), static_cast<int>(FEmpresas.size()));
                     FEmpresas.push_back(f.get());
                 }
         if (FEmpresas.empty())
             return;
         TUnidadeTrabalho unidade(banco);
-        if (unica) {
-            const TParametros chave = TChaveVinculo{unica->Registro->TipoInscricao, unica->Registro->Inscricao}
-                                          .ParametrosEmpresa();
-            banco.PercorrerQuery(ConsultaVinculosEmpresa + TChaveVinculo::CondicaoEmpresa(QStringLiteral("V")), chave,
-                                 [this](const TClientDataSet& d) {
-                                     if (TLinhaVinculo* v = LerVinculo(d))
-                                         v->Nome = Texto(d, 7);
-                                 });
-            std::sort(FVinculos.begin(), FVinculos.end(), AntesVinculo);
-            banco.PercorrerQuery(ConsultaContas + QStringLiteral(" WHERE ") + TChaveVinculo::CondicaoEmpresa(), chave,
-                                 [this](const TClientDataSet& d) { LerConta(d); });
-            banco.PercorrerQuery(ConsultaPendentes + QStringLiteral(" AND ") + TChaveVinculo::CondicaoEmpresa(), chave,
-                                 [this](const TClientDataSet& d) { LerPendente(d); });
-        } else {
-            banco.PercorrerQuery(ConsultaVinculos, {}, [this](const TClientDataSet& d) { LerVinculo(d); });
-            std::sort(FVinculos.begin(), FVinculos.end(), AntesVinculo);
-            LerNomes(banco);
-            banco.PercorrerQuery(ConsultaContas, {}, [this](const TClientDataSet& d) { LerConta(d); });
-            banco.PercorrerQuery(ConsultaPendentes, {}, [this](const TClientDataSet& d) { LerPendente(d); });
-        }
+        if (!so.empty() && FEmpresas.size() <= EmpresasPorChave)
+            LerPorChave(banco);
+        else
+            LerTudo(banco);
         unidade.Confirmar();
     }
+
+    size_t Quantidade() const { return FEmpresas.size(); }
 
     // Records go last (`noFim`, many companies, put in order afterwards) or
     // right after their company's.
@@ -348,6 +341,35 @@ private:
     std::vector<TNoArvore*> FEmpresas;
     QHash<TChaveEmpresa, int> FIndiceEmpresa;
     std::vector<TLinhaVinculo> FVinculos; // sorted by AntesVinculo
+
+    void LerPorChave(TIbxUtils& banco)
+    {
+        std::vector<TParametros> chaves;
+        for (const TNoArvore* e : FEmpresas)
+            chaves.push_back(TChaveVinculo{e->Registro->TipoInscricao, e->Registro->Inscricao}.ParametrosEmpresa());
+        for (const TParametros& chave : chaves)
+            banco.PercorrerQuery(ConsultaVinculosEmpresa + TChaveVinculo::CondicaoEmpresa(QStringLiteral("V")), chave,
+                                 [this](const TClientDataSet& d) {
+                                     if (TLinhaVinculo* v = LerVinculo(d))
+                                         v->Nome = Texto(d, 7);
+                                 });
+        std::sort(FVinculos.begin(), FVinculos.end(), AntesVinculo);
+        for (const TParametros& chave : chaves) {
+            banco.PercorrerQuery(ConsultaContas + QStringLiteral(" WHERE ") + TChaveVinculo::CondicaoEmpresa(), chave,
+                                 [this](const TClientDataSet& d) { LerConta(d); });
+            banco.PercorrerQuery(ConsultaPendentes + QStringLiteral(" AND ") + TChaveVinculo::CondicaoEmpresa(), chave,
+                                 [this](const TClientDataSet& d) { LerPendente(d); });
+        }
+    }
+
+    void LerTudo(TIbxUtils& banco)
+    {
+        banco.PercorrerQuery(ConsultaVinculos, {}, [this](const TClientDataSet& d) { LerVinculo(d); });
+        std::sort(FVinculos.begin(), FVinculos.end(), AntesVinculo);
+        LerNomes(banco);
+        banco.PercorrerQuery(ConsultaContas, {}, [this](const TClientDataSet& d) { LerConta(d); });
+        banco.PercorrerQuery(ConsultaPendentes, {}, [this](const TClientDataSet& d) { LerPendente(d); });
+    }
 
     // Bonds of a company not being read (or of none) are left out.
     TLinhaVinculo* LerVinculo(const TClientDataSet& d)
@@ -489,6 +511,7 @@ bool TArvore::Montar(const TProgresso& progresso)
 {
     TMontagem montagem(*this, progresso);
     montagem.Ler(*Utils);
+    FLinhasMontagem = montagem.Linhas();
     if (montagem.Vazia())
         return false;
     FRegistros.reserve(montagem.QuantidadeRegistros());
@@ -502,17 +525,32 @@ bool TArvore::Montar(const TProgresso& progresso)
 
 void TArvore::CarregarEmpresa(TNoArvore* empresa)
 {
-    if (!empresa || empresa->Lido())
-        return;
-    TLeituraVinculos leitura(*this);
-    leitura.Ler(*Utils, empresa);
-    leitura.Pendurar(false);
+    if (empresa && !empresa->Lido())
+        LerVinculos({empresa});
 }
 
-void TArvore::CarregarTodas()
+void TArvore::CarregarEmpresas(const std::vector<TNoArvore*>& empresas)
+{
+    std::vector<TNoArvore*> faltam;
+    for (TNoArvore* e : empresas)
+        if (e && !e->Lido())
+            faltam.push_back(e);
+    if (!faltam.empty())
+        LerVinculos(faltam);
+}
+
+void TArvore::CarregarTodas() { LerVinculos({}); }
+
+// A few companies' records go in after each one's; many go last and the
+// records are put in order once.
+void TArvore::LerVinculos(const std::vector<TNoArvore*>& empresas)
 {
     TLeituraVinculos leitura(*this);
-    leitura.Ler(*Utils, nullptr);
+    leitura.Ler(*Utils, empresas);
+    if (leitura.Quantidade() <= EmpresasPorChave) {
+        leitura.Pendurar(false);
+        return;
+    }
     const TRecArvore* atual = FIndiceAtual >= 0 ? FRegistros[size_t(FIndiceAtual)].get() : nullptr;
     leitura.Pendurar(true);
     OrdenarRegistros();

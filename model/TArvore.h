@@ -116,6 +116,8 @@ public:
     // Reads the company's bonds and hangs them under it, if not read yet. A
     // database failure raises EBancoDados and leaves the company unread.
     void CarregarEmpresa(TNoArvore* empresa);
+    // Those of the companies not read yet, in one snapshot.
+    void CarregarEmpresas(const std::vector<TNoArvore*>& empresas);
     // Every company not read yet, in one pass over each table.
     void CarregarTodas();
     // After a command changed movement states in the database: bonds read
@@ -123,6 +125,9 @@ public:
     void RelerEstados();
     void Esvaziar();
     QString ErroMontagem() const { return FErroMontagem; }
+    // Rows the last build read, each a call of its `progresso`: about what
+    // the next build will read, for a progress bar sized beforehand.
+    int LinhasUltimaMontagem() const { return FLinhasMontagem; }
 
     const TArrArvore& Registros() const { return FRegistros; }
     int Quantidade() const { return static_cast<int>(FRegistros.size()); }
@@ -188,6 +193,7 @@ private:
     int FIndiceAtual = -1;
     TRecArvore FAtual;
     QString FErroMontagem;
+    int FLinhasMontagem = 0;
     std::vector<TObservadorArvore*> FObservadores;
 
     bool Montar(const TProgresso& progresso);
@@ -199,6 +205,8 @@ private:
                   bool ordenarRegistros);
     void ReindexarAtual(const TRecArvore* atual);
     void RelerVinculos(const std::vector<TNoArvore*>& empresas);
+    // Empty: every company not read yet.
+    void LerVinculos(const std::vector<TNoArvore*>& empresas);
     int FimDoBloco(int indice) const; // first index after a record's workers or changes
     static std::unique_ptr<TNoArvore> CriarNo(TNoArvore* pai, TRecArvore* registro, const QString& texto);
     static void OrdenarIrmaos(std::vector<std::unique_ptr<TNoArvore>>& irmaos);

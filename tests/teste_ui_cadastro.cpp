@@ -341,6 +341,34 @@ TEST_F(Cadastro, OpcaoDoSimplesCabeNaListaFechada)
     f->BotaoCancelar()->click();
 }
 
+// On the maximised window the CNAE field is near the screen's right edge:
+// its suggestions open leftwards inside the screen, a text too long for them
+// elided with the whole of it in its tip.
+TEST_F(Cadastro, SugestoesDoCNAEFicamDentroDaTela)
+{
+    janela->Mostrar();
+    TfrmEmpresas* f = NovaEmpresaValida();
+    QComboBox* cnae = f->cmbCNAE;
+    cnae->lineEdit()->clear();
+    Digitar(cnae, QStringLiteral("a"));
+    QAbstractItemView* sugestoes = cnae->completer()->popup();
+    ASSERT_TRUE(Esperar([&] { return sugestoes->isVisible(); }));
+    const QRect tela = cnae->screen()->availableGeometry();
+    ASSERT_GT(cnae->mapToGlobal(QPoint(0, 0)).x() + sugestoes->width(), tela.right()) << "not near the edge";
+    EXPECT_TRUE(tela.contains(sugestoes->geometry())) << sugestoes->geometry().x() << " " << sugestoes->width();
+    int cortados = 0;
+    for (int i = 0; i < sugestoes->model()->rowCount(); ++i) {
+        const QModelIndex item = sugestoes->model()->index(i, 0);
+        const QString texto = item.data().toString();
+        if (sugestoes->fontMetrics().horizontalAdvance(texto) < sugestoes->viewport()->width())
+            continue;
+        ++cortados;
+        EXPECT_EQ(item.data(Qt::ToolTipRole).toString(), texto);
+    }
+    EXPECT_GT(cortados, 0) << "no text too long for the screen";
+    f->BotaoCancelar()->click();
+}
+
 TEST_F(Cadastro, InscricaoDeEmpresaExistenteRecusadaAoSairDoCampo)
 {
     TfrmEmpresas* f = NovaEmpresaValida();

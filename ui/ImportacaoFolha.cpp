@@ -33,6 +33,8 @@ void PrepararVisualizacao(TContexto& contexto, TfrmProgImporta& progresso)
         if (barra->value() < barra->maximum())
             barra->setValue(barra->value() + 1);
     });
+    // The rows were counted before the import added its companies.
+    barra->setValue(barra->maximum());
     progresso.MarcarEtapa(8);
 }
 
@@ -96,8 +98,11 @@ bool ImportarFolhaPagamento(QWidget* pai, TContexto& contexto, const QString& ar
                                {QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
                                 QStringLiteral("Incluindo informações na base"),
                                 QStringLiteral("Preparando visualização da tela")});
-    // Read here: the tree belongs to this thread, the job only counts with it.
-    auto carregador = std::make_unique<TCarregadorFolha>(contexto.Banco(), arquivo, contexto.Arvore().Quantidade());
+    // The tree's part of the bar is the rows its rebuild reads, one step
+    // each, as the last build read them. Read here: the tree belongs to this
+    // thread, the job only counts with it.
+    auto carregador =
+        std::make_unique<TCarregadorFolha>(contexto.Banco(), arquivo, contexto.Arvore().LinhasUltimaMontagem());
     const TCarregadorFolha* folha = carregador.get();
     auto tarefa = std::make_unique<TTarefa>(contexto.Banco(), TModoTarefa::Folha, std::move(carregador));
     return progresso

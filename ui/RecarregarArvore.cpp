@@ -5,12 +5,14 @@
 
 bool RecarregarArvore(TContexto& contexto, int modo, const TArvore::TProgresso& progresso)
 {
+    TfrmPrincipal* principal = TfrmPrincipal::Instancia();
+    const TLugarArvore lugar = principal ? principal->Lugar() : TLugarArvore();
     contexto.LerDataPagamento();
     const bool ok = contexto.Arvore().MontarArvore(modo == 1 ? progresso : TArvore::TProgresso());
-    if (TfrmPrincipal* principal = TfrmPrincipal::Instancia()) {
+    if (principal) {
         principal->ExpandirRaiz();
         if (ok)
-            principal->SelecionarPrimeiroNo();
+            principal->VoltarAoLugar(lugar);
         else
             principal->ExibirNoSelecionado();
     }

@@ -5,6 +5,8 @@
 class TContexto;
 
 // Re-reads the payment date, rebuilds the navigation tree and, when the
-// build succeeds, selects its first node in the main window. Mode 1 calls
+// build succeeds, opens again in the main window the companies and workers
+// that were open there and selects the node that was selected, or the first
+// node when it is gone. Mode 1 calls
 // `progresso` once per row read (the import's progress window).
 bool RecarregarArvore(TContexto& contexto, int modo, const TArvore::TProgresso& progresso = {});

@@ -234,6 +234,14 @@ void TfrmPrincipal::SelecionarPrimeiroNo()
         FArvore->setCurrentIndex(primeiro);
 }
 
+TLugarArvore TfrmPrincipal::Lugar() const { return GuardarLugar(*FArvore, *FModelo); }
+
+void TfrmPrincipal::VoltarAoLugar(const TLugarArvore& lugar)
+{
+    if (!RestaurarLugar(*FArvore, *FModelo, lugar))
+        SelecionarPrimeiroNo();
+}
+
 void TfrmPrincipal::ExpandirRaiz() { FArvore->expand(FModelo->index(0, 0)); }
 
 QWidget* TfrmPrincipal::FormAtual() const { return FPainel->currentWidget(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/LugarArvore.h"
 #include "ui/RegrasComandos.h"
 
 #include <QMainWindow>
@@ -59,6 +60,10 @@ public:
     TNoArvore* NoSelecionado() const;
     void SelecionarNo(const TNoArvore* no);
     void SelecionarPrimeiroNo();
+    // Where the clerk is in the tree, to come back to after a rebuild: the
+    // node that was current, or the first one when it is gone.
+    TLugarArvore Lugar() const;
+    void VoltarAoLugar(const TLugarArvore& lugar);
     void ExpandirRaiz();
     // Shows the form of the selected node for the current tab, and the commands' states.
     void ExibirNoSelecionado();

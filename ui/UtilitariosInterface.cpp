@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -57,6 +58,49 @@ private:
     bool FTeclando = false;
 };
 
+// The completer puts its list under the field and only then widens it to
+// its minimum width, which runs it past the screen's right edge when the
+// field is near it: the list goes left instead, never wider than the screen
+// (its items are elided, their whole text is in their tip).
+class TDentroDaTela : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        const auto tipo = evento->type();
+        if (!FAjustando && (tipo == QEvent::Show || tipo == QEvent::Move || tipo == QEvent::Resize))
+            Ajustar(static_cast<QWidget*>(objeto));
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    bool FAjustando = false;
+
+    void Ajustar(QWidget* lista)
+    {
+        QRect g = lista->geometry();
+        const QScreen* tela = QGuiApplication::screenAt(g.topLeft());
+        if (!tela)
+            tela = lista->screen();
+        if (!tela)
+            return;
+        const QRect area = tela->availableGeometry();
+        if (g.width() > area.width()) {
+            lista->setMinimumWidth(area.width());
+            g.setWidth(area.width());
+        }
+        if (g.right() > area.right())
+            g.moveRight(area.right());
+        if (g.left() < area.left())
+            g.moveLeft(area.left());
+        if (g == lista->geometry())
+            return;
+        FAjustando = true;
+        lista->setGeometry(g);
+        FAjustando = false;
+    }
+};
+
 } // namespace
 
 void AoEscolherNaLista(QComboBox* lista, QObject* contexto, std::function<void(bool)> escolhido)
@@ -105,6 +149,11 @@ void ListaTextoInteiro(QComboBox* lista)
     if (lista->property("dravTextoInteiro").toBool())
         return; // connected at the first fill
     lista->setProperty("dravTextoInteiro", true);
+    if (const QCompleter* completar = lista->completer()) {
+        QAbstractItemView* sugestoes = completar->popup();
+        sugestoes->setTextElideMode(Qt::ElideRight);
+        sugestoes->installEventFilter(new TDentroDaTela(sugestoes));
+    }
     const auto dica = [lista] { lista->setToolTip(lista->currentText()); };
     QObject::connect(lista, &QComboBox::currentIndexChanged, lista, dica);
     dica();

@@ -20,9 +20,10 @@ void PreencherCombo(TIbxUtils& banco, QComboBox* lista, const QString& sql, bool
 // The same without the insertions, each text left-padded with "0" to the width.
 void PreencherComboComZeros(TIbxUtils& banco, QComboBox* lista, const QString& sql, int largura);
 
-// Items longer than the list is wide are read whole: the open list widens to
-// the longest item (up to the screen's width) and every item, and the closed
-// list, tell their whole text as a tooltip. Call after filling.
+// Items longer than the list is wide are read whole: the open list, and the
+// completions of a typed list, widen to the longest item (up to the screen's
+// width, inside the screen) and every item, and the closed list, tell their
+// whole text as a tooltip. Call after filling.
 void ListaTextoInteiro(QComboBox* lista);
 
 // The character itself for backspace, tab and "0" to "9"; the null character
