@@ -242,11 +242,9 @@ TEST_F(JanelaPrincipal, TrabalhadoresAparecemAoAbrirAEmpresa)
     EXPECT_EQ(janela->FormAtual()->objectName(), QStringLiteral("frmFuncionarios"));
 }
 
-// F5, like every command that rebuilds the tree, keeps the clerk's place:
-// what was open is open again, read anew, and the bond that was selected is
-// selected again (the ÁLVARO of the right company); only when it is gone does
-// the selection go back to the first node.
-TEST_F(JanelaPrincipal, ReconstruirMantemOQueEstavaAbertoEOSelecionado)
+// F5, like every command that rebuilds the tree, opens again, read anew,
+// what the clerk had open, and selects the first node.
+TEST_F(JanelaPrincipal, ReconstruirReabreOQueEstavaAberto)
 {
     QTreeView* vista = janela->VistaArvore();
     TModeloArvore* m = janela->Modelo();
@@ -264,21 +262,17 @@ TEST_F(JanelaPrincipal, ReconstruirMantemOQueEstavaAbertoEOSelecionado)
     EXPECT_TRUE(aberto(No(Metalurgica, eduardo))) << "its name divergence shows";
     EXPECT_FALSE(aberto(No(Padaria)));
     EXPECT_FALSE(No(Padaria)->Lido()) << "a closed company is not read";
-    const TNoArvore* selecionado = janela->NoSelecionado();
-    ASSERT_NE(selecionado, nullptr);
-    EXPECT_EQ(selecionado, No(Metalurgica, alvaro));
-    EXPECT_EQ(arvore.Atual().Inscricao, 98765432000198LL);
-    EXPECT_EQ(janela->FormAtual()->objectName(), QStringLiteral("frmFuncionarios"));
-    EXPECT_TRUE(roteiro.Mostrados.isEmpty()) << Textos(roteiro.Mostrados).join(u'|').toStdString();
-
-    // Another workstation deleted that bond.
-    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = "
-                                        "98765432000198 AND NU_PIS = 12034567899"));
-    atualizar->trigger();
     ASSERT_NE(janela->NoSelecionado(), nullptr);
     EXPECT_EQ(janela->NoSelecionado()->Nivel, 0);
     EXPECT_EQ(janela->FormAtual()->objectName(), QStringLiteral("frmResponsavel"));
+    EXPECT_TRUE(roteiro.Mostrados.isEmpty()) << Textos(roteiro.Mostrados).join(u'|').toStdString();
+
+    // Another workstation deleted a bond: the company opens without it.
+    b.Banco().ExecuteSQL(QStringLiteral("DELETE FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_INSCRICAO = "
+                                        "98765432000198 AND NU_PIS = 12034567899"));
+    atualizar->trigger();
     EXPECT_TRUE(aberto(No(Metalurgica)));
+    EXPECT_THROW(No(Metalurgica, alvaro), std::runtime_error);
 }
 
 // A search result in a company never opened: the company is read and

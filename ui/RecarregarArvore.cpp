@@ -11,9 +11,10 @@ bool RecarregarArvore(TContexto& contexto, int modo, const TArvore::TProgresso& 
     const bool ok = contexto.Arvore().MontarArvore(modo == 1 ? progresso : TArvore::TProgresso());
     if (principal) {
         principal->ExpandirRaiz();
-        if (ok)
-            principal->VoltarAoLugar(lugar);
-        else
+        if (ok) {
+            principal->ReabrirLugar(lugar);
+            principal->SelecionarPrimeiroNo();
+        } else
             principal->ExibirNoSelecionado();
     }
     return ok;

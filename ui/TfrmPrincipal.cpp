@@ -236,11 +236,7 @@ void TfrmPrincipal::SelecionarPrimeiroNo()
 
 TLugarArvore TfrmPrincipal::Lugar() const { return GuardarLugar(*FArvore, *FModelo); }
 
-void TfrmPrincipal::VoltarAoLugar(const TLugarArvore& lugar)
-{
-    if (!RestaurarLugar(*FArvore, *FModelo, lugar))
-        SelecionarPrimeiroNo();
-}
+void TfrmPrincipal::ReabrirLugar(const TLugarArvore& lugar) { RestaurarLugar(*FArvore, *FModelo, lugar); }
 
 void TfrmPrincipal::ExpandirRaiz() { FArvore->expand(FModelo->index(0, 0)); }
 

@@ -60,10 +60,9 @@ public:
     TNoArvore* NoSelecionado() const;
     void SelecionarNo(const TNoArvore* no);
     void SelecionarPrimeiroNo();
-    // Where the clerk is in the tree, to come back to after a rebuild: the
-    // node that was current, or the first one when it is gone.
+    // What the clerk had open in the tree, to open again after a rebuild.
     TLugarArvore Lugar() const;
-    void VoltarAoLugar(const TLugarArvore& lugar);
+    void ReabrirLugar(const TLugarArvore& lugar);
     void ExpandirRaiz();
     // Shows the form of the selected node for the current tab, and the commands' states.
     void ExibirNoSelecionado();
