@@ -20,6 +20,7 @@
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -141,10 +142,15 @@ struct TEscritorio {
     }
 };
 
+// Built on first use and let go before the application: its view is a
+// widget, which must not outlive QApplication.
+std::unique_ptr<TEscritorio> EscritorioAtual;
+
 TEscritorio& Escritorio()
 {
-    static TEscritorio e;
-    return e;
+    if (!EscritorioAtual)
+        EscritorioAtual = std::make_unique<TEscritorio>();
+    return *EscritorioAtual;
 }
 
 void MontarArvoreComVista(benchmark::State& estado)
@@ -248,5 +254,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    EscritorioAtual.reset();
     return 0;
 }
