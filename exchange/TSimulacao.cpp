@@ -41,6 +41,27 @@ bool PodeFalhar(const TParticipacao& participacao, const TLeituraRescisorio& lei
     });
 }
 
+// The business days the computation of the scope's bonds asks about: due
+// dates within weeks of each rescission or dissídio date. A date outside is
+// read when it is asked about.
+std::pair<TDateTime, TDateTime> DiasDoCalculo(const TLeituraRescisorio& leitura, const TChaveVinculo& escopo)
+{
+    TDateTime inicio = DataNula, fim = DataNula;
+    for (const TVinculoGeracao& v : leitura.Vinculos) {
+        if (!NoEscopo(escopo, v.Chave))
+            continue;
+        for (const TDateTime data : {v.DataMovimentacao, v.DataDissidio}) {
+            if (data <= 0)
+                continue;
+            inicio = inicio == DataNula ? data : std::min(inicio, data);
+            fim = std::max(fim, data);
+        }
+    }
+    if (inicio == DataNula)
+        return {DataNula, DataNula};
+    return {inicio - 40, fim + 70};
+}
+
 } // namespace
 
 QStringList ParametrosFalhaCalculo(const TResultadoCalculo& r, TDateTime dataEdital)
@@ -97,7 +118,11 @@ TSimulacao TSimulacao::Simular(TIbxUtils& banco, TDateTime dataPagamento, TDateT
             leitura = TLeituraRescisorio();
             leitura.Ler(banco);
         }
-        fonte.LerTabelas();
+        const auto [inicio, fim] = DiasDoCalculo(leitura, escopo);
+        if (inicio != DataNula)
+            fonte.LerTabelas(inicio, fim);
+        else
+            fonte.Indices().LerTabelas();
         unidade.Confirmar();
     }
 

@@ -163,7 +163,8 @@ void TParticipacao::Travar(const TChaveVinculo& filtro)
 // bonds on alias V; they are visited in key order.
 class TParticipacao::TLote {
 public:
-    TLote(TIbxUtils& banco, const QString& condicao, const TParametros& parametros) : FVinculo(banco), FRescisao(banco)
+    TLote(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
+        : FBanco(banco), FCondicao(condicao), FParametros(parametros), FVinculo(banco), FRescisao(banco)
     {
         FVinculo.CarregaRelacionados = false;
         FRescisao.CarregaRelacionados = false;
@@ -172,15 +173,11 @@ public:
         const auto juntar = [](const QString& alias) {
             return QStringLiteral(" INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON ") + MesmoVinculo(alias);
         };
-        FVinculo.SetDataSet(banco.OpenQuery(
-            FVinculo.ClausulaSelect
-                + QStringLiteral(", T.NO_EMPREGADO AS NOME_TRABALHADOR, E.NO_RAZAO_SOCIAL AS NOME_EMPRESA ")
-                + FVinculo.ClausulaFrom + juntar(QStringLiteral("VINC"))
-                + QStringLiteral(" LEFT JOIN VTQTBG03_EMPREGADO T ON T.NU_PIS = VINC.NU_PIS LEFT JOIN VTQTBG02_EMPRESA "
-                                 "E ON E.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA AND E.NU_INSCRICAO = "
-                                 "VINC.NU_INSCRICAO")
-                + onde + OrdemChave.arg(QStringLiteral("VINC")),
-            parametros));
+        // The bond itself is alias V: joining it to itself by key would cost
+        // an index lookup per bond.
+        FVinculo.SetDataSet(banco.OpenQuery(TVinculo::Selecao(QStringLiteral("V")) + TVinculo::Origem(QStringLiteral("V"))
+                                                + onde + OrdemChave.arg(QStringLiteral("V")),
+                                            parametros));
         FRescisao.SetDataSet(banco.OpenQuery(QStringLiteral("SELECT R0.* FROM VTQTBG06_INFORMACAO_RESCISAO R0")
                                                  + juntar(QStringLiteral("R0")) + onde,
                                              parametros));
@@ -230,16 +227,42 @@ public:
         const auto d = FDados.find(FChave);
         return d == FDados.end() ? TDadosVerificacao() : d->second;
     }
-    QString NomeTrabalhador() const { return FVinculo.Campo(QStringLiteral("NOME_TRABALHADOR")).AsString(); }
-    QString NomeEmpresa() const { return FVinculo.Campo(QStringLiteral("NOME_EMPRESA")).AsString(); }
+    // The names a finding carries, read for the whole lot when the first
+    // bond fails: most lots have no failure.
+    const QString& NomeTrabalhador() { return Nomes().first; }
+    const QString& NomeEmpresa() { return Nomes().second; }
 
 private:
+    TIbxUtils& FBanco;
+    const QString FCondicao;
+    const TParametros FParametros;
+    std::optional<std::unordered_map<TChaveVinculo, std::pair<QString, QString>, HashChaveVinculo>> FNomes;
     TVinculo FVinculo;
     TRescisao FRescisao;
     std::unordered_map<TChaveVinculo, int, HashChaveVinculo> FLinhaRescisao;
     std::unordered_map<TChaveVinculo, TDadosVerificacao, HashChaveVinculo> FDados;
     TChaveVinculo FChave;
     bool FInicio = true;
+
+    const std::pair<QString, QString>& Nomes()
+    {
+        if (!FNomes) {
+            FNomes.emplace();
+            auto ds = FBanco.OpenQuery(
+                QStringLiteral("SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, "
+                               "V.DT_ADMISSAO_VINCULO, T.NO_EMPREGADO, E.NO_RAZAO_SOCIAL FROM "
+                               "VTQTBG04_VINCULO_EMPREGATICIO V LEFT JOIN VTQTBG03_EMPREGADO T ON T.NU_PIS = V.NU_PIS "
+                               "LEFT JOIN VTQTBG02_EMPRESA E ON E.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND "
+                               "E.NU_INSCRICAO = V.NU_INSCRICAO WHERE ")
+                    + FCondicao,
+                FParametros);
+            for (ds->First(); !ds->Eof(); ds->Next())
+                FNomes->emplace(TChaveVinculo::Ler(*ds),
+                                std::pair{ds->FieldByName(QStringLiteral("NO_EMPREGADO")).AsString(),
+                                          ds->FieldByName(QStringLiteral("NO_RAZAO_SOCIAL")).AsString()});
+        }
+        return FNomes->at(FChave);
+    }
 
     // Within a bond the accounts come in the order its own query meets them
     // (storage order, through the bond index), so that "the first account" is
