@@ -75,6 +75,15 @@ QStringList ParametrosFalhaCalculo(const TResultadoCalculo& r, TDateTime dataEdi
             TUtilitarios::DataParaTexto(dataEdital)};
 }
 
+void TVinculoSimulado::Somar()
+{
+    TotalLinhas = Decimal();
+    for (int i = 0; i < 4; ++i) {
+        Somas[static_cast<size_t>(i)] = Resultado.Linha(i).Soma();
+        TotalLinhas += Somas[static_cast<size_t>(i)];
+    }
+}
+
 Decimal TSimulacao::Total() const
 {
     Decimal total;
@@ -130,7 +139,7 @@ TSimulacao TSimulacao::Simular(TIbxUtils& banco, TDateTime dataPagamento, TDateT
     for (const TVinculoGeracao& v : leitura.Vinculos) {
         if (!NoEscopo(escopo, v.Chave))
             continue;
-        TVinculoSimulado simulado{v.Chave, v.Nome, {}};
+        TVinculoSimulado simulado{v.Chave, v.Nome, {}, {}, {}};
         const bool calculado = v.TemRescisao && nucleo.Calcular(v.Entrada(dataPagamento), simulado.Resultado);
         for (const TDateTime competencia : std::as_const(simulado.Resultado.IndicesAusentes))
             fonte.Indices().RegistrarIndiceAusente(competencia);
@@ -145,6 +154,7 @@ TSimulacao TSimulacao::Simular(TIbxUtils& banco, TDateTime dataPagamento, TDateT
             ++s.Falhas;
             continue;
         }
+        simulado.Somar();
         if (s.Empresas.empty() || s.Empresas.back().Inscricao != v.Chave.Inscricao
             || s.Empresas.back().TipoInscricao != v.Chave.TipoInscricao)
             s.Empresas.push_back(

@@ -23,10 +23,11 @@
 namespace {
 
 const QString Aberto = QStringLiteral("COALESCE(V.IC_ESTADO_MOVIMENTO, 0) NOT IN (2, 3)");
+// An account of the bond of alias V meeting the condition (situation 3 of a column).
 const QString SituacaoConta3 = QStringLiteral(
     "EXISTS (SELECT 1 FROM VTQTBG10_CONTA_EMPREGADO_FGTS C WHERE C.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND "
     "C.NU_INSCRICAO = V.NU_INSCRICAO AND C.NU_PIS = V.NU_PIS AND C.NU_CATEGORIA = V.NU_CATEGORIA AND "
-    "C.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO AND %1 = 3)");
+    "C.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO AND %1)");
 
 // The row of alias `a` belongs to the bond of alias V.
 QString MesmoVinculo(const QString& a = QStringLiteral("X"))
@@ -442,7 +443,7 @@ TResultadoMarcacao TParticipacao::Marcar(const TChaveVinculo& filtro, bool respo
     ExcluirInconsistencias(FBanco, InconsistenciaMovimento);
     QString condicao = Aberto;
     if (!resposta)
-        condicao += QStringLiteral(" AND NOT ") + SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPREGADO"));
+        condicao += QStringLiteral(" AND NOT ") + SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPREGADO = 3"));
     TParametros parametros;
     condicao += Condicao(filtro, parametros);
     const TOperacaoParticipacao operacao = UmaEmpresa(filtro) ? TOperacaoParticipacao::ParticiparEmpresa
@@ -607,8 +608,8 @@ bool TParticipacao::ContasSemSaldoDivergentes(const TChaveVinculo& filtro)
 
 QString TParticipacao::AvisoSituacaoConta(const TChaveVinculo& filtro)
 {
-    const QString empregado = SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPREGADO"));
-    const QString empresa = SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPRESA"));
+    const QString empregado = SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPREGADO = 3"));
+    const QString empresa = SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPRESA = 3"));
     if (UmVinculo(filtro)) {
         if (!Vinculos(filtro, empregado).isEmpty())
             return QStringLiteral("0418");
@@ -620,8 +621,10 @@ QString TParticipacao::AvisoSituacaoConta(const TChaveVinculo& filtro)
         return Vinculos(filtro, Aberto + QStringLiteral(" AND ") + empregado).isEmpty() ? QString()
                                                                                         : QStringLiteral("0417");
     }
-    return Vinculos(filtro, Aberto + QStringLiteral(" AND (") + empregado + QStringLiteral(" OR ") + empresa + u')')
-               .isEmpty()
+    // One look at each bond's accounts for either situation.
+    const QString qualquer = SituacaoConta3.arg(
+        QStringLiteral("(C.NU_SITUACAO_CONTA_EMPREGADO = 3 OR C.NU_SITUACAO_CONTA_EMPRESA = 3)"));
+    return Vinculos(filtro, Aberto + QStringLiteral(" AND ") + qualquer).isEmpty()
         ? QString()
         : QStringLiteral("0416");
 }
