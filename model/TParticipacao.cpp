@@ -16,6 +16,7 @@
 #include "util/ERegraTexto.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -165,7 +166,7 @@ void TParticipacao::Travar(const TChaveVinculo& filtro)
 class TParticipacao::TLote {
 public:
     TLote(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
-        : FBanco(banco), FCondicao(condicao), FParametros(parametros), FVinculo(banco), FRescisao(banco)
+        : FBanco(banco), FVinculo(banco), FRescisao(banco)
     {
         FVinculo.CarregaRelacionados = false;
         FRescisao.CarregaRelacionados = false;
@@ -228,16 +229,16 @@ public:
         const auto d = FDados.find(FChave);
         return d == FDados.end() ? TDadosVerificacao() : d->second;
     }
-    // The names a finding carries, read for the whole lot when the first
-    // bond fails: most lots have no failure.
+    // The names a finding carries, read only for a bond that fails: most
+    // lots have no failure.
     const QString& NomeTrabalhador() { return Nomes().first; }
     const QString& NomeEmpresa() { return Nomes().second; }
 
 private:
     TIbxUtils& FBanco;
-    const QString FCondicao;
-    const TParametros FParametros;
-    std::optional<std::unordered_map<TChaveVinculo, std::pair<QString, QString>, HashChaveVinculo>> FNomes;
+    std::pair<QString, QString> FNomes; // of the bond FNomesDe
+    std::optional<TChaveVinculo> FNomesDe;
+    std::map<std::pair<int, qint64>, QString> FEmpresas;
     TVinculo FVinculo;
     TRescisao FRescisao;
     std::unordered_map<TChaveVinculo, int, HashChaveVinculo> FLinhaRescisao;
@@ -245,24 +246,29 @@ private:
     TChaveVinculo FChave;
     bool FInicio = true;
 
+    // Each failing bond's names by its keys: the lot's condition may no
+    // longer select it (the re-check clears the flags it looks at).
     const std::pair<QString, QString>& Nomes()
     {
-        if (!FNomes) {
-            FNomes.emplace();
-            auto ds = FBanco.OpenQuery(
-                QStringLiteral("SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, "
-                               "V.DT_ADMISSAO_VINCULO, T.NO_EMPREGADO, E.NO_RAZAO_SOCIAL FROM "
-                               "VTQTBG04_VINCULO_EMPREGATICIO V LEFT JOIN VTQTBG03_EMPREGADO T ON T.NU_PIS = V.NU_PIS "
-                               "LEFT JOIN VTQTBG02_EMPRESA E ON E.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND "
-                               "E.NU_INSCRICAO = V.NU_INSCRICAO WHERE ")
-                    + FCondicao,
-                FParametros);
-            for (ds->First(); !ds->Eof(); ds->Next())
-                FNomes->emplace(TChaveVinculo::Ler(*ds),
-                                std::pair{ds->FieldByName(QStringLiteral("NO_EMPREGADO")).AsString(),
-                                          ds->FieldByName(QStringLiteral("NO_RAZAO_SOCIAL")).AsString()});
-        }
-        return FNomes->at(FChave);
+        if (FNomesDe && *FNomesDe == FChave)
+            return FNomes;
+        const auto primeiro = [&](const QString& sql, const TParametros& parametros) {
+            auto ds = FBanco.OpenQuery(sql, parametros);
+            return ds->IsEmpty() ? QString() : ds->Fields(0).AsString();
+        };
+        const std::pair<int, qint64> empresa{FChave.TipoInscricao, FChave.Inscricao};
+        auto razao = FEmpresas.find(empresa);
+        if (razao == FEmpresas.end())
+            razao = FEmpresas
+                        .emplace(empresa, primeiro(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE ")
+                                                       + TChaveVinculo::CondicaoEmpresa(),
+                                                   FChave.ParametrosEmpresa()))
+                        .first;
+        FNomes = {primeiro(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
+                           {Sql::Numero(FChave.PIS)}),
+                  razao->second};
+        FNomesDe = FChave;
+        return FNomes;
     }
 
     // Within a bond the accounts come in the order its own query meets them
