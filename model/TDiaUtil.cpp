@@ -31,7 +31,6 @@ void TDiaUtil::Ler(TDateTime inicio, TDateTime fim) const
         const int dia = Dia(ds->Fields(0).AsDateTime());
         FBlocos[BlocoDe(dia, DiasPorBloco)].set(static_cast<size_t>(dia - BlocoDe(dia, DiasPorBloco) * DiasPorBloco));
     }
-    FBlocoUltimo = nullptr; // the map may have grown
 }
 
 const TDiaUtil::TBloco& TDiaUtil::Bloco(int bloco) const

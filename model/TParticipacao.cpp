@@ -159,10 +159,10 @@ void TParticipacao::Travar(const TChaveVinculo& filtro)
                      parametros);
 }
 
-// What the checks of many bonds need, read in four queries: the bonds (with
-// the names their findings carry), their rescission rows, their balance
-// accounts and their pending name divergences. The condition selects the
-// bonds on alias V; they are visited in key order.
+// What the checks of many bonds need, read in four queries: the bonds, their
+// rescission rows, their balance accounts and their pending name
+// divergences. The condition selects the bonds on alias V; they are visited
+// in key order.
 class TParticipacao::TLote {
 public:
     TLote(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
