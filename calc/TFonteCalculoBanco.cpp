@@ -2,7 +2,10 @@
 
 #include "model/TDiaUtil.h"
 
-TFonteCalculoBanco::TFonteCalculoBanco(TIbxUtils& banco) : FBanco(banco), FIndices(banco) {}
+TFonteCalculoBanco::TFonteCalculoBanco(TIbxUtils& banco)
+    : FIndices(banco), FDias(std::make_unique<TDiaUtil>(banco))
+{
+}
 
 TFonteCalculoBanco::~TFonteCalculoBanco() = default;
 
@@ -21,16 +24,13 @@ const TIndiceProrata* TFonteCalculoBanco::IndiceProrata(TDateTime edital, TDateT
     return FIndices.Prorata(edital, pagamento);
 }
 
-void TFonteCalculoBanco::LerTabelas()
+void TFonteCalculoBanco::LerTabelas(TDateTime inicio, TDateTime fim)
 {
     FIndices.LerTabelas();
-    if (!FDias)
-        FDias = std::make_unique<TDiaUtil>(FBanco);
+    FDias->Ler(inicio, fim);
 }
 
 TDateTime TFonteCalculoBanco::DiaUtilAjustado(bool proximo, TDateTime data)
 {
-    if (!FDias)
-        FDias = std::make_unique<TDiaUtil>(FBanco);
     return ::DiaUtilAjustado(*FDias, proximo, data);
 }

@@ -1,11 +1,11 @@
 #include "exchange/TLeituraRescisorio.h"
 
+#include "db/TClientDataSet.h"
 #include "db/TIbxUtils.h"
 
 #include <QSet>
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -23,42 +23,28 @@ auto OrdemDoArquivo(const TChaveVinculo& c)
 // not taking part.
 QString Tabela(const QString& tabela) { return QStringLiteral(" FROM ") + tabela + QStringLiteral(" X"); }
 
-// The current row of a streamed query, its columns looked up once by name.
-class TLinhas {
-public:
-    explicit TLinhas(const TClientDataSet& ds) : FDs(ds) {}
-    TField F(const char* nome)
-    {
-        auto it = FIndices.find(nome);
-        if (it == FIndices.end())
-            it = FIndices.emplace(nome, FDs.IndiceCampo(QLatin1String(nome))).first;
-        return FDs.Fields(it->second);
-    }
-    QString S(const char* nome) { return F(nome).AsString(); }
-    qint64 I(const char* nome) { return F(nome).AsInt64(); }
-    Decimal D(const char* nome) { return F(nome).AsDecimal(); }
-    TDateTime T(const char* nome) { return F(nome).AsDateTime(); }
-    TChaveVinculo Chave()
-    {
-        return {static_cast<int>(I("NU_TIPO_INSO_EMPRA")), I("NU_INSCRICAO"), I("NU_PIS"),
-                static_cast<int>(I("NU_CATEGORIA")), T("DT_ADMISSAO_VINCULO")};
-    }
-
-private:
-    const TClientDataSet& FDs;
-    std::unordered_map<const char*, int> FIndices;
-};
-
-// Each row of the query in turn, none kept: the movement's tables are read
-// whole and taken apart at once.
-void Percorrer(TIbxUtils& banco, const QString& sql, const std::function<void(TLinhas&)>& linha)
+// The select list of `colunas` on alias `alias`.
+QString Selecao(const QString& alias, const QStringList& colunas)
 {
-    std::optional<TLinhas> l;
-    banco.PercorrerQuery(sql, {}, [&](const TClientDataSet& ds) {
-        if (!l)
-            l.emplace(ds);
-        linha(*l);
-    });
+    return QStringLiteral("SELECT ") + alias + u'.' + colunas.join(QStringLiteral(", ") + alias + u'.');
+}
+
+// The key columns of a bond table, first in every list read by place.
+QStringList ComChave(const QStringList& colunas)
+{
+    return QStringList{QStringLiteral("NU_TIPO_INSO_EMPRA"), QStringLiteral("NU_INSCRICAO"), QStringLiteral("NU_PIS"),
+                       QStringLiteral("NU_CATEGORIA"), QStringLiteral("DT_ADMISSAO_VINCULO")}
+        + colunas;
+}
+constexpr int Chave = 5; // the place of the first column after the key
+
+// Each row of the query in turn, none kept, its columns found once: the
+// movement's tables are read whole and taken apart at once.
+void Percorrer(TIbxUtils& banco, const QString& sql, const QStringList& colunas,
+               const std::function<void(const TClientDataSet&, TColunasLidas&)>& linha)
+{
+    TColunasLidas c(colunas);
+    banco.PercorrerQuery(sql, {}, [&](const TClientDataSet& ds) { linha(ds, c); });
 }
 
 using TIndiceVinculos = std::unordered_map<TChaveVinculo, TVinculoGeracao*, HashChaveVinculo>;
@@ -69,21 +55,27 @@ void LerEmpresas(TIbxUtils& banco, std::deque<TEmpresaGeracao>& empresas)
         "SELECT E.* FROM VTQTBG02_EMPRESA E WHERE EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE "
         "V.NU_TIPO_INSO_EMPRA = E.NU_TIPO_INSO_EMPRA AND V.NU_INSCRICAO = E.NU_INSCRICAO AND "
         "V.IC_ESTADO_MOVIMENTO = 1)");
-    Percorrer(banco, sql, [&](TLinhas& l) {
+    const QStringList colunas = {
+        QStringLiteral("NU_TIPO_INSO_EMPRA"), QStringLiteral("NU_INSCRICAO"),  QStringLiteral("NO_RAZAO_SOCIAL"),
+        QStringLiteral("DE_LOGRADOURO"),      QStringLiteral("NO_BAIRRO"),     QStringLiteral("NO_LOCALIDADE"),
+        QStringLiteral("SG_UF"),              QStringLiteral("NU_CEP"),        QStringLiteral("NU_DDD"),
+        QStringLiteral("NU_TELEFONE"),        QStringLiteral("NU_SIMPLES"),    QStringLiteral("NU_INSS"),
+        QStringLiteral("NU_IBGE")};
+    Percorrer(banco, sql, colunas, [&](const TClientDataSet& ds, TColunasLidas& c) {
         TEmpresaGeracao e;
-        e.TipoInscricao = static_cast<int>(l.I("NU_TIPO_INSO_EMPRA"));
-        e.Inscricao = l.I("NU_INSCRICAO");
-        e.Nome = l.S("NO_RAZAO_SOCIAL");
-        e.Logradouro = l.S("DE_LOGRADOURO");
-        e.Bairro = l.S("NO_BAIRRO");
-        e.Localidade = l.S("NO_LOCALIDADE");
-        e.Uf = l.S("SG_UF");
-        e.Cep = l.I("NU_CEP");
-        e.Ddd = l.I("NU_DDD");
-        e.Telefone = l.I("NU_TELEFONE");
-        e.Simples = static_cast<int>(l.I("NU_SIMPLES"));
-        e.Fpas = static_cast<int>(l.I("NU_INSS"));
-        e.Cnae = static_cast<int>(l.I("NU_IBGE"));
+        e.TipoInscricao = c(ds, 0).AsInteger();
+        e.Inscricao = c(ds, 1).AsInt64();
+        e.Nome = c(ds, 2).AsString();
+        e.Logradouro = c(ds, 3).AsString();
+        e.Bairro = c(ds, 4).AsString();
+        e.Localidade = c(ds, 5).AsString();
+        e.Uf = c(ds, 6).AsString();
+        e.Cep = c(ds, 7).AsInt64();
+        e.Ddd = c(ds, 8).AsInt64();
+        e.Telefone = c(ds, 9).AsInt64();
+        e.Simples = c(ds, 10).AsInteger();
+        e.Fpas = c(ds, 11).AsInteger();
+        e.Cnae = c(ds, 12).AsInteger();
         empresas.push_back(e);
     });
 }
@@ -92,31 +84,34 @@ void LerEmpresas(TIbxUtils& banco, std::deque<TEmpresaGeracao>& empresas)
 // needs; their workers and rescission rows are joined in memory afterwards.
 void LerVinculos(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
 {
-    const QString sql =
-        QStringLiteral("SELECT V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_PIS, V.NU_CATEGORIA, V.DT_ADMISSAO_VINCULO, "
-                       "V.CO_MOVIMENTACAO, V.CO_CBO, V.CO_SAQUE, V.IC_REPOSICAO_VAGAS, V.DT_MOVIMENTACAO_VINCULO, "
-                       "V.DT_OPCAO, V.DT_INICIO_AVISO_PRVO, V.IC_AVISO_PREVIO, V.QT_HORAS_TRBS_SMNA, "
-                       "V.NU_TIPO_INSO_TMDR, V.NU_INSCRICAO_TMDR, V.NU_BANCO_CONTA, V.NU_AGENCIA_CONTA, "
-                       "V.NU_CONTA_BANCARIA, V.IC_VALIDACAO_VINCULO FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE ")
-        + Participantes;
-    Percorrer(banco, sql, [&](TLinhas& l) {
+    const QStringList colunas = ComChave(
+        {QStringLiteral("CO_MOVIMENTACAO"), QStringLiteral("CO_CBO"), QStringLiteral("CO_SAQUE"),
+         QStringLiteral("IC_REPOSICAO_VAGAS"), QStringLiteral("DT_MOVIMENTACAO_VINCULO"), QStringLiteral("DT_OPCAO"),
+         QStringLiteral("DT_INICIO_AVISO_PRVO"), QStringLiteral("IC_AVISO_PREVIO"), QStringLiteral("QT_HORAS_TRBS_SMNA"),
+         QStringLiteral("NU_TIPO_INSO_TMDR"), QStringLiteral("NU_INSCRICAO_TMDR"), QStringLiteral("NU_BANCO_CONTA"),
+         QStringLiteral("NU_AGENCIA_CONTA"), QStringLiteral("NU_CONTA_BANCARIA"),
+         QStringLiteral("IC_VALIDACAO_VINCULO")});
+    const QString sql = Selecao(QStringLiteral("V"), colunas)
+        + QStringLiteral(" FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE ") + Participantes;
+    Percorrer(banco, sql, colunas, [&](const TClientDataSet& ds, TColunasLidas& c) {
+        const auto f = [&](int i) { return c(ds, Chave + i); };
         TVinculoGeracao v;
-        v.Chave = l.Chave();
-        v.CodigoMovimentacao = l.S("CO_MOVIMENTACAO");
-        v.Cbo = l.S("CO_CBO");
-        v.CodigoSaque = l.S("CO_SAQUE");
-        v.ReposicaoVagas = l.S("IC_REPOSICAO_VAGAS");
-        v.DataMovimentacao = l.T("DT_MOVIMENTACAO_VINCULO");
-        v.DataOpcao = l.T("DT_OPCAO");
-        v.DataInicioAviso = l.T("DT_INICIO_AVISO_PRVO");
-        v.AvisoPrevio = static_cast<int>(l.I("IC_AVISO_PREVIO"));
-        v.HorasSemanais = static_cast<int>(l.I("QT_HORAS_TRBS_SMNA"));
-        v.TipoInscricaoTomador = static_cast<int>(l.I("NU_TIPO_INSO_TMDR"));
-        v.InscricaoTomador = l.I("NU_INSCRICAO_TMDR");
-        v.Banco = l.I("NU_BANCO_CONTA");
-        v.Agencia = l.I("NU_AGENCIA_CONTA");
-        v.Conta = l.I("NU_CONTA_BANCARIA");
-        v.ValidacaoPendente = l.S("IC_VALIDACAO_VINCULO") == QLatin1String("S");
+        v.Chave = TChaveVinculo::Ler(ds);
+        v.CodigoMovimentacao = f(0).AsString();
+        v.Cbo = f(1).AsString();
+        v.CodigoSaque = f(2).AsString();
+        v.ReposicaoVagas = f(3).AsString();
+        v.DataMovimentacao = f(4).AsDateTime();
+        v.DataOpcao = f(5).AsDateTime();
+        v.DataInicioAviso = f(6).AsDateTime();
+        v.AvisoPrevio = f(7).AsInteger();
+        v.HorasSemanais = f(8).AsInteger();
+        v.TipoInscricaoTomador = f(9).AsInteger();
+        v.InscricaoTomador = f(10).AsInt64();
+        v.Banco = f(11).AsInt64();
+        v.Agencia = f(12).AsInt64();
+        v.Conta = f(13).AsInt64();
+        v.ValidacaoPendente = f(14).AsString() == QLatin1String("S");
         vinculos.push_back(std::move(v));
     });
 }
@@ -131,22 +126,23 @@ void LerTrabalhadores(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
         porPis[v.Chave.PIS].push_back(&v);
     QSet<const TVinculoGeracao*> comTrabalhador;
     comTrabalhador.reserve(static_cast<qsizetype>(vinculos.size()));
-    Percorrer(banco,
-              QStringLiteral("SELECT X.NU_PIS, X.NO_EMPREGADO, X.NU_GRAU_INSTRUCAO, X.NU_CTPS, X.NU_SERIE_CTPS, "
-                             "X.IC_SEXO, X.DT_NASCIMENTO, X.NU_INSCRICAO_CPF")
-                  + Tabela(QStringLiteral("VTQTBG03_EMPREGADO")),
-              [&](TLinhas& l) {
-                  const auto achados = porPis.find(l.I("NU_PIS"));
+    const QStringList colunas = {QStringLiteral("NU_PIS"),          QStringLiteral("NO_EMPREGADO"),
+                                 QStringLiteral("NU_GRAU_INSTRUCAO"), QStringLiteral("NU_CTPS"),
+                                 QStringLiteral("NU_SERIE_CTPS"),   QStringLiteral("IC_SEXO"),
+                                 QStringLiteral("DT_NASCIMENTO"),   QStringLiteral("NU_INSCRICAO_CPF")};
+    Percorrer(banco, Selecao(QStringLiteral("X"), colunas) + Tabela(QStringLiteral("VTQTBG03_EMPREGADO")), colunas,
+              [&](const TClientDataSet& ds, TColunasLidas& c) {
+                  const auto achados = porPis.find(c(ds, 0).AsInt64());
                   if (achados == porPis.end())
                       return;
                   for (TVinculoGeracao* v : achados->second) {
-                      v->Nome = l.S("NO_EMPREGADO");
-                      v->GrauInstrucao = static_cast<int>(l.I("NU_GRAU_INSTRUCAO"));
-                      v->Sexo = static_cast<int>(l.I("IC_SEXO"));
-                      v->Ctps = l.I("NU_CTPS");
-                      v->SerieCtps = l.I("NU_SERIE_CTPS");
-                      v->Cpf = l.I("NU_INSCRICAO_CPF");
-                      v->DataNascimento = l.T("DT_NASCIMENTO");
+                      v->Nome = c(ds, 1).AsString();
+                      v->GrauInstrucao = c(ds, 2).AsInteger();
+                      v->Ctps = c(ds, 3).AsInt64();
+                      v->SerieCtps = c(ds, 4).AsInt64();
+                      v->Sexo = c(ds, 5).AsInteger();
+                      v->DataNascimento = c(ds, 6).AsDateTime();
+                      v->Cpf = c(ds, 7).AsInt64();
                       comTrabalhador.insert(v);
                   }
               });
@@ -159,28 +155,30 @@ void LerTrabalhadores(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
 
 void LerRescisoes(TIbxUtils& banco, const TIndiceVinculos& indice)
 {
-    const QString sql = QStringLiteral("SELECT X.NU_TIPO_INSO_EMPRA, X.NU_INSCRICAO, X.NU_PIS, X.NU_CATEGORIA, "
-                                       "X.DT_ADMISSAO_VINCULO, X.DT_DISSIDIO, X.VR_DISSIDIO, "
-                                       "X.VR_REMUNERACAO_ANTERIOR_RSCSO, X.VR_REMUNERACAO_RESCISAO, X.VR_AVISO_PREVIO, "
-                                       "X.VR_SALDO_RESCISORIO, X.IC_ORIGEM_SALDO_RESCISORIO, "
-                                       "X.VR_DEPOSITO_CMPLO_SALDO, X.IC_TIPO_PNSO_ALMNA, X.VR_PENSAO_ALMNA")
-        + Tabela(QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"));
-    Percorrer(banco, sql, [&](TLinhas& l) {
-        const auto achado = indice.find(l.Chave());
+    const QStringList colunas =
+        ComChave({QStringLiteral("DT_DISSIDIO"), QStringLiteral("VR_DISSIDIO"),
+                  QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"), QStringLiteral("VR_REMUNERACAO_RESCISAO"),
+                  QStringLiteral("VR_AVISO_PREVIO"), QStringLiteral("VR_SALDO_RESCISORIO"),
+                  QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO"), QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"),
+                  QStringLiteral("IC_TIPO_PNSO_ALMNA"), QStringLiteral("VR_PENSAO_ALMNA")});
+    const QString sql = Selecao(QStringLiteral("X"), colunas) + Tabela(QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"));
+    Percorrer(banco, sql, colunas, [&](const TClientDataSet& ds, TColunasLidas& c) {
+        const auto achado = indice.find(TChaveVinculo::Ler(ds));
         if (achado == indice.end())
             return;
+        const auto f = [&](int i) { return c(ds, Chave + i); };
         TVinculoGeracao& v = *achado->second;
         v.TemRescisao = true;
-        v.DataDissidio = l.T("DT_DISSIDIO");
-        v.ValorDissidio = l.D("VR_DISSIDIO");
-        v.RemuneracaoAnterior = l.D("VR_REMUNERACAO_ANTERIOR_RSCSO");
-        v.RemuneracaoRescisao = l.D("VR_REMUNERACAO_RESCISAO");
-        v.ValorAvisoPrevio = l.D("VR_AVISO_PREVIO");
-        v.SaldoRescisorio = l.D("VR_SALDO_RESCISORIO");
-        v.OrigemSaldo = l.S("IC_ORIGEM_SALDO_RESCISORIO");
-        v.DepositoComplemento = l.D("VR_DEPOSITO_CMPLO_SALDO");
-        v.TipoPensao = l.S("IC_TIPO_PNSO_ALMNA");
-        v.ValorPensao = l.D("VR_PENSAO_ALMNA");
+        v.DataDissidio = f(0).AsDateTime();
+        v.ValorDissidio = f(1).AsDecimal();
+        v.RemuneracaoAnterior = f(2).AsDecimal();
+        v.RemuneracaoRescisao = f(3).AsDecimal();
+        v.ValorAvisoPrevio = f(4).AsDecimal();
+        v.SaldoRescisorio = f(5).AsDecimal();
+        v.OrigemSaldo = f(6).AsString();
+        v.DepositoComplemento = f(7).AsDecimal();
+        v.TipoPensao = f(8).AsString();
+        v.ValorPensao = f(9).AsDecimal();
     });
 }
 
@@ -193,21 +191,20 @@ void LerComplementos(TIbxUtils& banco, const TIndiceVinculos& indice)
         TComplementoGeracao Complemento;
     };
     std::unordered_map<TVinculoGeracao*, std::vector<TLido>> lidos;
-    const QString sql = QStringLiteral("SELECT X.NU_TIPO_INSO_EMPRA, X.NU_INSCRICAO, X.NU_PIS, X.NU_CATEGORIA, "
-                                       "X.DT_ADMISSAO_VINCULO, X.NU_COMPLEMENTO, X.AA_COMPETENCIA, X.MM_COMPETENCIA, "
-                                       "X.VR_DEPOSITO")
-        + Tabela(QStringLiteral("VTQTBG07_COMPLEMENTO_SALDO"));
-    Percorrer(banco, sql, [&](TLinhas& l) {
-        const auto v = indice.find(l.Chave());
+    const QStringList colunas = ComChave({QStringLiteral("NU_COMPLEMENTO"), QStringLiteral("AA_COMPETENCIA"),
+                                          QStringLiteral("MM_COMPETENCIA"), QStringLiteral("VR_DEPOSITO")});
+    const QString sql = Selecao(QStringLiteral("X"), colunas) + Tabela(QStringLiteral("VTQTBG07_COMPLEMENTO_SALDO"));
+    Percorrer(banco, sql, colunas, [&](const TClientDataSet& ds, TColunasLidas& c) {
+        const auto v = indice.find(TChaveVinculo::Ler(ds));
         if (v == indice.end())
             return;
-        QString numero = l.S("NU_COMPLEMENTO");
+        const auto f = [&](int i) { return c(ds, Chave + i); };
+        QString numero = f(0).AsString();
         while (numero.endsWith(u' '))
             numero.chop(1);
         const int n = numero.trimmed().toInt();
-        lidos[v->second].push_back({std::move(numero),
-                                    {n, static_cast<int>(l.I("AA_COMPETENCIA")),
-                                     static_cast<int>(l.I("MM_COMPETENCIA")), l.D("VR_DEPOSITO")}});
+        lidos[v->second].push_back(
+            {std::move(numero), {n, f(1).AsInteger(), f(2).AsInteger(), f(3).AsDecimal()}});
     });
     for (auto& [v, complementos] : lidos) {
         std::stable_sort(complementos.begin(), complementos.end(), [](const TLido& a, const TLido& b) {
@@ -224,8 +221,8 @@ void LerAlteracoes(TIbxUtils& banco, const TIndiceVinculos& indice)
     const QString sql = QStringLiteral("SELECT DISTINCT X.NU_TIPO_INSO_EMPRA, X.NU_INSCRICAO, X.NU_PIS, "
                                        "X.NU_CATEGORIA, X.DT_ADMISSAO_VINCULO")
         + Tabela(QStringLiteral("VTQTBG05_ALTERACAO_CADASTRAL"));
-    Percorrer(banco, sql, [&](TLinhas& l) {
-        if (const auto v = indice.find(l.Chave()); v != indice.end())
+    banco.PercorrerQuery(sql, {}, [&](const TClientDataSet& ds) {
+        if (const auto v = indice.find(TChaveVinculo::Ler(ds)); v != indice.end())
             v->second->AlteracaoCadastral = true;
     });
 }
@@ -234,29 +231,32 @@ void LerAlteracoes(TIbxUtils& banco, const TIndiceVinculos& indice)
 // takes it, and the span of recording dates the participants' check looks at.
 void LerContas(TIbxUtils& banco, const TIndiceVinculos& indice)
 {
-    const QString sql = QStringLiteral("SELECT X.NU_TIPO_INSO_EMPRA, X.NU_INSCRICAO, X.NU_PIS, X.NU_CATEGORIA, "
-                                       "X.DT_ADMISSAO_VINCULO, X.DT_CREDITO_JUROS, X.DT_GRAVACAO_ARQUIVO, "
-                                       "COALESCE(X.NU_SITUACAO_CONTA_EMPREGADO, 0) AS SITUACAO")
+    const QStringList colunas =
+        ComChave({QStringLiteral("DT_CREDITO_JUROS"), QStringLiteral("DT_GRAVACAO_ARQUIVO")});
+    const QString sql = Selecao(QStringLiteral("X"), colunas)
+        + QStringLiteral(", COALESCE(X.NU_SITUACAO_CONTA_EMPREGADO, 0) AS SITUACAO")
         + Tabela(QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"));
     QSet<TVinculoGeracao*> vistos;
-    Percorrer(banco, sql, [&](TLinhas& l) {
-        const auto achado = indice.find(l.Chave());
-        if (achado == indice.end())
-            return;
-        TVinculoGeracao* v = achado->second;
-        const qint64 situacao = l.I("SITUACAO");
-        const TDateTime gravacao = l.T("DT_GRAVACAO_ARQUIVO");
-        if (situacao >= 0 && situacao <= 3 && gravacao != DataNula) {
-            if (v->PrimeiraGravacaoConta == DataNula || gravacao < v->PrimeiraGravacaoConta)
-                v->PrimeiraGravacaoConta = gravacao;
-            if (v->UltimaGravacaoConta == DataNula || gravacao > v->UltimaGravacaoConta)
-                v->UltimaGravacaoConta = gravacao;
-        }
-        if (situacao == 3 || vistos.contains(v))
-            return;
-        vistos.insert(v);
-        v->DataCreditoJuros = l.T("DT_CREDITO_JUROS");
-    });
+    Percorrer(banco, sql, colunas + QStringList{QStringLiteral("SITUACAO")},
+              [&](const TClientDataSet& ds, TColunasLidas& c) {
+                  const auto achado = indice.find(TChaveVinculo::Ler(ds));
+                  if (achado == indice.end())
+                      return;
+                  const auto f = [&](int i) { return c(ds, Chave + i); };
+                  TVinculoGeracao* v = achado->second;
+                  const qint64 situacao = f(2).AsInt64();
+                  const TDateTime gravacao = f(1).AsDateTime();
+                  if (situacao >= 0 && situacao <= 3 && gravacao != DataNula) {
+                      if (v->PrimeiraGravacaoConta == DataNula || gravacao < v->PrimeiraGravacaoConta)
+                          v->PrimeiraGravacaoConta = gravacao;
+                      if (v->UltimaGravacaoConta == DataNula || gravacao > v->UltimaGravacaoConta)
+                          v->UltimaGravacaoConta = gravacao;
+                  }
+                  if (situacao == 3 || vistos.contains(v))
+                      return;
+                  vistos.insert(v);
+                  v->DataCreditoJuros = f(0).AsDateTime();
+              });
 }
 
 } // namespace

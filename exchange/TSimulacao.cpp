@@ -41,6 +41,27 @@ bool PodeFalhar(const TParticipacao& participacao, const TLeituraRescisorio& lei
     });
 }
 
+// The business days the computation of the scope's bonds asks about: due
+// dates within weeks of each rescission or dissídio date. A date outside is
+// read when it is asked about.
+std::pair<TDateTime, TDateTime> DiasDoCalculo(const TLeituraRescisorio& leitura, const TChaveVinculo& escopo)
+{
+    TDateTime inicio = DataNula, fim = DataNula;
+    for (const TVinculoGeracao& v : leitura.Vinculos) {
+        if (!NoEscopo(escopo, v.Chave))
+            continue;
+        for (const TDateTime data : {v.DataMovimentacao, v.DataDissidio}) {
+            if (data <= 0)
+                continue;
+            inicio = inicio == DataNula ? data : std::min(inicio, data);
+            fim = std::max(fim, data);
+        }
+    }
+    if (inicio == DataNula)
+        return {DataNula, DataNula};
+    return {inicio - 40, fim + 70};
+}
+
 } // namespace
 
 QStringList ParametrosFalhaCalculo(const TResultadoCalculo& r, TDateTime dataEdital)
@@ -52,6 +73,15 @@ QStringList ParametrosFalhaCalculo(const TResultadoCalculo& r, TDateTime dataEdi
             competencia = r.Linha(i).Competencia;
     return {competencia > 0 ? FormatDateTime(QStringLiteral("mmyyyy"), competencia) : QString(),
             TUtilitarios::DataParaTexto(dataEdital)};
+}
+
+void TVinculoSimulado::Somar()
+{
+    TotalLinhas = Decimal();
+    for (int i = 0; i < 4; ++i) {
+        Somas[static_cast<size_t>(i)] = Resultado.Linha(i).Soma();
+        TotalLinhas += Somas[static_cast<size_t>(i)];
+    }
 }
 
 Decimal TSimulacao::Total() const
@@ -97,7 +127,11 @@ TSimulacao TSimulacao::Simular(TIbxUtils& banco, TDateTime dataPagamento, TDateT
             leitura = TLeituraRescisorio();
             leitura.Ler(banco);
         }
-        fonte.LerTabelas();
+        const auto [inicio, fim] = DiasDoCalculo(leitura, escopo);
+        if (inicio != DataNula)
+            fonte.LerTabelas(inicio, fim);
+        else
+            fonte.Indices().LerTabelas();
         unidade.Confirmar();
     }
 
@@ -105,7 +139,7 @@ TSimulacao TSimulacao::Simular(TIbxUtils& banco, TDateTime dataPagamento, TDateT
     for (const TVinculoGeracao& v : leitura.Vinculos) {
         if (!NoEscopo(escopo, v.Chave))
             continue;
-        TVinculoSimulado simulado{v.Chave, v.Nome, {}};
+        TVinculoSimulado simulado{v.Chave, v.Nome, {}, {}, {}};
         const bool calculado = v.TemRescisao && nucleo.Calcular(v.Entrada(dataPagamento), simulado.Resultado);
         for (const TDateTime competencia : std::as_const(simulado.Resultado.IndicesAusentes))
             fonte.Indices().RegistrarIndiceAusente(competencia);
@@ -120,6 +154,7 @@ TSimulacao TSimulacao::Simular(TIbxUtils& banco, TDateTime dataPagamento, TDateT
             ++s.Falhas;
             continue;
         }
+        simulado.Somar();
         if (s.Empresas.empty() || s.Empresas.back().Inscricao != v.Chave.Inscricao
             || s.Empresas.back().TipoInscricao != v.Chave.TipoInscricao)
             s.Empresas.push_back(

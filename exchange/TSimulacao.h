@@ -4,6 +4,7 @@
 #include "model/TChaveVinculo.h"
 #include "util/Decimal.h"
 
+#include <array>
 #include <vector>
 
 class TIbxUtils;
@@ -18,7 +19,13 @@ struct TVinculoSimulado {
     TChaveVinculo Chave;
     QString Nome;
     TResultadoCalculo Resultado;
-    Decimal Total() const { return Resultado.Total(); }
+    // The sums of the four lines and their total, added up once by Somar:
+    // the listing shows each of them.
+    std::array<Decimal, 4> Somas;
+    Decimal TotalLinhas;
+
+    void Somar();
+    Decimal Total() const { return TotalLinhas; }
 };
 
 // A company of the simulation with its computed bonds, in the file's order.

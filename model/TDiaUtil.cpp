@@ -2,33 +2,56 @@
 
 #include "db/TIbxUtils.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 int Dia(TDateTime data) { return static_cast<int>(std::trunc(data)); }
+// The span of a day, days before 30/12/1899 included.
+int BlocoDe(int dia, int dias) { return dia >= 0 ? dia / dias : -((-dia - 1) / dias) - 1; }
 } // namespace
 
-TDiaUtil::TDiaUtil(TIbxUtils& banco)
+TDiaUtil::TDiaUtil(TIbxUtils& banco) : FBanco(banco) {}
+
+void TDiaUtil::Ler(TDateTime inicio, TDateTime fim) const
 {
-    auto ds = banco.OpenQuery(QStringLiteral("SELECT DT_UTIL AS DATA FROM VTQTBT15_DIA_UTIL"));
-    std::vector<int> dias;
-    dias.reserve(ds->RecordCount());
-    for (ds->First(); !ds->Eof(); ds->Next())
-        dias.push_back(Dia(ds->Fields(0).AsDateTime()));
-    if (dias.empty())
+    const int primeiro = BlocoDe(Dia(inicio), DiasPorBloco);
+    const int ultimo = BlocoDe(Dia(fim), DiasPorBloco);
+    bool lidos = true;
+    for (int b = primeiro; b <= ultimo && lidos; ++b)
+        lidos = FBlocos.count(b) > 0;
+    if (lidos)
         return;
-    const auto [menor, maior] = std::minmax_element(dias.begin(), dias.end());
-    FPrimeiro = *menor;
-    FDias.assign(static_cast<size_t>(*maior - *menor) + 1, false);
-    for (const int dia : dias)
-        FDias[static_cast<size_t>(dia - FPrimeiro)] = true;
+    const int base = primeiro * DiasPorBloco;
+    auto ds = FBanco.OpenQuery(
+        QStringLiteral("SELECT DT_UTIL AS DATA FROM VTQTBT15_DIA_UTIL WHERE DT_UTIL BETWEEN ? AND ?"),
+        {Sql::Data(base), Sql::Data((ultimo + 1) * DiasPorBloco - 1)});
+    for (int b = primeiro; b <= ultimo; ++b)
+        FBlocos[b].reset();
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const int dia = Dia(ds->Fields(0).AsDateTime());
+        FBlocos[BlocoDe(dia, DiasPorBloco)].set(static_cast<size_t>(dia - BlocoDe(dia, DiasPorBloco) * DiasPorBloco));
+    }
+}
+
+const TDiaUtil::TBloco& TDiaUtil::Bloco(int bloco) const
+{
+    if (FBlocoUltimo && FUltimo == bloco)
+        return *FBlocoUltimo;
+    auto it = FBlocos.find(bloco);
+    if (it == FBlocos.end()) {
+        Ler(static_cast<TDateTime>(bloco) * DiasPorBloco, static_cast<TDateTime>(bloco) * DiasPorBloco);
+        it = FBlocos.find(bloco);
+    }
+    FUltimo = bloco;
+    FBlocoUltimo = &it->second;
+    return it->second;
 }
 
 bool TDiaUtil::EhDiaUtil(TDateTime data) const
 {
-    const long long indice = static_cast<long long>(Dia(data)) - FPrimeiro;
-    return indice >= 0 && indice < static_cast<long long>(FDias.size()) && FDias[static_cast<size_t>(indice)];
+    const int dia = Dia(data);
+    const int bloco = BlocoDe(dia, DiasPorBloco);
+    return Bloco(bloco).test(static_cast<size_t>(dia - bloco * DiasPorBloco));
 }
 
 TDateTime TDiaUtil::Procurar(TDateTime data, int passo) const

@@ -16,6 +16,7 @@
 #include "util/ERegraTexto.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -23,10 +24,11 @@
 namespace {
 
 const QString Aberto = QStringLiteral("COALESCE(V.IC_ESTADO_MOVIMENTO, 0) NOT IN (2, 3)");
+// An account of the bond of alias V meeting the condition (situation 3 of a column).
 const QString SituacaoConta3 = QStringLiteral(
     "EXISTS (SELECT 1 FROM VTQTBG10_CONTA_EMPREGADO_FGTS C WHERE C.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA AND "
     "C.NU_INSCRICAO = V.NU_INSCRICAO AND C.NU_PIS = V.NU_PIS AND C.NU_CATEGORIA = V.NU_CATEGORIA AND "
-    "C.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO AND %1 = 3)");
+    "C.DT_ADMISSAO_VINCULO = V.DT_ADMISSAO_VINCULO AND %1)");
 
 // The row of alias `a` belongs to the bond of alias V.
 QString MesmoVinculo(const QString& a = QStringLiteral("X"))
@@ -157,13 +159,14 @@ void TParticipacao::Travar(const TChaveVinculo& filtro)
                      parametros);
 }
 
-// What the checks of many bonds need, read in four queries: the bonds (with
-// the names their findings carry), their rescission rows, their balance
-// accounts and their pending name divergences. The condition selects the
-// bonds on alias V; they are visited in key order.
+// What the checks of many bonds need, read in four queries: the bonds, their
+// rescission rows, their balance accounts and their pending name
+// divergences. The condition selects the bonds on alias V; they are visited
+// in key order.
 class TParticipacao::TLote {
 public:
-    TLote(TIbxUtils& banco, const QString& condicao, const TParametros& parametros) : FVinculo(banco), FRescisao(banco)
+    TLote(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
+        : FBanco(banco), FVinculo(banco), FRescisao(banco)
     {
         FVinculo.CarregaRelacionados = false;
         FRescisao.CarregaRelacionados = false;
@@ -172,15 +175,11 @@ public:
         const auto juntar = [](const QString& alias) {
             return QStringLiteral(" INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON ") + MesmoVinculo(alias);
         };
-        FVinculo.SetDataSet(banco.OpenQuery(
-            FVinculo.ClausulaSelect
-                + QStringLiteral(", T.NO_EMPREGADO AS NOME_TRABALHADOR, E.NO_RAZAO_SOCIAL AS NOME_EMPRESA ")
-                + FVinculo.ClausulaFrom + juntar(QStringLiteral("VINC"))
-                + QStringLiteral(" LEFT JOIN VTQTBG03_EMPREGADO T ON T.NU_PIS = VINC.NU_PIS LEFT JOIN VTQTBG02_EMPRESA "
-                                 "E ON E.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA AND E.NU_INSCRICAO = "
-                                 "VINC.NU_INSCRICAO")
-                + onde + OrdemChave.arg(QStringLiteral("VINC")),
-            parametros));
+        // The bond itself is alias V: joining it to itself by key would cost
+        // an index lookup per bond.
+        FVinculo.SetDataSet(banco.OpenQuery(TVinculo::Selecao(QStringLiteral("V")) + TVinculo::Origem(QStringLiteral("V"))
+                                                + onde + OrdemChave.arg(QStringLiteral("V")),
+                                            parametros));
         FRescisao.SetDataSet(banco.OpenQuery(QStringLiteral("SELECT R0.* FROM VTQTBG06_INFORMACAO_RESCISAO R0")
                                                  + juntar(QStringLiteral("R0")) + onde,
                                              parametros));
@@ -230,16 +229,47 @@ public:
         const auto d = FDados.find(FChave);
         return d == FDados.end() ? TDadosVerificacao() : d->second;
     }
-    QString NomeTrabalhador() const { return FVinculo.Campo(QStringLiteral("NOME_TRABALHADOR")).AsString(); }
-    QString NomeEmpresa() const { return FVinculo.Campo(QStringLiteral("NOME_EMPRESA")).AsString(); }
+    // The names a finding carries, read only for a bond that fails: most
+    // lots have no failure.
+    const QString& NomeTrabalhador() { return Nomes().first; }
+    const QString& NomeEmpresa() { return Nomes().second; }
 
 private:
+    TIbxUtils& FBanco;
+    std::pair<QString, QString> FNomes; // of the bond FNomesDe
+    std::optional<TChaveVinculo> FNomesDe;
+    std::map<std::pair<int, qint64>, QString> FEmpresas;
     TVinculo FVinculo;
     TRescisao FRescisao;
     std::unordered_map<TChaveVinculo, int, HashChaveVinculo> FLinhaRescisao;
     std::unordered_map<TChaveVinculo, TDadosVerificacao, HashChaveVinculo> FDados;
     TChaveVinculo FChave;
     bool FInicio = true;
+
+    // Each failing bond's names by its keys: the lot's condition may no
+    // longer select it (the re-check clears the flags it looks at).
+    const std::pair<QString, QString>& Nomes()
+    {
+        if (FNomesDe && *FNomesDe == FChave)
+            return FNomes;
+        const auto primeiro = [&](const QString& sql, const TParametros& parametros) {
+            auto ds = FBanco.OpenQuery(sql, parametros);
+            return ds->IsEmpty() ? QString() : ds->Fields(0).AsString();
+        };
+        const std::pair<int, qint64> empresa{FChave.TipoInscricao, FChave.Inscricao};
+        auto razao = FEmpresas.find(empresa);
+        if (razao == FEmpresas.end())
+            razao = FEmpresas
+                        .emplace(empresa, primeiro(QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA WHERE ")
+                                                       + TChaveVinculo::CondicaoEmpresa(),
+                                                   FChave.ParametrosEmpresa()))
+                        .first;
+        FNomes = {primeiro(QStringLiteral("SELECT NO_EMPREGADO FROM VTQTBG03_EMPREGADO WHERE NU_PIS = ?"),
+                           {Sql::Numero(FChave.PIS)}),
+                  razao->second};
+        FNomesDe = FChave;
+        return FNomes;
+    }
 
     // Within a bond the accounts come in the order its own query meets them
     // (storage order, through the bond index), so that "the first account" is
@@ -419,7 +449,7 @@ TResultadoMarcacao TParticipacao::Marcar(const TChaveVinculo& filtro, bool respo
     ExcluirInconsistencias(FBanco, InconsistenciaMovimento);
     QString condicao = Aberto;
     if (!resposta)
-        condicao += QStringLiteral(" AND NOT ") + SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPREGADO"));
+        condicao += QStringLiteral(" AND NOT ") + SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPREGADO = 3"));
     TParametros parametros;
     condicao += Condicao(filtro, parametros);
     const TOperacaoParticipacao operacao = UmaEmpresa(filtro) ? TOperacaoParticipacao::ParticiparEmpresa
@@ -584,8 +614,8 @@ bool TParticipacao::ContasSemSaldoDivergentes(const TChaveVinculo& filtro)
 
 QString TParticipacao::AvisoSituacaoConta(const TChaveVinculo& filtro)
 {
-    const QString empregado = SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPREGADO"));
-    const QString empresa = SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPRESA"));
+    const QString empregado = SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPREGADO = 3"));
+    const QString empresa = SituacaoConta3.arg(QStringLiteral("C.NU_SITUACAO_CONTA_EMPRESA = 3"));
     if (UmVinculo(filtro)) {
         if (!Vinculos(filtro, empregado).isEmpty())
             return QStringLiteral("0418");
@@ -597,8 +627,10 @@ QString TParticipacao::AvisoSituacaoConta(const TChaveVinculo& filtro)
         return Vinculos(filtro, Aberto + QStringLiteral(" AND ") + empregado).isEmpty() ? QString()
                                                                                         : QStringLiteral("0417");
     }
-    return Vinculos(filtro, Aberto + QStringLiteral(" AND (") + empregado + QStringLiteral(" OR ") + empresa + u')')
-               .isEmpty()
+    // One look at each bond's accounts for either situation.
+    const QString qualquer = SituacaoConta3.arg(
+        QStringLiteral("(C.NU_SITUACAO_CONTA_EMPREGADO = 3 OR C.NU_SITUACAO_CONTA_EMPRESA = 3)"));
+    return Vinculos(filtro, Aberto + QStringLiteral(" AND ") + qualquer).isEmpty()
         ? QString()
         : QStringLiteral("0416");
 }

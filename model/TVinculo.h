@@ -73,6 +73,10 @@ public:
     QString Banco, Agencia, Conta;
 
     void Inicializar() override;
+    // The columns CarregarCampos reads, of the bond of `alias` and its
+    // movement type: the select list and the tables, for a caller's own query.
+    static QString Selecao(const QString& alias);
+    static QString Origem(const QString& alias);
     void Limpar() override;
     void CarregarCampos() override;
 

@@ -136,6 +136,23 @@ TEST_F(DatasBanco, DiasUteisEVencimento)
     EXPECT_EQ(VencimentoDeposito(dias, EncodeDate(2025, 3, 15)), EncodeDate(2025, 4, 7));
 }
 
+// Read a span at a time, ahead or at the first question, the answers are the
+// table's, across the spans' edges and with a time of day.
+TEST_F(DatasBanco, DiasUteisLidosPorTrechoRespondemComoATabela)
+{
+    TDiaUtil adiantado(b.Banco());
+    adiantado.Ler(EncodeDate(2005, 1, 1), EncodeDate(2005, 3, 31));
+    TDiaUtil sobDemanda(b.Banco());
+    int uteis = 0;
+    for (TDateTime d = EncodeDate(2003, 6, 1); d <= EncodeDate(2006, 6, 30); d += 1) {
+        const bool tabela = ConsultasGerais::EhDiaUtil(b.Banco(), d);
+        uteis += tabela;
+        ASSERT_EQ(adiantado.EhDiaUtil(d), tabela) << FormatDateTime(QStringLiteral("dd/mm/yyyy"), d).toStdString();
+        ASSERT_EQ(sobDemanda.EhDiaUtil(d + 0.75), tabela) << FormatDateTime(QStringLiteral("dd/mm/yyyy"), d).toStdString();
+    }
+    EXPECT_GT(uteis, 700);
+}
+
 TEST_F(DatasBanco, RecusaDataDigitadaRecusaTextoAlemDaData)
 {
     TInterfaceRoteirizada roteiro;

@@ -249,6 +249,13 @@ TEST(Participacao, MarcarVariosRegistraTodosOsAchadosDosRecusados)
     EXPECT_EQ(r.Recusados, 2);
     EXPECT_EQ(t.Estados(), S("010"));
     EXPECT_EQ(t.Achados(), S("223,420,454"));
+    // Each finding carries the names of its own bond's worker and company.
+    EXPECT_EQ(t.b.Valor(S("SELECT COUNT(*) FROM VTQTBG18_INCONSISTENCIA_ARQUIVO I WHERE I.NU_ARQUIVO = 3 AND "
+                          "I.NO_EMPREGADO = (SELECT UPPER(TRIM(T.NO_EMPREGADO)) FROM VTQTBG03_EMPREGADO T WHERE "
+                          "T.NU_PIS = CAST(I.CO_PIS_INCONSISTENCIA AS BIGINT)) AND I.NO_RAZAO_SOCIAL = (SELECT "
+                          "E.NO_RAZAO_SOCIAL FROM VTQTBG02_EMPRESA E WHERE E.NU_INSCRICAO = "
+                          "CAST(I.NU_INSCRICAO_EMPRESA AS BIGINT))")),
+              S("3"));
 
     // The next marking starts from a clean register; unmarking takes the marked out.
     t.NoVinculo("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2024-04-15'", 0);

@@ -79,7 +79,7 @@ QString SimulacaoTexto(const TSimulacao& s)
             Alinhado(texto, QStringView(nome).left(36), 36, false);
             for (int i = 0; i < 4; ++i) {
                 texto += u' ';
-                Alinhado(texto, U::FormatarMoeda(v.Resultado.Linha(i).Soma()), 10, true);
+                Alinhado(texto, U::FormatarMoeda(v.Somas[static_cast<size_t>(i)]), 10, true);
             }
             texto += u' ';
             Alinhado(texto, U::FormatarMoeda(v.Total()), 11, true);
