@@ -126,6 +126,7 @@ private:
 
     // Field checks: each records its finding and says whether the field passed.
     bool Digitos(const TRegistroGuia& r, std::string_view campo, const QString& rotulo);
+    bool Digitos(const TRegistroGuia& r, std::string_view campo, const char* rotulo);
     bool Data(const TRegistroGuia& r, std::string_view campo, const QString& rotulo, int ordem = 0);
     bool Branco(const TRegistroGuia& r, std::string_view campo);
     bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const QString& conteudo);

@@ -128,6 +128,9 @@ int TUtilitarios::SituacaoData(TDateTime data)
         return 2;
     if (ano == 1900)
         return (MonthOf(data) == 1 && DayOf(data) == 1) ? 2 : 0;
+    // A stored date of four-digit year is a valid calendar day.
+    if (ano <= 9999)
+        return 0;
     const QString texto = FormatDateTime(QStringLiteral("ddmmyyyy"), data);
     return DataDeDDMMAAAA(texto) == DataInvalida ? 1 : 0;
 }
