@@ -67,7 +67,8 @@ protected:
     TDadosInconsistencia Contexto(int indice) const;
     void Avancar();
 
-    // The guides of the lines read, and the model objects the rules of a record 40 run on.
+    // The header and company guides of the lines read, and the model objects the
+    // rules of a record 40 run on (its worker guide is read by the load).
     TGuiasLidas FGuias;
     TArrRegRegistroGuia FRegistros;
     bool FRegistroOk = true; // the current record has no finding
