@@ -11,7 +11,11 @@
 //                   minimum balances); the floor without these is shown too
 //   closing         those reads, and the rows it stored written again by one
 //                   prepared statement per table (undone afterwards)
-//   guide load      the guides and states it stored written again (undone)
+//   guide load      the guides and states it stored written by the same
+//                   statements into a copy of the database taken just before
+//                   the load, and committed as the load commits; the floor
+//                   of those writes undone to a savepoint (no commit) is
+//                   shown too
 // The opening stores one row: its time is what starting drav-cli costs, and
 // the ratios are of each step's time without it.
 //
@@ -169,6 +173,22 @@ double Regravar(TIbxUtils& banco, const QStringList& tabelas, bool comLeituras =
     return segundos;
 }
 
+// The rows written again into `copia` (the database before they were stored)
+// and committed: what storing them for the first time costs, commit included.
+double RegravarConfirmando(TIbxUtils& banco, BancoTeste& copia, const QStringList& tabelas)
+{
+    const TLinhas linhas = Ler(banco, tabelas);
+    copia.Conectar();
+    QElapsedTimer relogio;
+    relogio.start();
+    TUnidadeTrabalho unidade(copia.Banco());
+    Escrever(copia.Banco(), linhas, QStringLiteral("UPDATE OR INSERT INTO"));
+    unidade.Confirmar();
+    const double segundos = relogio.nsecsElapsed() / 1e9;
+    copia.Desconectar();
+    return segundos;
+}
+
 // The import's rows inserted into an empty copy of the database, committed.
 double PisoImportacao(TIbxUtils& origem)
 {
@@ -284,12 +304,20 @@ int main(int argc, char** argv)
     if (recebidos.size() != 1)
         Falhar(QStringLiteral("o arquivo de guias processadas não chegou"));
     const QString id = QString::number(recebidos[0][QStringLiteral("identificador")].toInteger());
+    // The database as the load finds it, for its floor.
+    BancoTeste antesCarga(false);
+    b.Desconectar();
+    if (!QFile::remove(antesCarga.Arquivo()) || !QFile::copy(b.Arquivo(), antesCarga.Arquivo()))
+        Falhar(QStringLiteral("não foi possível copiar o banco antes da carga"));
+    b.Conectar();
     const double carga = Cli(b, {QStringLiteral("carregar"), QStringLiteral("guias"), id}).Segundos;
     if (b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3")) != n)
         Falhar(QStringLiteral("nem todos os vínculos foram processados"));
-    const double pisoCarga =
-        Regravar(b.Banco(), {QStringLiteral("VTQTBG08_GUIA_TOTALIZADORA"), QStringLiteral("VTQTBG09_GUIA_INDIVIDUAL"),
-                             QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO")});
+    const QStringList tabelasCarga = {QStringLiteral("VTQTBG08_GUIA_TOTALIZADORA"),
+                                      QStringLiteral("VTQTBG09_GUIA_INDIVIDUAL"),
+                                      QStringLiteral("VTQTBG04_VINCULO_EMPREGATICIO")};
+    const double pisoCarga = RegravarConfirmando(b.Banco(), antesCarga, tabelasCarga);
+    const double pisoCargaDesfeito = Regravar(b.Banco(), tabelasCarga);
     const double impressao =
         Cli(b, {QStringLiteral("guias"), QStringLiteral("--pdf"), b.Pasta() + QStringLiteral("/guias.pdf")}).Segundos;
 
@@ -304,6 +332,7 @@ int main(int argc, char** argv)
               {"processamento (drav-operadora)", operadora},
               {"recebimento", recebimento},
               {"carga das guias processadas", carga, pisoCarga, 1.5},
+              {"carga (piso sem confirmação)", carga, pisoCargaDesfeito},
               {"impressão das guias em PDF", impressao}};
     std::printf("%-34s %10s %10s %10s %8s %6s %12s\n", "passo", "tempo_s", "líquido_s", "piso_s", "razão", "meta",
                 "µs/vínculo");

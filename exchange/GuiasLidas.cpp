@@ -15,15 +15,17 @@ namespace {
 // An optional number of the layout: zeros stand for "not informed".
 QString SemZeros(const QString& campo) { return U::TodosZeros(campo, campo.size()) ? QString() : campo; }
 
-Decimal Centavos(const QString& campo) { return Decimal::DeCentavos(campo.toLongLong()); }
+Decimal Centavos(QStringView campo) { return Decimal::DeCentavos(campo.toLongLong()); }
 
 } // namespace
 
-QString TRegistroGuia::Campo(std::string_view nome) const
+QStringView TRegistroGuia::Vista(std::string_view nome) const
 {
     const Layout::TCampo& c = Layout->Campo(nome);
-    return Linha.mid(c.Inicio - 1, c.Largura);
+    return QStringView(Linha).mid(c.Inicio - 1, c.Largura);
 }
+
+QString TRegistroGuia::Campo(std::string_view nome) const { return Vista(nome).toString(); }
 
 TGuiasLidas::TGuiasLidas(TIbxUtils& banco)
     : FBanco(banco), Responsavel(std::make_unique<TResponsavel>(banco)),
@@ -47,26 +49,26 @@ void TGuiasLidas::PreencherModelo(const TRegistroGuia& r)
     TVinculo& v = Vinculo();
     TRescisao& res = *v.GetRescisao();
     t.PIS = r.Campo("Pis");
-    t.Nome = r.Campo("Nome").trimmed();
+    t.Nome = r.Vista("Nome").trimmed().toString();
     t.CTPS = SemZeros(r.Campo("NumeroCtps"));
     t.SerieCTPS = SemZeros(r.Campo("SerieCtps"));
-    t.Sexo = r.Campo("Sexo").toInt();
+    t.Sexo = r.Vista("Sexo").toInt();
     t.GrauInstrucao = r.Campo("GrauInstrucao");
     t.DataNascimento = U::TextoParaData(r.Campo("DataNascimento"), 0);
     t.CPF = SemZeros(r.Campo("Cpf"));
-    v.TipoInscricao = r.Campo("TipoInscricao").toInt();
-    v.Inscricao = r.Campo("Inscricao").toLongLong();
-    v.PIS = r.Campo("Pis").toLongLong();
-    v.Categoria = r.Campo("Categoria").toInt();
+    v.TipoInscricao = r.Vista("TipoInscricao").toInt();
+    v.Inscricao = r.Vista("Inscricao").toLongLong();
+    v.PIS = r.Vista("Pis").toLongLong();
+    v.Categoria = r.Vista("Categoria").toInt();
     v.DataAdmissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
-    v.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
-    v.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
-    v.HorasSemanais = r.Campo("HorasSemanais").toInt();
-    v.AvisoPrevio = r.Campo("AvisoPrevio").toInt();
-    v.ReposicaoVagas = r.Campo("ReposicaoVagas").trimmed();
-    v.CBO = r.Campo("Cbo").trimmed();
-    v.CodigoMovimentacao = r.Campo("CodigoMovimentacao").trimmed();
-    v.CodigoSaque = r.Campo("CodigoSaque").trimmed();
+    v.TipoInscricaoTomador = r.Vista("TipoInscricaoTomador").toInt();
+    v.InscricaoTomador = r.Vista("InscricaoTomador").toLongLong();
+    v.HorasSemanais = r.Vista("HorasSemanais").toInt();
+    v.AvisoPrevio = r.Vista("AvisoPrevio").toInt();
+    v.ReposicaoVagas = r.Vista("ReposicaoVagas").trimmed().toString();
+    v.CBO = r.Vista("Cbo").trimmed().toString();
+    v.CodigoMovimentacao = r.Vista("CodigoMovimentacao").trimmed().toString();
+    v.CodigoSaque = r.Vista("CodigoSaque").trimmed().toString();
     v.DataOpcao = U::TextoParaData(r.Campo("DataOpcao"), 0);
     v.DataMovimentacao = U::TextoParaData(r.Campo("DataMovimentacao"), 0);
     v.DataInicioAviso = U::TextoParaData(r.Campo("DataInicioAviso"), 0);
@@ -75,31 +77,31 @@ void TGuiasLidas::PreencherModelo(const TRegistroGuia& r)
     v.Conta = SemZeros(r.Campo("Conta"));
     res.Chave = v.Chave();
     res.DataDissidio = U::TextoParaData(r.Campo("DataDissidio"), 0);
-    res.ValorDissidio = Centavos(r.Campo("ValorDissidio"));
+    res.ValorDissidio = Centavos(r.Vista("ValorDissidio"));
     res.TipoPensao = r.Campo("TipoPensao");
-    res.ValorPensao = res.TipoPensao == QLatin1String("P") ? Centavos(r.Campo("PercentualPensao"))
-                                                           : Centavos(r.Campo("ValorPensao"));
+    res.ValorPensao = res.TipoPensao == QLatin1String("P") ? Centavos(r.Vista("PercentualPensao"))
+                                                           : Centavos(r.Vista("ValorPensao"));
     res.Linhas[LinhaAnterior].DataDevida = U::TextoParaData(r.Campo("DataDevidaAnterior"), 0);
-    res.RemuneracaoAnterior = Centavos(r.Campo("RemuneracaoAnterior"));
+    res.RemuneracaoAnterior = Centavos(r.Vista("RemuneracaoAnterior"));
     res.Linhas[LinhaRescisao].DataDevida = U::TextoParaData(r.Campo("DataDevidaRescisao"), 0);
-    res.RemuneracaoRescisao = Centavos(r.Campo("RemuneracaoRescisao"));
+    res.RemuneracaoRescisao = Centavos(r.Vista("RemuneracaoRescisao"));
     res.Linhas[LinhaAvisoPrevio].DataDevida = U::TextoParaData(r.Campo("DataDevidaAviso"), 0);
-    res.ValorAvisoPrevio = Centavos(r.Campo("ValorAvisoPrevio"));
+    res.ValorAvisoPrevio = Centavos(r.Vista("ValorAvisoPrevio"));
     res.Linhas[LinhaMulta].DataDevida = U::TextoParaData(r.Campo("DataDevidaMulta"), 0);
-    res.SaldoRescisorio = Centavos(r.Campo("BaseMulta"));
+    res.SaldoRescisorio = Centavos(r.Vista("BaseMulta"));
 }
 
 void TGuiasLidas::LerResponsavel(const TRegistroGuia& r)
 {
     Responsavel = std::make_unique<TResponsavel>(FBanco);
     TResponsavel& e = *Responsavel;
-    e.TipoInscricao = r.Campo("TipoInscricao").toInt();
+    e.TipoInscricao = r.Vista("TipoInscricao").toInt();
     e.Inscricao = r.Campo("Inscricao");
-    e.RazaoSocial = r.Campo("Nome").trimmed();
+    e.RazaoSocial = r.Vista("Nome").trimmed().toString();
     e.DDD = r.Campo("Ddd");
     e.Telefone = r.Campo("Telefone");
-    e.Contato = r.Campo("Contato").trimmed();
-    e.Email = r.Campo("Email").trimmed();
+    e.Contato = r.Vista("Contato").trimmed().toString();
+    e.Email = r.Vista("Email").trimmed().toString();
     LerEndereco(r, *e.GetEndereco());
     e.DataRecolhimento = U::TextoParaData(r.Campo("DataRecolhimento"), 0);
     e.EstadoEmpresa = QStringLiteral("R");
@@ -110,19 +112,19 @@ void TGuiasLidas::LerEmpresa(const TRegistroGuia& r)
     TGuiaEmpresa& g = *GuiaEmpresa;
     g.Inicializar();
     g.LinhaDigitavel = U::LinhaDigitavel(r.Campo("CodigoBarras"));
-    g.TipoInscricao = r.Campo("TipoInscricao").toInt();
-    g.Inscricao = r.Campo("Inscricao").toLongLong();
-    g.RazaoSocial = r.Campo("RazaoSocial").trimmed();
-    g.Logradouro = r.Campo("Logradouro").trimmed();
-    g.Bairro = r.Campo("Bairro").trimmed();
-    g.Cep = r.Campo("Cep").toInt();
-    g.Localidade = r.Campo("Localidade").trimmed();
-    g.Uf = r.Campo("Uf").trimmed();
-    g.Ddd = r.Campo("Ddd").toInt();
-    g.Telefone = r.Campo("Telefone").toLongLong();
-    g.Simples = r.Campo("Simples").toInt();
-    g.Fpas = r.Campo("Fpas").toInt();
-    g.Cnae = r.Campo("Cnae").toInt();
+    g.TipoInscricao = r.Vista("TipoInscricao").toInt();
+    g.Inscricao = r.Vista("Inscricao").toLongLong();
+    g.RazaoSocial = r.Vista("RazaoSocial").trimmed().toString();
+    g.Logradouro = r.Vista("Logradouro").trimmed().toString();
+    g.Bairro = r.Vista("Bairro").trimmed().toString();
+    g.Cep = r.Vista("Cep").toInt();
+    g.Localidade = r.Vista("Localidade").trimmed().toString();
+    g.Uf = r.Vista("Uf").trimmed().toString();
+    g.Ddd = r.Vista("Ddd").toInt();
+    g.Telefone = r.Vista("Telefone").toLongLong();
+    g.Simples = r.Vista("Simples").toInt();
+    g.Fpas = r.Vista("Fpas").toInt();
+    g.Cnae = r.Vista("Cnae").toInt();
     g.Banco = r.Campo("Banco");
     g.Agencia = r.Campo("Agencia");
     g.DataQuitacao = U::TextoParaData(r.Campo("DataQuitacao"), 1);
@@ -143,40 +145,40 @@ void TGuiasLidas::LerGuiaTrabalhador(const TRegistroGuia& r)
     TGuiaTrabalhador& g = *GuiaTrabalhador;
     g.Inicializar();
     g.LinhaDigitavel = GuiaEmpresa->LinhaDigitavel;
-    g.Pis = r.Campo("Pis").toLongLong();
+    g.Pis = r.Vista("Pis").toLongLong();
     g.DataAdmissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
-    g.Categoria = r.Campo("Categoria").toInt();
-    g.Nome = r.Campo("Nome").trimmed();
+    g.Categoria = r.Vista("Categoria").toInt();
+    g.Nome = r.Vista("Nome").trimmed().toString();
     g.DataNascimento = U::TextoParaData(r.Campo("DataNascimento"), 0);
-    g.NumeroCtps = SemZeros(r.Campo("NumeroCtps")).toLongLong();
-    g.SerieCtps = SemZeros(r.Campo("SerieCtps")).toLongLong();
+    g.NumeroCtps = r.Vista("NumeroCtps").toLongLong();
+    g.SerieCtps = r.Vista("SerieCtps").toLongLong();
     g.DataOpcao = U::TextoParaData(r.Campo("DataOpcao"), 0);
-    g.CodigoMovimentacao = r.Campo("CodigoMovimentacao").trimmed();
+    g.CodigoMovimentacao = r.Vista("CodigoMovimentacao").trimmed().toString();
     g.DataMovimentacao = U::TextoParaData(r.Campo("DataMovimentacao"), 0);
-    g.AvisoPrevio = r.Campo("AvisoPrevio").toInt();
+    g.AvisoPrevio = r.Vista("AvisoPrevio").toInt();
     g.DataDissidio = U::TextoParaData(r.Campo("DataDissidio"), 0);
-    g.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
-    g.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
-    g.RemuneracaoAnterior = Centavos(r.Campo("RemuneracaoAnterior"));
-    g.RemuneracaoRescisao = Centavos(r.Campo("RemuneracaoRescisao"));
-    g.ValorAvisoPrevio = Centavos(r.Campo("ValorAvisoPrevio"));
-    g.BaseMulta = Centavos(r.Campo("BaseMulta"));
+    g.TipoInscricaoTomador = r.Vista("TipoInscricaoTomador").toInt();
+    g.InscricaoTomador = r.Vista("InscricaoTomador").toLongLong();
+    g.RemuneracaoAnterior = Centavos(r.Vista("RemuneracaoAnterior"));
+    g.RemuneracaoRescisao = Centavos(r.Vista("RemuneracaoRescisao"));
+    g.ValorAvisoPrevio = Centavos(r.Vista("ValorAvisoPrevio"));
+    g.BaseMulta = Centavos(r.Vista("BaseMulta"));
 }
 
 void TGuiasLidas::LerValores(const TRegistroGuia& r)
 {
     TGuiaTrabalhador& g = *GuiaTrabalhador;
     for (int i = 0; i < Layout::QuantidadeValores; ++i)
-        g.Valores[i] = Centavos(r.Campo(Layout::ColunasValores()[i]));
-    g.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
-    g.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
+        g.Valores[i] = Centavos(r.Vista(Layout::ColunasValores()[i]));
+    g.TipoInscricaoTomador = r.Vista("TipoInscricaoTomador").toInt();
+    g.InscricaoTomador = r.Vista("InscricaoTomador").toLongLong();
 }
 
 void LerEndereco(const TRegistroGuia& r, TEndereco& end)
 {
-    end.Logradouro = r.Campo("Logradouro").trimmed();
-    end.Bairro = r.Campo("Bairro").trimmed();
+    end.Logradouro = r.Vista("Logradouro").trimmed().toString();
+    end.Bairro = r.Vista("Bairro").trimmed().toString();
     end.CEP = r.Campo("Cep");
-    end.Localidade = r.Campo("Localidade").trimmed();
-    end.UF = r.Campo("Uf").trimmed();
+    end.Localidade = r.Vista("Localidade").trimmed().toString();
+    end.UF = r.Vista("Uf").trimmed().toString();
 }

@@ -22,6 +22,8 @@ struct TRegistroGuia {
     int Indice = 0; // 0-based line number
     const Layout::TRegistro* Layout = nullptr;
     QString Campo(std::string_view nome) const;
+    // The field in place, for a check or a conversion that needs no copy.
+    QStringView Vista(std::string_view nome) const;
 };
 
 // The guides a file of the collection layout holds, read record by record:

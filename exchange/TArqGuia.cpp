@@ -39,6 +39,12 @@ bool SeguimentoPermitido(int tipo, int proximo)
 
 bool EhTrabalhador(int tipo) { return tipo >= 40 && tipo <= 46; }
 
+// Digits only (an empty text passes), read in place.
+bool SoDigitos(QStringView texto)
+{
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // Columns 1-2 as a type; -1 when they are not two digits.
 int TipoDaLinha(const QString& linha)
 {
@@ -154,11 +160,18 @@ void TArqGuia::Registrar(TDadosInconsistencia dados, const QString& conteudo, in
 
 bool TArqGuia::Digitos(const TRegistroGuia& r, std::string_view nome, const QString& rotulo)
 {
-    const QString campo = r.Campo(nome);
-    if (!campo.isEmpty() && U::SoNumeros(campo))
+    const QStringView campo = r.Vista(nome);
+    if (!campo.isEmpty() && SoDigitos(campo))
         return true;
-    Registrar(Contexto(r.Indice), rotulo + campo, 11, r.Indice);
+    Registrar(Contexto(r.Indice), rotulo + campo.toString(), 11, r.Indice);
     return false;
+}
+
+// The label is made text only for a finding.
+bool TArqGuia::Digitos(const TRegistroGuia& r, std::string_view nome, const char* rotulo)
+{
+    const QStringView campo = r.Vista(nome);
+    return (!campo.isEmpty() && SoDigitos(campo)) || Digitos(r, nome, QString::fromUtf8(rotulo));
 }
 
 bool TArqGuia::Data(const TRegistroGuia& r, std::string_view nome, const QString& rotulo, int ordem)
@@ -177,10 +190,10 @@ bool TArqGuia::Data(const TRegistroGuia& r, std::string_view nome, const QString
 
 bool TArqGuia::Branco(const TRegistroGuia& r, std::string_view nome)
 {
-    const QString campo = r.Campo(nome);
+    const QStringView campo = r.Vista(nome);
     if (campo.trimmed().isEmpty())
         return true;
-    Registrar(Contexto(r.Indice), campo, 9, r.Indice);
+    Registrar(Contexto(r.Indice), campo.toString(), 9, r.Indice);
     return false;
 }
 
@@ -202,9 +215,9 @@ bool TArqGuia::Tabelada(const QString& chave, const std::function<bool()>& regra
 
 void TArqGuia::Sequencia(const TRegistroGuia& r, int indiceContexto)
 {
-    const QString campo = r.Campo("Sequencia");
-    if (!U::SoNumeros(campo))
-        Registrar(Contexto(indiceContexto), QStringLiteral("Número Sequêncial: ") + campo, 11, r.Indice);
+    const QStringView campo = r.Vista("Sequencia");
+    if (!SoDigitos(campo))
+        Registrar(Contexto(indiceContexto), QStringLiteral("Número Sequêncial: ") + campo.toString(), 11, r.Indice);
 }
 
 // ---------------------------------------------------------------- reading
@@ -402,11 +415,11 @@ bool TArqGuia::ChaveEmpresa(const TRegistroGuia& r)
 // admission, then category.
 bool TArqGuia::OrdemTrabalhador(const TRegistroGuia& r)
 {
-    if (!FTemTrabalhador || r.Campo("Inscricao").toLongLong() != FTrabalhador.Inscricao
-        || r.Campo("Pis").toLongLong() != FTrabalhador.PIS)
+    if (!FTemTrabalhador || r.Vista("Inscricao").toLongLong() != FTrabalhador.Inscricao
+        || r.Vista("Pis").toLongLong() != FTrabalhador.PIS)
         return true;
     const TDateTime admissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
-    const int categoria = r.Campo("Categoria").toInt();
+    const int categoria = r.Vista("Categoria").toInt();
     if (admissao < FTrabalhador.DataAdmissao
         || (categoria < FTrabalhador.Categoria && !(admissao > FTrabalhador.DataAdmissao))) {
         Registrar(ContextoTrabalhador(r.Indice), VinculoDe(r), 232, r.Indice);
@@ -417,7 +430,7 @@ bool TArqGuia::OrdemTrabalhador(const TRegistroGuia& r)
 
 bool TArqGuia::ChaveTrabalhador(const TRegistroGuia& r)
 {
-    if (r.Campo("TipoInscricao") != FTipoEmpresa || r.Campo("Inscricao") != FInscricaoEmpresa) {
+    if (r.Vista("TipoInscricao") != FTipoEmpresa || r.Vista("Inscricao") != FInscricaoEmpresa) {
         Registrar(ContextoTrabalhador(r.Indice), InscricaoDe(r), 349, r.Indice);
         return false;
     }
@@ -430,10 +443,10 @@ bool TArqGuia::ChaveTrabalhador(const TRegistroGuia& r)
         return false;
     }
     FVinculosEmpresa.insert(chave);
-    FTrabalhador.TipoInscricao = r.Campo("TipoInscricao").toInt();
-    FTrabalhador.Inscricao = r.Campo("Inscricao").toLongLong();
-    FTrabalhador.PIS = r.Campo("Pis").toLongLong();
-    FTrabalhador.Categoria = r.Campo("Categoria").toInt();
+    FTrabalhador.TipoInscricao = r.Vista("TipoInscricao").toInt();
+    FTrabalhador.Inscricao = r.Vista("Inscricao").toLongLong();
+    FTrabalhador.PIS = r.Vista("Pis").toLongLong();
+    FTrabalhador.Categoria = r.Vista("Categoria").toInt();
     FTrabalhador.DataAdmissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
     FTemTrabalhador = true;
     return true;
@@ -441,9 +454,9 @@ bool TArqGuia::ChaveTrabalhador(const TRegistroGuia& r)
 
 bool TArqGuia::ChaveComplemento(const TRegistroGuia& r)
 {
-    const bool mesmo = FTemTrabalhador && r.Campo("TipoInscricao") == FTipoEmpresa
-        && r.Campo("Inscricao") == FInscricaoEmpresa && r.Campo("Pis").toLongLong() == FTrabalhador.PIS
-        && r.Campo("Categoria").toInt() == FTrabalhador.Categoria
+    const bool mesmo = FTemTrabalhador && r.Vista("TipoInscricao") == FTipoEmpresa
+        && r.Vista("Inscricao") == FInscricaoEmpresa && r.Vista("Pis").toLongLong() == FTrabalhador.PIS
+        && r.Vista("Categoria").toInt() == FTrabalhador.Categoria
         && U::TextoParaData(r.Campo("DataAdmissao"), 0) == FTrabalhador.DataAdmissao;
     if (!mesmo) {
         Registrar(ContextoTrabalhador(r.Indice), InscricaoDe(r) + VinculoDe(r), 349, r.Indice);
@@ -538,13 +551,13 @@ namespace {
 // Everything a company rule reads, from one record 10.
 void PreencherEmpresa(const TRegistroGuia& r, TEmpresa& e)
 {
-    e.TipoInscricao = r.Campo("TipoInscricao").toInt();
+    e.TipoInscricao = r.Vista("TipoInscricao").toInt();
     e.Inscricao = r.Campo("Inscricao");
     e.RazaoSocial = r.Campo("RazaoSocial").trimmed();
     e.DDD = r.Campo("Ddd");
     e.Telefone = r.Campo("Telefone");
     e.CNAE = r.Campo("Cnae");
-    e.OpcaoSimples = r.Campo("Simples").toInt();
+    e.OpcaoSimples = r.Vista("Simples").toInt();
     e.FPAS = r.Campo("Fpas");
     LerEndereco(r, *e.GetEndereco());
 }
@@ -561,7 +574,7 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
     if (Digitos(r, "TipoRemessa", QStringLiteral("Tipo Remessa: ")))
         Regra(r, r.Campo("TipoRemessa") == QLatin1String("1"), QStringLiteral("0131"), r.Campo("TipoRemessa"));
     if (Digitos(r, "CodigoServico", QStringLiteral("Código de Serviço: ")))
-        Regra(r, r.Campo("CodigoServico").toInt() == 2, QStringLiteral("0246"), r.Campo("CodigoServico"));
+        Regra(r, r.Vista("CodigoServico").toInt() == 2, QStringLiteral("0246"), r.Campo("CodigoServico"));
     Regra(r, r.Campo("Fgts").toUpper() == QLatin1String("FGTS"), QStringLiteral("0247"), r.Campo("Fgts"));
     Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo("Nome"));
     CampoTelefone(r, e);
@@ -664,7 +677,8 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
 
 void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
 {
-    FGuias.LerTrabalhador(r);
+    // The rules run on the model; the worker guide is read when it is stored.
+    FGuias.PreencherModelo(r);
     ++FEmpresa.Quantidades[0];
     TTrabalhador& t = *FGuias.Modelo;
     TVinculo& v = FGuias.Vinculo();
@@ -675,12 +689,10 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
         PreencherEmpresa(FRegistroEmpresa, *v.GetEmpresa());
     TRescisao& res = *v.GetRescisao();
     // A digits-only (or date) check first; the model's rule only on a field that passed it.
-    const auto digitos = [&](const char* campo, const char* rotulo) {
-        return Digitos(r, campo, QString::fromUtf8(rotulo));
-    };
+    const auto digitos = [&](const char* campo, const char* rotulo) { return Digitos(r, campo, rotulo); };
     const auto data = [&](const char* campo, const char* rotulo) { return Data(r, campo, QString::fromUtf8(rotulo)); };
     const auto regra = [&](bool aprovado, const TNegocio& dono, const char* campo) {
-        return Regra(r, aprovado, dono.CodigoErro, r.Campo(campo));
+        return aprovado || Regra(r, false, dono.CodigoErro, r.Campo(campo));
     };
     const QString categoria = QString::number(v.Categoria);
 
@@ -769,14 +781,14 @@ void TArqGuia::CamposPensao(const TRegistroGuia& r)
     const bool valor = Digitos(r, "ValorPensao", QStringLiteral("Valor da Pensão: "));
     if (percentual) {
         if ((tipo == QLatin1String("P") || tipo == QLatin1String("N")) && valor
-            && r.Campo("ValorPensao").toLongLong() > 0)
+            && r.Vista("ValorPensao").toLongLong() > 0)
             Regra(r, false, QStringLiteral("0334"), r.Campo("ValorPensao"));
         else
             Regra(r, res.ValidarPercentualPensao(), res.CodigoErro, r.Campo("PercentualPensao"));
     }
     if (valor) {
         if ((tipo == QLatin1String("V") || tipo == QLatin1String("N")) && percentual
-            && r.Campo("PercentualPensao").toLongLong() > 0)
+            && r.Vista("PercentualPensao").toLongLong() > 0)
             Regra(r, false, QStringLiteral("0335"), r.Campo("PercentualPensao"));
         else
             Regra(r, res.ValidarValorPensao(), res.CodigoErro, r.Campo("ValorPensao"));
@@ -844,24 +856,23 @@ const TCampoTotal Contagens[] = {{"Quantidade40", "Quantidade de Registro tipo 4
 void TArqGuia::CamposValores(const TRegistroGuia& r)
 {
     ++FEmpresa.Quantidades[1];
-    FGuias.LerValores(r);
     TVinculo v(*Utils);
     v.CarregaRelacionados = false;
-    v.TipoInscricaoTomador = r.Campo("TipoInscricaoTomador").toInt();
-    v.InscricaoTomador = r.Campo("InscricaoTomador").toLongLong();
+    v.TipoInscricaoTomador = r.Vista("TipoInscricaoTomador").toInt();
+    v.InscricaoTomador = r.Vista("InscricaoTomador").toLongLong();
     if (Digitos(r, "TipoInscricaoTomador", QStringLiteral("Tipo Inscrição Tomador: ")))
         Regra(r, v.ValidarTipoTomador(), v.CodigoErro, r.Campo("TipoInscricaoTomador"));
     if (Digitos(r, "InscricaoTomador", QStringLiteral("Inscrição Tomador: ")))
         Regra(r, v.ValidarInscricaoTomador(), v.CodigoErro, r.Campo("InscricaoTomador"));
     for (int i = 0; i < 20; ++i)
-        Digitos(r, Layout::ColunasValores()[i], QString::fromUtf8(RotulosValores[i]));
+        Digitos(r, Layout::ColunasValores()[i], RotulosValores[i]);
     Branco(r, "Brancos");
     Sequencia(r, r.Indice);
     if (!FRegistroOk)
         return;
     // The amounts come in four lines of five: deposit, JAM, fine, contribution, its fine.
     for (int i = 0; i < 20; ++i)
-        FEmpresa.Valores[i % 5] += Centavos(r.Campo(Layout::ColunasValores()[i]));
+        FEmpresa.Valores[i % 5] += Decimal::DeCentavos(r.Vista(Layout::ColunasValores()[i]).toLongLong());
 }
 
 void TArqGuia::CamposComplemento(const TRegistroGuia& r)
@@ -880,7 +891,7 @@ void TArqGuia::CompararTotais(const TRegistroGuia& r, const TTotais& esperado, b
                                     arquivo ? std::end(TotaisArquivo) : std::end(TotaisEmpresa));
     campos.insert(campos.end(), std::begin(Contagens), std::end(Contagens));
     for (const TCampoTotal& c : campos) {
-        if (!Digitos(r, c.Campo, QString::fromUtf8(c.Rotulo)))
+        if (!Digitos(r, c.Campo, c.Rotulo))
             continue;
         const QString campo = r.Campo(c.Campo);
         bool confere;

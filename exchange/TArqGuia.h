@@ -67,7 +67,8 @@ protected:
     TDadosInconsistencia Contexto(int indice) const;
     void Avancar();
 
-    // The guides of the lines read, and the model objects the rules of a record 40 run on.
+    // The header and company guides of the lines read, and the model objects the
+    // rules of a record 40 run on (its worker guide is read by the load).
     TGuiasLidas FGuias;
     TArrRegRegistroGuia FRegistros;
     bool FRegistroOk = true; // the current record has no finding
@@ -126,6 +127,7 @@ private:
 
     // Field checks: each records its finding and says whether the field passed.
     bool Digitos(const TRegistroGuia& r, std::string_view campo, const QString& rotulo);
+    bool Digitos(const TRegistroGuia& r, std::string_view campo, const char* rotulo);
     bool Data(const TRegistroGuia& r, std::string_view campo, const QString& rotulo, int ordem = 0);
     bool Branco(const TRegistroGuia& r, std::string_view campo);
     bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const QString& conteudo);

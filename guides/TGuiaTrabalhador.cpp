@@ -11,11 +11,15 @@ const QString ColunasBase = QStringLiteral(
     "VR_AVISO_PREVIO, VR_MULTA_RESCISORIA");
 constexpr int QuantidadeBase = 19;
 
-QString Colunas()
+// Built once: every guide of a file starts from it.
+const QString& Colunas()
 {
-    QString c = ColunasBase;
-    for (const char* coluna : Layout::ColunasValores())
-        c += QStringLiteral(", ") + QLatin1String(coluna);
+    static const QString c = [] {
+        QString texto = ColunasBase;
+        for (const char* coluna : Layout::ColunasValores())
+            texto += QStringLiteral(", ") + QLatin1String(coluna);
+        return texto;
+    }();
     return c;
 }
 

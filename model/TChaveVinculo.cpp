@@ -60,12 +60,9 @@ size_t HashChaveVinculo::operator()(const TChaveVinculo& c) const
     return h;
 }
 
+// Hashed for every bond a file or a tree looks up: built without parsing a pattern.
 QString TChaveVinculo::Texto() const
 {
-    return QStringLiteral("%1/%2/%3/%4/%5")
-        .arg(TipoInscricao)
-        .arg(Inscricao)
-        .arg(PIS)
-        .arg(Categoria)
-        .arg(std::floor(DataAdmissao), 0, 'f', 0);
+    return QString::number(TipoInscricao) + u'/' + QString::number(Inscricao) + u'/' + QString::number(PIS) + u'/'
+        + QString::number(Categoria) + u'/' + QString::number(std::floor(DataAdmissao), 'f', 0);
 }

@@ -204,6 +204,36 @@ TEST_F(ArquivoGuia, DefeitoPlantadoRecusaOArquivoInteiro)
     EXPECT_TRUE(Achados().isEmpty());
 }
 
+// A finding names its field's text as the line has it, behind its label
+// when the check is of digits.
+TEST_F(ArquivoGuia, AchadoTrazOTextoDoCampo)
+{
+    const auto cenario = GuiasTeste::Preparar(b.Banco(), 2, 2);
+    QStringList linhas = GuiasTeste::ArquivoProcessado(cenario);
+    Definir(linhas, 2, "Cpf", QStringLiteral("1234567890A"));
+    Definir(linhas, 2, "Sexo", QStringLiteral("3"));
+    Definir(linhas, 3, "VR_DEPOSITO_ANTERIOR_RESCISAO", QStringLiteral("1A0"));
+    Definir(linhas, 3, "Sequencia", QStringLiteral("A"));
+    Carregar(GuiasTeste::Bytes(linhas));
+    const QList<Achado> achados = Achados();
+    const struct {
+        int mensagem, linha;
+        QString conteudo;
+    } esperados[] = {
+        {11, 3, QStringLiteral("CPF: ") + Campo(linhas, 2, "Cpf")},
+        {122, 3, Campo(linhas, 2, "Sexo")},
+        {11, 4, QStringLiteral("Depósito FGTS Mês Anterior: ") + Campo(linhas, 3, "VR_DEPOSITO_ANTERIOR_RESCISAO")},
+        {11, 4, QStringLiteral("Número Sequêncial: ") + Campo(linhas, 3, "Sequencia")},
+    };
+    for (const auto& e : esperados)
+        EXPECT_TRUE(std::any_of(achados.begin(), achados.end(),
+                                [&](const Achado& a) {
+                                    return a.mensagem == e.mensagem && a.linha == e.linha && a.conteudo == e.conteudo;
+                                }))
+            << e.mensagem << "@" << e.linha << " " << e.conteudo.toStdString();
+    EsperarNadaCarregado();
+}
+
 // Bytes no Windows-1252 text file has, and a file that is not text at all:
 // refused as unreadable, nothing stored.
 TEST_F(ArquivoGuia, BytesForaDaPaginaDeCodigoSaoRecusados)

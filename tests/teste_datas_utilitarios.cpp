@@ -20,6 +20,11 @@ TEST(DatasTexto, TextoParaData)
     EXPECT_EQ(U::TextoParaData(QStringLiteral("2122004"), 0), DataInvalida) << "menos de 8 dígitos";
     EXPECT_EQ(U::TextoParaData(QStringLiteral("20/12/2004"), 0), EncodeDate(2004, 12, 20));
     EXPECT_EQ(U::TextoParaData(QStringLiteral("20041220"), 1), EncodeDate(2004, 12, 20));
+    // Eight digits alone take a shorter path; it must answer as the general one.
+    EXPECT_EQ(U::TextoParaData(QStringLiteral("29022004"), 0), EncodeDate(2004, 2, 29));
+    EXPECT_EQ(U::TextoParaData(QStringLiteral("20041320"), 1), DataInvalida);
+    EXPECT_EQ(U::TextoParaData(QStringLiteral("00000000"), 1), DataNula);
+    EXPECT_EQ(U::TextoParaData(QStringLiteral("2004122"), 1), DataInvalida);
 }
 
 TEST(DatasTexto, SituacaoEDataParaTexto)

@@ -55,10 +55,34 @@ std::optional<QString> DigitosDataDigitada(const QString& texto)
     return std::nullopt;
 }
 
+// The value of two or four digits at `inicio`.
+int Numero(QStringView d, int inicio, int largura)
+{
+    int n = 0;
+    for (int i = inicio; i < inicio + largura; ++i)
+        n = n * 10 + (d[i].unicode() - u'0');
+    return n;
+}
+
+// Eight digits and nothing else, as every date field of a file comes: no copy is made.
+TDateTime DataDeOitoDigitos(QStringView d, int ordem)
+{
+    if (std::all_of(d.begin(), d.end(), [](QChar c) { return c == u'0'; }))
+        return DataNula;
+    const bool anoPrimeiro = ordem == 1;
+    TDateTime data;
+    if (!TryEncodeDate(Numero(d, anoPrimeiro ? 0 : 4, 4), Numero(d, anoPrimeiro ? 4 : 2, 2),
+                       Numero(d, anoPrimeiro ? 6 : 0, 2), data))
+        return DataInvalida;
+    return data;
+}
+
 } // namespace
 
 TDateTime TUtilitarios::TextoParaData(const QString& texto, int ordem)
 {
+    if (texto.size() == 8 && SoDigitos(texto))
+        return DataDeOitoDigitos(texto, ordem);
     QString digitos = SomenteDigitos(texto);
     if (digitos.isEmpty() || TodosZeros(digitos, digitos.size()))
         return DataNula;
@@ -104,6 +128,9 @@ int TUtilitarios::SituacaoData(TDateTime data)
         return 2;
     if (ano == 1900)
         return (MonthOf(data) == 1 && DayOf(data) == 1) ? 2 : 0;
+    // A stored date of four-digit year is a valid calendar day.
+    if (ano <= 9999)
+        return 0;
     const QString texto = FormatDateTime(QStringLiteral("ddmmyyyy"), data);
     return DataDeDDMMAAAA(texto) == DataInvalida ? 1 : 0;
 }

@@ -2,7 +2,9 @@
 #include "plx/caixa/ArquivosCaixa.h"
 #include "plx/caixa/EFalhaCaixa.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
+
+#include <new>
 
 namespace plx {
 
@@ -11,9 +13,15 @@ namespace {
 const QByteArray Assinatura = QByteArrayLiteral("PLXKVTA 1");
 const QString ChaveParte = QStringLiteral("parte");
 
-QByteArray Resumo(const QByteArray& dados)
+// OpenSSL's digest uses the processor's SHA instructions: a large file is
+// checked many times faster than by a portable implementation.
+QByteArray Resumo(QByteArrayView dados)
 {
-    return QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex();
+    unsigned char resumo[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (EVP_Digest(dados.data(), static_cast<size_t>(dados.size()), resumo, &tamanho, EVP_sha256(), nullptr) != 1)
+        throw std::bad_alloc(); // its only failure here: no memory for the context
+    return QByteArray(reinterpret_cast<const char*>(resumo), static_cast<qsizetype>(tamanho)).toHex();
 }
 
 bool TemQuebra(const QString& texto) { return texto.contains(u'\n') || texto.contains(u'\r'); }
@@ -113,10 +121,10 @@ TRegistroCaixa TRegistroCaixa::Interpretar(const QByteArray& bytes)
                            .arg(bytes.size() - posicao)
                            .arg(d.tamanho)
                            .arg(d.nome));
-        QByteArray dados = bytes.mid(posicao, d.tamanho);
+        const QByteArrayView dados = QByteArrayView(bytes).sliced(posicao, d.tamanho);
         if (Resumo(dados) != d.resumo)
             Danificado(QStringLiteral("o conteúdo de %1 não confere com sua soma de verificação").arg(d.nome));
-        r.partes_.append({d.nome, std::move(dados)});
+        r.partes_.append({d.nome, dados.toByteArray()});
         posicao += d.tamanho;
     }
     if (posicao != bytes.size())
