@@ -26,7 +26,8 @@ void MarcarErro(const QString& texto)
 TDateTime DataDeDDMMAAAA(const QString& d)
 {
     TDateTime data;
-    if (d.size() < 8 || !TryEncodeDate(d.mid(4, 4).toInt(), d.mid(2, 2).toInt(), d.left(2).toInt(), data))
+    const QStringView v(d);
+    if (d.size() < 8 || !TryEncodeDate(v.mid(4, 4).toInt(), v.mid(2, 2).toInt(), v.left(2).toInt(), data))
         return DataInvalida;
     return data;
 }
@@ -104,6 +105,9 @@ int TUtilitarios::SituacaoData(TDateTime data)
         return 2;
     if (ano == 1900)
         return (MonthOf(data) == 1 && DayOf(data) == 1) ? 2 : 0;
+    // A day of a four-digit year written and read back is that day again.
+    if (ano < 9999)
+        return 0;
     const QString texto = FormatDateTime(QStringLiteral("ddmmyyyy"), data);
     return DataDeDDMMAAAA(texto) == DataInvalida ? 1 : 0;
 }
