@@ -60,7 +60,8 @@ std::optional<QString> DigitosDataDigitada(const QString& texto)
 
 TDateTime TUtilitarios::TextoParaData(const QString& texto, int ordem)
 {
-    QString digitos = SomenteDigitos(texto);
+    // A field of digits alone, the usual case, is read as it is.
+    QString digitos = SoDigitos(texto) ? texto : SomenteDigitos(texto);
     if (digitos.isEmpty() || TodosZeros(digitos, digitos.size()))
         return DataNula;
     if (digitos.size() < 8)
@@ -112,35 +113,61 @@ int TUtilitarios::SituacaoData(TDateTime data)
     return DataDeDDMMAAAA(texto) == DataInvalida ? 1 : 0;
 }
 
-QString TUtilitarios::ValidarDataTexto(const QString& texto, int ordem)
+namespace {
+
+// What a field read as a date of at most eight digits holds.
+enum class TDataLida { Vazia, Recusada, Inexistente, Valida };
+
+TDataLida LerDataTexto(const QString& texto, int ordem, TDateTime& data)
 {
     LimparErro();
-    if (Vazio(texto) || texto.size() <= 7)
-        return TextoDataVazia;
+    if (TUtilitarios::Vazio(texto) || texto.size() <= 7)
+        return TDataLida::Vazia;
     const QString semBarras = QString(texto).remove(FormatosRegionais().SeparadorData).trimmed();
     bool numero = false;
     const qint64 valor = semBarras.toLongLong(&numero);
-    if (!numero || !SoNumeros(semBarras)) {
+    if (!numero || !TUtilitarios::SoNumeros(semBarras)) {
         MarcarErro(texto);
-        return TextoDataVazia;
+        return TDataLida::Recusada;
     }
     if (valor == 0)
-        return TextoDataVazia;
+        return TDataLida::Vazia;
     QString digitos = QString::number(valor).rightJustified(8, u'0');
     if (digitos.size() > 8) {
         // More than eight digits are no date, not a date with a tail.
         MarcarErro(texto);
-        return QStringLiteral("1");
+        return TDataLida::Inexistente;
     }
     if (ordem == 1)
         digitos = ReordenarAAAAMMDD(digitos);
-    const TDateTime data = DataDeDDMMAAAA(digitos);
+    data = DataDeDDMMAAAA(digitos);
     if (data == DataInvalida) {
         // A day that does not exist cannot pass as a date.
         MarcarErro(texto);
-        return QStringLiteral("1");
+        return TDataLida::Inexistente;
     }
-    return FormatDateTime(FormatosRegionais().FormatoDataCurta, data);
+    return TDataLida::Valida;
+}
+
+} // namespace
+
+QString TUtilitarios::ValidarDataTexto(const QString& texto, int ordem)
+{
+    TDateTime data = DataNula;
+    switch (LerDataTexto(texto, ordem, data)) {
+    case TDataLida::Valida:
+        return FormatDateTime(FormatosRegionais().FormatoDataCurta, data);
+    case TDataLida::Inexistente:
+        return QStringLiteral("1");
+    default:
+        return TextoDataVazia;
+    }
+}
+
+bool TUtilitarios::DataTextoInexistente(const QString& texto, int ordem)
+{
+    TDateTime data = DataNula;
+    return LerDataTexto(texto, ordem, data) == TDataLida::Inexistente;
 }
 
 std::optional<TAviso> TUtilitarios::RecusaDataDigitada(const QString& texto, const QString& prefixo,
