@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -720,6 +721,8 @@ struct TIbxUtils::TReferencias {
         TClientDataSet Linhas;
     };
     std::unordered_map<size_t, std::vector<TLembrada>> PorHash;
+    // One copy of each statement's text for all its answers.
+    QSet<QString> Textos;
 
     static size_t Hash(const QString& sql, const TParametros& parametros)
     {
@@ -763,7 +766,7 @@ std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql, const T
             if (!SoReferencias(sql))
                 return Consultar(sql, parametros);
             auto& grupo = FReferencias->PorHash[hash];
-            grupo.push_back({sql, parametros, *Consultar(sql, parametros)});
+            grupo.push_back({*FReferencias->Textos.insert(sql), parametros, *Consultar(sql, parametros)});
             lembrada = &grupo.back().Linhas;
         }
         auto copia = std::make_unique<TClientDataSet>(*lembrada);
