@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -671,22 +672,86 @@ bool SoReferencias(const QString& sql)
     return sql.contains(QLatin1String("VTQTBT")) && !sql.contains(QLatin1String("VTQTBG"));
 }
 
-QString ChaveReferencia(const QString& sql, const TParametros& parametros)
+// Two values are the same question only when they are of the same kind and
+// the same to the last digit: a key finer than the literal text loses nothing.
+bool MesmoValor(const TParametro& a, const TParametro& b)
 {
-    QString chave;
-    chave.reserve(sql.size() + 24 * static_cast<qsizetype>(parametros.size()));
-    chave += sql;
-    for (const TParametro& p : parametros)
-        chave += QChar(0x1f) + p.TextoLiteral();
-    return chave;
+    const TParametro::Valor& x = a.Conteudo();
+    const TParametro::Valor& y = b.Conteudo();
+    if (x.index() != y.index())
+        return false;
+    if (const auto* d = std::get_if<Decimal>(&x)) {
+        const auto& e = std::get<Decimal>(y);
+        return d->ValorEscalado() == e.ValorEscalado() && d->Escala() == e.Escala();
+    }
+    if (const auto* d = std::get_if<TDataSQL>(&x)) {
+        const auto& e = std::get<TDataSQL>(y);
+        return d->Valor == e.Valor && d->SomenteData == e.SomenteData && d->ComMilissegundos == e.ComMilissegundos;
+    }
+    if (const auto* n = std::get_if<qint64>(&x))
+        return *n == std::get<qint64>(y);
+    if (const auto* t = std::get_if<QString>(&x))
+        return *t == std::get<QString>(y);
+    return true; // both null
+}
+
+size_t HashValor(const TParametro& p, size_t semente)
+{
+    const TParametro::Valor& v = p.Conteudo();
+    semente = qHashMulti(semente, v.index());
+    if (const auto* d = std::get_if<Decimal>(&v))
+        return qHashMulti(semente, static_cast<qint64>(d->ValorEscalado()), d->Escala());
+    if (const auto* d = std::get_if<TDataSQL>(&v))
+        return qHashMulti(semente, d->Valor, d->SomenteData);
+    if (const auto* n = std::get_if<qint64>(&v))
+        return qHashMulti(semente, *n);
+    if (const auto* t = std::get_if<QString>(&v))
+        return qHash(*t, semente);
+    return semente;
 }
 
 } // namespace
 
+// The remembered answers by the hash of their statement and values; the few
+// that share a hash are told apart by comparing both. A lookup builds nothing.
+struct TIbxUtils::TReferencias {
+    struct TLembrada {
+        QString Sql;
+        TParametros Parametros;
+        TClientDataSet Linhas;
+    };
+    std::unordered_map<size_t, std::vector<TLembrada>> PorHash;
+    // One copy of each statement's text for all its answers.
+    QSet<QString> Textos;
+
+    static size_t Hash(const QString& sql, const TParametros& parametros)
+    {
+        size_t h = qHash(sql);
+        for (const TParametro& p : parametros)
+            h = HashValor(p, h);
+        return h;
+    }
+    static bool Mesma(const TLembrada& l, const QString& sql, const TParametros& parametros)
+    {
+        return l.Parametros.size() == parametros.size()
+            && std::equal(parametros.begin(), parametros.end(), l.Parametros.begin(), MesmoValor) && l.Sql == sql;
+    }
+    const TClientDataSet* Achar(size_t hash, const QString& sql, const TParametros& parametros) const
+    {
+        const auto grupo = PorHash.find(hash);
+        if (grupo == PorHash.end())
+            return nullptr;
+        for (const TLembrada& l : grupo->second)
+            if (Mesma(l, sql, parametros))
+                return &l.Linhas;
+        return nullptr;
+    }
+};
+
 void TIbxUtils::LembrarReferencias(bool ligar)
 {
     if (ligar)
-        FReferencias = std::make_unique<QHash<QString, TClientDataSet>>();
+        FReferencias = std::make_unique<TReferencias>();
     else
         FReferencias.reset();
 }
@@ -695,12 +760,14 @@ std::unique_ptr<TClientDataSet> TIbxUtils::OpenQuery(const QString& sql, const T
 {
     if (FReferencias) {
         // Only reference reads are remembered: a text found needs no second look.
-        const QString chave = ChaveReferencia(sql, parametros);
-        auto lembrada = FReferencias->constFind(chave);
-        if (lembrada == FReferencias->cend()) {
+        const size_t hash = TReferencias::Hash(sql, parametros);
+        const TClientDataSet* lembrada = FReferencias->Achar(hash, sql, parametros);
+        if (!lembrada) {
             if (!SoReferencias(sql))
                 return Consultar(sql, parametros);
-            lembrada = FReferencias->insert(chave, *Consultar(sql, parametros));
+            auto& grupo = FReferencias->PorHash[hash];
+            grupo.push_back({*FReferencias->Textos.insert(sql), parametros, *Consultar(sql, parametros)});
+            lembrada = &grupo.back().Linhas;
         }
         auto copia = std::make_unique<TClientDataSet>(*lembrada);
         copia->First();

@@ -75,7 +75,8 @@ private:
     QStringList FParams;
     QString FNomeConectado;
     std::shared_ptr<const Exception> FLastError;
-    std::unique_ptr<QHash<QString, TClientDataSet>> FReferencias;
+    struct TReferencias;
+    std::unique_ptr<TReferencias> FReferencias;
 
     void Registrar(const std::exception& e);
     std::unique_ptr<TClientDataSet> Consultar(const QString& sql, const TParametros& parametros);

@@ -55,13 +55,13 @@ void TArquivoLido::Fechar()
 
 QString TArquivoLido::ErroFormatoData(const QString& texto)
 {
-    const QString lida = TUtilitarios::ValidarDataTexto(texto, 0);
+    const bool inexistente = TUtilitarios::DataTextoInexistente(texto, 0);
     QString erro = ErroConversao;
     ErroConversao.clear();
     // The utility refuses a day that does not exist, so that a typed 31/02
     // never passes; in a file that day is a number, judged by its field's rule.
     const QString numero = texto.trimmed();
-    if (lida == QLatin1String("1") && !numero.isEmpty() && numero.size() <= 8 && TUtilitarios::SoNumeros(numero))
+    if (inexistente && !numero.isEmpty() && numero.size() <= 8 && TUtilitarios::SoNumeros(numero))
         erro.clear();
     return erro;
 }

@@ -213,11 +213,14 @@ bool TRescisao::AliquotaVigente(bool minimoRemuneracao, Decimal& minimo, Decimal
                                               "VTQTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ? "
                                               "ORDER BY AA_COMPETENCIA_ALIQUOTA desc , MM_COMPETENCIA_ALIQUOTA desc"),
                                {Sql::Numero(GetVinculo()->Categoria)});
-    const QString mes = FormatDateTime(QStringLiteral("yyyymm"), data);
-    // Columns by their place in the SELECT: every bond's checks ask this.
+    // Competences as yyyymm numbers; columns by their place in the SELECT:
+    // every bond's checks ask this.
+    int ano = 0, mes = 0, dia = 0;
+    DecodeDate(data, ano, mes, dia);
+    const int competencia = ano * 100 + mes;
     for (ds->First(); !ds->Eof(); ds->Next()) {
-        const QString inicio = ds->Fields(0).AsString() + U::CompletarZeros(ds->Fields(1).AsString(), 2);
-        if (QString::compare(inicio, mes) <= 0) {
+        const int inicio = ds->Fields(0).AsInteger() * 100 + ds->Fields(1).AsInteger();
+        if (inicio <= competencia) {
             minimo = ds->Fields(minimoRemuneracao ? 3 : 4).AsDecimal();
             aliquota = ds->Fields(2).AsDecimal();
             return true;
@@ -229,7 +232,8 @@ bool TRescisao::AliquotaVigente(bool minimoRemuneracao, Decimal& minimo, Decimal
 bool TRescisao::RegraMinimo(const Decimal& valor, TDateTime competencia)
 {
     Decimal minimo, aliquota;
-    const bool abaixo = AliquotaVigente(true, minimo, aliquota, competencia) && Positivo(valor) && valor < minimo;
+    // No minimum applies to an amount not informed: its rate is not looked up.
+    const bool abaixo = Positivo(valor) && AliquotaVigente(true, minimo, aliquota, competencia) && valor < minimo;
     if (!abaixo)
         return true;
     if (aliquota == Decimal(2))

@@ -11,6 +11,7 @@
 #include "util/ENegocio.h"
 #include "util/TUtilitarios.h"
 
+#include <cstring>
 #include <vector>
 
 using U = TUtilitarios;
@@ -59,21 +60,64 @@ TParametros Valores(const TColunas& colunas)
     return valores;
 }
 
+// How a store writes its columns: after the bond's key, after the PIS, or as
+// assignments of a row found by the bond's key or by the PIS.
+enum class TForma { InsercaoChave, InsercaoPIS, AlteracaoChave, AlteracaoPIS };
+
+QString Montar(TForma forma, const char* tabela, const TColunas& colunas)
+{
+    const QString nome = QLatin1String(tabela);
+    switch (forma) {
+    case TForma::InsercaoChave:
+        return QStringLiteral("INSERT INTO ") + nome + QStringLiteral(" (") + TChaveVinculo::Colunas()
+            + QStringLiteral(", ") + Nomes(colunas) + QStringLiteral(") VALUES (") + TChaveVinculo::Marcas()
+            + QStringLiteral(", ") + Marcas(colunas) + u')';
+    case TForma::InsercaoPIS:
+        return QStringLiteral("INSERT INTO ") + nome + QStringLiteral(" (NU_PIS, ") + Nomes(colunas)
+            + QStringLiteral(") VALUES (?, ") + Marcas(colunas) + u')';
+    case TForma::AlteracaoChave:
+        return QStringLiteral("UPDATE ") + nome + QStringLiteral(" SET ") + Atribuicoes(colunas)
+            + QStringLiteral(" WHERE ") + TChaveVinculo::Condicao();
+    case TForma::AlteracaoPIS:
+        return QStringLiteral("UPDATE ") + nome + QStringLiteral(" SET ") + Atribuicoes(colunas)
+            + QStringLiteral(" WHERE NU_PIS = ?");
+    }
+    return {};
+}
+
+// The statement of a store, built once for each table and set of columns:
+// an import stores thousands of rows through the same few statements.
+QString Comando(TForma forma, const char* tabela, const TColunas& colunas)
+{
+    struct TLembrado {
+        TForma Forma;
+        const char* Tabela;
+        std::vector<const char*> Nomes;
+        QString Texto;
+    };
+    const auto mesmoNome = [](const char* a, const char* b) { return a == b || std::strcmp(a, b) == 0; };
+    thread_local std::vector<TLembrado> lembrados;
+    for (const TLembrado& l : lembrados)
+        if (l.Forma == forma && mesmoNome(l.Tabela, tabela)
+            && std::equal(l.Nomes.begin(), l.Nomes.end(), colunas.begin(), colunas.end(),
+                          [&](const char* n, const TColuna& c) { return mesmoNome(n, c.Nome); }))
+            return l.Texto;
+    TLembrado novo{forma, tabela, {}, Montar(forma, tabela, colunas)};
+    for (const TColuna& c : colunas)
+        novo.Nomes.push_back(c.Nome);
+    lembrados.push_back(std::move(novo));
+    return lembrados.back().Texto;
+}
+
 void InserirComChave(TIbxUtils& banco, const char* tabela, const TChaveVinculo& chave, const TColunas& colunas)
 {
-    banco.ExecuteSQL(QStringLiteral("INSERT INTO ") + QLatin1String(tabela) + QStringLiteral(" (")
-                         + TChaveVinculo::Colunas() + QStringLiteral(", ") + Nomes(colunas)
-                         + QStringLiteral(") VALUES (") + TChaveVinculo::Marcas() + QStringLiteral(", ")
-                         + Marcas(colunas) + u')',
-                     chave.Parametros() + Valores(colunas));
+    banco.ExecuteSQL(Comando(TForma::InsercaoChave, tabela, colunas), chave.Parametros() + Valores(colunas));
 }
 
 // The row with the key must exist: a missing one stops the store (0144).
 void AlterarPorChave(TIbxUtils& banco, const char* tabela, const TColunas& colunas, const TChaveVinculo& chave)
 {
-    ExigirLinha(banco.ExecuteSQL(QStringLiteral("UPDATE ") + QLatin1String(tabela) + QStringLiteral(" SET ")
-                                     + Atribuicoes(colunas) + QStringLiteral(" WHERE ") + TChaveVinculo::Condicao(),
-                                 Valores(colunas) + chave.Parametros()));
+    ExigirLinha(banco.ExecuteSQL(Comando(TForma::AlteracaoChave, tabela, colunas), Valores(colunas) + chave.Parametros()));
 }
 
 // The worker's columns after the PIS; the work card only when asked.
@@ -465,8 +509,7 @@ void TTrabalhador::AplicarRegraCTPS()
 void TTrabalhador::AtualizarDadosPessoais()
 {
     const TColunas colunas = ColunasPessoais(*this, CategoriaDoVinculo() != 5);
-    ExigirLinha(Utils->ExecuteSQL(QStringLiteral("UPDATE VTQTBG03_EMPREGADO SET ") + Atribuicoes(colunas)
-                                      + QStringLiteral(" WHERE NU_PIS = ?"),
+    ExigirLinha(Utils->ExecuteSQL(Comando(TForma::AlteracaoPIS, "VTQTBG03_EMPREGADO", colunas),
                                   Valores(colunas) + TParametros{Sql::Numero(PISNumero())}));
 }
 
@@ -484,8 +527,7 @@ void TTrabalhador::Incluir(const TConhecido& conhecido)
         AtualizarDadosPessoais();
     } else {
         const TColunas colunas = ColunasPessoais(*this, true);
-        Utils->ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG03_EMPREGADO (NU_PIS, ") + Nomes(colunas)
-                              + QStringLiteral(") VALUES (?, ") + Marcas(colunas) + u')',
+        Utils->ExecuteSQL(Comando(TForma::InsercaoPIS, "VTQTBG03_EMPREGADO", colunas),
                           TParametros{Sql::Numero(chave.PIS)} + Valores(colunas));
     }
     TColunas vinculo = ColunasVinculo(*v);

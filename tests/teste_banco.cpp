@@ -385,3 +385,40 @@ TEST(BancoEmUso, SegundoProcessoNaoAbreOArquivo)
     outro.closeWriteChannel();
     outro.waitForFinished(10000);
 }
+
+// A file's checks ask the reference tables the same questions over and over:
+// each question is answered from memory by its statement and values, while a
+// read of the registration is always asked of the database.
+TEST_F(Banco, ReferenciasLembradasPorComandoEValores)
+{
+    TIbxUtils& banco = b.Banco();
+    banco.ExecuteSQL(QStringLiteral("CREATE TABLE VTQTBT_MEMORIA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10))"));
+    banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT_MEMORIA (ID, NOME) VALUES (1, 'um')"));
+    banco.ExecuteSQL(QStringLiteral("INSERT INTO VTQTBT_MEMORIA (ID, NOME) VALUES (2, 'dois')"));
+    banco.ExecuteSQL(QStringLiteral("INSERT INTO T_TESTE (ID, NOME) VALUES (1, 'cadastro')"));
+    const QString porId = QStringLiteral("SELECT NOME FROM VTQTBT_MEMORIA WHERE ID = ?");
+    const QString porNome = QStringLiteral("SELECT ID FROM VTQTBT_MEMORIA WHERE NOME = ") + Sql::MarcaTexto();
+    const QString cadastro = QStringLiteral("SELECT T.NOME FROM T_TESTE T JOIN VTQTBT_MEMORIA M ON M.ID = T.ID "
+                                            "WHERE T.ID = ? AND 'VTQTBG' = 'VTQTBG'");
+    const auto nome = [&](int id) { return banco.OpenQuery(porId, {Sql::Numero(id)})->Fields(0).AsString(); };
+    const auto id = [&](const QString& n) { return banco.OpenQuery(porNome, {Sql::Texto(n)})->Fields(0).AsString(); };
+    {
+        const TMemoriaReferencias memoria(banco);
+        EXPECT_EQ(nome(1), QStringLiteral("um"));
+        EXPECT_EQ(nome(2), QStringLiteral("dois"));
+        EXPECT_EQ(id(QStringLiteral("dois")), QStringLiteral("2"));
+        EXPECT_EQ(banco.OpenQuery(cadastro, {Sql::Numero(1)})->Fields(0).AsString(), QStringLiteral("cadastro"));
+        banco.ExecuteSQL(QStringLiteral("UPDATE VTQTBT_MEMORIA SET NOME = 'outro' || ID"));
+        banco.ExecuteSQL(QStringLiteral("UPDATE T_TESTE SET NOME = 'mudou'"));
+        // Asked before: the answer given then, each by its own values.
+        EXPECT_EQ(nome(1), QStringLiteral("um"));
+        EXPECT_EQ(nome(2), QStringLiteral("dois"));
+        EXPECT_EQ(id(QStringLiteral("dois")), QStringLiteral("2"));
+        // A new value, another statement, a read of the registration: the database.
+        EXPECT_EQ(id(QStringLiteral("outro1")), QStringLiteral("1"));
+        EXPECT_EQ(banco.OpenQuery(porId + QStringLiteral(" OR ID = ?"), {Sql::Numero(1), Sql::Numero(1)})
+                      ->Fields(0).AsString(), QStringLiteral("outro1"));
+        EXPECT_EQ(banco.OpenQuery(cadastro, {Sql::Numero(1)})->Fields(0).AsString(), QStringLiteral("mudou"));
+    }
+    EXPECT_EQ(nome(1), QStringLiteral("outro1"));
+}

@@ -71,6 +71,9 @@ TEST(DatasTexto, ValidarDataTexto)
     for (const auto& c : casos) {
         EXPECT_EQ(U::ValidarDataTexto(QLatin1String(c.texto), c.ordem), QLatin1String(c.resultado)) << c.texto;
         EXPECT_EQ(ErroConversao, QLatin1String(c.erro)) << c.texto;
+        // The check alone tells the same, with the same error.
+        EXPECT_EQ(U::DataTextoInexistente(QLatin1String(c.texto), c.ordem), QByteArray(c.resultado) == "1") << c.texto;
+        EXPECT_EQ(ErroConversao, QLatin1String(c.erro)) << c.texto;
     }
 }
 

@@ -36,6 +36,18 @@ TEST(Decimal, TextoInvalidoNaoVira)
         EXPECT_FALSE(Decimal::Ler(QString::fromUtf8(t))) << t;
 }
 
+// Digits read exactly up to the mantissa's last one; one more is no number.
+TEST(Decimal, LeituraAteOLimiteDaMantissa)
+{
+    EXPECT_EQ(D("99999999999999999999999999999999999999").Texto(), QStringLiteral("99999999999999999999999999999999999999"));
+    EXPECT_EQ(D("170141183460469231731687303715884105727").Texto(),
+              QStringLiteral("170141183460469231731687303715884105727"));
+    EXPECT_EQ(D("-1701411834604692317316873037158841057.27").Texto(),
+              QStringLiteral("-1701411834604692317316873037158841057.27"));
+    EXPECT_FALSE(Decimal::Ler(QStringLiteral("170141183460469231731687303715884105728")));
+    EXPECT_FALSE(Decimal::Ler(QStringLiteral("999999999999999999999999999999999999999")));
+}
+
 TEST(Decimal, TruncarCortaSemArredondar)
 {
     const struct {

@@ -27,6 +27,9 @@ M Somar(M a, M b)
 
 M Abs(M v) { return v < 0 ? -v : v; }
 
+// 10^36: ten times it plus a digit still fits the mantissa (about 1.7e38).
+constexpr M SemEstouroAoLer = static_cast<M>(1'000'000'000'000'000'000LL) * static_cast<M>(1'000'000'000'000'000'000LL);
+
 QString MantissaTexto(M v)
 {
     if (v == 0)
@@ -91,10 +94,17 @@ std::optional<Decimal> Decimal::Ler(QStringView texto, QChar separadorDecimal)
         viuDigito = true;
         if (viuSeparador && escala >= EscalaMaxima)
             continue; // places beyond the maximum are cut
-        try {
-            mantissa = Somar(Multiplicar(mantissa, 10), c.unicode() - u'0');
-        } catch (const std::overflow_error&) {
-            return std::nullopt;
+        // Far below the limit a digit cannot overflow: the checked step is
+        // for the last few digits of a very long number only.
+        const int digito = c.unicode() - u'0';
+        if (mantissa < SemEstouroAoLer) {
+            mantissa = mantissa * 10 + digito;
+        } else {
+            try {
+                mantissa = Somar(Multiplicar(mantissa, 10), digito);
+            } catch (const std::overflow_error&) {
+                return std::nullopt;
+            }
         }
         if (viuSeparador)
             ++escala;

@@ -72,6 +72,9 @@ public:
     static int SituacaoData(TDateTime data);
     // A field read as a number of at most eight digits; sets the error.
     static QString ValidarDataTexto(const QString& texto, int ordem);
+    // The same check without writing the date out: true where ValidarDataTexto
+    // answers "1" (more than eight digits, or a day that does not exist).
+    static bool DataTextoInexistente(const QString& texto, int ordem);
     // A typed date (fields, command line): exactly "dd/mm/yyyy" or "ddmmyyyy",
     // blanks only around it. DataNula when nothing or all zeros was typed,
     // DataInvalida for any other text.

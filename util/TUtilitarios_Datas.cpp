@@ -26,7 +26,8 @@ void MarcarErro(const QString& texto)
 TDateTime DataDeDDMMAAAA(const QString& d)
 {
     TDateTime data;
-    if (d.size() < 8 || !TryEncodeDate(d.mid(4, 4).toInt(), d.mid(2, 2).toInt(), d.left(2).toInt(), data))
+    const QStringView v(d);
+    if (d.size() < 8 || !TryEncodeDate(v.mid(4, 4).toInt(), v.mid(2, 2).toInt(), v.left(2).toInt(), data))
         return DataInvalida;
     return data;
 }
@@ -81,9 +82,10 @@ TDateTime DataDeOitoDigitos(QStringView d, int ordem)
 
 TDateTime TUtilitarios::TextoParaData(const QString& texto, int ordem)
 {
-    if (texto.size() == 8 && SoDigitos(texto))
+    const bool soDigitos = SoDigitos(texto);
+    if (texto.size() == 8 && soDigitos)
         return DataDeOitoDigitos(texto, ordem);
-    QString digitos = SomenteDigitos(texto);
+    QString digitos = soDigitos ? texto : SomenteDigitos(texto);
     if (digitos.isEmpty() || TodosZeros(digitos, digitos.size()))
         return DataNula;
     if (digitos.size() < 8)
@@ -128,42 +130,68 @@ int TUtilitarios::SituacaoData(TDateTime data)
         return 2;
     if (ano == 1900)
         return (MonthOf(data) == 1 && DayOf(data) == 1) ? 2 : 0;
-    // A stored date of four-digit year is a valid calendar day.
-    if (ano <= 9999)
+    // A day of a four-digit year written and read back is that day again.
+    if (ano < 9999)
         return 0;
     const QString texto = FormatDateTime(QStringLiteral("ddmmyyyy"), data);
     return DataDeDDMMAAAA(texto) == DataInvalida ? 1 : 0;
 }
 
-QString TUtilitarios::ValidarDataTexto(const QString& texto, int ordem)
+namespace {
+
+// What a field read as a date of at most eight digits holds.
+enum class TDataLida { Vazia, Recusada, Inexistente, Valida };
+
+TDataLida LerDataTexto(const QString& texto, int ordem, TDateTime& data)
 {
     LimparErro();
-    if (Vazio(texto) || texto.size() <= 7)
-        return TextoDataVazia;
+    if (TUtilitarios::Vazio(texto) || texto.size() <= 7)
+        return TDataLida::Vazia;
     const QString semBarras = QString(texto).remove(FormatosRegionais().SeparadorData).trimmed();
     bool numero = false;
     const qint64 valor = semBarras.toLongLong(&numero);
-    if (!numero || !SoNumeros(semBarras)) {
+    if (!numero || !TUtilitarios::SoNumeros(semBarras)) {
         MarcarErro(texto);
-        return TextoDataVazia;
+        return TDataLida::Recusada;
     }
     if (valor == 0)
-        return TextoDataVazia;
+        return TDataLida::Vazia;
     QString digitos = QString::number(valor).rightJustified(8, u'0');
     if (digitos.size() > 8) {
         // More than eight digits are no date, not a date with a tail.
         MarcarErro(texto);
-        return QStringLiteral("1");
+        return TDataLida::Inexistente;
     }
     if (ordem == 1)
         digitos = ReordenarAAAAMMDD(digitos);
-    const TDateTime data = DataDeDDMMAAAA(digitos);
+    data = DataDeDDMMAAAA(digitos);
     if (data == DataInvalida) {
         // A day that does not exist cannot pass as a date.
         MarcarErro(texto);
-        return QStringLiteral("1");
+        return TDataLida::Inexistente;
     }
-    return FormatDateTime(FormatosRegionais().FormatoDataCurta, data);
+    return TDataLida::Valida;
+}
+
+} // namespace
+
+QString TUtilitarios::ValidarDataTexto(const QString& texto, int ordem)
+{
+    TDateTime data = DataNula;
+    switch (LerDataTexto(texto, ordem, data)) {
+    case TDataLida::Valida:
+        return FormatDateTime(FormatosRegionais().FormatoDataCurta, data);
+    case TDataLida::Inexistente:
+        return QStringLiteral("1");
+    default:
+        return TextoDataVazia;
+    }
+}
+
+bool TUtilitarios::DataTextoInexistente(const QString& texto, int ordem)
+{
+    TDateTime data = DataNula;
+    return LerDataTexto(texto, ordem, data) == TDataLida::Inexistente;
 }
 
 std::optional<TAviso> TUtilitarios::RecusaDataDigitada(const QString& texto, const QString& prefixo,

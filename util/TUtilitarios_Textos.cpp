@@ -136,8 +136,8 @@ Decimal TUtilitarios::TextoParaValorValidado(const QString& texto)
 Decimal TUtilitarios::TextoParaValorDecimal(const QString& texto)
 {
     LimparErro();
-    const QString inteiros = texto.left(10);
-    const QString centavos = texto.mid(10, 5);
+    const QStringView inteiros = QStringView(texto).left(10);
+    const QStringView centavos = QStringView(texto).mid(10, 5);
     const auto a = Decimal::Ler(inteiros);
     const auto b = Decimal::Ler(centavos);
     if (!SoNumeros(texto) || !a || !b) {
