@@ -8,7 +8,12 @@
 //   marking         the simulation of the same bonds (what computing them costs)
 //   simulation      one prepared SELECT per table it reads, and the reference
 //                   tables its computation reads once (business days, indices,
-//                   minimum balances); the floor without these is shown too
+//                   minimum balances), on a copy of the database taken just
+//                   after the marking: the first reader of the bonds after the
+//                   marking cleans the old versions the marking left, and the
+//                   floor, reading the same rows in the same state, pays it
+//                   too. The floor read afterwards, on rows already clean, and
+//                   that floor without the reference tables are shown too
 //   closing         those reads, and the rows it stored written again by one
 //                   prepared statement per table (undone afterwards)
 //   guide load      the guides and states it stored written by the same
@@ -234,6 +239,15 @@ void Copiar(const QString& origem, const QString& destino)
     }
 }
 
+// The database file as it stands, over `copia`'s.
+void CopiarBanco(BancoTeste& b, BancoTeste& copia)
+{
+    b.Desconectar();
+    if (!QFile::remove(copia.Arquivo()) || !QFile::copy(b.Arquivo(), copia.Arquivo()))
+        Falhar(QStringLiteral("não foi possível copiar o banco para %1").arg(copia.Arquivo()));
+    b.Conectar();
+}
+
 struct TPasso {
     const char* Nome;
     double Segundos;
@@ -279,8 +293,13 @@ int main(int argc, char** argv)
         return 0;
     }
     const double marcacao = Cli(b, {QStringLiteral("marcar"), QStringLiteral("todos")}).Segundos;
+    BancoTeste aposMarcacao(false);
+    CopiarBanco(b, aposMarcacao);
     const double simulacao = Cli(b, {QStringLiteral("simular")}).Segundos;
-    const double pisoSimulacao = PisoRescisorio::PisoLeitura(b.Banco());
+    aposMarcacao.Conectar();
+    const double pisoSimulacao = PisoRescisorio::PisoLeitura(aposMarcacao.Banco());
+    aposMarcacao.Desconectar();
+    const double pisoSimulacaoLimpa = PisoRescisorio::PisoLeitura(b.Banco());
     const double pisoSimulacaoTabelas = PisoRescisorio::PisoLeitura(b.Banco(), false); // after the other: warm
     const double fechamento = Cli(b, {QStringLiteral("fechar")}).Segundos;
     const double pisoFechamento =
@@ -306,10 +325,7 @@ int main(int argc, char** argv)
     const QString id = QString::number(recebidos[0][QStringLiteral("identificador")].toInteger());
     // The database as the load finds it, for its floor.
     BancoTeste antesCarga(false);
-    b.Desconectar();
-    if (!QFile::remove(antesCarga.Arquivo()) || !QFile::copy(b.Arquivo(), antesCarga.Arquivo()))
-        Falhar(QStringLiteral("não foi possível copiar o banco antes da carga"));
-    b.Conectar();
+    CopiarBanco(b, antesCarga);
     const double carga = Cli(b, {QStringLiteral("carregar"), QStringLiteral("guias"), id}).Segundos;
     if (b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3")) != n)
         Falhar(QStringLiteral("nem todos os vínculos foram processados"));
@@ -327,6 +343,7 @@ int main(int argc, char** argv)
               {"abertura (partida do drav-cli)", abertura, 0, 0, true},
               {"marcar todos (piso: cálculo)", marcacao, calculo, 2},
               {"simulação", simulacao, pisoSimulacao, 1.5},
+              {"simulação (piso em linhas limpas)", simulacao, pisoSimulacaoLimpa},
               {"simulação (piso sem referências)", simulacao, pisoSimulacaoTabelas},
               {"fechamento (relógio real)", fechamento, pisoFechamento, 2},
               {"processamento (drav-operadora)", operadora},
