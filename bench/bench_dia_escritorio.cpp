@@ -25,6 +25,9 @@
 //                                        the installation before the import, to run
 //                                        it again by hand (its peak memory under
 //                                        /usr/bin/time -v)
+//   bench_dia_escritorio VINCULOS --carga PASTA
+//                                        the whole day; PASTA receives a copy of the
+//                                        installation just before the guide load
 #include "bench/PisoRescisorio.h"
 #include "db/TClientDataSet.h"
 #include "db/TIbxUtils.h"
@@ -309,6 +312,8 @@ int main(int argc, char** argv)
     b.Desconectar();
     if (!QFile::remove(antesCarga.Arquivo()) || !QFile::copy(b.Arquivo(), antesCarga.Arquivo()))
         Falhar(QStringLiteral("não foi possível copiar o banco antes da carga"));
+    if (argc > 3 && QByteArray(argv[2]) == "--carga")
+        Copiar(b.Pasta(), QString::fromLocal8Bit(argv[3]));
     b.Conectar();
     const double carga = Cli(b, {QStringLiteral("carregar"), QStringLiteral("guias"), id}).Segundos;
     if (b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3")) != n)
