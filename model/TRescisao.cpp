@@ -207,23 +207,36 @@ bool TRescisao::ValidarValorPensao()
 
 bool TRescisao::AliquotaVigente(bool minimoRemuneracao, Decimal& minimo, Decimal& aliquota, TDateTime data)
 {
-    minimo = aliquota = Decimal();
+    const QString mes = FormatDateTime(QStringLiteral("yyyymm"), data);
+    TAliquotaVigente a;
+    if (FAliquotas) {
+        const qint64 chave = qint64(GetVinculo()->Categoria) * 1000000 + mes.toLongLong();
+        auto achada = FAliquotas->constFind(chave);
+        if (achada == FAliquotas->constEnd())
+            achada = FAliquotas->insert(chave, LerAliquota(mes));
+        a = *achada;
+    } else {
+        a = LerAliquota(mes);
+    }
+    minimo = minimoRemuneracao ? a.MinimoRemuneracao : a.MinimoSaldo;
+    aliquota = a.Aliquota;
+    return a.Achada;
+}
+
+TAliquotaVigente TRescisao::LerAliquota(const QString& mes)
+{
     auto ds = Utils->OpenQuery(QStringLiteral("SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, "
                                               "VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO FROM "
                                               "VTQTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ? "
                                               "ORDER BY AA_COMPETENCIA_ALIQUOTA desc , MM_COMPETENCIA_ALIQUOTA desc"),
                                {Sql::Numero(GetVinculo()->Categoria)});
-    const QString mes = FormatDateTime(QStringLiteral("yyyymm"), data);
     // Columns by their place in the SELECT: every bond's checks ask this.
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const QString inicio = ds->Fields(0).AsString() + U::CompletarZeros(ds->Fields(1).AsString(), 2);
-        if (QString::compare(inicio, mes) <= 0) {
-            minimo = ds->Fields(minimoRemuneracao ? 3 : 4).AsDecimal();
-            aliquota = ds->Fields(2).AsDecimal();
-            return true;
-        }
+        if (QString::compare(inicio, mes) <= 0)
+            return {true, ds->Fields(3).AsDecimal(), ds->Fields(4).AsDecimal(), ds->Fields(2).AsDecimal()};
     }
-    return false;
+    return {};
 }
 
 bool TRescisao::RegraMinimo(const Decimal& valor, TDateTime competencia)
