@@ -45,6 +45,15 @@ bool SoDigitos(QStringView texto)
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// The number a field of digits only (already checked) writes: no locale-aware parse.
+qint64 NumeroDosDigitos(QStringView campo)
+{
+    qint64 n = 0;
+    for (QChar c : campo)
+        n = n * 10 + (c.unicode() - u'0');
+    return n;
+}
+
 // Columns 1-2 as a type; -1 when they are not two digits.
 int TipoDaLinha(const QString& linha)
 {
@@ -192,6 +201,14 @@ template <typename N> bool TArqGuia::Data(const TRegistroGuia& r, const N& nome,
         return false;
     }
     return true;
+}
+
+// The label is made text only for a finding.
+template <typename N> bool TArqGuia::Data(const TRegistroGuia& r, const N& nome, const char* rotulo, int ordem)
+{
+    const QString campo = r.Campo(nome);
+    return (campo.size() == 8 && U::SoNumeros(campo) && U::TextoParaData(campo, ordem) != DataInvalida)
+        || Data(r, nome, QString::fromUtf8(rotulo), ordem);
 }
 
 template <typename N> bool TArqGuia::Branco(const TRegistroGuia& r, const N& nome)
@@ -706,9 +723,7 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     const auto digitos = [&](const Layout::TCampoNomeado& campo, const char* rotulo) {
         return Digitos(r, campo, rotulo);
     };
-    const auto data = [&](const Layout::TCampoNomeado& campo, const char* rotulo) {
-        return Data(r, campo, QString::fromUtf8(rotulo));
-    };
+    const auto data = [&](const Layout::TCampoNomeado& campo, const char* rotulo) { return Data(r, campo, rotulo); };
     const auto regra = [&](bool aprovado, const TNegocio& dono, const Layout::TCampoNomeado& campo) {
         return aprovado || Regra(r, false, dono.CodigoErro, r.Campo(campo));
     };
@@ -867,23 +882,27 @@ const TCampoTotal Contagens[] = {{"Quantidade40", "Quantidade de Registro tipo 4
 void TArqGuia::CamposValores(const TRegistroGuia& r)
 {
     ++FEmpresa.Quantidades[1];
-    TVinculo v(*Utils);
-    v.CarregaRelacionados = false;
-    v.TipoInscricaoTomador = r.Vista(CampoGuia::TipoInscricaoTomador).toInt();
-    v.InscricaoTomador = r.Vista(CampoGuia::InscricaoTomador).toLongLong();
+    // The service taker's rules on its values: no bond is built per record.
+    const int tipoTomador = r.Vista(CampoGuia::TipoInscricaoTomador).toInt();
+    const qint64 inscricaoTomador = r.Vista(CampoGuia::InscricaoTomador).toLongLong();
+    const auto regra = [&](const char* erro, const Layout::TCampoNomeado& campo) {
+        if (erro)
+            Regra(r, false, QString::fromLatin1(erro), r.Campo(campo));
+    };
     if (Digitos(r, CampoGuia::TipoInscricaoTomador, QStringLiteral("Tipo Inscrição Tomador: ")))
-        Regra(r, v.ValidarTipoTomador(), v.CodigoErro, r.Campo(CampoGuia::TipoInscricaoTomador));
+        regra(TVinculo::ErroTipoTomador(tipoTomador, inscricaoTomador), CampoGuia::TipoInscricaoTomador);
     if (Digitos(r, CampoGuia::InscricaoTomador, QStringLiteral("Inscrição Tomador: ")))
-        Regra(r, v.ValidarInscricaoTomador(), v.CodigoErro, r.Campo(CampoGuia::InscricaoTomador));
-    for (int i = 0; i < 20; ++i)
-        Digitos(r, CampoGuia::Valores()[i], RotulosValores[i]);
+        regra(TVinculo::ErroInscricaoTomador(tipoTomador, inscricaoTomador), CampoGuia::InscricaoTomador);
+    const auto& valores = CampoGuia::Valores();
+    for (int i = 0; i < Layout::QuantidadeValores; ++i)
+        Digitos(r, valores[i], RotulosValores[i]);
     Branco(r, CampoGuia::Brancos);
     Sequencia(r, r.Indice);
     if (!FRegistroOk)
         return;
     // The amounts come in four lines of five: deposit, JAM, fine, contribution, its fine.
-    for (int i = 0; i < 20; ++i)
-        FEmpresa.Valores[i % 5] += Decimal::DeCentavos(r.Vista(CampoGuia::Valores()[i]).toLongLong());
+    for (int i = 0; i < Layout::QuantidadeValores; ++i)
+        FEmpresa.Valores[i % 5] += Decimal::DeCentavos(NumeroDosDigitos(r.Vista(valores[i])));
 }
 
 void TArqGuia::CamposComplemento(const TRegistroGuia& r)

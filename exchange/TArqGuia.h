@@ -132,6 +132,7 @@ private:
     template <typename N> bool Digitos(const TRegistroGuia& r, const N& campo, const QString& rotulo);
     template <typename N> bool Digitos(const TRegistroGuia& r, const N& campo, const char* rotulo);
     template <typename N> bool Data(const TRegistroGuia& r, const N& campo, const QString& rotulo, int ordem = 0);
+    template <typename N> bool Data(const TRegistroGuia& r, const N& campo, const char* rotulo, int ordem = 0);
     template <typename N> bool Branco(const TRegistroGuia& r, const N& campo);
     bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const QString& conteudo);
     void Sequencia(const TRegistroGuia& r, int indiceContexto);
