@@ -30,6 +30,9 @@
 //                                        the installation before the import, to run
 //                                        it again by hand (its peak memory under
 //                                        /usr/bin/time -v)
+//   bench_dia_escritorio VINCULOS --carga PASTA
+//                                        the whole day; PASTA receives a copy of the
+//                                        installation just before the guide load
 #include "bench/PisoRescisorio.h"
 #include "db/TClientDataSet.h"
 #include "db/TIbxUtils.h"
@@ -326,6 +329,11 @@ int main(int argc, char** argv)
     // The database as the load finds it, for its floor.
     BancoTeste antesCarga(false);
     CopiarBanco(b, antesCarga);
+    if (argc > 3 && QByteArray(argv[2]) == "--carga") {
+        b.Desconectar();
+        Copiar(b.Pasta(), QString::fromLocal8Bit(argv[3]));
+        b.Conectar();
+    }
     const double carga = Cli(b, {QStringLiteral("carregar"), QStringLiteral("guias"), id}).Segundos;
     if (b.Contar(QStringLiteral("FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3")) != n)
         Falhar(QStringLiteral("nem todos os vínculos foram processados"));

@@ -19,6 +19,42 @@ Decimal Centavos(QStringView campo) { return Decimal::DeCentavos(campo.toLongLon
 
 } // namespace
 
+namespace CampoGuia {
+
+namespace {
+
+template <typename F> std::vector<Layout::TCampoNomeado> Nomeados(int quantidade, F nome)
+{
+    std::vector<Layout::TCampoNomeado> campos;
+    for (int i = 0; i < quantidade; ++i)
+        campos.emplace_back(nome(i));
+    return campos;
+}
+
+} // namespace
+
+const std::vector<Layout::TCampoNomeado>& Valores()
+{
+    static const auto campos = Nomeados(Layout::QuantidadeValores,
+                                        [](int i) { return std::string(Layout::ColunasValores()[i]); });
+    return campos;
+}
+
+const std::vector<Layout::TCampoNomeado>& Competencias()
+{
+    static const auto campos = Nomeados(Layout::ItensComplemento,
+                                        [](int i) { return Layout::CampoCompetencia(i + 1); });
+    return campos;
+}
+
+const std::vector<Layout::TCampoNomeado>& Depositos()
+{
+    static const auto campos = Nomeados(Layout::ItensComplemento, [](int i) { return Layout::CampoDeposito(i + 1); });
+    return campos;
+}
+
+} // namespace CampoGuia
+
 QStringView TRegistroGuia::Vista(std::string_view nome) const
 {
     const Layout::TCampo& c = Layout->Campo(nome);
@@ -48,62 +84,62 @@ void TGuiasLidas::PreencherModelo(const TRegistroGuia& r)
     TTrabalhador& t = *Modelo;
     TVinculo& v = Vinculo();
     TRescisao& res = *v.GetRescisao();
-    t.PIS = r.Campo("Pis");
-    t.Nome = r.Vista("Nome").trimmed().toString();
-    t.CTPS = SemZeros(r.Campo("NumeroCtps"));
-    t.SerieCTPS = SemZeros(r.Campo("SerieCtps"));
-    t.Sexo = r.Vista("Sexo").toInt();
-    t.GrauInstrucao = r.Campo("GrauInstrucao");
-    t.DataNascimento = U::TextoParaData(r.Campo("DataNascimento"), 0);
-    t.CPF = SemZeros(r.Campo("Cpf"));
-    v.TipoInscricao = r.Vista("TipoInscricao").toInt();
-    v.Inscricao = r.Vista("Inscricao").toLongLong();
-    v.PIS = r.Vista("Pis").toLongLong();
-    v.Categoria = r.Vista("Categoria").toInt();
-    v.DataAdmissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
-    v.TipoInscricaoTomador = r.Vista("TipoInscricaoTomador").toInt();
-    v.InscricaoTomador = r.Vista("InscricaoTomador").toLongLong();
-    v.HorasSemanais = r.Vista("HorasSemanais").toInt();
-    v.AvisoPrevio = r.Vista("AvisoPrevio").toInt();
-    v.ReposicaoVagas = r.Vista("ReposicaoVagas").trimmed().toString();
-    v.CBO = r.Vista("Cbo").trimmed().toString();
-    v.CodigoMovimentacao = r.Vista("CodigoMovimentacao").trimmed().toString();
-    v.CodigoSaque = r.Vista("CodigoSaque").trimmed().toString();
-    v.DataOpcao = U::TextoParaData(r.Campo("DataOpcao"), 0);
-    v.DataMovimentacao = U::TextoParaData(r.Campo("DataMovimentacao"), 0);
-    v.DataInicioAviso = U::TextoParaData(r.Campo("DataInicioAviso"), 0);
-    v.Banco = SemZeros(r.Campo("Banco"));
-    v.Agencia = SemZeros(r.Campo("Agencia"));
-    v.Conta = SemZeros(r.Campo("Conta"));
+    t.PIS = r.Campo(CampoGuia::Pis);
+    t.Nome = r.Vista(CampoGuia::Nome).trimmed().toString();
+    t.CTPS = SemZeros(r.Campo(CampoGuia::NumeroCtps));
+    t.SerieCTPS = SemZeros(r.Campo(CampoGuia::SerieCtps));
+    t.Sexo = r.Vista(CampoGuia::Sexo).toInt();
+    t.GrauInstrucao = r.Campo(CampoGuia::GrauInstrucao);
+    t.DataNascimento = U::TextoParaData(r.Campo(CampoGuia::DataNascimento), 0);
+    t.CPF = SemZeros(r.Campo(CampoGuia::Cpf));
+    v.TipoInscricao = r.Vista(CampoGuia::TipoInscricao).toInt();
+    v.Inscricao = r.Vista(CampoGuia::Inscricao).toLongLong();
+    v.PIS = r.Vista(CampoGuia::Pis).toLongLong();
+    v.Categoria = r.Vista(CampoGuia::Categoria).toInt();
+    v.DataAdmissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
+    v.TipoInscricaoTomador = r.Vista(CampoGuia::TipoInscricaoTomador).toInt();
+    v.InscricaoTomador = r.Vista(CampoGuia::InscricaoTomador).toLongLong();
+    v.HorasSemanais = r.Vista(CampoGuia::HorasSemanais).toInt();
+    v.AvisoPrevio = r.Vista(CampoGuia::AvisoPrevio).toInt();
+    v.ReposicaoVagas = r.Vista(CampoGuia::ReposicaoVagas).trimmed().toString();
+    v.CBO = r.Vista(CampoGuia::Cbo).trimmed().toString();
+    v.CodigoMovimentacao = r.Vista(CampoGuia::CodigoMovimentacao).trimmed().toString();
+    v.CodigoSaque = r.Vista(CampoGuia::CodigoSaque).trimmed().toString();
+    v.DataOpcao = U::TextoParaData(r.Campo(CampoGuia::DataOpcao), 0);
+    v.DataMovimentacao = U::TextoParaData(r.Campo(CampoGuia::DataMovimentacao), 0);
+    v.DataInicioAviso = U::TextoParaData(r.Campo(CampoGuia::DataInicioAviso), 0);
+    v.Banco = SemZeros(r.Campo(CampoGuia::Banco));
+    v.Agencia = SemZeros(r.Campo(CampoGuia::Agencia));
+    v.Conta = SemZeros(r.Campo(CampoGuia::Conta));
     res.Chave = v.Chave();
-    res.DataDissidio = U::TextoParaData(r.Campo("DataDissidio"), 0);
-    res.ValorDissidio = Centavos(r.Vista("ValorDissidio"));
-    res.TipoPensao = r.Campo("TipoPensao");
-    res.ValorPensao = res.TipoPensao == QLatin1String("P") ? Centavos(r.Vista("PercentualPensao"))
-                                                           : Centavos(r.Vista("ValorPensao"));
-    res.Linhas[LinhaAnterior].DataDevida = U::TextoParaData(r.Campo("DataDevidaAnterior"), 0);
-    res.RemuneracaoAnterior = Centavos(r.Vista("RemuneracaoAnterior"));
-    res.Linhas[LinhaRescisao].DataDevida = U::TextoParaData(r.Campo("DataDevidaRescisao"), 0);
-    res.RemuneracaoRescisao = Centavos(r.Vista("RemuneracaoRescisao"));
-    res.Linhas[LinhaAvisoPrevio].DataDevida = U::TextoParaData(r.Campo("DataDevidaAviso"), 0);
-    res.ValorAvisoPrevio = Centavos(r.Vista("ValorAvisoPrevio"));
-    res.Linhas[LinhaMulta].DataDevida = U::TextoParaData(r.Campo("DataDevidaMulta"), 0);
-    res.SaldoRescisorio = Centavos(r.Vista("BaseMulta"));
+    res.DataDissidio = U::TextoParaData(r.Campo(CampoGuia::DataDissidio), 0);
+    res.ValorDissidio = Centavos(r.Vista(CampoGuia::ValorDissidio));
+    res.TipoPensao = r.Campo(CampoGuia::TipoPensao);
+    res.ValorPensao = res.TipoPensao == QLatin1String("P") ? Centavos(r.Vista(CampoGuia::PercentualPensao))
+                                                           : Centavos(r.Vista(CampoGuia::ValorPensao));
+    res.Linhas[LinhaAnterior].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaAnterior), 0);
+    res.RemuneracaoAnterior = Centavos(r.Vista(CampoGuia::RemuneracaoAnterior));
+    res.Linhas[LinhaRescisao].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaRescisao), 0);
+    res.RemuneracaoRescisao = Centavos(r.Vista(CampoGuia::RemuneracaoRescisao));
+    res.Linhas[LinhaAvisoPrevio].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaAviso), 0);
+    res.ValorAvisoPrevio = Centavos(r.Vista(CampoGuia::ValorAvisoPrevio));
+    res.Linhas[LinhaMulta].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaMulta), 0);
+    res.SaldoRescisorio = Centavos(r.Vista(CampoGuia::BaseMulta));
 }
 
 void TGuiasLidas::LerResponsavel(const TRegistroGuia& r)
 {
     Responsavel = std::make_unique<TResponsavel>(FBanco);
     TResponsavel& e = *Responsavel;
-    e.TipoInscricao = r.Vista("TipoInscricao").toInt();
-    e.Inscricao = r.Campo("Inscricao");
-    e.RazaoSocial = r.Vista("Nome").trimmed().toString();
-    e.DDD = r.Campo("Ddd");
-    e.Telefone = r.Campo("Telefone");
-    e.Contato = r.Vista("Contato").trimmed().toString();
-    e.Email = r.Vista("Email").trimmed().toString();
+    e.TipoInscricao = r.Vista(CampoGuia::TipoInscricao).toInt();
+    e.Inscricao = r.Campo(CampoGuia::Inscricao);
+    e.RazaoSocial = r.Vista(CampoGuia::Nome).trimmed().toString();
+    e.DDD = r.Campo(CampoGuia::Ddd);
+    e.Telefone = r.Campo(CampoGuia::Telefone);
+    e.Contato = r.Vista(CampoGuia::Contato).trimmed().toString();
+    e.Email = r.Vista(CampoGuia::Email).trimmed().toString();
     LerEndereco(r, *e.GetEndereco());
-    e.DataRecolhimento = U::TextoParaData(r.Campo("DataRecolhimento"), 0);
+    e.DataRecolhimento = U::TextoParaData(r.Campo(CampoGuia::DataRecolhimento), 0);
     e.EstadoEmpresa = QStringLiteral("R");
 }
 
@@ -111,24 +147,24 @@ void TGuiasLidas::LerEmpresa(const TRegistroGuia& r)
 {
     TGuiaEmpresa& g = *GuiaEmpresa;
     g.Inicializar();
-    g.LinhaDigitavel = U::LinhaDigitavel(r.Campo("CodigoBarras"));
-    g.TipoInscricao = r.Vista("TipoInscricao").toInt();
-    g.Inscricao = r.Vista("Inscricao").toLongLong();
-    g.RazaoSocial = r.Vista("RazaoSocial").trimmed().toString();
-    g.Logradouro = r.Vista("Logradouro").trimmed().toString();
-    g.Bairro = r.Vista("Bairro").trimmed().toString();
-    g.Cep = r.Vista("Cep").toInt();
-    g.Localidade = r.Vista("Localidade").trimmed().toString();
-    g.Uf = r.Vista("Uf").trimmed().toString();
-    g.Ddd = r.Vista("Ddd").toInt();
-    g.Telefone = r.Vista("Telefone").toLongLong();
-    g.Simples = r.Vista("Simples").toInt();
-    g.Fpas = r.Vista("Fpas").toInt();
-    g.Cnae = r.Vista("Cnae").toInt();
-    g.Banco = r.Campo("Banco");
-    g.Agencia = r.Campo("Agencia");
-    g.DataQuitacao = U::TextoParaData(r.Campo("DataQuitacao"), 1);
-    g.DataProcessamento = U::TextoParaData(r.Campo("DataProcessamento"), 1);
+    g.LinhaDigitavel = U::LinhaDigitavel(r.Campo(CampoGuia::CodigoBarras));
+    g.TipoInscricao = r.Vista(CampoGuia::TipoInscricao).toInt();
+    g.Inscricao = r.Vista(CampoGuia::Inscricao).toLongLong();
+    g.RazaoSocial = r.Vista(CampoGuia::RazaoSocial).trimmed().toString();
+    g.Logradouro = r.Vista(CampoGuia::Logradouro).trimmed().toString();
+    g.Bairro = r.Vista(CampoGuia::Bairro).trimmed().toString();
+    g.Cep = r.Vista(CampoGuia::Cep).toInt();
+    g.Localidade = r.Vista(CampoGuia::Localidade).trimmed().toString();
+    g.Uf = r.Vista(CampoGuia::Uf).trimmed().toString();
+    g.Ddd = r.Vista(CampoGuia::Ddd).toInt();
+    g.Telefone = r.Vista(CampoGuia::Telefone).toLongLong();
+    g.Simples = r.Vista(CampoGuia::Simples).toInt();
+    g.Fpas = r.Vista(CampoGuia::Fpas).toInt();
+    g.Cnae = r.Vista(CampoGuia::Cnae).toInt();
+    g.Banco = r.Campo(CampoGuia::Banco);
+    g.Agencia = r.Campo(CampoGuia::Agencia);
+    g.DataQuitacao = U::TextoParaData(r.Campo(CampoGuia::DataQuitacao), 1);
+    g.DataProcessamento = U::TextoParaData(r.Campo(CampoGuia::DataProcessamento), 1);
     g.DataRecolhimento = Responsavel->DataRecolhimento;
 }
 
@@ -145,40 +181,40 @@ void TGuiasLidas::LerGuiaTrabalhador(const TRegistroGuia& r)
     TGuiaTrabalhador& g = *GuiaTrabalhador;
     g.Inicializar();
     g.LinhaDigitavel = GuiaEmpresa->LinhaDigitavel;
-    g.Pis = r.Vista("Pis").toLongLong();
-    g.DataAdmissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
-    g.Categoria = r.Vista("Categoria").toInt();
-    g.Nome = r.Vista("Nome").trimmed().toString();
-    g.DataNascimento = U::TextoParaData(r.Campo("DataNascimento"), 0);
-    g.NumeroCtps = r.Vista("NumeroCtps").toLongLong();
-    g.SerieCtps = r.Vista("SerieCtps").toLongLong();
-    g.DataOpcao = U::TextoParaData(r.Campo("DataOpcao"), 0);
-    g.CodigoMovimentacao = r.Vista("CodigoMovimentacao").trimmed().toString();
-    g.DataMovimentacao = U::TextoParaData(r.Campo("DataMovimentacao"), 0);
-    g.AvisoPrevio = r.Vista("AvisoPrevio").toInt();
-    g.DataDissidio = U::TextoParaData(r.Campo("DataDissidio"), 0);
-    g.TipoInscricaoTomador = r.Vista("TipoInscricaoTomador").toInt();
-    g.InscricaoTomador = r.Vista("InscricaoTomador").toLongLong();
-    g.RemuneracaoAnterior = Centavos(r.Vista("RemuneracaoAnterior"));
-    g.RemuneracaoRescisao = Centavos(r.Vista("RemuneracaoRescisao"));
-    g.ValorAvisoPrevio = Centavos(r.Vista("ValorAvisoPrevio"));
-    g.BaseMulta = Centavos(r.Vista("BaseMulta"));
+    g.Pis = r.Vista(CampoGuia::Pis).toLongLong();
+    g.DataAdmissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
+    g.Categoria = r.Vista(CampoGuia::Categoria).toInt();
+    g.Nome = r.Vista(CampoGuia::Nome).trimmed().toString();
+    g.DataNascimento = U::TextoParaData(r.Campo(CampoGuia::DataNascimento), 0);
+    g.NumeroCtps = r.Vista(CampoGuia::NumeroCtps).toLongLong();
+    g.SerieCtps = r.Vista(CampoGuia::SerieCtps).toLongLong();
+    g.DataOpcao = U::TextoParaData(r.Campo(CampoGuia::DataOpcao), 0);
+    g.CodigoMovimentacao = r.Vista(CampoGuia::CodigoMovimentacao).trimmed().toString();
+    g.DataMovimentacao = U::TextoParaData(r.Campo(CampoGuia::DataMovimentacao), 0);
+    g.AvisoPrevio = r.Vista(CampoGuia::AvisoPrevio).toInt();
+    g.DataDissidio = U::TextoParaData(r.Campo(CampoGuia::DataDissidio), 0);
+    g.TipoInscricaoTomador = r.Vista(CampoGuia::TipoInscricaoTomador).toInt();
+    g.InscricaoTomador = r.Vista(CampoGuia::InscricaoTomador).toLongLong();
+    g.RemuneracaoAnterior = Centavos(r.Vista(CampoGuia::RemuneracaoAnterior));
+    g.RemuneracaoRescisao = Centavos(r.Vista(CampoGuia::RemuneracaoRescisao));
+    g.ValorAvisoPrevio = Centavos(r.Vista(CampoGuia::ValorAvisoPrevio));
+    g.BaseMulta = Centavos(r.Vista(CampoGuia::BaseMulta));
 }
 
 void TGuiasLidas::LerValores(const TRegistroGuia& r)
 {
     TGuiaTrabalhador& g = *GuiaTrabalhador;
     for (int i = 0; i < Layout::QuantidadeValores; ++i)
-        g.Valores[i] = Centavos(r.Vista(Layout::ColunasValores()[i]));
-    g.TipoInscricaoTomador = r.Vista("TipoInscricaoTomador").toInt();
-    g.InscricaoTomador = r.Vista("InscricaoTomador").toLongLong();
+        g.Valores[i] = Centavos(r.Vista(CampoGuia::Valores()[i]));
+    g.TipoInscricaoTomador = r.Vista(CampoGuia::TipoInscricaoTomador).toInt();
+    g.InscricaoTomador = r.Vista(CampoGuia::InscricaoTomador).toLongLong();
 }
 
 void LerEndereco(const TRegistroGuia& r, TEndereco& end)
 {
-    end.Logradouro = r.Vista("Logradouro").trimmed().toString();
-    end.Bairro = r.Vista("Bairro").trimmed().toString();
-    end.CEP = r.Campo("Cep");
-    end.Localidade = r.Vista("Localidade").trimmed().toString();
-    end.UF = r.Vista("Uf").trimmed().toString();
+    end.Logradouro = r.Vista(CampoGuia::Logradouro).trimmed().toString();
+    end.Bairro = r.Vista(CampoGuia::Bairro).trimmed().toString();
+    end.CEP = r.Campo(CampoGuia::Cep);
+    end.Localidade = r.Vista(CampoGuia::Localidade).trimmed().toString();
+    end.UF = r.Vista(CampoGuia::Uf).trimmed().toString();
 }

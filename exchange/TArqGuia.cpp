@@ -45,6 +45,15 @@ bool SoDigitos(QStringView texto)
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// The number a field of digits only (already checked) writes: no locale-aware parse.
+qint64 NumeroDosDigitos(QStringView campo)
+{
+    qint64 n = 0;
+    for (QChar c : campo)
+        n = n * 10 + (c.unicode() - u'0');
+    return n;
+}
+
 // Columns 1-2 as a type; -1 when they are not two digits.
 int TipoDaLinha(const QString& linha)
 {
@@ -53,8 +62,14 @@ int TipoDaLinha(const QString& linha)
 }
 
 // Content texts of findings about a record's key.
-QString InscricaoDe(const TRegistroGuia& r) { return r.Campo("TipoInscricao") + r.Campo("Inscricao"); }
-QString VinculoDe(const TRegistroGuia& r) { return r.Campo("Pis") + r.Campo("DataAdmissao") + r.Campo("Categoria"); }
+QString InscricaoDe(const TRegistroGuia& r)
+{
+    return r.Campo(CampoGuia::TipoInscricao) + r.Campo(CampoGuia::Inscricao);
+}
+QString VinculoDe(const TRegistroGuia& r)
+{
+    return r.Campo(CampoGuia::Pis) + r.Campo(CampoGuia::DataAdmissao) + r.Campo(CampoGuia::Categoria);
+}
 
 TRegistroGuia Cortar(const QString& linha, int indice)
 {
@@ -158,7 +173,7 @@ void TArqGuia::Registrar(TDadosInconsistencia dados, const QString& conteudo, in
     FRegistroOk = FPassoOk = false;
 }
 
-bool TArqGuia::Digitos(const TRegistroGuia& r, std::string_view nome, const QString& rotulo)
+template <typename N> bool TArqGuia::Digitos(const TRegistroGuia& r, const N& nome, const QString& rotulo)
 {
     const QStringView campo = r.Vista(nome);
     if (!campo.isEmpty() && SoDigitos(campo))
@@ -168,13 +183,13 @@ bool TArqGuia::Digitos(const TRegistroGuia& r, std::string_view nome, const QStr
 }
 
 // The label is made text only for a finding.
-bool TArqGuia::Digitos(const TRegistroGuia& r, std::string_view nome, const char* rotulo)
+template <typename N> bool TArqGuia::Digitos(const TRegistroGuia& r, const N& nome, const char* rotulo)
 {
     const QStringView campo = r.Vista(nome);
     return (!campo.isEmpty() && SoDigitos(campo)) || Digitos(r, nome, QString::fromUtf8(rotulo));
 }
 
-bool TArqGuia::Data(const TRegistroGuia& r, std::string_view nome, const QString& rotulo, int ordem)
+template <typename N> bool TArqGuia::Data(const TRegistroGuia& r, const N& nome, const QString& rotulo, int ordem)
 {
     const QString campo = r.Campo(nome);
     if (!U::SoNumeros(campo) || campo.size() != 8) {
@@ -188,7 +203,15 @@ bool TArqGuia::Data(const TRegistroGuia& r, std::string_view nome, const QString
     return true;
 }
 
-bool TArqGuia::Branco(const TRegistroGuia& r, std::string_view nome)
+// The label is made text only for a finding.
+template <typename N> bool TArqGuia::Data(const TRegistroGuia& r, const N& nome, const char* rotulo, int ordem)
+{
+    const QString campo = r.Campo(nome);
+    return (campo.size() == 8 && U::SoNumeros(campo) && U::TextoParaData(campo, ordem) != DataInvalida)
+        || Data(r, nome, QString::fromUtf8(rotulo), ordem);
+}
+
+template <typename N> bool TArqGuia::Branco(const TRegistroGuia& r, const N& nome)
 {
     const QStringView campo = r.Vista(nome);
     if (campo.trimmed().isEmpty())
@@ -215,7 +238,7 @@ bool TArqGuia::Tabelada(const QString& chave, const std::function<bool()>& regra
 
 void TArqGuia::Sequencia(const TRegistroGuia& r, int indiceContexto)
 {
-    const QStringView campo = r.Vista("Sequencia");
+    const QStringView campo = r.Vista(CampoGuia::Sequencia);
     if (!SoDigitos(campo))
         Registrar(Contexto(indiceContexto), QStringLiteral("Número Sequêncial: ") + campo.toString(), 11, r.Indice);
 }
@@ -245,21 +268,21 @@ void TArqGuia::MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegi
     k[0] = Tipo2(r.Tipo);
     if (r.Tipo == 90)
         return;
-    k[1] = r.Campo("TipoInscricao");
-    k[2] = r.Campo("Inscricao");
+    k[1] = r.Campo(CampoGuia::TipoInscricao);
+    k[2] = r.Campo(CampoGuia::Inscricao);
     if (r.Tipo == 0 || r.Tipo == 10)
-        k[3] = r.Campo(r.Tipo == 0 ? "Nome" : "RazaoSocial");
+        k[3] = r.Campo(r.Tipo == 0 ? CampoGuia::Nome : CampoGuia::RazaoSocial);
     else
         k[3] = empresa ? empresa->Campos[3] : QString();
     if (!EhTrabalhador(r.Tipo))
         return;
-    k[4] = r.Campo("Pis");
-    k[5] = r.Campo("Categoria");
-    k[6] = r.Campo("DataAdmissao");
+    k[4] = r.Campo(CampoGuia::Pis);
+    k[5] = r.Campo(CampoGuia::Categoria);
+    k[6] = r.Campo(CampoGuia::DataAdmissao);
     if (r.Tipo == 40) {
-        k[7] = r.Campo("Nome");
-        k[8] = r.Campo("DataNascimento");
-        k[9] = r.Campo("CodigoMovimentacao");
+        k[7] = r.Campo(CampoGuia::Nome);
+        k[8] = r.Campo(CampoGuia::DataNascimento);
+        k[9] = r.Campo(CampoGuia::CodigoMovimentacao);
     } else if (trabalhador) {
         k[7] = trabalhador->Campos[7];
         k[8] = trabalhador->Campos[8];
@@ -390,13 +413,13 @@ bool TArqGuia::ChavesConteudo(const TRegistroGuia& r)
 
 bool TArqGuia::ChaveEmpresa(const TRegistroGuia& r)
 {
-    const qint64 ordem = (r.Campo("TipoInscricao") + r.Campo("Inscricao")).toLongLong();
+    const qint64 ordem = (r.Campo(CampoGuia::TipoInscricao) + r.Campo(CampoGuia::Inscricao)).toLongLong();
     if (ordem < FOrdemEmpresa) {
         Registrar(ContextoEmpresa(r.Indice), InscricaoDe(r), 232, r.Indice);
         return false;
     }
     // A guide appears once in a file, next to its predecessor or not.
-    const QString codigo = r.Campo("CodigoBarras");
+    const QString codigo = r.Campo(CampoGuia::CodigoBarras);
     if (codigo == FCodigoBarras || FCodigosArquivo.contains(codigo)) {
         Registrar(ContextoEmpresa(r.Indice), codigo, 386, r.Indice);
         return false;
@@ -404,8 +427,8 @@ bool TArqGuia::ChaveEmpresa(const TRegistroGuia& r)
     FOrdemEmpresa = ordem;
     FCodigoBarras = codigo;
     FCodigosArquivo.insert(codigo);
-    FTipoEmpresa = r.Campo("TipoInscricao");
-    FInscricaoEmpresa = r.Campo("Inscricao");
+    FTipoEmpresa = r.Campo(CampoGuia::TipoInscricao);
+    FInscricaoEmpresa = r.Campo(CampoGuia::Inscricao);
     FVinculosEmpresa.clear();
     FTemTrabalhador = false;
     return true;
@@ -415,11 +438,11 @@ bool TArqGuia::ChaveEmpresa(const TRegistroGuia& r)
 // admission, then category.
 bool TArqGuia::OrdemTrabalhador(const TRegistroGuia& r)
 {
-    if (!FTemTrabalhador || r.Vista("Inscricao").toLongLong() != FTrabalhador.Inscricao
-        || r.Vista("Pis").toLongLong() != FTrabalhador.PIS)
+    if (!FTemTrabalhador || r.Vista(CampoGuia::Inscricao).toLongLong() != FTrabalhador.Inscricao
+        || r.Vista(CampoGuia::Pis).toLongLong() != FTrabalhador.PIS)
         return true;
-    const TDateTime admissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
-    const int categoria = r.Vista("Categoria").toInt();
+    const TDateTime admissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
+    const int categoria = r.Vista(CampoGuia::Categoria).toInt();
     if (admissao < FTrabalhador.DataAdmissao
         || (categoria < FTrabalhador.Categoria && !(admissao > FTrabalhador.DataAdmissao))) {
         Registrar(ContextoTrabalhador(r.Indice), VinculoDe(r), 232, r.Indice);
@@ -430,34 +453,36 @@ bool TArqGuia::OrdemTrabalhador(const TRegistroGuia& r)
 
 bool TArqGuia::ChaveTrabalhador(const TRegistroGuia& r)
 {
-    if (r.Vista("TipoInscricao") != FTipoEmpresa || r.Vista("Inscricao") != FInscricaoEmpresa) {
+    if (r.Vista(CampoGuia::TipoInscricao) != FTipoEmpresa || r.Vista(CampoGuia::Inscricao) != FInscricaoEmpresa) {
         Registrar(ContextoTrabalhador(r.Indice), InscricaoDe(r), 349, r.Indice);
         return false;
     }
     if (!OrdemTrabalhador(r))
         return false;
     // A worker may have several bonds in a company; a bond appears once.
-    const QString chave = ChaveTexto(r.Campo("Pis"), r.Campo("DataAdmissao"), r.Campo("Categoria"));
+    const QString chave = ChaveTexto(r.Campo(CampoGuia::Pis), r.Campo(CampoGuia::DataAdmissao),
+                                     r.Campo(CampoGuia::Categoria));
     if (FVinculosEmpresa.contains(chave)) {
-        Registrar(ContextoTrabalhador(r.Indice), r.Campo("Pis"), 359, r.Indice);
+        Registrar(ContextoTrabalhador(r.Indice), r.Campo(CampoGuia::Pis), 359, r.Indice);
         return false;
     }
     FVinculosEmpresa.insert(chave);
-    FTrabalhador.TipoInscricao = r.Vista("TipoInscricao").toInt();
-    FTrabalhador.Inscricao = r.Vista("Inscricao").toLongLong();
-    FTrabalhador.PIS = r.Vista("Pis").toLongLong();
-    FTrabalhador.Categoria = r.Vista("Categoria").toInt();
-    FTrabalhador.DataAdmissao = U::TextoParaData(r.Campo("DataAdmissao"), 0);
+    FTrabalhador.TipoInscricao = r.Vista(CampoGuia::TipoInscricao).toInt();
+    FTrabalhador.Inscricao = r.Vista(CampoGuia::Inscricao).toLongLong();
+    FTrabalhador.PIS = r.Vista(CampoGuia::Pis).toLongLong();
+    FTrabalhador.Categoria = r.Vista(CampoGuia::Categoria).toInt();
+    FTrabalhador.DataAdmissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
     FTemTrabalhador = true;
     return true;
 }
 
 bool TArqGuia::ChaveComplemento(const TRegistroGuia& r)
 {
-    const bool mesmo = FTemTrabalhador && r.Vista("TipoInscricao") == FTipoEmpresa
-        && r.Vista("Inscricao") == FInscricaoEmpresa && r.Vista("Pis").toLongLong() == FTrabalhador.PIS
-        && r.Vista("Categoria").toInt() == FTrabalhador.Categoria
-        && U::TextoParaData(r.Campo("DataAdmissao"), 0) == FTrabalhador.DataAdmissao;
+    const bool mesmo = FTemTrabalhador && r.Vista(CampoGuia::TipoInscricao) == FTipoEmpresa
+        && r.Vista(CampoGuia::Inscricao) == FInscricaoEmpresa
+        && r.Vista(CampoGuia::Pis).toLongLong() == FTrabalhador.PIS
+        && r.Vista(CampoGuia::Categoria).toInt() == FTrabalhador.Categoria
+        && U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0) == FTrabalhador.DataAdmissao;
     if (!mesmo) {
         Registrar(ContextoTrabalhador(r.Indice), InscricaoDe(r) + VinculoDe(r), 349, r.Indice);
         return false;
@@ -478,6 +503,7 @@ bool TArqGuia::ValidarConteudo()
     FRegistroEmpresa = TRegistroGuia();
     FEmpresaEnviada = false;
     FTabeladas.clear();
+    FAliquotas.clear();
     FDatas = std::make_unique<TDatasCadastro>(TDatasCadastro::Ler(*Utils));
     // The minimums, categories and codes of every record ask the reference
     // tables the same few questions: answered from memory for the pass.
@@ -527,23 +553,23 @@ bool TArqGuia::ValidarConteudo()
 // the companies share, on an object already filled from the record.
 void TArqGuia::CampoTelefone(const TRegistroGuia& r, TEstabelecimento& e)
 {
-    if (Digitos(r, "Telefone", QStringLiteral("Telefone: ")))
-        Regra(r, e.ValidarTelefone(), e.CodigoErro, r.Campo("Telefone"));
+    if (Digitos(r, CampoGuia::Telefone, QStringLiteral("Telefone: ")))
+        Regra(r, e.ValidarTelefone(), e.CodigoErro, r.Campo(CampoGuia::Telefone));
 }
 
 void TArqGuia::CampoDDD(const TRegistroGuia& r, TEstabelecimento& e)
 {
-    Regra(r, e.ValidarDDD(), e.CodigoErro, r.Campo("Ddd"));
+    Regra(r, e.ValidarDDD(), e.CodigoErro, r.Campo(CampoGuia::Ddd));
 }
 
 void TArqGuia::CamposEndereco(const TRegistroGuia& r, TEndereco& end)
 {
-    Regra(r, end.ValidarLogradouro(), end.CodigoErro, r.Campo("Logradouro"));
-    Regra(r, end.ValidarBairro(), end.CodigoErro, r.Campo("Bairro"));
-    if (Digitos(r, "Cep", QStringLiteral("CEP: ")))
-        Regra(r, end.ValidarCEP(), end.CodigoErro, r.Campo("Cep"));
-    Regra(r, end.ValidarLocalidade(), end.CodigoErro, r.Campo("Localidade"));
-    Regra(r, end.ValidarUF(), end.CodigoErro, r.Campo("Uf"));
+    Regra(r, end.ValidarLogradouro(), end.CodigoErro, r.Campo(CampoGuia::Logradouro));
+    Regra(r, end.ValidarBairro(), end.CodigoErro, r.Campo(CampoGuia::Bairro));
+    if (Digitos(r, CampoGuia::Cep, QStringLiteral("CEP: ")))
+        Regra(r, end.ValidarCEP(), end.CodigoErro, r.Campo(CampoGuia::Cep));
+    Regra(r, end.ValidarLocalidade(), end.CodigoErro, r.Campo(CampoGuia::Localidade));
+    Regra(r, end.ValidarUF(), end.CodigoErro, r.Campo(CampoGuia::Uf));
 }
 
 namespace {
@@ -551,14 +577,14 @@ namespace {
 // Everything a company rule reads, from one record 10.
 void PreencherEmpresa(const TRegistroGuia& r, TEmpresa& e)
 {
-    e.TipoInscricao = r.Vista("TipoInscricao").toInt();
-    e.Inscricao = r.Campo("Inscricao");
-    e.RazaoSocial = r.Campo("RazaoSocial").trimmed();
-    e.DDD = r.Campo("Ddd");
-    e.Telefone = r.Campo("Telefone");
-    e.CNAE = r.Campo("Cnae");
-    e.OpcaoSimples = r.Vista("Simples").toInt();
-    e.FPAS = r.Campo("Fpas");
+    e.TipoInscricao = r.Vista(CampoGuia::TipoInscricao).toInt();
+    e.Inscricao = r.Campo(CampoGuia::Inscricao);
+    e.RazaoSocial = r.Campo(CampoGuia::RazaoSocial).trimmed();
+    e.DDD = r.Campo(CampoGuia::Ddd);
+    e.Telefone = r.Campo(CampoGuia::Telefone);
+    e.CNAE = r.Campo(CampoGuia::Cnae);
+    e.OpcaoSimples = r.Vista(CampoGuia::Simples).toInt();
+    e.FPAS = r.Campo(CampoGuia::Fpas);
     LerEndereco(r, *e.GetEndereco());
 }
 
@@ -568,21 +594,24 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
 {
     FGuias.LerResponsavel(r);
     TResponsavel& e = *FGuias.Responsavel;
-    const QString autenticacao = r.Campo("IdentificadorArquivo");
+    const QString autenticacao = r.Campo(CampoGuia::IdentificadorArquivo);
     if (autenticacao.trimmed().isEmpty() || U::TodosZeros(autenticacao, 30))
         Registrar(Contexto(r.Indice), autenticacao, 451, r.Indice);
-    if (Digitos(r, "TipoRemessa", QStringLiteral("Tipo Remessa: ")))
-        Regra(r, r.Campo("TipoRemessa") == QLatin1String("1"), QStringLiteral("0131"), r.Campo("TipoRemessa"));
-    if (Digitos(r, "CodigoServico", QStringLiteral("Código de Serviço: ")))
-        Regra(r, r.Vista("CodigoServico").toInt() == 2, QStringLiteral("0246"), r.Campo("CodigoServico"));
-    Regra(r, r.Campo("Fgts").toUpper() == QLatin1String("FGTS"), QStringLiteral("0247"), r.Campo("Fgts"));
-    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo("Nome"));
+    if (Digitos(r, CampoGuia::TipoRemessa, QStringLiteral("Tipo Remessa: ")))
+        Regra(r, r.Campo(CampoGuia::TipoRemessa) == QLatin1String("1"), QStringLiteral("0131"),
+              r.Campo(CampoGuia::TipoRemessa));
+    if (Digitos(r, CampoGuia::CodigoServico, QStringLiteral("Código de Serviço: ")))
+        Regra(r, r.Vista(CampoGuia::CodigoServico).toInt() == 2, QStringLiteral("0246"),
+              r.Campo(CampoGuia::CodigoServico));
+    Regra(r, r.Campo(CampoGuia::Fgts).toUpper() == QLatin1String("FGTS"), QStringLiteral("0247"),
+          r.Campo(CampoGuia::Fgts));
+    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo(CampoGuia::Nome));
     CampoTelefone(r, e);
     CampoDDD(r, e);
-    Regra(r, e.ValidarContato(), e.CodigoErro, r.Campo("Contato"));
-    Regra(r, e.ValidarEmail(), e.CodigoErro, r.Campo("Email"));
+    Regra(r, e.ValidarContato(), e.CodigoErro, r.Campo(CampoGuia::Contato));
+    Regra(r, e.ValidarEmail(), e.CodigoErro, r.Campo(CampoGuia::Email));
     CamposEndereco(r, *e.GetEndereco());
-    const QString recolhimento = r.Campo("DataRecolhimento");
+    const QString recolhimento = r.Campo(CampoGuia::DataRecolhimento);
     const TDateTime data = U::TextoParaData(recolhimento, 0);
     const QString rotulo = QStringLiteral("Data Recolhimento: ") + recolhimento;
     if (!U::SoNumeros(recolhimento) || data == DataInvalida)
@@ -591,7 +620,7 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
         Registrar(Contexto(r.Indice), rotulo, 62, r.Indice);
     else if (ConsultasGerais::DentroPeriodoProrata(*Utils, data) && !ConsultasGerais::EhDiaUtil(*Utils, data))
         Registrar(Contexto(r.Indice), recolhimento, 397, r.Indice);
-    Branco(r, "Brancos1");
+    Branco(r, CampoGuia::Brancos1);
     Sequencia(r, r.Indice);
 }
 
@@ -631,8 +660,9 @@ bool TArqGuia::CarregarVinculosEnviados()
 
 bool TArqGuia::VinculoEnviado(const TRegistroGuia& r) const
 {
-    const QString chave = ChaveEnviada(r.Campo("TipoInscricao"), r.Campo("Inscricao"), r.Campo("Pis"),
-                                       r.Campo("DataAdmissao"), r.Campo("Categoria"));
+    const QString chave = ChaveEnviada(r.Campo(CampoGuia::TipoInscricao), r.Campo(CampoGuia::Inscricao),
+                                       r.Campo(CampoGuia::Pis), r.Campo(CampoGuia::DataAdmissao),
+                                       r.Campo(CampoGuia::Categoria));
     return std::any_of(FProtocolosEmpresa.begin(), FProtocolosEmpresa.end(),
                        [&](const QString& p) { return FVinculosEnviados.value(p).contains(chave); });
 }
@@ -646,16 +676,16 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
     FRegistroEmpresa = r;
     TEmpresa e(*Utils);
     PreencherEmpresa(r, e);
-    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo("RazaoSocial"));
+    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo(CampoGuia::RazaoSocial));
     CampoTelefone(r, e);
-    if (Digitos(r, "Cnae", QStringLiteral("CNAE: ")))
-        Regra(r, e.ValidarCNAE(), e.CodigoErro, r.Campo("Cnae"));
-    if (Digitos(r, "Simples", QStringLiteral("Simples: ")))
-        Regra(r, e.ValidarSimples(), e.CodigoErro, r.Campo("Simples"));
-    Digitos(r, "Banco", QStringLiteral("Banco: "));
-    Digitos(r, "Agencia", QStringLiteral("Agência: "));
-    if (Digitos(r, "Fpas", QStringLiteral("FPAS: ")))
-        Regra(r, e.ValidarFPAS(), e.CodigoErro, r.Campo("Fpas"));
+    if (Digitos(r, CampoGuia::Cnae, QStringLiteral("CNAE: ")))
+        Regra(r, e.ValidarCNAE(), e.CodigoErro, r.Campo(CampoGuia::Cnae));
+    if (Digitos(r, CampoGuia::Simples, QStringLiteral("Simples: ")))
+        Regra(r, e.ValidarSimples(), e.CodigoErro, r.Campo(CampoGuia::Simples));
+    Digitos(r, CampoGuia::Banco, QStringLiteral("Banco: "));
+    Digitos(r, CampoGuia::Agencia, QStringLiteral("Agência: "));
+    if (Digitos(r, CampoGuia::Fpas, QStringLiteral("FPAS: ")))
+        Regra(r, e.ValidarFPAS(), e.CodigoErro, r.Campo(CampoGuia::Fpas));
     CampoDDD(r, e);
     CamposEndereco(r, *e.GetEndereco());
     // The operator's dates must be there: the guide was processed.
@@ -664,9 +694,9 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
         if (Data(r, campo, QString::fromUtf8(rotulo), 1))
             Regra(r, U::TextoParaData(r.Campo(campo), 1) != DataNula, QStringLiteral("0212"),
                   QString::fromUtf8(rotulo) + r.Campo(campo));
-    Regra(r, U::TodosZeros(r.Campo("Zeros"), 36), QStringLiteral("0013"), r.Campo("Zeros"));
+    Regra(r, U::TodosZeros(r.Campo(CampoGuia::Zeros), 36), QStringLiteral("0013"), r.Campo(CampoGuia::Zeros));
     // The typeable line's check digits are not returned: all of 285-494 is blank.
-    const QString resto = r.Campo("DigitosLinhaDigitavel") + r.Campo("Brancos");
+    const QString resto = r.Campo(CampoGuia::DigitosLinhaDigitavel) + r.Campo(CampoGuia::Brancos);
     Regra(r, resto.trimmed().isEmpty(), QStringLiteral("0009"), resto);
     Sequencia(r, r.Indice);
     // The guide must be a well-formed bar code of a company that was sent.
@@ -688,82 +718,78 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     if (FRegistroEmpresa.Layout)
         PreencherEmpresa(FRegistroEmpresa, *v.GetEmpresa());
     TRescisao& res = *v.GetRescisao();
+    res.DefinirAliquotas(&FAliquotas);
     // A digits-only (or date) check first; the model's rule only on a field that passed it.
-    const auto digitos = [&](const char* campo, const char* rotulo) { return Digitos(r, campo, rotulo); };
-    const auto data = [&](const char* campo, const char* rotulo) { return Data(r, campo, QString::fromUtf8(rotulo)); };
-    const auto regra = [&](bool aprovado, const TNegocio& dono, const char* campo) {
+    const auto digitos = [&](const Layout::TCampoNomeado& campo, const char* rotulo) {
+        return Digitos(r, campo, rotulo);
+    };
+    const auto data = [&](const Layout::TCampoNomeado& campo, const char* rotulo) { return Data(r, campo, rotulo); };
+    const auto regra = [&](bool aprovado, const TNegocio& dono, const Layout::TCampoNomeado& campo) {
         return aprovado || Regra(r, false, dono.CodigoErro, r.Campo(campo));
     };
     const QString categoria = QString::number(v.Categoria);
 
-    digitos("TipoInscricaoTomador", "Tipo Inscrição Tomador: ")
-        && regra(v.ValidarTipoTomador(), v, "TipoInscricaoTomador");
-    digitos("InscricaoTomador", "Inscrição Tomador: ") && regra(v.ValidarInscricaoTomador(), v, "InscricaoTomador");
+    digitos(CampoGuia::TipoInscricaoTomador, "Tipo Inscrição Tomador: ")
+        && regra(v.ValidarTipoTomador(), v, CampoGuia::TipoInscricaoTomador);
+    digitos(CampoGuia::InscricaoTomador, "Inscrição Tomador: ")
+        && regra(v.ValidarInscricaoTomador(), v, CampoGuia::InscricaoTomador);
     if (!v.ValidarDataAdmissao(false))
-        regra(false, v, v.CodigoErro == QLatin1String("0443") ? "DataNascimento" : "DataAdmissao");
+        regra(false, v, v.CodigoErro == QLatin1String("0443") ? CampoGuia::DataNascimento : CampoGuia::DataAdmissao);
     const QString chaveCategoria = categoria + u'|' + QString::number(v.TipoInscricao) + u'|' + v.GetEmpresa()->FPAS
         + u'|' + v.CodigoMovimentacao;
     regra(Tabelada(
               QStringLiteral("categoria|") + chaveCategoria, [&] { return v.ValidarCategoria(false); }, v),
-          v, "Categoria");
-    regra(t.ValidarNome(), t, "Nome");
-    digitos("Cpf", "CPF: ") && regra(t.ValidarCPF(), t, "Cpf");
-    digitos("NumeroCtps", "Número CTPS: ") && regra(t.ValidarCTPS(false), t, "NumeroCtps");
-    digitos("SerieCtps", "Serie CTPS: ") && regra(t.ValidarSerieCTPS(false), t, "SerieCtps");
-    digitos("Sexo", "Sexo: ") && regra(t.ValidarSexo(), t, "Sexo");
-    digitos("GrauInstrucao", "Grau Instrução: ")
+          v, CampoGuia::Categoria);
+    regra(t.ValidarNome(), t, CampoGuia::Nome);
+    digitos(CampoGuia::Cpf, "CPF: ") && regra(t.ValidarCPF(), t, CampoGuia::Cpf);
+    digitos(CampoGuia::NumeroCtps, "Número CTPS: ") && regra(t.ValidarCTPS(false), t, CampoGuia::NumeroCtps);
+    digitos(CampoGuia::SerieCtps, "Serie CTPS: ") && regra(t.ValidarSerieCTPS(false), t, CampoGuia::SerieCtps);
+    digitos(CampoGuia::Sexo, "Sexo: ") && regra(t.ValidarSexo(), t, CampoGuia::Sexo);
+    digitos(CampoGuia::GrauInstrucao, "Grau Instrução: ")
         && regra(Tabelada(
                      QStringLiteral("grau|") + t.GrauInstrucao, [&] { return t.ValidarGrauInstrucao(); }, t),
-                 t, "GrauInstrucao");
-    data("DataNascimento", "Data Nascimento: ") && regra(t.ValidarDataNascimento(), t, "DataNascimento");
+                 t, CampoGuia::GrauInstrucao);
+    data(CampoGuia::DataNascimento, "Data Nascimento: ")
+        && regra(t.ValidarDataNascimento(), t, CampoGuia::DataNascimento);
     regra(Tabelada(
               QStringLiteral("cbo|") + categoria + u'|' + v.CBO, [&] { return v.ValidarCBO(); }, v),
-          v, "Cbo");
-    digitos("HorasSemanais", "Horas Trabalhadas: ") && regra(v.ValidarHorasSemanais(), v, "HorasSemanais");
-    regra(v.ValidarReposicaoVagas(), v, "ReposicaoVagas");
+          v, CampoGuia::Cbo);
+    digitos(CampoGuia::HorasSemanais, "Horas Trabalhadas: ")
+        && regra(v.ValidarHorasSemanais(), v, CampoGuia::HorasSemanais);
+    regra(v.ValidarReposicaoVagas(), v, CampoGuia::ReposicaoVagas);
     regra(Tabelada(
               QStringLiteral("saque|") + v.CodigoSaque + u'|' + v.CodigoMovimentacao + u'|' + categoria,
               [&] { return v.ValidarCodigoSaque(); }, v),
-          v, "CodigoSaque");
+          v, CampoGuia::CodigoSaque);
     // The first of bank, agency and account that fails ends the group.
-    digitos("Banco", "Banco: ") && regra(v.ValidarBanco(), v, "Banco") && digitos("Agencia", "Agência: ")
-        && regra(v.ValidarAgencia(), v, "Agencia") && digitos("Conta", "Conta Corrente: ")
-        && regra(v.ValidarConta(), v, "Conta");
-    data("DataOpcao", "Data Opção: ") && regra(v.ValidarDataOpcao(), v, "DataOpcao");
+    digitos(CampoGuia::Banco, "Banco: ") && regra(v.ValidarBanco(), v, CampoGuia::Banco)
+        && digitos(CampoGuia::Agencia, "Agência: ") && regra(v.ValidarAgencia(), v, CampoGuia::Agencia)
+        && digitos(CampoGuia::Conta, "Conta Corrente: ") && regra(v.ValidarConta(), v, CampoGuia::Conta);
+    data(CampoGuia::DataOpcao, "Data Opção: ") && regra(v.ValidarDataOpcao(), v, CampoGuia::DataOpcao);
     regra(Tabelada(
               QStringLiteral("movimentacao|") + v.CodigoMovimentacao + u'|'
                   + QString::number(res.SaldoRescisorio.Sinal()),
               [&] { return v.ValidarMovimentacao(); }, v),
-          v, "CodigoMovimentacao");
-    data("DataMovimentacao", "Data Movimento: ") && regra(v.ValidarDataMovimentacao(), v, "DataMovimentacao");
-    digitos("AvisoPrevio", "Aviso: ") && regra(v.ValidarAvisoPrevio(), v, "AvisoPrevio")
-        && data("DataInicioAviso", "Data Aviso: ") && regra(v.ValidarDataInicioAviso(), v, "DataInicioAviso");
-    data("DataDissidio", "Data Dissídio: ") && regra(res.ValidarDataDissidio(), res, "DataDissidio")
-        && digitos("ValorDissidio", "Valor Dissídio: ") && regra(res.ValidarValorDissidio(), res, "ValorDissidio");
-    data("DataDevidaAnterior", "Data Recolhimento Mês Anterior: ");
-    // The minimum remunerations come from the rate table: the same inputs, the same answer.
-    const QString chaveValores = categoria + u'|' + QString::number(res.DataDissidio != DataNula) + u'|'
-        + QString::number(v.DataMovimentacao, 'f', 0) + u'|'
-        + QString::number(YearOf(v.DataAdmissao) * 100 + MonthOf(v.DataAdmissao)) + u'|'
-        + QString::number(v.AvisoPrevio) + u'|' + v.CodigoMovimentacao + u'|';
-    digitos("RemuneracaoAnterior", "Valor Remuneração do Mês Anterior: ")
-        && regra(Tabelada(
-                     QStringLiteral("anterior|") + chaveValores + r.Campo("RemuneracaoAnterior"),
-                     [&] { return res.ValidarRemuneracaoAnterior(); }, res),
-                 res, "RemuneracaoAnterior");
-    digitos("RemuneracaoRescisao", "Valor Remuneração do Mês Rescisório: ")
-        && regra(Tabelada(
-                     QStringLiteral("rescisao|") + chaveValores + r.Campo("RemuneracaoRescisao"),
-                     [&] { return res.ValidarRemuneracaoRescisao(); }, res),
-                 res, "RemuneracaoRescisao");
-    data("DataDevidaAviso", "Data Devida Aviso Prévio Indenizado: ");
-    digitos("ValorAvisoPrevio", "Valor Aviso Indenizado: ")
-        && regra(Tabelada(
-                     QStringLiteral("aviso|") + chaveValores + r.Campo("ValorAvisoPrevio"),
-                     [&] { return res.ValidarValorAvisoPrevio(); }, res),
-                 res, "ValorAvisoPrevio");
+          v, CampoGuia::CodigoMovimentacao);
+    data(CampoGuia::DataMovimentacao, "Data Movimento: ")
+        && regra(v.ValidarDataMovimentacao(), v, CampoGuia::DataMovimentacao);
+    digitos(CampoGuia::AvisoPrevio, "Aviso: ") && regra(v.ValidarAvisoPrevio(), v, CampoGuia::AvisoPrevio)
+        && data(CampoGuia::DataInicioAviso, "Data Aviso: ")
+        && regra(v.ValidarDataInicioAviso(), v, CampoGuia::DataInicioAviso);
+    data(CampoGuia::DataDissidio, "Data Dissídio: ") && regra(res.ValidarDataDissidio(), res, CampoGuia::DataDissidio)
+        && digitos(CampoGuia::ValorDissidio, "Valor Dissídio: ")
+        && regra(res.ValidarValorDissidio(), res, CampoGuia::ValorDissidio);
+    data(CampoGuia::DataDevidaAnterior, "Data Recolhimento Mês Anterior: ");
+    // The minimum remunerations read the rate table once per category and month.
+    digitos(CampoGuia::RemuneracaoAnterior, "Valor Remuneração do Mês Anterior: ")
+        && regra(res.ValidarRemuneracaoAnterior(), res, CampoGuia::RemuneracaoAnterior);
+    digitos(CampoGuia::RemuneracaoRescisao, "Valor Remuneração do Mês Rescisório: ")
+        && regra(res.ValidarRemuneracaoRescisao(), res, CampoGuia::RemuneracaoRescisao);
+    data(CampoGuia::DataDevidaAviso, "Data Devida Aviso Prévio Indenizado: ");
+    digitos(CampoGuia::ValorAvisoPrevio, "Valor Aviso Indenizado: ")
+        && regra(res.ValidarValorAvisoPrevio(), res, CampoGuia::ValorAvisoPrevio);
     CamposPensao(r);
-    Branco(r, "Brancos");
+    Branco(r, CampoGuia::Brancos);
     Sequencia(r, r.Indice);
     FEmpresa.Valores[5] += res.RemuneracaoAnterior + res.RemuneracaoRescisao + res.ValorAvisoPrevio;
     FEmpresa.Valores[6] += res.SaldoRescisorio;
@@ -775,23 +801,23 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
 void TArqGuia::CamposPensao(const TRegistroGuia& r)
 {
     TRescisao& res = *FGuias.Vinculo().GetRescisao();
-    const QString tipo = r.Campo("TipoPensao").toUpper();
-    Regra(r, res.ValidarTipoPensao(), res.CodigoErro, r.Campo("TipoPensao"));
-    const bool percentual = Digitos(r, "PercentualPensao", QStringLiteral("Valor Percentual da Pensão: "));
-    const bool valor = Digitos(r, "ValorPensao", QStringLiteral("Valor da Pensão: "));
+    const QString tipo = r.Campo(CampoGuia::TipoPensao).toUpper();
+    Regra(r, res.ValidarTipoPensao(), res.CodigoErro, r.Campo(CampoGuia::TipoPensao));
+    const bool percentual = Digitos(r, CampoGuia::PercentualPensao, QStringLiteral("Valor Percentual da Pensão: "));
+    const bool valor = Digitos(r, CampoGuia::ValorPensao, QStringLiteral("Valor da Pensão: "));
     if (percentual) {
         if ((tipo == QLatin1String("P") || tipo == QLatin1String("N")) && valor
-            && r.Vista("ValorPensao").toLongLong() > 0)
-            Regra(r, false, QStringLiteral("0334"), r.Campo("ValorPensao"));
+            && r.Vista(CampoGuia::ValorPensao).toLongLong() > 0)
+            Regra(r, false, QStringLiteral("0334"), r.Campo(CampoGuia::ValorPensao));
         else
-            Regra(r, res.ValidarPercentualPensao(), res.CodigoErro, r.Campo("PercentualPensao"));
+            Regra(r, res.ValidarPercentualPensao(), res.CodigoErro, r.Campo(CampoGuia::PercentualPensao));
     }
     if (valor) {
         if ((tipo == QLatin1String("V") || tipo == QLatin1String("N")) && percentual
-            && r.Vista("PercentualPensao").toLongLong() > 0)
-            Regra(r, false, QStringLiteral("0335"), r.Campo("PercentualPensao"));
+            && r.Vista(CampoGuia::PercentualPensao).toLongLong() > 0)
+            Regra(r, false, QStringLiteral("0335"), r.Campo(CampoGuia::PercentualPensao));
         else
-            Regra(r, res.ValidarValorPensao(), res.CodigoErro, r.Campo("ValorPensao"));
+            Regra(r, res.ValidarValorPensao(), res.CodigoErro, r.Campo(CampoGuia::ValorPensao));
     }
 }
 
@@ -856,31 +882,35 @@ const TCampoTotal Contagens[] = {{"Quantidade40", "Quantidade de Registro tipo 4
 void TArqGuia::CamposValores(const TRegistroGuia& r)
 {
     ++FEmpresa.Quantidades[1];
-    TVinculo v(*Utils);
-    v.CarregaRelacionados = false;
-    v.TipoInscricaoTomador = r.Vista("TipoInscricaoTomador").toInt();
-    v.InscricaoTomador = r.Vista("InscricaoTomador").toLongLong();
-    if (Digitos(r, "TipoInscricaoTomador", QStringLiteral("Tipo Inscrição Tomador: ")))
-        Regra(r, v.ValidarTipoTomador(), v.CodigoErro, r.Campo("TipoInscricaoTomador"));
-    if (Digitos(r, "InscricaoTomador", QStringLiteral("Inscrição Tomador: ")))
-        Regra(r, v.ValidarInscricaoTomador(), v.CodigoErro, r.Campo("InscricaoTomador"));
-    for (int i = 0; i < 20; ++i)
-        Digitos(r, Layout::ColunasValores()[i], RotulosValores[i]);
-    Branco(r, "Brancos");
+    // The service taker's rules on its values: no bond is built per record.
+    const int tipoTomador = r.Vista(CampoGuia::TipoInscricaoTomador).toInt();
+    const qint64 inscricaoTomador = r.Vista(CampoGuia::InscricaoTomador).toLongLong();
+    const auto regra = [&](const char* erro, const Layout::TCampoNomeado& campo) {
+        if (erro)
+            Regra(r, false, QString::fromLatin1(erro), r.Campo(campo));
+    };
+    if (Digitos(r, CampoGuia::TipoInscricaoTomador, QStringLiteral("Tipo Inscrição Tomador: ")))
+        regra(TVinculo::ErroTipoTomador(tipoTomador, inscricaoTomador), CampoGuia::TipoInscricaoTomador);
+    if (Digitos(r, CampoGuia::InscricaoTomador, QStringLiteral("Inscrição Tomador: ")))
+        regra(TVinculo::ErroInscricaoTomador(tipoTomador, inscricaoTomador), CampoGuia::InscricaoTomador);
+    const auto& valores = CampoGuia::Valores();
+    for (int i = 0; i < Layout::QuantidadeValores; ++i)
+        Digitos(r, valores[i], RotulosValores[i]);
+    Branco(r, CampoGuia::Brancos);
     Sequencia(r, r.Indice);
     if (!FRegistroOk)
         return;
     // The amounts come in four lines of five: deposit, JAM, fine, contribution, its fine.
-    for (int i = 0; i < 20; ++i)
-        FEmpresa.Valores[i % 5] += Decimal::DeCentavos(r.Vista(Layout::ColunasValores()[i]).toLongLong());
+    for (int i = 0; i < Layout::QuantidadeValores; ++i)
+        FEmpresa.Valores[i % 5] += Decimal::DeCentavos(NumeroDosDigitos(r.Vista(valores[i])));
 }
 
 void TArqGuia::CamposComplemento(const TRegistroGuia& r)
 {
     ++FEmpresa.Quantidades[r.Tipo - 42];
     for (int i = 1; i <= Layout::ItensComplemento; ++i) {
-        Digitos(r, Layout::CampoCompetencia(i), QStringLiteral("Competência: "));
-        Digitos(r, Layout::CampoDeposito(i), QStringLiteral("Valor da Competência: "));
+        Digitos(r, CampoGuia::Competencias()[i - 1], QStringLiteral("Competência: "));
+        Digitos(r, CampoGuia::Depositos()[i - 1], QStringLiteral("Valor da Competência: "));
     }
     Sequencia(r, r.Indice);
 }
@@ -907,21 +937,21 @@ void TArqGuia::CompararTotais(const TRegistroGuia& r, const TTotais& esperado, b
 
 void TArqGuia::CamposTotalEmpresa(const TRegistroGuia& r)
 {
-    Regra(r, U::TodosNoves(r.Campo("Noves"), 36), QStringLiteral("0009"), r.Campo("Noves"));
+    Regra(r, U::TodosNoves(r.Campo(CampoGuia::Noves), 36), QStringLiteral("0009"), r.Campo(CampoGuia::Noves));
     for (int i = 0; i < 7; ++i)
         FArquivo.Valores[i] += FEmpresa.Valores[i];
     for (int i = 0; i < 5; ++i)
         FArquivo.Quantidades[i] += FEmpresa.Quantidades[i];
     CompararTotais(r, FEmpresa, false);
-    Branco(r, "Brancos");
+    Branco(r, CampoGuia::Brancos);
     Sequencia(r, r.Indice);
 }
 
 void TArqGuia::CamposTotalArquivo(const TRegistroGuia& r)
 {
-    Regra(r, U::TodosNoves(r.Campo("Noves"), 51), QStringLiteral("0009"), r.Campo("Noves"));
+    Regra(r, U::TodosNoves(r.Campo(CampoGuia::Noves), 51), QStringLiteral("0009"), r.Campo(CampoGuia::Noves));
     CompararTotais(r, FArquivo, true);
-    Branco(r, "Brancos");
+    Branco(r, CampoGuia::Brancos);
     // The trailer's sequence number is told with the last company's context.
     Sequencia(r, r.Indice - 1);
 }

@@ -4,6 +4,7 @@
 #include "exchange/TArquivoLido.h"
 #include "layout/LayoutRecolhimento.h"
 #include "model/TChaveVinculo.h"
+#include "model/TRescisao.h"
 #include "util/Decimal.h"
 
 #include <QHash>
@@ -95,6 +96,7 @@ private:
     QStringList FProtocolosEmpresa;
     bool FEmpresaEnviada = false;
     QHash<QString, QString> FTabeladas; // the reference-table rules' codes by their inputs
+    TAliquotasVigentes FAliquotas;      // the minimum-pay rules' rate rows, read once per file
     // The stored bonds' answers to the date checks, read once for the file.
     std::unique_ptr<TDatasCadastro> FDatas;
     // The record 10 of the current company: the bonds' company rules read it.
@@ -126,10 +128,12 @@ private:
     void CamposPensao(const TRegistroGuia& r);
 
     // Field checks: each records its finding and says whether the field passed.
-    bool Digitos(const TRegistroGuia& r, std::string_view campo, const QString& rotulo);
-    bool Digitos(const TRegistroGuia& r, std::string_view campo, const char* rotulo);
-    bool Data(const TRegistroGuia& r, std::string_view campo, const QString& rotulo, int ordem = 0);
-    bool Branco(const TRegistroGuia& r, std::string_view campo);
+    // A field is a name (std::string_view) or a name looked up once (Layout::TCampoNomeado).
+    template <typename N> bool Digitos(const TRegistroGuia& r, const N& campo, const QString& rotulo);
+    template <typename N> bool Digitos(const TRegistroGuia& r, const N& campo, const char* rotulo);
+    template <typename N> bool Data(const TRegistroGuia& r, const N& campo, const QString& rotulo, int ordem = 0);
+    template <typename N> bool Data(const TRegistroGuia& r, const N& campo, const char* rotulo, int ordem = 0);
+    template <typename N> bool Branco(const TRegistroGuia& r, const N& campo);
     bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const QString& conteudo);
     void Sequencia(const TRegistroGuia& r, int indiceContexto);
     // A rule that only looks its inputs up in reference tables answers the

@@ -1,5 +1,6 @@
 #include "layout/LayoutRecolhimento.h"
 
+#include <stdexcept>
 
 namespace Layout {
 namespace {
@@ -275,6 +276,22 @@ const TRegistro* RegistroDoTipo(int tipo)
 }
 
 const TRegistro& Registro(TTipoRegistro tipo) { return *RegistroDoTipo(static_cast<int>(tipo)); }
+
+TCampoNomeado::TCampoNomeado(std::string_view nome) : FNome(nome)
+{
+    for (const TRegistro& r : Registros()) {
+        const int i = r.Indice(nome);
+        FPorRegistro.push_back(i < 0 ? nullptr : &r.Campos[i]);
+    }
+}
+
+const TCampo& TCampoNomeado::Em(const TRegistro& registro) const
+{
+    const TCampo* c = FPorRegistro.at(&registro - Registros().data());
+    if (!c)
+        throw std::out_of_range("campo " + FNome + " fora do registro");
+    return *c;
+}
 
 std::span<const char* const> ColunasValores() { return Valores20; }
 

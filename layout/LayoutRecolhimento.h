@@ -41,6 +41,19 @@ const TRegistro& Registro(TTipoRegistro tipo);
 // The record of a type number (00, 10, 40 ...); null for any other number.
 const TRegistro* RegistroDoTipo(int tipo);
 
+// A field named once: its place in every record type is looked up when the
+// name is made, so the per-line paths read fields by name without hashing it.
+class TCampoNomeado {
+public:
+    explicit TCampoNomeado(std::string_view nome);
+    // The field in `registro`; throws std::out_of_range when the record has none.
+    const TCampo& Em(const TRegistro& registro) const;
+
+private:
+    std::string FNome;
+    std::vector<const TCampo*> FPorRegistro; // by the record's place in Registros()
+};
+
 // Names of the twenty amounts of a 42 line, in column order: the columns of the
 // stored calculation and of the worker guides they come from.
 std::span<const char* const> ColunasValores();

@@ -207,26 +207,38 @@ bool TRescisao::ValidarValorPensao()
 
 bool TRescisao::AliquotaVigente(bool minimoRemuneracao, Decimal& minimo, Decimal& aliquota, TDateTime data)
 {
-    minimo = aliquota = Decimal();
+    int ano = 0, mes = 0, dia = 0;
+    DecodeDate(data, ano, mes, dia);
+    const int competencia = ano * 100 + mes;
+    TAliquotaVigente a;
+    if (FAliquotas) {
+        const qint64 chave = qint64(GetVinculo()->Categoria) * 1000000 + competencia;
+        auto achada = FAliquotas->constFind(chave);
+        if (achada == FAliquotas->constEnd())
+            achada = FAliquotas->insert(chave, LerAliquota(competencia));
+        a = *achada;
+    } else {
+        a = LerAliquota(competencia);
+    }
+    minimo = minimoRemuneracao ? a.MinimoRemuneracao : a.MinimoSaldo;
+    aliquota = a.Aliquota;
+    return a.Achada;
+}
+
+TAliquotaVigente TRescisao::LerAliquota(int competencia)
+{
     auto ds = Utils->OpenQuery(QStringLiteral("SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, "
                                               "VR_REMUNERACAO_MINIMA, VR_SALDO_RESCISORIO_MINIMO FROM "
                                               "VTQTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ? "
                                               "ORDER BY AA_COMPETENCIA_ALIQUOTA desc , MM_COMPETENCIA_ALIQUOTA desc"),
                                {Sql::Numero(GetVinculo()->Categoria)});
-    // Competences as yyyymm numbers; columns by their place in the SELECT:
-    // every bond's checks ask this.
-    int ano = 0, mes = 0, dia = 0;
-    DecodeDate(data, ano, mes, dia);
-    const int competencia = ano * 100 + mes;
+    // Competences as yyyymm numbers; columns by their place in the SELECT.
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const int inicio = ds->Fields(0).AsInteger() * 100 + ds->Fields(1).AsInteger();
-        if (inicio <= competencia) {
-            minimo = ds->Fields(minimoRemuneracao ? 3 : 4).AsDecimal();
-            aliquota = ds->Fields(2).AsDecimal();
-            return true;
-        }
+        if (inicio <= competencia)
+            return {true, ds->Fields(3).AsDecimal(), ds->Fields(4).AsDecimal(), ds->Fields(2).AsDecimal()};
     }
-    return false;
+    return {};
 }
 
 bool TRescisao::RegraMinimo(const Decimal& valor, TDateTime competencia)

@@ -4,9 +4,20 @@
 #include "model/TChaveVinculo.h"
 #include "util/Decimal.h"
 
+#include <QHash>
 #include <memory>
 
 class TVinculo;
+
+// The rate row of a category in force at a month, as AliquotaVigente reads it.
+struct TAliquotaVigente {
+    bool Achada = false;
+    Decimal MinimoRemuneracao, MinimoSaldo, Aliquota;
+};
+
+// The rate rows already read, by category and month: a job that checks many
+// bonds reads each once.
+using TAliquotasVigentes = QHash<qint64, TAliquotaVigente>;
 
 // The four collection lines computed for a bond.
 enum TLinhaRescisao { LinhaAnterior = 0, LinhaRescisao = 1, LinhaAvisoPrevio = 2, LinhaMulta = 3 };
@@ -66,6 +77,8 @@ public:
     // The rate row of the bond's category in force at the date's month: its
     // minimum (remuneration or balance) and rate; false when none applies.
     bool AliquotaVigente(bool minimoRemuneracao, Decimal& minimo, Decimal& aliquota, TDateTime data);
+    // Rows read by AliquotaVigente are kept in `aliquotas` (not owned), shared across bonds.
+    void DefinirAliquotas(TAliquotasVigentes* aliquotas) { FAliquotas = aliquotas; }
     // Empties the computed columns of closed or processed bonds: those of the
     // filter's bond; a negative PIS means every bond of its company, and a
     // negative type or inscription every company.
@@ -76,6 +89,8 @@ public:
 private:
     // 0447/0448 when a value is below the minimum of its competence.
     bool RegraMinimo(const Decimal& valor, TDateTime competencia);
+    TAliquotaVigente LerAliquota(int competencia); // competence as yyyymm
+    TAliquotasVigentes* FAliquotas = nullptr;
     std::unique_ptr<TVinculo> FVinculo;
     TVinculo* FVinculoExterno = nullptr;
     TColunasLidas FColunas;

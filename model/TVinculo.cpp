@@ -451,20 +451,30 @@ bool TVinculo::ValidarCodigoSaque()
     return CodigoErro.isEmpty();
 }
 
+const char* TVinculo::ErroTipoTomador(int tipo, qint64 inscricao)
+{
+    return tipo > 2 || (tipo == 0 && inscricao != 0) ? "0148" : nullptr;
+}
+
+const char* TVinculo::ErroInscricaoTomador(int tipo, qint64 inscricao)
+{
+    if (tipo == 1)
+        return U::ValidarCNPJ(inscricao) ? nullptr : "0069";
+    if (tipo == 2)
+        return U::ValidarCEI(inscricao) ? nullptr : "0054";
+    return nullptr;
+}
+
 bool TVinculo::ValidarTipoTomador()
 {
-    if (TipoInscricaoTomador > 2 || (TipoInscricaoTomador == 0 && InscricaoTomador != 0))
-        return Reprovar("0148");
-    return Aprovar();
+    const char* erro = ErroTipoTomador(TipoInscricaoTomador, InscricaoTomador);
+    return erro ? Reprovar(erro) : Aprovar();
 }
 
 bool TVinculo::ValidarInscricaoTomador()
 {
-    if (TipoInscricaoTomador == 1)
-        return U::ValidarCNPJ(InscricaoTomador) ? Aprovar() : Reprovar("0069");
-    if (TipoInscricaoTomador == 2)
-        return U::ValidarCEI(InscricaoTomador) ? Aprovar() : Reprovar("0054");
-    return Aprovar();
+    const char* erro = ErroInscricaoTomador(TipoInscricaoTomador, InscricaoTomador);
+    return erro ? Reprovar(erro) : Aprovar();
 }
 
 bool TVinculo::ValidarBanco()

@@ -114,6 +114,10 @@ public:
     bool ValidarCodigoSaque();
     bool ValidarTipoTomador();
     bool ValidarInscricaoTomador();
+    // The service taker's rules on its values alone: the failed rule's code,
+    // null when it passes (a reader checks these without building a bond).
+    static const char* ErroTipoTomador(int tipo, qint64 inscricao);
+    static const char* ErroInscricaoTomador(int tipo, qint64 inscricao);
     bool ValidarBanco();
     bool ValidarAgencia();
     bool ValidarConta();

@@ -214,6 +214,12 @@ TEST_F(ArquivoGuia, AchadoTrazOTextoDoCampo)
     Definir(linhas, 2, "Sexo", QStringLiteral("3"));
     Definir(linhas, 3, "VR_DEPOSITO_ANTERIOR_RESCISAO", QStringLiteral("1A0"));
     Definir(linhas, 3, "Sequencia", QStringLiteral("A"));
+    // The service taker's rules, on a 40 and on the 42s (read without a bond).
+    Definir(linhas, 3, "TipoInscricaoTomador", QStringLiteral("3"));
+    Definir(linhas, 4, "TipoInscricaoTomador", QStringLiteral("2"));
+    Definir(linhas, 4, "InscricaoTomador", QStringLiteral("123456789012"));
+    Definir(linhas, 5, "TipoInscricaoTomador", QStringLiteral("1"));
+    Definir(linhas, 5, "InscricaoTomador", QStringLiteral("11000000000199"));
     Carregar(GuiasTeste::Bytes(linhas));
     const QList<Achado> achados = Achados();
     const struct {
@@ -224,6 +230,9 @@ TEST_F(ArquivoGuia, AchadoTrazOTextoDoCampo)
         {122, 3, Campo(linhas, 2, "Sexo")},
         {11, 4, QStringLiteral("Depósito FGTS Mês Anterior: ") + Campo(linhas, 3, "VR_DEPOSITO_ANTERIOR_RESCISAO")},
         {11, 4, QStringLiteral("Número Sequêncial: ") + Campo(linhas, 3, "Sequencia")},
+        {148, 4, QStringLiteral("3")},
+        {54, 5, Campo(linhas, 4, "InscricaoTomador")},
+        {69, 6, Campo(linhas, 5, "InscricaoTomador")},
     };
     for (const auto& e : esperados)
         EXPECT_TRUE(std::any_of(achados.begin(), achados.end(),

@@ -198,16 +198,25 @@ TEST_F(Rescisao, MinimoDaAliquotaEValoresDoDissidio)
     v.DataAdmissao = chave.DataAdmissao;
     v.DataMovimentacao = EncodeDate(2024, 4, 15);
     TRescisao* r = v.GetRescisao();
-    r->RemuneracaoRescisao = V("0.10"); // below the 0.13 of an 8 % category
-    EXPECT_FALSE(r->ValidarRemuneracaoRescisao());
-    EXPECT_EQ(r->CodigoErro, QStringLiteral("0448"));
-    v.Categoria = 7; // 2 %
-    r->Chave.Categoria = 7;
-    r->RemuneracaoRescisao = V("0.40");
-    EXPECT_FALSE(r->ValidarRemuneracaoRescisao());
-    EXPECT_EQ(r->CodigoErro, QStringLiteral("0447"));
-    v.Categoria = 9; // no rate rows
-    EXPECT_TRUE(r->ValidarRemuneracaoRescisao());
+    // The same answers when the rate rows read are kept for the next bonds.
+    TAliquotasVigentes guardadas;
+    for (TAliquotasVigentes* aliquotas : {static_cast<TAliquotasVigentes*>(nullptr), &guardadas}) {
+        SCOPED_TRACE(aliquotas ? "guardadas" : "lidas");
+        r->DefinirAliquotas(aliquotas);
+        v.Categoria = r->Chave.Categoria = chave.Categoria;
+        r->RemuneracaoRescisao = V("0.10"); // below the 0.13 of an 8 % category
+        EXPECT_FALSE(r->ValidarRemuneracaoRescisao());
+        EXPECT_EQ(r->CodigoErro, QStringLiteral("0448"));
+        r->RemuneracaoRescisao = V("0.13");
+        EXPECT_TRUE(r->ValidarRemuneracaoRescisao());
+        v.Categoria = 7; // 2 %
+        r->Chave.Categoria = 7;
+        r->RemuneracaoRescisao = V("0.40");
+        EXPECT_FALSE(r->ValidarRemuneracaoRescisao());
+        EXPECT_EQ(r->CodigoErro, QStringLiteral("0447"));
+        v.Categoria = 9; // no rate rows
+        EXPECT_TRUE(r->ValidarRemuneracaoRescisao());
+    }
 
     r->ValorDissidio = V("10.00");
     EXPECT_FALSE(r->ValidarValorDissidio());
