@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(SalvaOuRecusa, ConfirmacaoSaldo, ::testing::Bool());
 TEST_F(JanelasSaldo, CargaSemPendenciasOfereceAConsulta)
 {
     Cenario::InserirConta(b.Banco(), um, 1, 1, "150.00");
-    TArqCargaSaldo carga(b.Banco(), TOrigemCarga{QStringLiteral("SALDO.re")}, false);
+    TArqCargaSaldo carga(b.Banco(), TOrigemCarga{QStringLiteral("SALDO.re"), {}, {}, false}, false);
     TResultadoTarefa sucesso;
     sucesso.Situacao = TResultadoTarefa::TSituacao::Sucesso;
     for (const TResultadoMensagem resposta : {TResultadoMensagem::Sim, TResultadoMensagem::Nao}) {
