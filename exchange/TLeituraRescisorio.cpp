@@ -30,12 +30,7 @@ QString Selecao(const QString& alias, const QStringList& colunas)
 }
 
 // The key columns of a bond table, first in every list read by place.
-QStringList ComChave(const QStringList& colunas)
-{
-    return QStringList{QStringLiteral("NU_TIPO_INSO_EMPRA"), QStringLiteral("NU_INSCRICAO"), QStringLiteral("NU_PIS"),
-                       QStringLiteral("NU_CATEGORIA"), QStringLiteral("DT_ADMISSAO_VINCULO")}
-        + colunas;
-}
+QStringList ComChave(const QStringList& colunas) { return TChaveVinculo::ListaColunas() + colunas; }
 constexpr int Chave = 5; // the place of the first column after the key
 
 // Each row of the query in turn, none kept, its columns found once: the
@@ -55,12 +50,19 @@ void LerEmpresas(TIbxUtils& banco, std::deque<TEmpresaGeracao>& empresas)
         "SELECT E.* FROM VTQTBG02_EMPRESA E WHERE EXISTS (SELECT 1 FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE "
         "V.NU_TIPO_INSO_EMPRA = E.NU_TIPO_INSO_EMPRA AND V.NU_INSCRICAO = E.NU_INSCRICAO AND "
         "V.IC_ESTADO_MOVIMENTO = 1)");
-    const QStringList colunas = {
-        QStringLiteral("NU_TIPO_INSO_EMPRA"), QStringLiteral("NU_INSCRICAO"),  QStringLiteral("NO_RAZAO_SOCIAL"),
-        QStringLiteral("DE_LOGRADOURO"),      QStringLiteral("NO_BAIRRO"),     QStringLiteral("NO_LOCALIDADE"),
-        QStringLiteral("SG_UF"),              QStringLiteral("NU_CEP"),        QStringLiteral("NU_DDD"),
-        QStringLiteral("NU_TELEFONE"),        QStringLiteral("NU_SIMPLES"),    QStringLiteral("NU_INSS"),
-        QStringLiteral("NU_IBGE")};
+    const QStringList colunas = {QStringLiteral("NU_TIPO_INSO_EMPRA"),
+                                 QStringLiteral("NU_INSCRICAO"),
+                                 QStringLiteral("NO_RAZAO_SOCIAL"),
+                                 QStringLiteral("DE_LOGRADOURO"),
+                                 QStringLiteral("NO_BAIRRO"),
+                                 QStringLiteral("NO_LOCALIDADE"),
+                                 QStringLiteral("SG_UF"),
+                                 QStringLiteral("NU_CEP"),
+                                 QStringLiteral("NU_DDD"),
+                                 QStringLiteral("NU_TELEFONE"),
+                                 QStringLiteral("NU_SIMPLES"),
+                                 QStringLiteral("NU_INSS"),
+                                 QStringLiteral("NU_IBGE")};
     Percorrer(banco, sql, colunas, [&](const TClientDataSet& ds, TColunasLidas& c) {
         TEmpresaGeracao e;
         e.TipoInscricao = c(ds, 0).AsInteger();
@@ -87,16 +89,16 @@ void LerVinculos(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
     const QStringList colunas = ComChave(
         {QStringLiteral("CO_MOVIMENTACAO"), QStringLiteral("CO_CBO"), QStringLiteral("CO_SAQUE"),
          QStringLiteral("IC_REPOSICAO_VAGAS"), QStringLiteral("DT_MOVIMENTACAO_VINCULO"), QStringLiteral("DT_OPCAO"),
-         QStringLiteral("DT_INICIO_AVISO_PRVO"), QStringLiteral("IC_AVISO_PREVIO"), QStringLiteral("QT_HORAS_TRBS_SMNA"),
-         QStringLiteral("NU_TIPO_INSO_TMDR"), QStringLiteral("NU_INSCRICAO_TMDR"), QStringLiteral("NU_BANCO_CONTA"),
-         QStringLiteral("NU_AGENCIA_CONTA"), QStringLiteral("NU_CONTA_BANCARIA"),
+         QStringLiteral("DT_INICIO_AVISO_PRVO"), QStringLiteral("IC_AVISO_PREVIO"),
+         QStringLiteral("QT_HORAS_TRBS_SMNA"), QStringLiteral("NU_TIPO_INSO_TMDR"), QStringLiteral("NU_INSCRICAO_TMDR"),
+         QStringLiteral("NU_BANCO_CONTA"), QStringLiteral("NU_AGENCIA_CONTA"), QStringLiteral("NU_CONTA_BANCARIA"),
          QStringLiteral("IC_VALIDACAO_VINCULO")});
     const QString sql = Selecao(QStringLiteral("V"), colunas)
         + QStringLiteral(" FROM VTQTBG04_VINCULO_EMPREGATICIO V WHERE ") + Participantes;
     Percorrer(banco, sql, colunas, [&](const TClientDataSet& ds, TColunasLidas& c) {
         const auto f = [&](int i) { return c(ds, Chave + i); };
         TVinculoGeracao v;
-        v.Chave = TChaveVinculo::Ler(ds);
+        v.Chave = TChaveVinculo::Ler(ds, c);
         v.CodigoMovimentacao = f(0).AsString();
         v.Cbo = f(1).AsString();
         v.CodigoSaque = f(2).AsString();
@@ -126,10 +128,10 @@ void LerTrabalhadores(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
         porPis[v.Chave.PIS].push_back(&v);
     QSet<const TVinculoGeracao*> comTrabalhador;
     comTrabalhador.reserve(static_cast<qsizetype>(vinculos.size()));
-    const QStringList colunas = {QStringLiteral("NU_PIS"),          QStringLiteral("NO_EMPREGADO"),
-                                 QStringLiteral("NU_GRAU_INSTRUCAO"), QStringLiteral("NU_CTPS"),
-                                 QStringLiteral("NU_SERIE_CTPS"),   QStringLiteral("IC_SEXO"),
-                                 QStringLiteral("DT_NASCIMENTO"),   QStringLiteral("NU_INSCRICAO_CPF")};
+    const QStringList colunas = {
+        QStringLiteral("NU_PIS"),        QStringLiteral("NO_EMPREGADO"),    QStringLiteral("NU_GRAU_INSTRUCAO"),
+        QStringLiteral("NU_CTPS"),       QStringLiteral("NU_SERIE_CTPS"),   QStringLiteral("IC_SEXO"),
+        QStringLiteral("DT_NASCIMENTO"), QStringLiteral("NU_INSCRICAO_CPF")};
     Percorrer(banco, Selecao(QStringLiteral("X"), colunas) + Tabela(QStringLiteral("VTQTBG03_EMPREGADO")), colunas,
               [&](const TClientDataSet& ds, TColunasLidas& c) {
                   const auto achados = porPis.find(c(ds, 0).AsInt64());
@@ -155,15 +157,15 @@ void LerTrabalhadores(TIbxUtils& banco, std::vector<TVinculoGeracao>& vinculos)
 
 void LerRescisoes(TIbxUtils& banco, const TIndiceVinculos& indice)
 {
-    const QStringList colunas =
-        ComChave({QStringLiteral("DT_DISSIDIO"), QStringLiteral("VR_DISSIDIO"),
-                  QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"), QStringLiteral("VR_REMUNERACAO_RESCISAO"),
-                  QStringLiteral("VR_AVISO_PREVIO"), QStringLiteral("VR_SALDO_RESCISORIO"),
-                  QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO"), QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"),
-                  QStringLiteral("IC_TIPO_PNSO_ALMNA"), QStringLiteral("VR_PENSAO_ALMNA")});
+    const QStringList colunas = ComChave(
+        {QStringLiteral("DT_DISSIDIO"), QStringLiteral("VR_DISSIDIO"), QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO"),
+         QStringLiteral("VR_REMUNERACAO_RESCISAO"), QStringLiteral("VR_AVISO_PREVIO"),
+         QStringLiteral("VR_SALDO_RESCISORIO"), QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO"),
+         QStringLiteral("VR_DEPOSITO_CMPLO_SALDO"), QStringLiteral("IC_TIPO_PNSO_ALMNA"),
+         QStringLiteral("VR_PENSAO_ALMNA")});
     const QString sql = Selecao(QStringLiteral("X"), colunas) + Tabela(QStringLiteral("VTQTBG06_INFORMACAO_RESCISAO"));
     Percorrer(banco, sql, colunas, [&](const TClientDataSet& ds, TColunasLidas& c) {
-        const auto achado = indice.find(TChaveVinculo::Ler(ds));
+        const auto achado = indice.find(TChaveVinculo::Ler(ds, c));
         if (achado == indice.end())
             return;
         const auto f = [&](int i) { return c(ds, Chave + i); };
@@ -195,7 +197,7 @@ void LerComplementos(TIbxUtils& banco, const TIndiceVinculos& indice)
                                           QStringLiteral("MM_COMPETENCIA"), QStringLiteral("VR_DEPOSITO")});
     const QString sql = Selecao(QStringLiteral("X"), colunas) + Tabela(QStringLiteral("VTQTBG07_COMPLEMENTO_SALDO"));
     Percorrer(banco, sql, colunas, [&](const TClientDataSet& ds, TColunasLidas& c) {
-        const auto v = indice.find(TChaveVinculo::Ler(ds));
+        const auto v = indice.find(TChaveVinculo::Ler(ds, c));
         if (v == indice.end())
             return;
         const auto f = [&](int i) { return c(ds, Chave + i); };
@@ -203,8 +205,7 @@ void LerComplementos(TIbxUtils& banco, const TIndiceVinculos& indice)
         while (numero.endsWith(u' '))
             numero.chop(1);
         const int n = numero.trimmed().toInt();
-        lidos[v->second].push_back(
-            {std::move(numero), {n, f(1).AsInteger(), f(2).AsInteger(), f(3).AsDecimal()}});
+        lidos[v->second].push_back({std::move(numero), {n, f(1).AsInteger(), f(2).AsInteger(), f(3).AsDecimal()}});
     });
     for (auto& [v, complementos] : lidos) {
         std::stable_sort(complementos.begin(), complementos.end(), [](const TLido& a, const TLido& b) {
@@ -231,15 +232,14 @@ void LerAlteracoes(TIbxUtils& banco, const TIndiceVinculos& indice)
 // takes it, and the span of recording dates the participants' check looks at.
 void LerContas(TIbxUtils& banco, const TIndiceVinculos& indice)
 {
-    const QStringList colunas =
-        ComChave({QStringLiteral("DT_CREDITO_JUROS"), QStringLiteral("DT_GRAVACAO_ARQUIVO")});
+    const QStringList colunas = ComChave({QStringLiteral("DT_CREDITO_JUROS"), QStringLiteral("DT_GRAVACAO_ARQUIVO")});
     const QString sql = Selecao(QStringLiteral("X"), colunas)
         + QStringLiteral(", COALESCE(X.NU_SITUACAO_CONTA_EMPREGADO, 0) AS SITUACAO")
         + Tabela(QStringLiteral("VTQTBG10_CONTA_EMPREGADO_FGTS"));
     QSet<TVinculoGeracao*> vistos;
     Percorrer(banco, sql, colunas + QStringList{QStringLiteral("SITUACAO")},
               [&](const TClientDataSet& ds, TColunasLidas& c) {
-                  const auto achado = indice.find(TChaveVinculo::Ler(ds));
+                  const auto achado = indice.find(TChaveVinculo::Ler(ds, c));
                   if (achado == indice.end())
                       return;
                   const auto f = [&](int i) { return c(ds, Chave + i); };

@@ -40,13 +40,22 @@ TParametros TChaveVinculo::Parametros() const
         + TParametros{Sql::Numero(PIS), Sql::Numero(Categoria), Sql::Data(DataAdmissao, true, false)};
 }
 
+const QStringList& TChaveVinculo::ListaColunas()
+{
+    static const QStringList nomes = Colunas().split(QStringLiteral(", "));
+    return nomes;
+}
+
 TChaveVinculo TChaveVinculo::Ler(const TClientDataSet& linha)
 {
     // Readers of many rows read the key of each: its columns are looked up
     // once per row set.
-    thread_local TColunasLidas colunas(QStringList{QStringLiteral("NU_TIPO_INSO_EMPRA"), QStringLiteral("NU_INSCRICAO"),
-                                                   QStringLiteral("NU_PIS"), QStringLiteral("NU_CATEGORIA"),
-                                                   QStringLiteral("DT_ADMISSAO_VINCULO")});
+    thread_local TColunasLidas colunas(ListaColunas());
+    return Ler(linha, colunas);
+}
+
+TChaveVinculo TChaveVinculo::Ler(const TClientDataSet& linha, TColunasLidas& colunas)
+{
     const auto c = [&](int i) { return colunas(linha, i); };
     return {c(0).AsInteger(), c(1).AsInt64(), c(2).AsInt64(), c(3).AsInteger(), c(4).AsDateTime()};
 }

@@ -4,8 +4,10 @@
 #include "util/Datas.h"
 
 #include <QString>
+#include <QStringList>
 
 class TClientDataSet;
+class TColunasLidas;
 
 // The key every row about an employment bond carries: the company (type and
 // inscription), the worker's PIS, the category and the admission date.
@@ -34,8 +36,12 @@ struct TChaveVinculo {
     // The key as one text, to find a bond's rows among those read for many bonds.
     QString Texto() const;
 
+    // The five column names, in that order, for a reader's list of columns.
+    static const QStringList& ListaColunas();
     // The key from the five columns of the current row.
     static TChaveVinculo Ler(const TClientDataSet& linha);
+    // The same from a reader whose list of columns starts with ListaColunas().
+    static TChaveVinculo Ler(const TClientDataSet& linha, TColunasLidas& colunas);
 
     friend bool operator==(const TChaveVinculo&, const TChaveVinculo&) = default;
 };

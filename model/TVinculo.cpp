@@ -64,25 +64,21 @@ void CarregarLinha(TNegocio& objeto, TClientDataSet& linhas, const QHash<QString
 // The columns CarregarCampos reads, in its order: the key first.
 const QStringList& ColunasCarregadas()
 {
-    static const QStringList nomes = {QStringLiteral("NU_TIPO_INSO_EMPRA"),
-                                      QStringLiteral("NU_INSCRICAO"),
-                                      QStringLiteral("NU_PIS"),
-                                      QStringLiteral("NU_CATEGORIA"),
-                                      QStringLiteral("DT_ADMISSAO_VINCULO"),
-                                      QStringLiteral("CO_MOVIMENTACAO"),
-                                      QStringLiteral("CO_CBO"),
-                                      QStringLiteral("CO_SAQUE"),
-                                      QStringLiteral("DT_OPCAO"),
-                                      QStringLiteral("NU_TIPO_INSO_TMDR"),
-                                      QStringLiteral("NU_INSCRICAO_TMDR"),
-                                      QStringLiteral("IC_AVISO_PREVIO"),
-                                      QStringLiteral("DT_INICIO_AVISO_PRVO"),
-                                      QStringLiteral("IC_REPOSICAO_VAGAS"),
-                                      QStringLiteral("QT_HORAS_TRBS_SMNA"),
-                                      QStringLiteral("IC_ESTADO_MOVIMENTO"),
-                                      QStringLiteral("DT_MOVIMENTACAO_VINCULO"),
-                                      QStringLiteral("IC_VALIDACAO_VINCULO"),
-                                      QStringLiteral("DE_MOVIMENTACAO")};
+    static const QStringList nomes = TChaveVinculo::ListaColunas()
+        + QStringList{QStringLiteral("CO_MOVIMENTACAO"),
+                      QStringLiteral("CO_CBO"),
+                      QStringLiteral("CO_SAQUE"),
+                      QStringLiteral("DT_OPCAO"),
+                      QStringLiteral("NU_TIPO_INSO_TMDR"),
+                      QStringLiteral("NU_INSCRICAO_TMDR"),
+                      QStringLiteral("IC_AVISO_PREVIO"),
+                      QStringLiteral("DT_INICIO_AVISO_PRVO"),
+                      QStringLiteral("IC_REPOSICAO_VAGAS"),
+                      QStringLiteral("QT_HORAS_TRBS_SMNA"),
+                      QStringLiteral("IC_ESTADO_MOVIMENTO"),
+                      QStringLiteral("DT_MOVIMENTACAO_VINCULO"),
+                      QStringLiteral("IC_VALIDACAO_VINCULO"),
+                      QStringLiteral("DE_MOVIMENTACAO")};
     return nomes;
 }
 
@@ -131,7 +127,7 @@ void TVinculo::CarregarCampos()
     TNegocio::CarregarCampos();
     const TClientDataSet& ds = DataSetExigido();
     const auto c = [&](int i) { return FColunas(ds, i); };
-    DefinirChave({c(0).AsInteger(), c(1).AsInt64(), c(2).AsInt64(), c(3).AsInteger(), c(4).AsDateTime()});
+    DefinirChave(TChaveVinculo::Ler(ds, FColunas));
     CodigoMovimentacao = c(5).AsString().trimmed();
     CBO = c(6).AsString();
     CodigoSaque = c(7).AsString().trimmed();
