@@ -25,6 +25,16 @@ std::optional<QStringList> LerTodas(TLeitorLinhasTroca& leitor)
     return linhas;
 }
 
+// ASCII is the code page's own first half: Latin-1 reads it the same, and
+// much faster than the general decoder.
+QString Decodificar(QStringDecoder& decodificador, QByteArrayView bytes)
+{
+    char alto = 0;
+    for (const char c : bytes)
+        alto |= c;
+    return (alto & 0x80) == 0 ? QString::fromLatin1(bytes) : decodificador.decode(bytes);
+}
+
 } // namespace
 
 TLeitorLinhasTroca::TLeitorLinhasTroca(const TLimitesLeitura& limites)
@@ -82,10 +92,7 @@ bool TLeitorLinhasTroca::Proxima(QString& linha)
         --tamanho;
     if (tamanho > FLimites.TamanhoLinha || FLidas >= FLimites.QuantidadeLinhas)
         return falha();
-    const QByteArrayView bytes(FBuffer.constData(), tamanho);
-    // ASCII is the code page's own first half: Latin-1 reads it the same, and faster.
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
-    linha = ascii ? QString::fromLatin1(bytes) : FDecodificador.decode(bytes);
+    linha = Decodificar(FDecodificador, QByteArrayView(FBuffer.constData(), tamanho));
     ++FLidas;
     return true;
 }
@@ -115,7 +122,7 @@ std::optional<QStringList> DecodificarLinhasTroca(const QByteArray& bytes, const
             --tamanho;
         if (tamanho > limites.TamanhoLinha || linhas.size() >= limites.QuantidadeLinhas)
             return std::nullopt;
-        linhas << decodificador.decode(QByteArrayView(bytes).sliced(inicio, tamanho));
+        linhas << Decodificar(decodificador, QByteArrayView(bytes).sliced(inicio, tamanho));
         inicio = fim + 1;
     }
     return linhas;

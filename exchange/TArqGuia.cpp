@@ -348,36 +348,39 @@ void TArqGuia::ValidarChaveInscricao(int indice)
 {
     const auto& k = FRegistros[indice].Campos;
     const int tipo = k[0].toInt();
-    const TDadosInconsistencia contexto = tipo == 0 ? ContextoCabecalho(k[0]) : Contexto(indice);
+    // The context is built only for a finding: nearly every line has none.
+    const auto registrar = [&](const QString& conteudo, int mensagem) {
+        Registrar(tipo == 0 ? ContextoCabecalho(k[0]) : Contexto(indice), conteudo, mensagem, indice);
+    };
     // The rules run on this line's key only, never on an earlier line's.
     TEstabelecimento e(*Utils);
     e.TipoInscricao = k[1].toInt();
     e.Inscricao = k[2];
     if (!U::SoNumeros(k[1]) || k[1].isEmpty())
-        Registrar(contexto, QStringLiteral("Tipo de Inscrição: ") + k[1], 11, indice);
+        registrar(QStringLiteral("Tipo de Inscrição: ") + k[1], 11);
     else if (!e.ValidarTipoInscricao())
-        Registrar(contexto, k[1], e.CodigoErro.toInt(), indice);
+        registrar(k[1], e.CodigoErro.toInt());
     if (!U::SoNumeros(k[2]) || k[2].isEmpty())
-        Registrar(contexto, QStringLiteral("Inscrição: ") + k[2], 11, indice);
+        registrar(QStringLiteral("Inscrição: ") + k[2], 11);
     else if (!e.ValidarInscricao())
-        Registrar(contexto, k[2], e.CodigoErro.toInt(), indice);
+        registrar(k[2], e.CodigoErro.toInt());
     if (!EhTrabalhador(tipo))
         return;
     TTrabalhador t(*Utils);
     t.PIS = k[4];
     if (!U::SoNumeros(k[4]) || k[4].isEmpty())
-        Registrar(contexto, QStringLiteral("PIS/PASEP: ") + k[4], 11, indice);
+        registrar(QStringLiteral("PIS/PASEP: ") + k[4], 11);
     else if (!t.ValidarPIS())
-        Registrar(contexto, k[4], t.CodigoErro.toInt(), indice);
+        registrar(k[4], t.CodigoErro.toInt());
     const TDateTime admissao = U::TextoParaData(k[6], 0);
     if (!U::SoNumeros(k[6]) || k[6].size() != 8)
-        Registrar(contexto, QStringLiteral("Data de Admissão: ") + k[6], 11, indice);
+        registrar(QStringLiteral("Data de Admissão: ") + k[6], 11);
     else if (admissao == DataInvalida)
-        Registrar(contexto, QStringLiteral("Data de Admissão: ") + k[6], 212, indice);
+        registrar(QStringLiteral("Data de Admissão: ") + k[6], 212);
     else if (U::SituacaoData(admissao) == 2)
-        Registrar(contexto, k[6], 43, indice);
+        registrar(k[6], 43);
     if (!U::SoNumeros(k[5]) || k[5].isEmpty())
-        Registrar(contexto, QStringLiteral("Categoria: ") + k[5], 11, indice);
+        registrar(QStringLiteral("Categoria: ") + k[5], 11);
 }
 
 bool TArqGuia::ValidarInscricoes()

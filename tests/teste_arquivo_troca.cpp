@@ -3,6 +3,7 @@
 // findings, and the names of the exchange files.
 #include "db/TIbxUtils.h"
 #include "exchange/ArquivoControle.h"
+#include "exchange/CaracteresTroca.h"
 #include "exchange/LinhasTroca.h"
 #include "exchange/PastasTroca.h"
 #include "exchange/TArquivoLido.h"
@@ -112,9 +113,31 @@ TEST(LinhasTroca, LeWindows1252ComQualquerFimDeLinha)
     EXPECT_EQ(*linhas,
               (QStringList{QStringLiteral("JOÃO D'ÁVILA  "), QStringLiteral("AÇ€ “X”"), QString(),
                            QStringLiteral("ULTIMA SEM FIM")}));
+    // Bytes received in memory read the same as the file.
+    QFile bytes(arquivo);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(DecodificarLinhasTroca(bytes.readAll()), *linhas);
     // A final line end adds no empty line.
     EXPECT_EQ(DecodificarLinhasTroca("A\r\nB\r\n"), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(DecodificarLinhasTroca(QByteArray()), QStringList());
+}
+
+TEST(LinhasTroca, CaractereForaDaPaginaDeCodigoEmQualquerPosicao)
+{
+    const struct {
+        char16_t codigo;
+        bool ilegivel;
+    } caracteres[] = {{0x00, true},  {0x1F, true},  {0x20, false}, {0x7E, false}, {0x7F, true},
+                      {0x9F, true},  {0xA0, false}, {0xFFFC, false}, {0xFFFD, true}};
+    for (const auto& c : caracteres)
+        for (const int posicao : {0, 63, 64, 127, 199}) {
+            QString linha(200, u'A');
+            linha[posicao] = QChar(c.codigo);
+            const QStringList linhas{QStringLiteral("BOA"), linha, QStringLiteral("BOA")};
+            EXPECT_EQ(PrimeiraLinhaIlegivel(linhas), c.ilegivel ? 1 : -1)
+                << std::hex << int(c.codigo) << std::dec << " em " << posicao;
+        }
+    EXPECT_EQ(PrimeiraLinhaIlegivel({}), -1);
 }
 
 TEST(LinhasTroca, ArquivoQuePassaDosLimitesERecusadoInteiro)
