@@ -29,8 +29,11 @@ TGuiaTrabalhador::TGuiaTrabalhador(TIbxUtils& banco) : TNegocio(banco) { Inicial
 
 void TGuiaTrabalhador::Inicializar()
 {
-    ClausulaSelect = QStringLiteral("SELECT ") + Colunas();
-    ClausulaFrom = QStringLiteral(" FROM VTQTBG09_GUIA_INDIVIDUAL");
+    // Run for every worker line a file loads: the clauses are built once.
+    static const QString select = QStringLiteral("SELECT ") + Colunas();
+    static const QString from = QStringLiteral(" FROM VTQTBG09_GUIA_INDIVIDUAL");
+    ClausulaSelect = select;
+    ClausulaFrom = from;
     LinhaDigitavel.clear();
     Limpar();
 }
