@@ -206,6 +206,7 @@ bool TArqRetornoGuia::GravarGuias()
     if (Tarefa)
         Tarefa->Etapa(QStringLiteral("Incluindo informações na base"));
     Utils->ExecuteSQL(PontoCarga);
+    FVinculosEmpresa.clear(); // nothing of a load that failed midway
     TRegistroGuia r;
     bool gravado = true;
     for (int i = 0; gravado && i < Linhas.size(); ++i) {
