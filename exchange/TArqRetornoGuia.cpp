@@ -242,13 +242,14 @@ bool TArqRetornoGuia::GravarEmpresa(const TRegistroGuia& r)
         return false;
     FProtocolo->RegistrarProcessamento(guia.LinhaDigitavel, guia.DataProcessamento);
     FProtocolo->RegistrarRetornoCodigoBarras(guia.LinhaDigitavel);
+    FGuias.GuiaTrabalhador->LerGravados(guia.LinhaDigitavel);
     return true;
 }
 
 void TArqRetornoGuia::GravarTrabalhador(const TRegistroGuia& r)
 {
     FGuias.LerValores(r);
-    FGuias.GuiaTrabalhador->Gravar();
+    FGuias.GuiaTrabalhador->GravarAlterado();
     const TGuiaTrabalhador& g = *FGuias.GuiaTrabalhador;
     FVinculosEmpresa.push_back(
         {FGuias.GuiaEmpresa->TipoInscricao, FGuias.GuiaEmpresa->Inscricao, g.Pis, g.Categoria, g.DataAdmissao});

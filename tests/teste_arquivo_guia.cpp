@@ -132,7 +132,7 @@ TEST_F(ArquivoGuia, CarregaGuiasEMarcaOsVinculosProcessados)
 // The bonds listed for the tree are exactly those the load moved: a closed
 // bond of the company that the file does not name stays closed and unlisted,
 // one already processed is not listed. Loading the file again lists none and
-// stores the worker lines over the ones there.
+// stores the worker lines that changed over the ones there.
 TEST_F(ArquivoGuia, ListaSoOsVinculosQueMudaram)
 {
     const auto cenario = GuiasTeste::Preparar(b.Banco(), 2, 2, true);
@@ -181,12 +181,33 @@ TEST_F(ArquivoGuia, ListaSoOsVinculosQueMudaram)
     EXPECT_EQ(estado(jaProcessado), 3);
     EXPECT_EQ(Processados(), 6);
 
+    // Again, with a name, a birth date and an amount changed on three workers:
+    // those rows take the new values, the others stay.
+    const auto linhaDoTipo = [&](int tipo, int ordem) {
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].left(2).toInt() == tipo && ordem-- == 0)
+                return i;
+        return -1;
+    };
     const Layout::TCampo& nome = Layout::RegistroDoTipo(40)->Campo("Nome");
-    linhas[2].replace(nome.Inicio - 1, nome.Largura, QStringLiteral("MARIA DA SILVA").leftJustified(nome.Largura));
+    linhas[linhaDoTipo(40, 0)].replace(nome.Inicio - 1, nome.Largura,
+                                       QStringLiteral("MARIA DA SILVA").leftJustified(nome.Largura));
+    Definir(linhas, linhaDoTipo(40, 1), "DataNascimento", QStringLiteral("07091981"));
+    const auto maisUmCentavo = [&](int i, std::string_view campo) {
+        Definir(linhas, i, campo, QString::number(Campo(linhas, i, campo).toLongLong() + 1));
+    };
+    maisUmCentavo(linhaDoTipo(42, 2), "VR_DEPOSITO_ANTERIOR_RESCISAO");
+    maisUmCentavo(linhaDoTipo(80, 0), "Deposito");
+    maisUmCentavo(linhaDoTipo(90, 0), "Deposito");
     EXPECT_TRUE(carregar(linhas).empty());
     EXPECT_EQ(estado(foraDoArquivo), 2);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL")), 6);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL WHERE NO_EMPREGADO = 'MARIA DA SILVA'")), 1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL WHERE DT_NASCIMENTO = '1981-09-07'")), 1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL WHERE VR_DEPOSITO_ANTERIOR_RESCISAO = 1.01")), 1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL WHERE VR_DEPOSITO_ANTERIOR_RESCISAO = 1.00 "
+                                      "AND NO_EMPREGADO = 'JOSE DA SILVA'")),
+              4);
 }
 
 // One planted defect per case: the file is refused with the finding its
