@@ -116,9 +116,8 @@ std::unordered_set<TChaveVinculo, HashChaveVinculo> Fechados(TIbxUtils& banco, c
         + QStringLiteral(" FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ") + TChaveVinculo::CondicaoEmpresa()
         + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2");
     std::unordered_set<TChaveVinculo, HashChaveVinculo> fechados;
-    banco.PercorrerQuery(sql, empresa, [&](const TClientDataSet& linha) {
-        fechados.insert(ChaveComparada(TChaveVinculo::Ler(linha)));
-    });
+    banco.PercorrerQuery(
+        sql, empresa, [&](const TClientDataSet& linha) { fechados.insert(ChaveComparada(TChaveVinculo::Ler(linha))); });
     return fechados;
 }
 
@@ -143,8 +142,8 @@ void TArqRetornoGuia::MarcarProcessados()
     if (fechados.empty()) {
         // The file names every closed bond of the company: one statement marks them.
         static const QString todos = QStringLiteral(
-            "UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ") + TChaveVinculo::CondicaoEmpresa()
-            + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2");
+                                         "UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
+            + TChaveVinculo::CondicaoEmpresa() + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2");
         Utils->ExecuteSQL(todos, empresa);
     } else {
         // A short last group repeats its last bond: one statement text serves all.
@@ -216,8 +215,7 @@ bool TArqRetornoGuia::GravarGuias()
         else if (r.Tipo == 10) {
             MarcarProcessados();
             gravado = GravarEmpresa(r);
-        }
-        else if (r.Tipo == 40)
+        } else if (r.Tipo == 40)
             FGuias.LerGuiaTrabalhador(r);
         else if (r.Tipo == 42)
             GravarTrabalhador(r);

@@ -169,12 +169,13 @@ void TGuiaTrabalhador::LerGravados(const QString& linhaDigitavel)
         + QStringLiteral(" FROM VTQTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = ") + Sql::MarcaTexto();
     FGravados.clear();
     Utils->PercorrerQuery(sql, {Sql::Texto(linhaDigitavel)}, [&](const TClientDataSet& linha) {
+        // Every column in the order of Colunas, the order of Parametros.
         std::vector<TValorCampo> valores(size_t(linha.FieldCount()));
         for (int i = 0; i < linha.FieldCount(); ++i)
             valores[size_t(i)] = linha.ValorAtual(i);
-        // The key columns, in the order of Colunas.
-        const TChaveVinculo chave{0, 0, linha.Fields(1).AsInt64(), linha.Fields(3).AsInteger(),
-                                  linha.Fields(2).AsDateTime()};
+        const TChaveVinculo chave{0, 0, linha.FieldByName(QStringLiteral("NU_PIS_GUIA")).AsInt64(),
+                                  linha.FieldByName(QStringLiteral("NU_CATEGORIA_GUIA")).AsInteger(),
+                                  linha.FieldByName(QStringLiteral("DT_ADMISSAO_GUIA")).AsDateTime()};
         FGravados.insert_or_assign(chave, std::move(valores));
     });
 }
@@ -185,7 +186,7 @@ void TGuiaTrabalhador::GravarAlterado()
     const auto gravado = FGravados.find({0, 0, Pis, Categoria, std::floor(DataAdmissao)});
     if (gravado != FGravados.end()) {
         const std::vector<TValorCampo> anteriores = std::move(gravado->second);
-        FGravados.erase(gravado); // a second line of the same row is written
+        FGravados.erase(gravado); // used once: a second line for the same row is written
         if (std::equal(valores.begin(), valores.end(), anteriores.begin(), anteriores.end(), MesmoValor))
             return;
     }
