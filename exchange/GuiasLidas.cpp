@@ -15,7 +15,30 @@ namespace {
 // An optional number of the layout: zeros stand for "not informed".
 QString SemZeros(const QString& campo) { return U::TodosZeros(campo, campo.size()) ? QString() : campo; }
 
-Decimal Centavos(QStringView campo) { return Decimal::DeCentavos(campo.toLongLong()); }
+// The number a field writes. Digits alone, a checked file's case, are read
+// without the locale-aware parse; anything else as that parse reads it.
+qint64 Numero(QStringView campo)
+{
+    constexpr qsizetype MaximoDigitos = 18; // fits a qint64
+    qint64 n = 0;
+    if (campo.size() > MaximoDigitos)
+        return campo.toLongLong();
+    for (QChar c : campo) {
+        if (c < u'0' || c > u'9')
+            return campo.toLongLong();
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+// A field of up to nine characters, read as the int parse reads it.
+int NumeroCurto(QStringView campo)
+{
+    constexpr qsizetype MaximoDigitos = 9; // fits an int
+    return campo.size() <= MaximoDigitos ? int(Numero(campo)) : campo.toInt();
+}
+
+Decimal Centavos(QStringView campo) { return Decimal::DeCentavos(Numero(campo)); }
 
 } // namespace
 
@@ -181,20 +204,20 @@ void TGuiasLidas::LerGuiaTrabalhador(const TRegistroGuia& r)
     TGuiaTrabalhador& g = *GuiaTrabalhador;
     g.Inicializar();
     g.LinhaDigitavel = GuiaEmpresa->LinhaDigitavel;
-    g.Pis = r.Vista(CampoGuia::Pis).toLongLong();
+    g.Pis = Numero(r.Vista(CampoGuia::Pis));
     g.DataAdmissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
-    g.Categoria = r.Vista(CampoGuia::Categoria).toInt();
+    g.Categoria = NumeroCurto(r.Vista(CampoGuia::Categoria));
     g.Nome = r.Vista(CampoGuia::Nome).trimmed().toString();
     g.DataNascimento = U::TextoParaData(r.Campo(CampoGuia::DataNascimento), 0);
-    g.NumeroCtps = r.Vista(CampoGuia::NumeroCtps).toLongLong();
-    g.SerieCtps = r.Vista(CampoGuia::SerieCtps).toLongLong();
+    g.NumeroCtps = Numero(r.Vista(CampoGuia::NumeroCtps));
+    g.SerieCtps = Numero(r.Vista(CampoGuia::SerieCtps));
     g.DataOpcao = U::TextoParaData(r.Campo(CampoGuia::DataOpcao), 0);
     g.CodigoMovimentacao = r.Vista(CampoGuia::CodigoMovimentacao).trimmed().toString();
     g.DataMovimentacao = U::TextoParaData(r.Campo(CampoGuia::DataMovimentacao), 0);
-    g.AvisoPrevio = r.Vista(CampoGuia::AvisoPrevio).toInt();
+    g.AvisoPrevio = NumeroCurto(r.Vista(CampoGuia::AvisoPrevio));
     g.DataDissidio = U::TextoParaData(r.Campo(CampoGuia::DataDissidio), 0);
-    g.TipoInscricaoTomador = r.Vista(CampoGuia::TipoInscricaoTomador).toInt();
-    g.InscricaoTomador = r.Vista(CampoGuia::InscricaoTomador).toLongLong();
+    g.TipoInscricaoTomador = NumeroCurto(r.Vista(CampoGuia::TipoInscricaoTomador));
+    g.InscricaoTomador = Numero(r.Vista(CampoGuia::InscricaoTomador));
     g.RemuneracaoAnterior = Centavos(r.Vista(CampoGuia::RemuneracaoAnterior));
     g.RemuneracaoRescisao = Centavos(r.Vista(CampoGuia::RemuneracaoRescisao));
     g.ValorAvisoPrevio = Centavos(r.Vista(CampoGuia::ValorAvisoPrevio));
@@ -204,10 +227,11 @@ void TGuiasLidas::LerGuiaTrabalhador(const TRegistroGuia& r)
 void TGuiasLidas::LerValores(const TRegistroGuia& r)
 {
     TGuiaTrabalhador& g = *GuiaTrabalhador;
+    const auto& valores = CampoGuia::Valores();
     for (int i = 0; i < Layout::QuantidadeValores; ++i)
-        g.Valores[i] = Centavos(r.Vista(CampoGuia::Valores()[i]));
-    g.TipoInscricaoTomador = r.Vista(CampoGuia::TipoInscricaoTomador).toInt();
-    g.InscricaoTomador = r.Vista(CampoGuia::InscricaoTomador).toLongLong();
+        g.Valores[i] = Centavos(r.Vista(valores[i]));
+    g.TipoInscricaoTomador = NumeroCurto(r.Vista(CampoGuia::TipoInscricaoTomador));
+    g.InscricaoTomador = Numero(r.Vista(CampoGuia::InscricaoTomador));
 }
 
 void LerEndereco(const TRegistroGuia& r, TEndereco& end)

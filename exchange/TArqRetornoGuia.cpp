@@ -1,5 +1,6 @@
 #include "exchange/TArqRetornoGuia.h"
 
+#include "db/TClientDataSet.h"
 #include "db/TIbxUtils.h"
 #include "exchange/CaracteresTroca.h"
 #include "exchange/TArqReenvioRejeitado.h"
@@ -8,6 +9,10 @@
 #include "guides/TGuiaTrabalhador.h"
 #include "model/TArvore.h"
 #include "util/TUtilitarios.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
 
 using U = TUtilitarios;
 
@@ -68,14 +73,88 @@ bool TArqRetornoGuia::ImportarRejeicao()
     return importado;
 }
 
-void TArqRetornoGuia::MarcarProcessado(const TChaveVinculo& chave)
+namespace {
+
+// Bonds marked by one statement when only some of a company's closed bonds are
+// in the file: each is an OR branch the primary key answers; ten measured best.
+constexpr int VinculosPorComando = 10;
+
+// The rest of a bond's key within its company.
+const QString CondicaoVinculo = QStringLiteral("(NU_PIS = ? AND NU_CATEGORIA = ? AND DT_ADMISSAO_VINCULO = ?)");
+
+const QString& ComandoMarcar()
 {
-    const qint64 alterados = Utils->ExecuteSQL(
-        QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
-            + TChaveVinculo::Condicao() + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2"),
-        chave.Parametros());
-    if (alterados > 0)
-        FProcessados.push_back(chave);
+    static const QString sql = [] {
+        QStringList ramos;
+        for (int i = 0; i < VinculosPorComando; ++i)
+            ramos << CondicaoVinculo;
+        return QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
+            + TChaveVinculo::CondicaoEmpresa() + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2 AND (")
+            + ramos.join(QStringLiteral(" OR ")) + u')';
+    }();
+    return sql;
+}
+
+void AcrescentarVinculo(TParametros& p, const TChaveVinculo& c)
+{
+    p.push_back(Sql::Numero(c.PIS));
+    p.push_back(Sql::Numero(c.Categoria));
+    p.push_back(Sql::Data(c.DataAdmissao, true, false));
+}
+
+// A bond as the database compares it: the admission is a date.
+TChaveVinculo ChaveComparada(TChaveVinculo c)
+{
+    c.DataAdmissao = std::floor(c.DataAdmissao);
+    return c;
+}
+
+// The closed bonds of a company, as the database compares them.
+std::unordered_set<TChaveVinculo, HashChaveVinculo> Fechados(TIbxUtils& banco, const TParametros& empresa)
+{
+    static const QString sql = QStringLiteral("SELECT ") + TChaveVinculo::Colunas()
+        + QStringLiteral(" FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE ") + TChaveVinculo::CondicaoEmpresa()
+        + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2");
+    std::unordered_set<TChaveVinculo, HashChaveVinculo> fechados;
+    banco.PercorrerQuery(
+        sql, empresa, [&](const TClientDataSet& linha) { fechados.insert(ChaveComparada(TChaveVinculo::Ler(linha))); });
+    return fechados;
+}
+
+} // namespace
+
+// The company's closed bonds that the file names move to processed, in the
+// order of the file. Which ones change is read first, in the same transaction,
+// so that the list for the tree holds exactly the changed bonds.
+void TArqRetornoGuia::MarcarProcessados()
+{
+    if (FVinculosEmpresa.empty())
+        return;
+    const TParametros empresa = FVinculosEmpresa.front().ParametrosEmpresa();
+    auto fechados = Fechados(*Utils, empresa);
+    std::vector<TChaveVinculo> marcados;
+    for (const TChaveVinculo& c : FVinculosEmpresa)
+        if (fechados.erase(ChaveComparada(c)) > 0)
+            marcados.push_back(c);
+    FVinculosEmpresa.clear();
+    if (marcados.empty())
+        return;
+    if (fechados.empty()) {
+        // The file names every closed bond of the company: one statement marks them.
+        static const QString todos = QStringLiteral(
+                                         "UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
+            + TChaveVinculo::CondicaoEmpresa() + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2");
+        Utils->ExecuteSQL(todos, empresa);
+    } else {
+        // A short last group repeats its last bond: one statement text serves all.
+        for (size_t inicio = 0; inicio < marcados.size(); inicio += VinculosPorComando) {
+            TParametros p = empresa;
+            for (size_t i = inicio; i < inicio + VinculosPorComando; ++i)
+                AcrescentarVinculo(p, marcados[std::min(i, marcados.size() - 1)]);
+            Utils->ExecuteSQL(ComandoMarcar(), p);
+        }
+    }
+    FProcessados.insert(FProcessados.end(), marcados.begin(), marcados.end());
 }
 
 // ---------------------------------------------------------------- the job's loader
@@ -126,19 +205,24 @@ bool TArqRetornoGuia::GravarGuias()
     if (Tarefa)
         Tarefa->Etapa(QStringLiteral("Incluindo informações na base"));
     Utils->ExecuteSQL(PontoCarga);
+    FVinculosEmpresa.clear(); // nothing of a load that failed midway
     TRegistroGuia r;
     bool gravado = true;
     for (int i = 0; gravado && i < Linhas.size(); ++i) {
         Avancar();
         if (!LerLinha(Linhas[i], i, r))
             gravado = false;
-        else if (r.Tipo == 10)
+        else if (r.Tipo == 10) {
+            MarcarProcessados();
             gravado = GravarEmpresa(r);
-        else if (r.Tipo == 40)
+        } else if (r.Tipo == 40)
             FGuias.LerGuiaTrabalhador(r);
         else if (r.Tipo == 42)
             GravarTrabalhador(r);
     }
+    if (gravado)
+        MarcarProcessados();
+    FVinculosEmpresa.clear();
     if (!gravado) {
         Utils->ExecuteSQL(VoltarPontoCarga);
         FProcessados.clear();
@@ -156,13 +240,15 @@ bool TArqRetornoGuia::GravarEmpresa(const TRegistroGuia& r)
         return false;
     FProtocolo->RegistrarProcessamento(guia.LinhaDigitavel, guia.DataProcessamento);
     FProtocolo->RegistrarRetornoCodigoBarras(guia.LinhaDigitavel);
+    FGuias.GuiaTrabalhador->LerGravados(guia.LinhaDigitavel);
     return true;
 }
 
 void TArqRetornoGuia::GravarTrabalhador(const TRegistroGuia& r)
 {
     FGuias.LerValores(r);
-    FGuias.GuiaTrabalhador->Gravar();
+    FGuias.GuiaTrabalhador->GravarAlterado();
     const TGuiaTrabalhador& g = *FGuias.GuiaTrabalhador;
-    MarcarProcessado({FGuias.GuiaEmpresa->TipoInscricao, FGuias.GuiaEmpresa->Inscricao, g.Pis, g.Categoria, g.DataAdmissao});
+    FVinculosEmpresa.push_back(
+        {FGuias.GuiaEmpresa->TipoInscricao, FGuias.GuiaEmpresa->Inscricao, g.Pis, g.Categoria, g.DataAdmissao});
 }

@@ -35,12 +35,14 @@ public:
 private:
     std::unique_ptr<TProtocolo> FProtocolo;
     std::vector<TChaveVinculo> FProcessados;
+    // The bonds of the current company's 42 lines, marked when the company ends.
+    std::vector<TChaveVinculo> FVinculosEmpresa;
 
     bool ImportarRejeicao();
     bool GravarEmpresa(const TRegistroGuia& r);
     void GravarTrabalhador(const TRegistroGuia& r);
-    // Stores state 3 for a closed bond and keeps its key for the tree.
-    void MarcarProcessado(const TChaveVinculo& chave);
+    // Stores state 3 for the closed bonds of FVinculosEmpresa and keeps their keys for the tree.
+    void MarcarProcessados();
 };
 
 // The loader of processed guide files for the background job (mode 4).

@@ -1,6 +1,10 @@
 #include "guides/TGuiaTrabalhador.h"
 
+#include "db/TClientDataSet.h"
 #include "db/TIbxUtils.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,8 +33,11 @@ TGuiaTrabalhador::TGuiaTrabalhador(TIbxUtils& banco) : TNegocio(banco) { Inicial
 
 void TGuiaTrabalhador::Inicializar()
 {
-    ClausulaSelect = QStringLiteral("SELECT ") + Colunas();
-    ClausulaFrom = QStringLiteral(" FROM VTQTBG09_GUIA_INDIVIDUAL");
+    // Run for every worker line a file loads: the clauses are built once.
+    static const QString select = QStringLiteral("SELECT ") + Colunas();
+    static const QString from = QStringLiteral(" FROM VTQTBG09_GUIA_INDIVIDUAL");
+    ClausulaSelect = select;
+    ClausulaFrom = from;
     LinhaDigitavel.clear();
     Limpar();
 }
@@ -81,16 +88,46 @@ Decimal TGuiaTrabalhador::Total() const
     return total;
 }
 
-void TGuiaTrabalhador::Gravar()
+namespace {
+
+// Whether writing `valor` would leave `gravado` as it is: only a value of the
+// same kind and equal, or null for null, counts; anything else is written.
+bool MesmoValor(const TParametro& valor, const TValorCampo& gravado)
 {
-    static const QString sql = [] {
-        QStringList marcas;
-        for (int i = 0; i < QuantidadeBase + Layout::QuantidadeValores; ++i)
-            marcas << QStringLiteral("?");
-        return QStringLiteral("UPDATE OR INSERT INTO VTQTBG09_GUIA_INDIVIDUAL (") + Colunas()
-            + QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", "))
-            + QStringLiteral(") MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)");
-    }();
+    const TParametro::Valor& v = valor.Conteudo();
+    if (std::holds_alternative<std::monostate>(v))
+        return std::holds_alternative<std::monostate>(gravado);
+    if (const auto* n = std::get_if<qint64>(&v)) {
+        const auto* g = std::get_if<qint64>(&gravado);
+        return g && *g == *n;
+    }
+    if (const auto* d = std::get_if<Decimal>(&v)) {
+        const auto* g = std::get_if<Decimal>(&gravado);
+        return g && *g == *d;
+    }
+    if (const auto* t = std::get_if<QString>(&v)) {
+        const auto* g = std::get_if<QString>(&gravado);
+        return g && *g == *t;
+    }
+    if (const auto* d = std::get_if<TDataSQL>(&v)) {
+        const auto* g = std::get_if<double>(&gravado);
+        return g && d->SomenteData && d->Valor == std::floor(d->Valor) && *g == d->Valor;
+    }
+    return false;
+}
+
+QString Marcas()
+{
+    QStringList marcas;
+    for (int i = 0; i < QuantidadeBase + Layout::QuantidadeValores; ++i)
+        marcas << QStringLiteral("?");
+    return marcas.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TParametros TGuiaTrabalhador::Parametros() const
+{
     TParametros p{Sql::Texto(LinhaDigitavel),
                   Sql::Numero(Pis),
                   Sql::Data(DataAdmissao),
@@ -110,9 +147,50 @@ void TGuiaTrabalhador::Gravar()
                   Sql::Valor(RemuneracaoRescisao),
                   Sql::Valor(ValorAvisoPrevio),
                   Sql::Valor(BaseMulta)};
+    p.reserve(QuantidadeBase + Layout::QuantidadeValores);
     for (const Decimal& v : Valores)
         p.push_back(Sql::Valor(v));
-    Utils->ExecuteSQL(sql, p);
+    return p;
+}
+
+void TGuiaTrabalhador::Gravar() { Gravar(Parametros()); }
+
+void TGuiaTrabalhador::Gravar(const TParametros& valores)
+{
+    static const QString sql = QStringLiteral("UPDATE OR INSERT INTO VTQTBG09_GUIA_INDIVIDUAL (") + Colunas()
+        + QStringLiteral(") VALUES (") + Marcas()
+        + QStringLiteral(") MATCHING (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA)");
+    Utils->ExecuteSQL(sql, valores);
+}
+
+void TGuiaTrabalhador::LerGravados(const QString& linhaDigitavel)
+{
+    static const QString sql = QStringLiteral("SELECT ") + Colunas()
+        + QStringLiteral(" FROM VTQTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = ") + Sql::MarcaTexto();
+    FGravados.clear();
+    Utils->PercorrerQuery(sql, {Sql::Texto(linhaDigitavel)}, [&](const TClientDataSet& linha) {
+        // Every column in the order of Colunas, the order of Parametros.
+        std::vector<TValorCampo> valores(size_t(linha.FieldCount()));
+        for (int i = 0; i < linha.FieldCount(); ++i)
+            valores[size_t(i)] = linha.ValorAtual(i);
+        const TChaveVinculo chave{0, 0, linha.FieldByName(QStringLiteral("NU_PIS_GUIA")).AsInt64(),
+                                  linha.FieldByName(QStringLiteral("NU_CATEGORIA_GUIA")).AsInteger(),
+                                  linha.FieldByName(QStringLiteral("DT_ADMISSAO_GUIA")).AsDateTime()};
+        FGravados.insert_or_assign(chave, std::move(valores));
+    });
+}
+
+void TGuiaTrabalhador::GravarAlterado()
+{
+    TParametros valores = Parametros();
+    const auto gravado = FGravados.find({0, 0, Pis, Categoria, std::floor(DataAdmissao)});
+    if (gravado != FGravados.end()) {
+        const std::vector<TValorCampo> anteriores = std::move(gravado->second);
+        FGravados.erase(gravado); // used once: a second line for the same row is written
+        if (std::equal(valores.begin(), valores.end(), anteriores.begin(), anteriores.end(), MesmoValor))
+            return;
+    }
+    Gravar(valores);
 }
 
 bool TGuiaTrabalhador::ListarTrabalhadores()

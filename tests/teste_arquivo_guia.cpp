@@ -2,6 +2,7 @@
 // its guides stored and the closed bonds moved to processed.
 #include "app/TContexto.h"
 #include "db/TIbxUtils.h"
+#include "db/TUnidadeTrabalho.h"
 #include "exchange/TArqRetornoGuia.h"
 #include "layout/LayoutRecolhimento.h"
 #include "model/TArvore.h"
@@ -9,6 +10,7 @@
 #include "support/GuiasTeste.h"
 #include "util/TUtilitarios.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,87 @@ TEST_F(ArquivoGuia, CarregaGuiasEMarcaOsVinculosProcessados)
     ASSERT_TRUE(r.Sucesso()) << r.Codigo.toStdString();
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG08_GUIA_TOTALIZADORA")), 2);
     EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL")), 6);
+}
+
+// The bonds listed for the tree are exactly those the load moved: a closed
+// bond of the company that the file does not name stays closed and unlisted,
+// one already processed is not listed. Loading the file again lists none and
+// stores the worker lines that changed over the ones there.
+TEST_F(ArquivoGuia, ListaSoOsVinculosQueMudaram)
+{
+    const auto cenario = GuiasTeste::Preparar(b.Banco(), 2, 2, true);
+    const GuiasTeste::TEmpresaGuia& a = cenario.Empresas[0];
+    const TChaveVinculo jaProcessado = a.Vinculos[2];
+    const TChaveVinculo foraDoArquivo{1, a.Inscricao, GuiasTeste::PIS(900), 1, EncodeDate(2016, 5, 3)};
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) VALUES (?, 'ANA')"),
+                         {Sql::Numero(foraDoArquivo.PIS)});
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (") + TChaveVinculo::Colunas()
+                             + QStringLiteral(", IC_ESTADO_MOVIMENTO) VALUES (") + TChaveVinculo::Marcas()
+                             + QStringLiteral(", 2)"),
+                         foraDoArquivo.Parametros());
+    b.Banco().ExecuteSQL(QStringLiteral("UPDATE VTQTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3 WHERE ")
+                             + TChaveVinculo::Condicao(),
+                         jaProcessado.Parametros());
+    const auto estado = [&](const TChaveVinculo& c) {
+        auto ds = b.Banco().OpenQuery(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM VTQTBG04_VINCULO_EMPREGATICIO "
+                                                     "WHERE ")
+                                          + TChaveVinculo::Condicao(),
+                                      c.Parametros());
+        return ds->Fields(0).AsInteger();
+    };
+    const auto carregar = [&](const QStringList& linhas) {
+        TArqRetornoGuia arquivo(b.Banco());
+        arquivo.NomeArquivo = QStringLiteral("GUIAS.TXT");
+        arquivo.AbrirConteudo(GuiasTeste::Bytes(linhas));
+        TUnidadeTrabalho unidade(b.Banco());
+        EXPECT_TRUE(arquivo.Importar()) << arquivo.CodigoErro.toStdString();
+        unidade.Confirmar();
+        std::vector<QString> chaves;
+        for (const TChaveVinculo& c : arquivo.VinculosProcessados())
+            chaves.push_back(c.Texto());
+        std::sort(chaves.begin(), chaves.end());
+        return chaves;
+    };
+
+    QStringList linhas = GuiasTeste::ArquivoProcessado(cenario);
+    std::vector<QString> esperados;
+    for (const GuiasTeste::TEmpresaGuia& e : cenario.Empresas)
+        for (const TChaveVinculo& c : e.Vinculos)
+            if (!(c == jaProcessado))
+                esperados.push_back(c.Texto());
+    std::sort(esperados.begin(), esperados.end());
+    EXPECT_EQ(carregar(linhas), esperados);
+    EXPECT_EQ(estado(foraDoArquivo), 2);
+    EXPECT_EQ(estado(jaProcessado), 3);
+    EXPECT_EQ(Processados(), 6);
+
+    // Again, with a name, a birth date and an amount changed on three workers:
+    // those rows take the new values, the others stay.
+    const auto linhaDoTipo = [&](int tipo, int ordem) {
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].left(2).toInt() == tipo && ordem-- == 0)
+                return i;
+        return -1;
+    };
+    const Layout::TCampo& nome = Layout::RegistroDoTipo(40)->Campo("Nome");
+    linhas[linhaDoTipo(40, 0)].replace(nome.Inicio - 1, nome.Largura,
+                                       QStringLiteral("MARIA DA SILVA").leftJustified(nome.Largura));
+    Definir(linhas, linhaDoTipo(40, 1), "DataNascimento", QStringLiteral("07091981"));
+    const auto maisUmCentavo = [&](int i, std::string_view campo) {
+        Definir(linhas, i, campo, QString::number(Campo(linhas, i, campo).toLongLong() + 1));
+    };
+    maisUmCentavo(linhaDoTipo(42, 2), "VR_DEPOSITO_ANTERIOR_RESCISAO");
+    maisUmCentavo(linhaDoTipo(80, 0), "Deposito");
+    maisUmCentavo(linhaDoTipo(90, 0), "Deposito");
+    EXPECT_TRUE(carregar(linhas).empty());
+    EXPECT_EQ(estado(foraDoArquivo), 2);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL")), 6);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL WHERE NO_EMPREGADO = 'MARIA DA SILVA'")), 1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL WHERE DT_NASCIMENTO = '1981-09-07'")), 1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL WHERE VR_DEPOSITO_ANTERIOR_RESCISAO = 1.01")), 1);
+    EXPECT_EQ(b.Contar(QStringLiteral("FROM VTQTBG09_GUIA_INDIVIDUAL WHERE VR_DEPOSITO_ANTERIOR_RESCISAO = 1.00 "
+                                      "AND NO_EMPREGADO = 'JOSE DA SILVA'")),
+              4);
 }
 
 // One planted defect per case: the file is refused with the finding its
