@@ -89,12 +89,6 @@ QString ChaveTexto(const QString& pis, const QString& admissao, const QString& c
     return pis + u'|' + admissao + u'|' + categoria;
 }
 
-QString ChaveEnviada(const QString& tipo, const QString& inscricao, const QString& pis, const QString& admissao,
-                     const QString& categoria)
-{
-    return tipo + u'|' + inscricao + u'|' + ChaveTexto(pis, admissao, categoria);
-}
-
 // 44 digits whose fourth is the modulus-11 check digit of the other 43.
 bool CodigoBarrasValido(const QString& codigo)
 {
@@ -624,9 +618,19 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
     Sequencia(r, r.Indice);
 }
 
+namespace {
+
+// The digits of a field of exactly its width, or -1 (a blank or any other
+// character: such a field matches no sent bond).
+qint64 DigitosExatos(QStringView campo)
+{
+    return !campo.isEmpty() && SoDigitos(campo) ? NumeroDosDigitos(campo) : -1;
+}
+
+} // namespace
+
 // The protocols that sent the current company's guide. The bonds of each
-// protocol are read once for the whole file (its index is the protocol):
-// "type|inscription|PIS|admission|category".
+// protocol are read once for the whole file (its index is the protocol).
 bool TArqGuia::CarregarVinculosEnviados()
 {
     FProtocolosEmpresa.clear();
@@ -642,29 +646,38 @@ bool TArqGuia::CarregarVinculosEnviados()
         FProtocolosEmpresa << chave;
         if (FVinculosEnviados.contains(chave))
             continue;
-        QSet<QString>& vinculos = FVinculosEnviados[chave];
-        const auto ds = Utils->OpenQuery(
+        QSet<TVinculoEnviado>& vinculos = FVinculosEnviados[chave];
+        Utils->PercorrerQuery(
             QStringLiteral("SELECT NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, DT_ADMISSAO_ENVIO, "
                            "NU_CATEGORIA_ENVIO FROM VTQTBG16_ENVIO_EMPREGADO "
                            "WHERE CO_PROTOCOLO = ? AND DT_ENVIO_PROTOCOLO = ?"),
-            {Sql::TextoLiteral(protocolo), Sql::Data(envio, false, true)});
-        for (ds->First(); !ds->Eof(); ds->Next())
-            vinculos.insert(ChaveEnviada(QString::number(ds->Fields(0).AsInteger()),
-                                         QString::number(ds->Fields(1).AsInt64()).rightJustified(14, u'0'),
-                                         QString::number(ds->Fields(2).AsInt64()).rightJustified(11, u'0'),
-                                         FormatDateTime(QStringLiteral("ddmmyyyy"), ds->Fields(3).AsDateTime()),
-                                         QString::number(ds->Fields(4).AsInteger()).rightJustified(2, u'0')));
+            {Sql::TextoLiteral(protocolo), Sql::Data(envio, false, true)}, [&](const TClientDataSet& linha) {
+                int ano, mes, dia;
+                DecodeDate(linha.Fields(3).AsDateTime(), ano, mes, dia);
+                vinculos.insert({linha.Fields(0).AsInteger(), linha.Fields(1).AsInt64(), linha.Fields(2).AsInt64(),
+                                 ano * 10000 + mes * 100 + dia, linha.Fields(4).AsInteger()});
+            });
     }
     return !FProtocolosEmpresa.isEmpty();
 }
 
 bool TArqGuia::VinculoEnviado(const TRegistroGuia& r) const
 {
-    const QString chave = ChaveEnviada(r.Campo(CampoGuia::TipoInscricao), r.Campo(CampoGuia::Inscricao),
-                                       r.Campo(CampoGuia::Pis), r.Campo(CampoGuia::DataAdmissao),
-                                       r.Campo(CampoGuia::Categoria));
-    return std::any_of(FProtocolosEmpresa.begin(), FProtocolosEmpresa.end(),
-                       [&](const QString& p) { return FVinculosEnviados.value(p).contains(chave); });
+    const qint64 tipo = DigitosExatos(r.Vista(CampoGuia::TipoInscricao));
+    const qint64 inscricao = DigitosExatos(r.Vista(CampoGuia::Inscricao));
+    const qint64 pis = DigitosExatos(r.Vista(CampoGuia::Pis));
+    const QStringView admissao = r.Vista(CampoGuia::DataAdmissao);
+    const qint64 categoria = DigitosExatos(r.Vista(CampoGuia::Categoria));
+    if (tipo < 0 || inscricao < 0 || pis < 0 || categoria < 0 || admissao.size() != 8 || !SoDigitos(admissao))
+        return false;
+    // The file writes ddmmyyyy.
+    const int dia = int(NumeroDosDigitos(admissao.first(2))), mes = int(NumeroDosDigitos(admissao.sliced(2, 2))),
+              ano = int(NumeroDosDigitos(admissao.sliced(4)));
+    const TVinculoEnviado chave{int(tipo), inscricao, pis, ano * 10000 + mes * 100 + dia, int(categoria)};
+    return std::any_of(FProtocolosEmpresa.begin(), FProtocolosEmpresa.end(), [&](const QString& p) {
+        const auto vinculos = FVinculosEnviados.constFind(p);
+        return vinculos != FVinculosEnviados.cend() && vinculos->contains(chave);
+    });
 }
 
 // The whole record is read into a new company before any rule runs: a rule

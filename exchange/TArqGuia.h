@@ -90,9 +90,23 @@ private:
     bool FTemTrabalhador = false;
     QSet<QString> FVinculosEmpresa; // bond keys seen in the current company
     QSet<QString> FCodigosArquivo;  // bar codes seen in the file
+    // A sent bond's key as numbers; the admission as yyyymmdd of the day,
+    // month and year the file writes, so that equal keys are equal texts.
+    struct TVinculoEnviado {
+        int TipoInscricao = 0;
+        qint64 Inscricao = 0;
+        qint64 PIS = 0;
+        int Admissao = 0;
+        int Categoria = 0;
+        friend bool operator==(const TVinculoEnviado&, const TVinculoEnviado&) = default;
+        friend size_t qHash(const TVinculoEnviado& v, size_t semente)
+        {
+            return qHashMulti(semente, v.TipoInscricao, v.Inscricao, v.PIS, v.Admissao, v.Categoria);
+        }
+    };
     // The bonds sent by each protocol ("code|send time"), read once per file,
     // and the protocols that sent the current company.
-    QHash<QString, QSet<QString>> FVinculosEnviados;
+    QHash<QString, QSet<TVinculoEnviado>> FVinculosEnviados;
     QStringList FProtocolosEmpresa;
     bool FEmpresaEnviada = false;
     QHash<QString, QString> FTabeladas; // the reference-table rules' codes by their inputs

@@ -93,8 +93,11 @@ TVinculo::~TVinculo() = default;
 
 void TVinculo::Inicializar()
 {
-    ClausulaSelect = Selecao(QStringLiteral("VINC"));
-    ClausulaFrom = Origem(QStringLiteral("VINC"));
+    // Built once: a file's checks make a bond per line.
+    static const QString selecao = Selecao(QStringLiteral("VINC"));
+    static const QString origem = Origem(QStringLiteral("VINC"));
+    ClausulaSelect = selecao;
+    ClausulaFrom = origem;
 }
 
 QString TVinculo::Selecao(const QString& alias)
@@ -717,26 +720,31 @@ TDatasCadastro TDatasCadastro::Ler(TIbxUtils& banco, const QString& condicao, co
     TDatasCadastro d;
     const bool todos = condicao.isEmpty();
     const QString onde = todos ? QString() : QStringLiteral(" WHERE ") + condicao;
-    auto admissoes = banco.OpenQuery(
+    // Row by row: nothing of the answers is kept but the two maps.
+    banco.PercorrerQuery(
         QStringLiteral("SELECT P0.NU_PIS, MIN(P0.DT_ADMISSAO_VINCULO) FROM VTQTBG04_VINCULO_EMPREGATICIO P0")
             + (todos ? QString()
                      : QStringLiteral(" INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON V.NU_PIS = P0.NU_PIS") + onde)
             + QStringLiteral(" GROUP BY P0.NU_PIS"),
-        parametros);
-    for (admissoes->First(); !admissoes->Eof(); admissoes->Next())
-        d.PrimeiraAdmissao.insert(admissoes->Fields(0).AsInt64(), admissoes->Fields(1).AsDateTime());
-    auto complementos = banco.OpenQuery(
+        parametros,
+        [&](const TClientDataSet& linha) {
+            d.PrimeiraAdmissao.insert(linha.Fields(0).AsInt64(), linha.Fields(1).AsDateTime());
+        });
+    banco.PercorrerQuery(
         QStringLiteral("SELECT K0.NU_TIPO_INSO_EMPRA, K0.NU_INSCRICAO, K0.NU_PIS, K0.NU_CATEGORIA, "
                        "K0.DT_ADMISSAO_VINCULO, MAX(K0.AA_COMPETENCIA * 100 + K0.MM_COMPETENCIA) FROM "
                        "VTQTBG07_COMPLEMENTO_SALDO K0")
             + (todos ? QString() : JuntarV(QStringLiteral("K0")) + onde)
             + QStringLiteral(" GROUP BY K0.NU_TIPO_INSO_EMPRA, K0.NU_INSCRICAO, K0.NU_PIS, K0.NU_CATEGORIA, "
                              "K0.DT_ADMISSAO_VINCULO"),
-        parametros);
-    for (complementos->First(); !complementos->Eof(); complementos->Next())
-        if (!complementos->Fields(5).IsNull())
-            d.UltimoComplemento.insert(TChaveVinculo::Ler(*complementos).Texto(),
-                                       static_cast<int>(complementos->Fields(5).AsInt64()));
+        parametros,
+        [&](const TClientDataSet& linha) {
+            if (linha.Fields(5).IsNull())
+                return;
+            TChaveVinculo chave = TChaveVinculo::Ler(linha);
+            chave.DataAdmissao = std::floor(chave.DataAdmissao);
+            d.UltimoComplemento.insert_or_assign(chave, static_cast<int>(linha.Fields(5).AsInt64()));
+        });
     return d;
 }
 
@@ -748,8 +756,10 @@ bool TDatasCadastro::AdmissaoAnterior(qint64 pis, TDateTime data) const
 
 bool TDatasCadastro::ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const
 {
-    if (UltimoComplemento.isEmpty()) // a first import: no key text to build per bond
+    if (UltimoComplemento.empty()) // a first import
         return false;
-    const auto ultimo = UltimoComplemento.constFind(chave.Texto());
-    return ultimo != UltimoComplemento.cend() && *ultimo > anoMes;
+    TChaveVinculo dia = chave;
+    dia.DataAdmissao = std::floor(dia.DataAdmissao);
+    const auto ultimo = UltimoComplemento.find(dia);
+    return ultimo != UltimoComplemento.end() && ultimo->second > anoMes;
 }

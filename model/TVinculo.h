@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <memory>
+#include <unordered_map>
 
 class TConferenciaCadastro;
 class TIbxUtils;
@@ -15,7 +16,8 @@ class TIbxUtils;
 // complement month of each bond.
 struct TDatasCadastro {
     QHash<qint64, TDateTime> PrimeiraAdmissao; // by PIS
-    QHash<QString, int> UltimoComplemento;     // yyyymm, by the bond's key as text
+    // yyyymm, by the bond's key (its admission day without the time)
+    std::unordered_map<TChaveVinculo, int, HashChaveVinculo> UltimoComplemento;
 
     // Of every stored bond (no condition), or of the bonds a condition on
     // alias V selects and every bond of their workers.

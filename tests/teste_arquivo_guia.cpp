@@ -165,6 +165,23 @@ TEST_F(ArquivoGuia, DefeitoPlantadoRecusaOArquivoInteiro)
                  Definir(l, i, "Pis", QString::number(GuiasTeste::PIS(999)));
          },
          348, 5},
+        // Sent bonds are found by the whole key: another category or admission day is another bond.
+        {"vínculo enviado em outra categoria",
+         [](QStringList& l) {
+             const QString outra = Campo(l, 4, "Categoria") == QLatin1String("05") ? QStringLiteral("01")
+                                                                                    : QStringLiteral("05");
+             for (int i : {4, 5})
+                 Definir(l, i, "Categoria", outra);
+         },
+         348, 5},
+        {"vínculo enviado com outra admissão",
+         [](QStringList& l) {
+             QString data = Campo(l, 4, "DataAdmissao");
+             data.replace(0, 2, data.startsWith(QLatin1String("01")) ? QStringLiteral("02") : QStringLiteral("01"));
+             for (int i : {4, 5})
+                 Definir(l, i, "DataAdmissao", data);
+         },
+         348, 5},
         {"guia repetida", [](QStringList& l) { Definir(l, 7, "CodigoBarras", Campo(l, 1, "CodigoBarras")); }, 386, 8},
         {"vínculo repetido na empresa", [](QStringList& l) { l.insert(4, l[2]), l.insert(5, l[3]); }, 359, 5},
         {"42 de outra admissão", [](QStringList& l) { Definir(l, 3, "DataAdmissao", QStringLiteral("03032015")); }, 349,
