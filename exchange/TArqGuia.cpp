@@ -221,11 +221,36 @@ bool TArqGuia::Regra(const TRegistroGuia& r, bool aprovado, const QString& codig
     return aprovado;
 }
 
-bool TArqGuia::Tabelada(const QString& chave, const std::function<bool()>& regra, TNegocio& dono)
+namespace {
+
+void Acrescentar(QString& chave, QStringView parte) { chave += parte; }
+
+// A number as QString::number writes it, without a string of its own.
+void Acrescentar(QString& chave, qint64 numero)
 {
-    auto achado = FTabeladas.constFind(chave);
+    char16_t digitos[24];
+    int i = 24;
+    quint64 resto = numero < 0 ? 0 - quint64(numero) : quint64(numero);
+    do {
+        digitos[--i] = char16_t(u'0' + resto % 10);
+        resto /= 10;
+    } while (resto);
+    if (numero < 0)
+        digitos[--i] = u'-';
+    chave += QStringView(digitos + i, 24 - i);
+}
+
+} // namespace
+
+template <typename F, typename... P> bool TArqGuia::Tabelada(F&& regra, TNegocio& dono, const P&... partes)
+{
+    // "part|part|...": the first part names the rule.
+    FChaveTabelada.clear();
+    bool primeira = true;
+    ((primeira ? void() : void(FChaveTabelada += u'|'), primeira = false, Acrescentar(FChaveTabelada, partes)), ...);
+    auto achado = FTabeladas.constFind(FChaveTabelada);
     if (achado == FTabeladas.constEnd())
-        achado = FTabeladas.insert(chave, regra() ? QString() : dono.CodigoErro);
+        achado = FTabeladas.insert(FChaveTabelada, regra() ? QString() : dono.CodigoErro);
     dono.CodigoErro = *achado;
     return achado->isEmpty();
 }
@@ -740,7 +765,6 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     const auto regra = [&](bool aprovado, const TNegocio& dono, const Layout::TCampoNomeado& campo) {
         return aprovado || Regra(r, false, dono.CodigoErro, r.Campo(campo));
     };
-    const QString categoria = QString::number(v.Categoria);
 
     digitos(CampoGuia::TipoInscricaoTomador, "Tipo Inscrição Tomador: ")
         && regra(v.ValidarTipoTomador(), v, CampoGuia::TipoInscricaoTomador);
@@ -748,10 +772,8 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
         && regra(v.ValidarInscricaoTomador(), v, CampoGuia::InscricaoTomador);
     if (!v.ValidarDataAdmissao(false))
         regra(false, v, v.CodigoErro == QLatin1String("0443") ? CampoGuia::DataNascimento : CampoGuia::DataAdmissao);
-    const QString chaveCategoria = categoria + u'|' + QString::number(v.TipoInscricao) + u'|' + v.GetEmpresa()->FPAS
-        + u'|' + v.CodigoMovimentacao;
-    regra(Tabelada(
-              QStringLiteral("categoria|") + chaveCategoria, [&] { return v.ValidarCategoria(false); }, v),
+    regra(Tabelada([&] { return v.ValidarCategoria(false); }, v, u"categoria", v.Categoria, v.TipoInscricao,
+                   v.GetEmpresa()->FPAS, v.CodigoMovimentacao),
           v, CampoGuia::Categoria);
     regra(t.ValidarNome(), t, CampoGuia::Nome);
     digitos(CampoGuia::Cpf, "CPF: ") && regra(t.ValidarCPF(), t, CampoGuia::Cpf);
@@ -759,30 +781,24 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     digitos(CampoGuia::SerieCtps, "Serie CTPS: ") && regra(t.ValidarSerieCTPS(false), t, CampoGuia::SerieCtps);
     digitos(CampoGuia::Sexo, "Sexo: ") && regra(t.ValidarSexo(), t, CampoGuia::Sexo);
     digitos(CampoGuia::GrauInstrucao, "Grau Instrução: ")
-        && regra(Tabelada(
-                     QStringLiteral("grau|") + t.GrauInstrucao, [&] { return t.ValidarGrauInstrucao(); }, t),
-                 t, CampoGuia::GrauInstrucao);
+        && regra(Tabelada([&] { return t.ValidarGrauInstrucao(); }, t, u"grau", t.GrauInstrucao), t,
+                 CampoGuia::GrauInstrucao);
     data(CampoGuia::DataNascimento, "Data Nascimento: ")
         && regra(t.ValidarDataNascimento(), t, CampoGuia::DataNascimento);
-    regra(Tabelada(
-              QStringLiteral("cbo|") + categoria + u'|' + v.CBO, [&] { return v.ValidarCBO(); }, v),
-          v, CampoGuia::Cbo);
+    regra(Tabelada([&] { return v.ValidarCBO(); }, v, u"cbo", v.Categoria, v.CBO), v, CampoGuia::Cbo);
     digitos(CampoGuia::HorasSemanais, "Horas Trabalhadas: ")
         && regra(v.ValidarHorasSemanais(), v, CampoGuia::HorasSemanais);
     regra(v.ValidarReposicaoVagas(), v, CampoGuia::ReposicaoVagas);
-    regra(Tabelada(
-              QStringLiteral("saque|") + v.CodigoSaque + u'|' + v.CodigoMovimentacao + u'|' + categoria,
-              [&] { return v.ValidarCodigoSaque(); }, v),
+    regra(Tabelada([&] { return v.ValidarCodigoSaque(); }, v, u"saque", v.CodigoSaque, v.CodigoMovimentacao,
+                   v.Categoria),
           v, CampoGuia::CodigoSaque);
     // The first of bank, agency and account that fails ends the group.
     digitos(CampoGuia::Banco, "Banco: ") && regra(v.ValidarBanco(), v, CampoGuia::Banco)
         && digitos(CampoGuia::Agencia, "Agência: ") && regra(v.ValidarAgencia(), v, CampoGuia::Agencia)
         && digitos(CampoGuia::Conta, "Conta Corrente: ") && regra(v.ValidarConta(), v, CampoGuia::Conta);
     data(CampoGuia::DataOpcao, "Data Opção: ") && regra(v.ValidarDataOpcao(), v, CampoGuia::DataOpcao);
-    regra(Tabelada(
-              QStringLiteral("movimentacao|") + v.CodigoMovimentacao + u'|'
-                  + QString::number(res.SaldoRescisorio.Sinal()),
-              [&] { return v.ValidarMovimentacao(); }, v),
+    regra(Tabelada([&] { return v.ValidarMovimentacao(); }, v, u"movimentacao", v.CodigoMovimentacao,
+                   res.SaldoRescisorio.Sinal()),
           v, CampoGuia::CodigoMovimentacao);
     data(CampoGuia::DataMovimentacao, "Data Movimento: ")
         && regra(v.ValidarDataMovimentacao(), v, CampoGuia::DataMovimentacao);

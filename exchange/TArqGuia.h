@@ -110,6 +110,7 @@ private:
     QStringList FProtocolosEmpresa;
     bool FEmpresaEnviada = false;
     QHash<QString, QString> FTabeladas; // the reference-table rules' codes by their inputs
+    QString FChaveTabelada;             // the key being looked up, its buffer kept across records
     TAliquotasVigentes FAliquotas;      // the minimum-pay rules' rate rows, read once per file
     // The stored bonds' answers to the date checks, read once for the file.
     std::unique_ptr<TDatasCadastro> FDatas;
@@ -151,8 +152,8 @@ private:
     bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const QString& conteudo);
     void Sequencia(const TRegistroGuia& r, int indiceContexto);
     // A rule that only looks its inputs up in reference tables answers the
-    // same for the same inputs (`chave`): it runs once per file.
-    bool Tabelada(const QString& chave, const std::function<bool()>& regra, TNegocio& dono);
+    // same for the same inputs (`partes`, its key): it runs once per file.
+    template <typename F, typename... P> bool Tabelada(F&& regra, TNegocio& dono, const P&... partes);
     bool CarregarVinculosEnviados();
     bool VinculoEnviado(const TRegistroGuia& r) const;
 };
