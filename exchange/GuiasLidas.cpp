@@ -17,6 +17,24 @@ QString SemZeros(const QString& campo) { return U::TodosZeros(campo, campo.size(
 
 Decimal Centavos(QStringView campo) { return Decimal::DeCentavos(campo.toLongLong()); }
 
+// A field's number as toLongLong reads it (toInt when `curto`); a field of
+// digits alone is read in place, anything else by Qt's parse.
+qint64 Numero(QStringView campo, bool curto = false)
+{
+    if (campo.isEmpty() || campo.size() > (curto ? 9 : 18))
+        return curto ? campo.toInt() : campo.toLongLong();
+    qint64 n = 0;
+    for (const QChar c : campo) {
+        const unsigned digito = c.unicode() - u'0';
+        if (digito > 9)
+            return curto ? campo.toInt() : campo.toLongLong();
+        n = n * 10 + digito;
+    }
+    return n;
+}
+int Inteiro(QStringView campo) { return static_cast<int>(Numero(campo, true)); }
+Decimal EmCentavos(QStringView campo) { return Decimal::DeCentavos(Numero(campo)); }
+
 } // namespace
 
 namespace CampoGuia {
@@ -88,19 +106,19 @@ void TGuiasLidas::PreencherModelo(const TRegistroGuia& r)
     t.Nome = r.Vista(CampoGuia::Nome).trimmed().toString();
     t.CTPS = SemZeros(r.Campo(CampoGuia::NumeroCtps));
     t.SerieCTPS = SemZeros(r.Campo(CampoGuia::SerieCtps));
-    t.Sexo = r.Vista(CampoGuia::Sexo).toInt();
+    t.Sexo = Inteiro(r.Vista(CampoGuia::Sexo));
     t.GrauInstrucao = r.Campo(CampoGuia::GrauInstrucao);
     t.DataNascimento = U::TextoParaData(r.Campo(CampoGuia::DataNascimento), 0);
     t.CPF = SemZeros(r.Campo(CampoGuia::Cpf));
-    v.TipoInscricao = r.Vista(CampoGuia::TipoInscricao).toInt();
-    v.Inscricao = r.Vista(CampoGuia::Inscricao).toLongLong();
-    v.PIS = r.Vista(CampoGuia::Pis).toLongLong();
-    v.Categoria = r.Vista(CampoGuia::Categoria).toInt();
+    v.TipoInscricao = Inteiro(r.Vista(CampoGuia::TipoInscricao));
+    v.Inscricao = Numero(r.Vista(CampoGuia::Inscricao));
+    v.PIS = Numero(r.Vista(CampoGuia::Pis));
+    v.Categoria = Inteiro(r.Vista(CampoGuia::Categoria));
     v.DataAdmissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
-    v.TipoInscricaoTomador = r.Vista(CampoGuia::TipoInscricaoTomador).toInt();
-    v.InscricaoTomador = r.Vista(CampoGuia::InscricaoTomador).toLongLong();
-    v.HorasSemanais = r.Vista(CampoGuia::HorasSemanais).toInt();
-    v.AvisoPrevio = r.Vista(CampoGuia::AvisoPrevio).toInt();
+    v.TipoInscricaoTomador = Inteiro(r.Vista(CampoGuia::TipoInscricaoTomador));
+    v.InscricaoTomador = Numero(r.Vista(CampoGuia::InscricaoTomador));
+    v.HorasSemanais = Inteiro(r.Vista(CampoGuia::HorasSemanais));
+    v.AvisoPrevio = Inteiro(r.Vista(CampoGuia::AvisoPrevio));
     v.ReposicaoVagas = r.Vista(CampoGuia::ReposicaoVagas).trimmed().toString();
     v.CBO = r.Vista(CampoGuia::Cbo).trimmed().toString();
     v.CodigoMovimentacao = r.Vista(CampoGuia::CodigoMovimentacao).trimmed().toString();
@@ -113,18 +131,18 @@ void TGuiasLidas::PreencherModelo(const TRegistroGuia& r)
     v.Conta = SemZeros(r.Campo(CampoGuia::Conta));
     res.Chave = v.Chave();
     res.DataDissidio = U::TextoParaData(r.Campo(CampoGuia::DataDissidio), 0);
-    res.ValorDissidio = Centavos(r.Vista(CampoGuia::ValorDissidio));
+    res.ValorDissidio = EmCentavos(r.Vista(CampoGuia::ValorDissidio));
     res.TipoPensao = r.Campo(CampoGuia::TipoPensao);
-    res.ValorPensao = res.TipoPensao == QLatin1String("P") ? Centavos(r.Vista(CampoGuia::PercentualPensao))
-                                                           : Centavos(r.Vista(CampoGuia::ValorPensao));
+    res.ValorPensao = res.TipoPensao == QLatin1String("P") ? EmCentavos(r.Vista(CampoGuia::PercentualPensao))
+                                                           : EmCentavos(r.Vista(CampoGuia::ValorPensao));
     res.Linhas[LinhaAnterior].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaAnterior), 0);
-    res.RemuneracaoAnterior = Centavos(r.Vista(CampoGuia::RemuneracaoAnterior));
+    res.RemuneracaoAnterior = EmCentavos(r.Vista(CampoGuia::RemuneracaoAnterior));
     res.Linhas[LinhaRescisao].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaRescisao), 0);
-    res.RemuneracaoRescisao = Centavos(r.Vista(CampoGuia::RemuneracaoRescisao));
+    res.RemuneracaoRescisao = EmCentavos(r.Vista(CampoGuia::RemuneracaoRescisao));
     res.Linhas[LinhaAvisoPrevio].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaAviso), 0);
-    res.ValorAvisoPrevio = Centavos(r.Vista(CampoGuia::ValorAvisoPrevio));
+    res.ValorAvisoPrevio = EmCentavos(r.Vista(CampoGuia::ValorAvisoPrevio));
     res.Linhas[LinhaMulta].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaMulta), 0);
-    res.SaldoRescisorio = Centavos(r.Vista(CampoGuia::BaseMulta));
+    res.SaldoRescisorio = EmCentavos(r.Vista(CampoGuia::BaseMulta));
 }
 
 void TGuiasLidas::LerResponsavel(const TRegistroGuia& r)

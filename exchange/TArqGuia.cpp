@@ -519,7 +519,7 @@ bool TArqGuia::ValidarConteudo()
     FCodigosArquivo.clear();
     FVinculosEnviados.clear();
     FTemTrabalhador = false;
-    FRegistroEmpresa = TRegistroGuia();
+    FEmpresaRegistro.reset();
     FEmpresaEnviada = false;
     FTabeladas.clear();
     FAliquotas.clear();
@@ -605,6 +605,26 @@ void PreencherEmpresa(const TRegistroGuia& r, TEmpresa& e)
     e.OpcaoSimples = r.Vista(CampoGuia::Simples).toInt();
     e.FPAS = r.Campo(CampoGuia::Fpas);
     LerEndereco(r, *e.GetEndereco());
+}
+
+// The same fields from a company already read from its record 10.
+void CopiarEmpresa(TEmpresa& de, TEmpresa& para)
+{
+    para.TipoInscricao = de.TipoInscricao;
+    para.Inscricao = de.Inscricao;
+    para.RazaoSocial = de.RazaoSocial;
+    para.DDD = de.DDD;
+    para.Telefone = de.Telefone;
+    para.CNAE = de.CNAE;
+    para.OpcaoSimples = de.OpcaoSimples;
+    para.FPAS = de.FPAS;
+    const TEndereco& a = *de.GetEndereco();
+    TEndereco& b = *para.GetEndereco();
+    b.Logradouro = a.Logradouro;
+    b.Bairro = a.Bairro;
+    b.CEP = a.CEP;
+    b.Localidade = a.Localidade;
+    b.UF = a.UF;
 }
 
 } // namespace
@@ -711,7 +731,8 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
 {
     FGuias.LerEmpresa(r);
     FEmpresa = TTotais();
-    FRegistroEmpresa = r;
+    FEmpresaRegistro = std::make_unique<TEmpresa>(*Utils);
+    PreencherEmpresa(r, *FEmpresaRegistro);
     TEmpresa e(*Utils);
     PreencherEmpresa(r, e);
     Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo(CampoGuia::RazaoSocial));
@@ -753,8 +774,8 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     v.DefinirDatas(FDatas.get());
     // The bond's company is the record 10 it hangs from (its key was checked
     // against it); the category rules read that company's FPAS.
-    if (FRegistroEmpresa.Layout)
-        PreencherEmpresa(FRegistroEmpresa, *v.GetEmpresa());
+    if (FEmpresaRegistro)
+        CopiarEmpresa(*FEmpresaRegistro, *v.GetEmpresa());
     TRescisao& res = *v.GetRescisao();
     res.DefinirAliquotas(&FAliquotas);
     // A digits-only (or date) check first; the model's rule only on a field that passed it.
@@ -823,8 +844,9 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     FEmpresa.Valores[5] += res.RemuneracaoAnterior + res.RemuneracaoRescisao + res.ValorAvisoPrevio;
     FEmpresa.Valores[6] += res.SaldoRescisorio;
     // Only the bonds that were sent with this guide can come back in it.
-    if (FEmpresaEnviada)
-        Regra(r, VinculoEnviado(r), QStringLiteral("0348"), VinculoDe(r));
+    // The key's text is made only for a finding.
+    if (FEmpresaEnviada && !VinculoEnviado(r))
+        Regra(r, false, QStringLiteral("0348"), VinculoDe(r));
 }
 
 void TArqGuia::CamposPensao(const TRegistroGuia& r)

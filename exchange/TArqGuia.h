@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class TEmpresa;
 class TEndereco;
 class TEstabelecimento;
 class TGuiaEmpresa;
@@ -114,8 +115,9 @@ private:
     TAliquotasVigentes FAliquotas;      // the minimum-pay rules' rate rows, read once per file
     // The stored bonds' answers to the date checks, read once for the file.
     std::unique_ptr<TDatasCadastro> FDatas;
-    // The record 10 of the current company: the bonds' company rules read it.
-    TRegistroGuia FRegistroEmpresa;
+    // The record 10 of the current company as read whole before its rules:
+    // each bond's company is a copy of it (the company rules read it).
+    std::unique_ptr<TEmpresa> FEmpresaRegistro;
     TTotais FEmpresa, FArquivo;
 
     void MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistroGuia* empresa,
