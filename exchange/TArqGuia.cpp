@@ -523,7 +523,9 @@ bool TArqGuia::ValidarConteudo()
     FEmpresaEnviada = false;
     FTabeladas.clear();
     FAliquotas.clear();
-    FDatas = std::make_unique<TDatasCadastro>(TDatasCadastro::Ler(*Utils));
+    // A record 40's admission rule here never compares the birth with other
+    // admissions: of the stored dates, only the last complement months are asked.
+    FDatas = std::make_unique<TDatasCadastro>(TDatasCadastro::LerComplementos(*Utils));
     // The minimums, categories and codes of every record ask the reference
     // tables the same few questions: answered from memory for the pass.
     const TMemoriaReferencias referencias(*Utils);

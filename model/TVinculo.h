@@ -19,10 +19,16 @@ struct TDatasCadastro {
     // yyyymm, by the bond's key (its admission day without the time)
     std::unordered_map<TChaveVinculo, int, HashChaveVinculo> UltimoComplemento;
 
+    bool AdmissoesLidas = false;
+
     // Of every stored bond (no condition), or of the bonds a condition on
     // alias V selects and every bond of their workers.
     static TDatasCadastro Ler(TIbxUtils& banco, const QString& condicao = {}, const TParametros& parametros = {});
-    // Another bond of the worker admitted before this date.
+    // The last complement months alone, of every stored bond: for checks
+    // that never compare a birth with the worker's admissions.
+    static TDatasCadastro LerComplementos(TIbxUtils& banco);
+    // Another bond of the worker admitted before this date (std::logic_error
+    // when the admissions were not read).
     bool AdmissaoAnterior(qint64 pis, TDateTime data) const;
     // A complement of the bond after this year and month (yyyymm).
     bool ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const;

@@ -221,6 +221,31 @@ TEST_F(ArquivoGuia, DefeitoPlantadoRecusaOArquivoInteiro)
     EXPECT_TRUE(Achados().isEmpty());
 }
 
+// A stored complement after a bond's movement month refuses that bond's line
+// (0441); another bond's complement before its movement does not.
+TEST_F(ArquivoGuia, ComplementoGuardadoDepoisDaMovimentacao)
+{
+    const auto cenario = GuiasTeste::Preparar(b.Banco(), 2, 2);
+    const QStringList linhas = GuiasTeste::ArquivoProcessado(cenario);
+    const auto complemento = [&](int linha, int ano) {
+        b.Banco().ExecuteSQL(
+            QStringLiteral("INSERT INTO VTQTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                           "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                           "VR_DEPOSITO) SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+                           "DT_ADMISSAO_VINCULO, '1', ?, 1, 10 FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ?"),
+            {Sql::Numero(ano), Sql::Numero(Campo(linhas, linha, "Pis").toLongLong())});
+    };
+    complemento(4, 2099);
+    complemento(2, 2001);
+    Carregar(GuiasTeste::Bytes(linhas));
+    QList<int> linhas441;
+    for (const Achado& a : Achados())
+        if (a.mensagem == 441)
+            linhas441 << a.linha;
+    EXPECT_EQ(linhas441, QList<int>{5});
+    EsperarNadaCarregado();
+}
+
 // A finding names its field's text as the line has it, behind its label
 // when the check is of digits.
 TEST_F(ArquivoGuia, AchadoTrazOTextoDoCampo)
