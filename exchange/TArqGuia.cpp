@@ -83,12 +83,6 @@ TRegistroGuia Cortar(const QString& linha, int indice)
 
 QString Tipo2(int tipo) { return QString::number(tipo).rightJustified(2, u'0'); }
 
-// "PIS|admission|category": a bond's key within a company.
-QString ChaveTexto(const QString& pis, const QString& admissao, const QString& categoria)
-{
-    return pis + u'|' + admissao + u'|' + categoria;
-}
-
 // 44 digits whose fourth is the modulus-11 check digit of the other 43.
 bool CodigoBarrasValido(const QString& codigo)
 {
@@ -200,8 +194,8 @@ template <typename N> bool TArqGuia::Data(const TRegistroGuia& r, const N& nome,
 // The label is made text only for a finding.
 template <typename N> bool TArqGuia::Data(const TRegistroGuia& r, const N& nome, const char* rotulo, int ordem)
 {
-    const QString campo = r.Campo(nome);
-    return (campo.size() == 8 && U::SoNumeros(campo) && U::TextoParaData(campo, ordem) != DataInvalida)
+    const QStringView campo = r.Vista(nome);
+    return (campo.size() == 8 && SoDigitos(campo) && U::TextoParaData(campo, ordem) != DataInvalida)
         || Data(r, nome, QString::fromUtf8(rotulo), ordem);
 }
 
@@ -457,11 +451,11 @@ bool TArqGuia::ChaveEmpresa(const TRegistroGuia& r)
 // admission, then category.
 bool TArqGuia::OrdemTrabalhador(const TRegistroGuia& r)
 {
-    if (!FTemTrabalhador || r.Vista(CampoGuia::Inscricao).toLongLong() != FTrabalhador.Inscricao
-        || r.Vista(CampoGuia::Pis).toLongLong() != FTrabalhador.PIS)
+    if (!FTemTrabalhador || r.Numero(CampoGuia::Inscricao) != FTrabalhador.Inscricao
+        || r.Numero(CampoGuia::Pis) != FTrabalhador.PIS)
         return true;
-    const TDateTime admissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
-    const int categoria = r.Vista(CampoGuia::Categoria).toInt();
+    const TDateTime admissao = U::TextoParaData(r.Vista(CampoGuia::DataAdmissao), 0);
+    const int categoria = r.Inteiro(CampoGuia::Categoria);
     if (admissao < FTrabalhador.DataAdmissao
         || (categoria < FTrabalhador.Categoria && !(admissao > FTrabalhador.DataAdmissao))) {
         Registrar(ContextoTrabalhador(r.Indice), VinculoDe(r), 232, r.Indice);
@@ -478,19 +472,23 @@ bool TArqGuia::ChaveTrabalhador(const TRegistroGuia& r)
     }
     if (!OrdemTrabalhador(r))
         return false;
-    // A worker may have several bonds in a company; a bond appears once.
-    const QString chave = ChaveTexto(r.Campo(CampoGuia::Pis), r.Campo(CampoGuia::DataAdmissao),
-                                     r.Campo(CampoGuia::Categoria));
+    // A worker may have several bonds in a company; a bond appears once. The
+    // three fields have fixed widths: side by side they are the key's text.
+    const QStringView pis = r.Vista(CampoGuia::Pis), admissao = r.Vista(CampoGuia::DataAdmissao),
+                      categoria = r.Vista(CampoGuia::Categoria);
+    QString chave(pis.size() + admissao.size() + categoria.size(), Qt::Uninitialized);
+    std::copy(categoria.begin(), categoria.end(),
+              std::copy(admissao.begin(), admissao.end(), std::copy(pis.begin(), pis.end(), chave.begin())));
     if (FVinculosEmpresa.contains(chave)) {
-        Registrar(ContextoTrabalhador(r.Indice), r.Campo(CampoGuia::Pis), 359, r.Indice);
+        Registrar(ContextoTrabalhador(r.Indice), pis.toString(), 359, r.Indice);
         return false;
     }
     FVinculosEmpresa.insert(chave);
-    FTrabalhador.TipoInscricao = r.Vista(CampoGuia::TipoInscricao).toInt();
-    FTrabalhador.Inscricao = r.Vista(CampoGuia::Inscricao).toLongLong();
-    FTrabalhador.PIS = r.Vista(CampoGuia::Pis).toLongLong();
-    FTrabalhador.Categoria = r.Vista(CampoGuia::Categoria).toInt();
-    FTrabalhador.DataAdmissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
+    FTrabalhador.TipoInscricao = r.Inteiro(CampoGuia::TipoInscricao);
+    FTrabalhador.Inscricao = r.Numero(CampoGuia::Inscricao);
+    FTrabalhador.PIS = r.Numero(CampoGuia::Pis);
+    FTrabalhador.Categoria = r.Inteiro(CampoGuia::Categoria);
+    FTrabalhador.DataAdmissao = U::TextoParaData(admissao, 0);
     FTemTrabalhador = true;
     return true;
 }
@@ -499,9 +497,8 @@ bool TArqGuia::ChaveComplemento(const TRegistroGuia& r)
 {
     const bool mesmo = FTemTrabalhador && r.Vista(CampoGuia::TipoInscricao) == FTipoEmpresa
         && r.Vista(CampoGuia::Inscricao) == FInscricaoEmpresa
-        && r.Vista(CampoGuia::Pis).toLongLong() == FTrabalhador.PIS
-        && r.Vista(CampoGuia::Categoria).toInt() == FTrabalhador.Categoria
-        && U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0) == FTrabalhador.DataAdmissao;
+        && r.Numero(CampoGuia::Pis) == FTrabalhador.PIS && r.Inteiro(CampoGuia::Categoria) == FTrabalhador.Categoria
+        && U::TextoParaData(r.Vista(CampoGuia::DataAdmissao), 0) == FTrabalhador.DataAdmissao;
     if (!mesmo) {
         Registrar(ContextoTrabalhador(r.Indice), InscricaoDe(r) + VinculoDe(r), 349, r.Indice);
         return false;
