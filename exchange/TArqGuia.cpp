@@ -217,31 +217,68 @@ bool TArqGuia::Regra(const TRegistroGuia& r, bool aprovado, const QString& codig
 
 namespace {
 
-void Acrescentar(QString& chave, QStringView parte) { chave += parte; }
+// A table rule's key being written: "part|part|...", on the stack while it
+// fits (the parts are short codes), in a string beyond that.
+class TChaveTabelada {
+public:
+    void Parte(QStringView parte)
+    {
+        if (FPartes++ > 0)
+            Escrever(u"|");
+        Escrever(parte);
+    }
+    // A number as QString::number writes it.
+    void Parte(qint64 numero)
+    {
+        char16_t digitos[24];
+        int i = 24;
+        quint64 resto = numero < 0 ? 0 - quint64(numero) : quint64(numero);
+        do {
+            digitos[--i] = char16_t(u'0' + resto % 10);
+            resto /= 10;
+        } while (resto);
+        if (numero < 0)
+            digitos[--i] = u'-';
+        Parte(QStringView(digitos + i, 24 - i));
+    }
+    // Into `chave`, whose buffer is reused when nothing else shares it.
+    void Copiar(QString& chave) const
+    {
+        if (FTamanho > qsizetype(FTexto.size())) {
+            chave = FExcedente;
+            return;
+        }
+        chave.resize(FTamanho);
+        std::copy(FTexto.begin(), FTexto.begin() + FTamanho, chave.data());
+    }
 
-// A number as QString::number writes it, without a string of its own.
-void Acrescentar(QString& chave, qint64 numero)
-{
-    char16_t digitos[24];
-    int i = 24;
-    quint64 resto = numero < 0 ? 0 - quint64(numero) : quint64(numero);
-    do {
-        digitos[--i] = char16_t(u'0' + resto % 10);
-        resto /= 10;
-    } while (resto);
-    if (numero < 0)
-        digitos[--i] = u'-';
-    chave += QStringView(digitos + i, 24 - i);
-}
+private:
+    std::array<char16_t, 128> FTexto;
+    qsizetype FTamanho = 0;
+    int FPartes = 0;
+    QString FExcedente;
+
+    void Escrever(QStringView texto)
+    {
+        if (FTamanho + texto.size() <= qsizetype(FTexto.size())) {
+            std::copy(texto.utf16(), texto.utf16() + texto.size(), FTexto.begin() + FTamanho);
+        } else {
+            if (FTamanho <= qsizetype(FTexto.size()))
+                FExcedente = QStringView(FTexto.data(), FTamanho).toString();
+            FExcedente += texto;
+        }
+        FTamanho += texto.size();
+    }
+};
 
 } // namespace
 
 template <typename F, typename... P> bool TArqGuia::Tabelada(F&& regra, TNegocio& dono, const P&... partes)
 {
-    // "part|part|...": the first part names the rule.
-    FChaveTabelada.clear();
-    bool primeira = true;
-    ((primeira ? void() : void(FChaveTabelada += u'|'), primeira = false, Acrescentar(FChaveTabelada, partes)), ...);
+    // The first part names the rule.
+    TChaveTabelada chave;
+    (chave.Parte(partes), ...);
+    chave.Copiar(FChaveTabelada);
     auto achado = FTabeladas.constFind(FChaveTabelada);
     if (achado == FTabeladas.constEnd())
         achado = FTabeladas.insert(FChaveTabelada, regra() ? QString() : dono.CodigoErro);
