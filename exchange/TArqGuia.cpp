@@ -215,6 +215,11 @@ bool TArqGuia::Regra(const TRegistroGuia& r, bool aprovado, const QString& codig
     return aprovado;
 }
 
+bool TArqGuia::Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const Layout::TCampoNomeado& campo)
+{
+    return aprovado || Regra(r, false, codigo, r.Campo(campo));
+}
+
 namespace {
 
 // A table rule's key being written: "part|part|...", on the stack while it
@@ -609,22 +614,22 @@ bool TArqGuia::ValidarConteudo()
 void TArqGuia::CampoTelefone(const TRegistroGuia& r, TEstabelecimento& e)
 {
     if (Digitos(r, CampoGuia::Telefone, QStringLiteral("Telefone: ")))
-        Regra(r, e.ValidarTelefone(), e.CodigoErro, r.Campo(CampoGuia::Telefone));
+        Regra(r, e.ValidarTelefone(), e.CodigoErro, CampoGuia::Telefone);
 }
 
 void TArqGuia::CampoDDD(const TRegistroGuia& r, TEstabelecimento& e)
 {
-    Regra(r, e.ValidarDDD(), e.CodigoErro, r.Campo(CampoGuia::Ddd));
+    Regra(r, e.ValidarDDD(), e.CodigoErro, CampoGuia::Ddd);
 }
 
 void TArqGuia::CamposEndereco(const TRegistroGuia& r, TEndereco& end)
 {
-    Regra(r, end.ValidarLogradouro(), end.CodigoErro, r.Campo(CampoGuia::Logradouro));
-    Regra(r, end.ValidarBairro(), end.CodigoErro, r.Campo(CampoGuia::Bairro));
+    Regra(r, end.ValidarLogradouro(), end.CodigoErro, CampoGuia::Logradouro);
+    Regra(r, end.ValidarBairro(), end.CodigoErro, CampoGuia::Bairro);
     if (Digitos(r, CampoGuia::Cep, QStringLiteral("CEP: ")))
-        Regra(r, end.ValidarCEP(), end.CodigoErro, r.Campo(CampoGuia::Cep));
-    Regra(r, end.ValidarLocalidade(), end.CodigoErro, r.Campo(CampoGuia::Localidade));
-    Regra(r, end.ValidarUF(), end.CodigoErro, r.Campo(CampoGuia::Uf));
+        Regra(r, end.ValidarCEP(), end.CodigoErro, CampoGuia::Cep);
+    Regra(r, end.ValidarLocalidade(), end.CodigoErro, CampoGuia::Localidade);
+    Regra(r, end.ValidarUF(), end.CodigoErro, CampoGuia::Uf);
 }
 
 namespace {
@@ -680,11 +685,11 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
               r.Campo(CampoGuia::CodigoServico));
     Regra(r, r.Campo(CampoGuia::Fgts).toUpper() == QLatin1String("FGTS"), QStringLiteral("0247"),
           r.Campo(CampoGuia::Fgts));
-    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo(CampoGuia::Nome));
+    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, CampoGuia::Nome);
     CampoTelefone(r, e);
     CampoDDD(r, e);
-    Regra(r, e.ValidarContato(), e.CodigoErro, r.Campo(CampoGuia::Contato));
-    Regra(r, e.ValidarEmail(), e.CodigoErro, r.Campo(CampoGuia::Email));
+    Regra(r, e.ValidarContato(), e.CodigoErro, CampoGuia::Contato);
+    Regra(r, e.ValidarEmail(), e.CodigoErro, CampoGuia::Email);
     CamposEndereco(r, *e.GetEndereco());
     const QString recolhimento = r.Campo(CampoGuia::DataRecolhimento);
     const TDateTime data = U::TextoParaData(recolhimento, 0);
@@ -771,16 +776,16 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
     PreencherEmpresa(r, *FEmpresaRegistro);
     TEmpresa e(*Utils);
     PreencherEmpresa(r, e);
-    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo(CampoGuia::RazaoSocial));
+    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, CampoGuia::RazaoSocial);
     CampoTelefone(r, e);
     if (Digitos(r, CampoGuia::Cnae, QStringLiteral("CNAE: ")))
-        Regra(r, e.ValidarCNAE(), e.CodigoErro, r.Campo(CampoGuia::Cnae));
+        Regra(r, e.ValidarCNAE(), e.CodigoErro, CampoGuia::Cnae);
     if (Digitos(r, CampoGuia::Simples, QStringLiteral("Simples: ")))
-        Regra(r, e.ValidarSimples(), e.CodigoErro, r.Campo(CampoGuia::Simples));
+        Regra(r, e.ValidarSimples(), e.CodigoErro, CampoGuia::Simples);
     Digitos(r, CampoGuia::Banco, QStringLiteral("Banco: "));
     Digitos(r, CampoGuia::Agencia, QStringLiteral("Agência: "));
     if (Digitos(r, CampoGuia::Fpas, QStringLiteral("FPAS: ")))
-        Regra(r, e.ValidarFPAS(), e.CodigoErro, r.Campo(CampoGuia::Fpas));
+        Regra(r, e.ValidarFPAS(), e.CodigoErro, CampoGuia::Fpas);
     CampoDDD(r, e);
     CamposEndereco(r, *e.GetEndereco());
     // The operator's dates must be there: the guide was processed.
@@ -789,7 +794,7 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
         if (Data(r, campo, QString::fromUtf8(rotulo), 1))
             Regra(r, U::TextoParaData(r.Campo(campo), 1) != DataNula, QStringLiteral("0212"),
                   QString::fromUtf8(rotulo) + r.Campo(campo));
-    Regra(r, U::TodosZeros(r.Campo(CampoGuia::Zeros), 36), QStringLiteral("0013"), r.Campo(CampoGuia::Zeros));
+    Regra(r, U::TodosZeros(r.Campo(CampoGuia::Zeros), 36), QStringLiteral("0013"), CampoGuia::Zeros);
     // The typeable line's check digits are not returned: all of 285-494 is blank.
     const QString resto = r.Campo(CampoGuia::DigitosLinhaDigitavel) + r.Campo(CampoGuia::Brancos);
     Regra(r, resto.trimmed().isEmpty(), QStringLiteral("0009"), resto);
@@ -889,22 +894,22 @@ void TArqGuia::CamposPensao(const TRegistroGuia& r)
 {
     TRescisao& res = *FGuias.Vinculo().GetRescisao();
     const QString tipo = r.Campo(CampoGuia::TipoPensao).toUpper();
-    Regra(r, res.ValidarTipoPensao(), res.CodigoErro, r.Campo(CampoGuia::TipoPensao));
+    Regra(r, res.ValidarTipoPensao(), res.CodigoErro, CampoGuia::TipoPensao);
     const bool percentual = Digitos(r, CampoGuia::PercentualPensao, QStringLiteral("Valor Percentual da Pensão: "));
     const bool valor = Digitos(r, CampoGuia::ValorPensao, QStringLiteral("Valor da Pensão: "));
     if (percentual) {
         if ((tipo == QLatin1String("P") || tipo == QLatin1String("N")) && valor
             && r.Vista(CampoGuia::ValorPensao).toLongLong() > 0)
-            Regra(r, false, QStringLiteral("0334"), r.Campo(CampoGuia::ValorPensao));
+            Regra(r, false, QStringLiteral("0334"), CampoGuia::ValorPensao);
         else
-            Regra(r, res.ValidarPercentualPensao(), res.CodigoErro, r.Campo(CampoGuia::PercentualPensao));
+            Regra(r, res.ValidarPercentualPensao(), res.CodigoErro, CampoGuia::PercentualPensao);
     }
     if (valor) {
         if ((tipo == QLatin1String("V") || tipo == QLatin1String("N")) && percentual
             && r.Vista(CampoGuia::PercentualPensao).toLongLong() > 0)
-            Regra(r, false, QStringLiteral("0335"), r.Campo(CampoGuia::PercentualPensao));
+            Regra(r, false, QStringLiteral("0335"), CampoGuia::PercentualPensao);
         else
-            Regra(r, res.ValidarValorPensao(), res.CodigoErro, r.Campo(CampoGuia::ValorPensao));
+            Regra(r, res.ValidarValorPensao(), res.CodigoErro, CampoGuia::ValorPensao);
     }
 }
 
@@ -987,9 +992,13 @@ void TArqGuia::CamposValores(const TRegistroGuia& r)
     Sequencia(r, r.Indice);
     if (!FRegistroOk)
         return;
-    // The amounts come in four lines of five: deposit, JAM, fine, contribution, its fine.
+    // The amounts come in four lines of five: deposit, JAM, fine, contribution,
+    // its fine. Each column's cents are added as integers (13 digits each).
+    std::array<qint64, 5> centavos{};
     for (int i = 0; i < Layout::QuantidadeValores; ++i)
-        FEmpresa.Valores[i % 5] += Decimal::DeCentavos(NumeroDosDigitos(r.Vista(valores[i])));
+        centavos[i % 5] += NumeroDosDigitos(r.Vista(valores[i]));
+    for (int i = 0; i < 5; ++i)
+        FEmpresa.Valores[i] += Decimal::DeCentavos(centavos[i]);
 }
 
 void TArqGuia::CamposComplemento(const TRegistroGuia& r)
@@ -1024,7 +1033,7 @@ void TArqGuia::CompararTotais(const TRegistroGuia& r, const TTotais& esperado, b
 
 void TArqGuia::CamposTotalEmpresa(const TRegistroGuia& r)
 {
-    Regra(r, U::TodosNoves(r.Campo(CampoGuia::Noves), 36), QStringLiteral("0009"), r.Campo(CampoGuia::Noves));
+    Regra(r, U::TodosNoves(r.Campo(CampoGuia::Noves), 36), QStringLiteral("0009"), CampoGuia::Noves);
     for (int i = 0; i < 7; ++i)
         FArquivo.Valores[i] += FEmpresa.Valores[i];
     for (int i = 0; i < 5; ++i)
@@ -1036,7 +1045,7 @@ void TArqGuia::CamposTotalEmpresa(const TRegistroGuia& r)
 
 void TArqGuia::CamposTotalArquivo(const TRegistroGuia& r)
 {
-    Regra(r, U::TodosNoves(r.Campo(CampoGuia::Noves), 51), QStringLiteral("0009"), r.Campo(CampoGuia::Noves));
+    Regra(r, U::TodosNoves(r.Campo(CampoGuia::Noves), 51), QStringLiteral("0009"), CampoGuia::Noves);
     CompararTotais(r, FArquivo, true);
     Branco(r, CampoGuia::Brancos);
     // The trailer's sequence number is told with the last company's context.

@@ -152,6 +152,8 @@ private:
     template <typename N> bool Data(const TRegistroGuia& r, const N& campo, const char* rotulo, int ordem = 0);
     template <typename N> bool Branco(const TRegistroGuia& r, const N& campo);
     bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const QString& conteudo);
+    // The same with a field's text as the content, made only for a finding.
+    bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const Layout::TCampoNomeado& campo);
     void Sequencia(const TRegistroGuia& r, int indiceContexto);
     // A rule that only looks its inputs up in reference tables answers the
     // same for the same inputs (`partes`, its key): it runs once per file.
