@@ -8,12 +8,18 @@
 #include "model/TVinculo.h"
 #include "util/TUtilitarios.h"
 
+#include <algorithm>
+
 using U = TUtilitarios;
 
 namespace {
 
 // An optional number of the layout: zeros stand for "not informed".
 QString SemZeros(const QString& campo) { return U::TodosZeros(campo, campo.size()) ? QString() : campo; }
+QString SemZeros(QStringView campo)
+{
+    return std::all_of(campo.begin(), campo.end(), [](QChar c) { return c == u'0'; }) ? QString() : campo.toString();
+}
 
 // The number a field writes. Digits alone, a checked file's case, are read
 // without the locale-aware parse; anything else as that parse reads it.
@@ -39,6 +45,24 @@ int NumeroCurto(QStringView campo)
 }
 
 Decimal Centavos(QStringView campo) { return Decimal::DeCentavos(Numero(campo)); }
+
+// A field's number as toLongLong reads it (toInt when `curto`); a field of
+// digits alone is read in place, anything else by Qt's parse.
+qint64 Numero(QStringView campo, bool curto = false)
+{
+    if (campo.isEmpty() || campo.size() > (curto ? 9 : 18))
+        return curto ? campo.toInt() : campo.toLongLong();
+    qint64 n = 0;
+    for (const QChar c : campo) {
+        const unsigned digito = c.unicode() - u'0';
+        if (digito > 9)
+            return curto ? campo.toInt() : campo.toLongLong();
+        n = n * 10 + digito;
+    }
+    return n;
+}
+int Inteiro(QStringView campo) { return static_cast<int>(Numero(campo, true)); }
+Decimal EmCentavos(QStringView campo) { return Decimal::DeCentavos(Numero(campo)); }
 
 } // namespace
 
@@ -86,6 +110,9 @@ QStringView TRegistroGuia::Vista(std::string_view nome) const
 
 QString TRegistroGuia::Campo(std::string_view nome) const { return Vista(nome).toString(); }
 
+qint64 TRegistroGuia::Numero(const Layout::TCampoNomeado& campo) const { return ::Numero(Vista(campo)); }
+int TRegistroGuia::Inteiro(const Layout::TCampoNomeado& campo) const { return ::Inteiro(Vista(campo)); }
+
 TGuiasLidas::TGuiasLidas(TIbxUtils& banco)
     : FBanco(banco), Responsavel(std::make_unique<TResponsavel>(banco)),
       GuiaEmpresa(std::make_unique<TGuiaEmpresa>(banco)), GuiaTrabalhador(std::make_unique<TGuiaTrabalhador>(banco)),
@@ -109,45 +136,45 @@ void TGuiasLidas::PreencherModelo(const TRegistroGuia& r)
     TRescisao& res = *v.GetRescisao();
     t.PIS = r.Campo(CampoGuia::Pis);
     t.Nome = r.Vista(CampoGuia::Nome).trimmed().toString();
-    t.CTPS = SemZeros(r.Campo(CampoGuia::NumeroCtps));
-    t.SerieCTPS = SemZeros(r.Campo(CampoGuia::SerieCtps));
-    t.Sexo = r.Vista(CampoGuia::Sexo).toInt();
+    t.CTPS = SemZeros(r.Vista(CampoGuia::NumeroCtps));
+    t.SerieCTPS = SemZeros(r.Vista(CampoGuia::SerieCtps));
+    t.Sexo = Inteiro(r.Vista(CampoGuia::Sexo));
     t.GrauInstrucao = r.Campo(CampoGuia::GrauInstrucao);
-    t.DataNascimento = U::TextoParaData(r.Campo(CampoGuia::DataNascimento), 0);
-    t.CPF = SemZeros(r.Campo(CampoGuia::Cpf));
-    v.TipoInscricao = r.Vista(CampoGuia::TipoInscricao).toInt();
-    v.Inscricao = r.Vista(CampoGuia::Inscricao).toLongLong();
-    v.PIS = r.Vista(CampoGuia::Pis).toLongLong();
-    v.Categoria = r.Vista(CampoGuia::Categoria).toInt();
-    v.DataAdmissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
-    v.TipoInscricaoTomador = r.Vista(CampoGuia::TipoInscricaoTomador).toInt();
-    v.InscricaoTomador = r.Vista(CampoGuia::InscricaoTomador).toLongLong();
-    v.HorasSemanais = r.Vista(CampoGuia::HorasSemanais).toInt();
-    v.AvisoPrevio = r.Vista(CampoGuia::AvisoPrevio).toInt();
+    t.DataNascimento = U::TextoParaData(r.Vista(CampoGuia::DataNascimento), 0);
+    t.CPF = SemZeros(r.Vista(CampoGuia::Cpf));
+    v.TipoInscricao = Inteiro(r.Vista(CampoGuia::TipoInscricao));
+    v.Inscricao = Numero(r.Vista(CampoGuia::Inscricao));
+    v.PIS = Numero(r.Vista(CampoGuia::Pis));
+    v.Categoria = Inteiro(r.Vista(CampoGuia::Categoria));
+    v.DataAdmissao = U::TextoParaData(r.Vista(CampoGuia::DataAdmissao), 0);
+    v.TipoInscricaoTomador = Inteiro(r.Vista(CampoGuia::TipoInscricaoTomador));
+    v.InscricaoTomador = Numero(r.Vista(CampoGuia::InscricaoTomador));
+    v.HorasSemanais = Inteiro(r.Vista(CampoGuia::HorasSemanais));
+    v.AvisoPrevio = Inteiro(r.Vista(CampoGuia::AvisoPrevio));
     v.ReposicaoVagas = r.Vista(CampoGuia::ReposicaoVagas).trimmed().toString();
     v.CBO = r.Vista(CampoGuia::Cbo).trimmed().toString();
     v.CodigoMovimentacao = r.Vista(CampoGuia::CodigoMovimentacao).trimmed().toString();
     v.CodigoSaque = r.Vista(CampoGuia::CodigoSaque).trimmed().toString();
-    v.DataOpcao = U::TextoParaData(r.Campo(CampoGuia::DataOpcao), 0);
-    v.DataMovimentacao = U::TextoParaData(r.Campo(CampoGuia::DataMovimentacao), 0);
-    v.DataInicioAviso = U::TextoParaData(r.Campo(CampoGuia::DataInicioAviso), 0);
-    v.Banco = SemZeros(r.Campo(CampoGuia::Banco));
-    v.Agencia = SemZeros(r.Campo(CampoGuia::Agencia));
-    v.Conta = SemZeros(r.Campo(CampoGuia::Conta));
+    v.DataOpcao = U::TextoParaData(r.Vista(CampoGuia::DataOpcao), 0);
+    v.DataMovimentacao = U::TextoParaData(r.Vista(CampoGuia::DataMovimentacao), 0);
+    v.DataInicioAviso = U::TextoParaData(r.Vista(CampoGuia::DataInicioAviso), 0);
+    v.Banco = SemZeros(r.Vista(CampoGuia::Banco));
+    v.Agencia = SemZeros(r.Vista(CampoGuia::Agencia));
+    v.Conta = SemZeros(r.Vista(CampoGuia::Conta));
     res.Chave = v.Chave();
-    res.DataDissidio = U::TextoParaData(r.Campo(CampoGuia::DataDissidio), 0);
-    res.ValorDissidio = Centavos(r.Vista(CampoGuia::ValorDissidio));
+    res.DataDissidio = U::TextoParaData(r.Vista(CampoGuia::DataDissidio), 0);
+    res.ValorDissidio = EmCentavos(r.Vista(CampoGuia::ValorDissidio));
     res.TipoPensao = r.Campo(CampoGuia::TipoPensao);
-    res.ValorPensao = res.TipoPensao == QLatin1String("P") ? Centavos(r.Vista(CampoGuia::PercentualPensao))
-                                                           : Centavos(r.Vista(CampoGuia::ValorPensao));
-    res.Linhas[LinhaAnterior].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaAnterior), 0);
-    res.RemuneracaoAnterior = Centavos(r.Vista(CampoGuia::RemuneracaoAnterior));
-    res.Linhas[LinhaRescisao].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaRescisao), 0);
-    res.RemuneracaoRescisao = Centavos(r.Vista(CampoGuia::RemuneracaoRescisao));
-    res.Linhas[LinhaAvisoPrevio].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaAviso), 0);
-    res.ValorAvisoPrevio = Centavos(r.Vista(CampoGuia::ValorAvisoPrevio));
-    res.Linhas[LinhaMulta].DataDevida = U::TextoParaData(r.Campo(CampoGuia::DataDevidaMulta), 0);
-    res.SaldoRescisorio = Centavos(r.Vista(CampoGuia::BaseMulta));
+    res.ValorPensao = res.TipoPensao == QLatin1String("P") ? EmCentavos(r.Vista(CampoGuia::PercentualPensao))
+                                                           : EmCentavos(r.Vista(CampoGuia::ValorPensao));
+    res.Linhas[LinhaAnterior].DataDevida = U::TextoParaData(r.Vista(CampoGuia::DataDevidaAnterior), 0);
+    res.RemuneracaoAnterior = EmCentavos(r.Vista(CampoGuia::RemuneracaoAnterior));
+    res.Linhas[LinhaRescisao].DataDevida = U::TextoParaData(r.Vista(CampoGuia::DataDevidaRescisao), 0);
+    res.RemuneracaoRescisao = EmCentavos(r.Vista(CampoGuia::RemuneracaoRescisao));
+    res.Linhas[LinhaAvisoPrevio].DataDevida = U::TextoParaData(r.Vista(CampoGuia::DataDevidaAviso), 0);
+    res.ValorAvisoPrevio = EmCentavos(r.Vista(CampoGuia::ValorAvisoPrevio));
+    res.Linhas[LinhaMulta].DataDevida = U::TextoParaData(r.Vista(CampoGuia::DataDevidaMulta), 0);
+    res.SaldoRescisorio = EmCentavos(r.Vista(CampoGuia::BaseMulta));
 }
 
 void TGuiasLidas::LerResponsavel(const TRegistroGuia& r)

@@ -106,6 +106,9 @@ struct TRegistroGuia {
         return QStringView(Linha).mid(c.Inicio - 1, c.Largura);
     }
     QString Campo(const Layout::TCampoNomeado& campo) const { return Vista(campo).toString(); }
+    // The field's number as toLongLong (Inteiro: toInt) reads it; digits alone are read in place.
+    qint64 Numero(const Layout::TCampoNomeado& campo) const;
+    int Inteiro(const Layout::TCampoNomeado& campo) const;
 };
 
 // The guides a file of the collection layout holds, read record by record:

@@ -83,18 +83,6 @@ TRegistroGuia Cortar(const QString& linha, int indice)
 
 QString Tipo2(int tipo) { return QString::number(tipo).rightJustified(2, u'0'); }
 
-// "PIS|admission|category": a bond's key within a company.
-QString ChaveTexto(const QString& pis, const QString& admissao, const QString& categoria)
-{
-    return pis + u'|' + admissao + u'|' + categoria;
-}
-
-QString ChaveEnviada(const QString& tipo, const QString& inscricao, const QString& pis, const QString& admissao,
-                     const QString& categoria)
-{
-    return tipo + u'|' + inscricao + u'|' + ChaveTexto(pis, admissao, categoria);
-}
-
 // 44 digits whose fourth is the modulus-11 check digit of the other 43.
 bool CodigoBarrasValido(const QString& codigo)
 {
@@ -206,8 +194,8 @@ template <typename N> bool TArqGuia::Data(const TRegistroGuia& r, const N& nome,
 // The label is made text only for a finding.
 template <typename N> bool TArqGuia::Data(const TRegistroGuia& r, const N& nome, const char* rotulo, int ordem)
 {
-    const QString campo = r.Campo(nome);
-    return (campo.size() == 8 && U::SoNumeros(campo) && U::TextoParaData(campo, ordem) != DataInvalida)
+    const QStringView campo = r.Vista(nome);
+    return (campo.size() == 8 && SoDigitos(campo) && U::TextoParaData(campo, ordem) != DataInvalida)
         || Data(r, nome, QString::fromUtf8(rotulo), ordem);
 }
 
@@ -227,11 +215,78 @@ bool TArqGuia::Regra(const TRegistroGuia& r, bool aprovado, const QString& codig
     return aprovado;
 }
 
-bool TArqGuia::Tabelada(const QString& chave, const std::function<bool()>& regra, TNegocio& dono)
+bool TArqGuia::Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const Layout::TCampoNomeado& campo)
 {
-    auto achado = FTabeladas.constFind(chave);
+    return aprovado || Regra(r, false, codigo, r.Campo(campo));
+}
+
+namespace {
+
+// A table rule's key being written: "part|part|...", on the stack while it
+// fits (the parts are short codes), in a string beyond that.
+class TChaveTabelada {
+public:
+    void Parte(QStringView parte)
+    {
+        if (FPartes++ > 0)
+            Escrever(u"|");
+        Escrever(parte);
+    }
+    // A number as QString::number writes it.
+    void Parte(qint64 numero)
+    {
+        char16_t digitos[24];
+        int i = 24;
+        quint64 resto = numero < 0 ? 0 - quint64(numero) : quint64(numero);
+        do {
+            digitos[--i] = char16_t(u'0' + resto % 10);
+            resto /= 10;
+        } while (resto);
+        if (numero < 0)
+            digitos[--i] = u'-';
+        Parte(QStringView(digitos + i, 24 - i));
+    }
+    // Into `chave`, whose buffer is reused when nothing else shares it.
+    void Copiar(QString& chave) const
+    {
+        if (FTamanho > qsizetype(FTexto.size())) {
+            chave = FExcedente;
+            return;
+        }
+        chave.resize(FTamanho);
+        std::copy(FTexto.begin(), FTexto.begin() + FTamanho, chave.data());
+    }
+
+private:
+    std::array<char16_t, 128> FTexto;
+    qsizetype FTamanho = 0;
+    int FPartes = 0;
+    QString FExcedente;
+
+    void Escrever(QStringView texto)
+    {
+        if (FTamanho + texto.size() <= qsizetype(FTexto.size())) {
+            std::copy(texto.utf16(), texto.utf16() + texto.size(), FTexto.begin() + FTamanho);
+        } else {
+            if (FTamanho <= qsizetype(FTexto.size()))
+                FExcedente = QStringView(FTexto.data(), FTamanho).toString();
+            FExcedente += texto;
+        }
+        FTamanho += texto.size();
+    }
+};
+
+} // namespace
+
+template <typename F, typename... P> bool TArqGuia::Tabelada(F&& regra, TNegocio& dono, const P&... partes)
+{
+    // The first part names the rule.
+    TChaveTabelada chave;
+    (chave.Parte(partes), ...);
+    chave.Copiar(FChaveTabelada);
+    auto achado = FTabeladas.constFind(FChaveTabelada);
     if (achado == FTabeladas.constEnd())
-        achado = FTabeladas.insert(chave, regra() ? QString() : dono.CodigoErro);
+        achado = FTabeladas.insert(FChaveTabelada, regra() ? QString() : dono.CodigoErro);
     dono.CodigoErro = *achado;
     return achado->isEmpty();
 }
@@ -441,11 +496,11 @@ bool TArqGuia::ChaveEmpresa(const TRegistroGuia& r)
 // admission, then category.
 bool TArqGuia::OrdemTrabalhador(const TRegistroGuia& r)
 {
-    if (!FTemTrabalhador || r.Vista(CampoGuia::Inscricao).toLongLong() != FTrabalhador.Inscricao
-        || r.Vista(CampoGuia::Pis).toLongLong() != FTrabalhador.PIS)
+    if (!FTemTrabalhador || r.Numero(CampoGuia::Inscricao) != FTrabalhador.Inscricao
+        || r.Numero(CampoGuia::Pis) != FTrabalhador.PIS)
         return true;
-    const TDateTime admissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
-    const int categoria = r.Vista(CampoGuia::Categoria).toInt();
+    const TDateTime admissao = U::TextoParaData(r.Vista(CampoGuia::DataAdmissao), 0);
+    const int categoria = r.Inteiro(CampoGuia::Categoria);
     if (admissao < FTrabalhador.DataAdmissao
         || (categoria < FTrabalhador.Categoria && !(admissao > FTrabalhador.DataAdmissao))) {
         Registrar(ContextoTrabalhador(r.Indice), VinculoDe(r), 232, r.Indice);
@@ -462,19 +517,23 @@ bool TArqGuia::ChaveTrabalhador(const TRegistroGuia& r)
     }
     if (!OrdemTrabalhador(r))
         return false;
-    // A worker may have several bonds in a company; a bond appears once.
-    const QString chave = ChaveTexto(r.Campo(CampoGuia::Pis), r.Campo(CampoGuia::DataAdmissao),
-                                     r.Campo(CampoGuia::Categoria));
+    // A worker may have several bonds in a company; a bond appears once. The
+    // three fields have fixed widths: side by side they are the key's text.
+    const QStringView pis = r.Vista(CampoGuia::Pis), admissao = r.Vista(CampoGuia::DataAdmissao),
+                      categoria = r.Vista(CampoGuia::Categoria);
+    QString chave(pis.size() + admissao.size() + categoria.size(), Qt::Uninitialized);
+    std::copy(categoria.begin(), categoria.end(),
+              std::copy(admissao.begin(), admissao.end(), std::copy(pis.begin(), pis.end(), chave.begin())));
     if (FVinculosEmpresa.contains(chave)) {
-        Registrar(ContextoTrabalhador(r.Indice), r.Campo(CampoGuia::Pis), 359, r.Indice);
+        Registrar(ContextoTrabalhador(r.Indice), pis.toString(), 359, r.Indice);
         return false;
     }
     FVinculosEmpresa.insert(chave);
-    FTrabalhador.TipoInscricao = r.Vista(CampoGuia::TipoInscricao).toInt();
-    FTrabalhador.Inscricao = r.Vista(CampoGuia::Inscricao).toLongLong();
-    FTrabalhador.PIS = r.Vista(CampoGuia::Pis).toLongLong();
-    FTrabalhador.Categoria = r.Vista(CampoGuia::Categoria).toInt();
-    FTrabalhador.DataAdmissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
+    FTrabalhador.TipoInscricao = r.Inteiro(CampoGuia::TipoInscricao);
+    FTrabalhador.Inscricao = r.Numero(CampoGuia::Inscricao);
+    FTrabalhador.PIS = r.Numero(CampoGuia::Pis);
+    FTrabalhador.Categoria = r.Inteiro(CampoGuia::Categoria);
+    FTrabalhador.DataAdmissao = U::TextoParaData(admissao, 0);
     FTemTrabalhador = true;
     return true;
 }
@@ -483,9 +542,8 @@ bool TArqGuia::ChaveComplemento(const TRegistroGuia& r)
 {
     const bool mesmo = FTemTrabalhador && r.Vista(CampoGuia::TipoInscricao) == FTipoEmpresa
         && r.Vista(CampoGuia::Inscricao) == FInscricaoEmpresa
-        && r.Vista(CampoGuia::Pis).toLongLong() == FTrabalhador.PIS
-        && r.Vista(CampoGuia::Categoria).toInt() == FTrabalhador.Categoria
-        && U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0) == FTrabalhador.DataAdmissao;
+        && r.Numero(CampoGuia::Pis) == FTrabalhador.PIS && r.Inteiro(CampoGuia::Categoria) == FTrabalhador.Categoria
+        && U::TextoParaData(r.Vista(CampoGuia::DataAdmissao), 0) == FTrabalhador.DataAdmissao;
     if (!mesmo) {
         Registrar(ContextoTrabalhador(r.Indice), InscricaoDe(r) + VinculoDe(r), 349, r.Indice);
         return false;
@@ -503,11 +561,13 @@ bool TArqGuia::ValidarConteudo()
     FCodigosArquivo.clear();
     FVinculosEnviados.clear();
     FTemTrabalhador = false;
-    FRegistroEmpresa = TRegistroGuia();
+    FEmpresaRegistro.reset();
     FEmpresaEnviada = false;
     FTabeladas.clear();
     FAliquotas.clear();
-    FDatas = std::make_unique<TDatasCadastro>(TDatasCadastro::Ler(*Utils));
+    // A record 40's admission rule here never compares the birth with other
+    // admissions: of the stored dates, only the last complement months are asked.
+    FDatas = std::make_unique<TDatasCadastro>(TDatasCadastro::LerComplementos(*Utils));
     // The minimums, categories and codes of every record ask the reference
     // tables the same few questions: answered from memory for the pass.
     const TMemoriaReferencias referencias(*Utils);
@@ -557,22 +617,22 @@ bool TArqGuia::ValidarConteudo()
 void TArqGuia::CampoTelefone(const TRegistroGuia& r, TEstabelecimento& e)
 {
     if (Digitos(r, CampoGuia::Telefone, QStringLiteral("Telefone: ")))
-        Regra(r, e.ValidarTelefone(), e.CodigoErro, r.Campo(CampoGuia::Telefone));
+        Regra(r, e.ValidarTelefone(), e.CodigoErro, CampoGuia::Telefone);
 }
 
 void TArqGuia::CampoDDD(const TRegistroGuia& r, TEstabelecimento& e)
 {
-    Regra(r, e.ValidarDDD(), e.CodigoErro, r.Campo(CampoGuia::Ddd));
+    Regra(r, e.ValidarDDD(), e.CodigoErro, CampoGuia::Ddd);
 }
 
 void TArqGuia::CamposEndereco(const TRegistroGuia& r, TEndereco& end)
 {
-    Regra(r, end.ValidarLogradouro(), end.CodigoErro, r.Campo(CampoGuia::Logradouro));
-    Regra(r, end.ValidarBairro(), end.CodigoErro, r.Campo(CampoGuia::Bairro));
+    Regra(r, end.ValidarLogradouro(), end.CodigoErro, CampoGuia::Logradouro);
+    Regra(r, end.ValidarBairro(), end.CodigoErro, CampoGuia::Bairro);
     if (Digitos(r, CampoGuia::Cep, QStringLiteral("CEP: ")))
-        Regra(r, end.ValidarCEP(), end.CodigoErro, r.Campo(CampoGuia::Cep));
-    Regra(r, end.ValidarLocalidade(), end.CodigoErro, r.Campo(CampoGuia::Localidade));
-    Regra(r, end.ValidarUF(), end.CodigoErro, r.Campo(CampoGuia::Uf));
+        Regra(r, end.ValidarCEP(), end.CodigoErro, CampoGuia::Cep);
+    Regra(r, end.ValidarLocalidade(), end.CodigoErro, CampoGuia::Localidade);
+    Regra(r, end.ValidarUF(), end.CodigoErro, CampoGuia::Uf);
 }
 
 namespace {
@@ -589,6 +649,26 @@ void PreencherEmpresa(const TRegistroGuia& r, TEmpresa& e)
     e.OpcaoSimples = r.Vista(CampoGuia::Simples).toInt();
     e.FPAS = r.Campo(CampoGuia::Fpas);
     LerEndereco(r, *e.GetEndereco());
+}
+
+// The same fields from a company already read from its record 10.
+void CopiarEmpresa(TEmpresa& de, TEmpresa& para)
+{
+    para.TipoInscricao = de.TipoInscricao;
+    para.Inscricao = de.Inscricao;
+    para.RazaoSocial = de.RazaoSocial;
+    para.DDD = de.DDD;
+    para.Telefone = de.Telefone;
+    para.CNAE = de.CNAE;
+    para.OpcaoSimples = de.OpcaoSimples;
+    para.FPAS = de.FPAS;
+    const TEndereco& a = *de.GetEndereco();
+    TEndereco& b = *para.GetEndereco();
+    b.Logradouro = a.Logradouro;
+    b.Bairro = a.Bairro;
+    b.CEP = a.CEP;
+    b.Localidade = a.Localidade;
+    b.UF = a.UF;
 }
 
 } // namespace
@@ -608,11 +688,11 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
               r.Campo(CampoGuia::CodigoServico));
     Regra(r, r.Campo(CampoGuia::Fgts).toUpper() == QLatin1String("FGTS"), QStringLiteral("0247"),
           r.Campo(CampoGuia::Fgts));
-    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo(CampoGuia::Nome));
+    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, CampoGuia::Nome);
     CampoTelefone(r, e);
     CampoDDD(r, e);
-    Regra(r, e.ValidarContato(), e.CodigoErro, r.Campo(CampoGuia::Contato));
-    Regra(r, e.ValidarEmail(), e.CodigoErro, r.Campo(CampoGuia::Email));
+    Regra(r, e.ValidarContato(), e.CodigoErro, CampoGuia::Contato);
+    Regra(r, e.ValidarEmail(), e.CodigoErro, CampoGuia::Email);
     CamposEndereco(r, *e.GetEndereco());
     const QString recolhimento = r.Campo(CampoGuia::DataRecolhimento);
     const TDateTime data = U::TextoParaData(recolhimento, 0);
@@ -627,9 +707,19 @@ void TArqGuia::CamposCabecalho(const TRegistroGuia& r)
     Sequencia(r, r.Indice);
 }
 
+namespace {
+
+// The digits of a field of exactly its width, or -1 (a blank or any other
+// character: such a field matches no sent bond).
+qint64 DigitosExatos(QStringView campo)
+{
+    return !campo.isEmpty() && SoDigitos(campo) ? NumeroDosDigitos(campo) : -1;
+}
+
+} // namespace
+
 // The protocols that sent the current company's guide. The bonds of each
-// protocol are read once for the whole file (its index is the protocol):
-// "type|inscription|PIS|admission|category".
+// protocol are read once for the whole file (its index is the protocol).
 bool TArqGuia::CarregarVinculosEnviados()
 {
     FProtocolosEmpresa.clear();
@@ -645,29 +735,38 @@ bool TArqGuia::CarregarVinculosEnviados()
         FProtocolosEmpresa << chave;
         if (FVinculosEnviados.contains(chave))
             continue;
-        QSet<QString>& vinculos = FVinculosEnviados[chave];
-        const auto ds = Utils->OpenQuery(
+        QSet<TVinculoEnviado>& vinculos = FVinculosEnviados[chave];
+        Utils->PercorrerQuery(
             QStringLiteral("SELECT NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, DT_ADMISSAO_ENVIO, "
                            "NU_CATEGORIA_ENVIO FROM VTQTBG16_ENVIO_EMPREGADO "
                            "WHERE CO_PROTOCOLO = ? AND DT_ENVIO_PROTOCOLO = ?"),
-            {Sql::TextoLiteral(protocolo), Sql::Data(envio, false, true)});
-        for (ds->First(); !ds->Eof(); ds->Next())
-            vinculos.insert(ChaveEnviada(QString::number(ds->Fields(0).AsInteger()),
-                                         QString::number(ds->Fields(1).AsInt64()).rightJustified(14, u'0'),
-                                         QString::number(ds->Fields(2).AsInt64()).rightJustified(11, u'0'),
-                                         FormatDateTime(QStringLiteral("ddmmyyyy"), ds->Fields(3).AsDateTime()),
-                                         QString::number(ds->Fields(4).AsInteger()).rightJustified(2, u'0')));
+            {Sql::TextoLiteral(protocolo), Sql::Data(envio, false, true)}, [&](const TClientDataSet& linha) {
+                int ano, mes, dia;
+                DecodeDate(linha.Fields(3).AsDateTime(), ano, mes, dia);
+                vinculos.insert({linha.Fields(0).AsInteger(), linha.Fields(1).AsInt64(), linha.Fields(2).AsInt64(),
+                                 ano * 10000 + mes * 100 + dia, linha.Fields(4).AsInteger()});
+            });
     }
     return !FProtocolosEmpresa.isEmpty();
 }
 
 bool TArqGuia::VinculoEnviado(const TRegistroGuia& r) const
 {
-    const QString chave = ChaveEnviada(r.Campo(CampoGuia::TipoInscricao), r.Campo(CampoGuia::Inscricao),
-                                       r.Campo(CampoGuia::Pis), r.Campo(CampoGuia::DataAdmissao),
-                                       r.Campo(CampoGuia::Categoria));
-    return std::any_of(FProtocolosEmpresa.begin(), FProtocolosEmpresa.end(),
-                       [&](const QString& p) { return FVinculosEnviados.value(p).contains(chave); });
+    const qint64 tipo = DigitosExatos(r.Vista(CampoGuia::TipoInscricao));
+    const qint64 inscricao = DigitosExatos(r.Vista(CampoGuia::Inscricao));
+    const qint64 pis = DigitosExatos(r.Vista(CampoGuia::Pis));
+    const QStringView admissao = r.Vista(CampoGuia::DataAdmissao);
+    const qint64 categoria = DigitosExatos(r.Vista(CampoGuia::Categoria));
+    if (tipo < 0 || inscricao < 0 || pis < 0 || categoria < 0 || admissao.size() != 8 || !SoDigitos(admissao))
+        return false;
+    // The file writes ddmmyyyy.
+    const int dia = int(NumeroDosDigitos(admissao.first(2))), mes = int(NumeroDosDigitos(admissao.sliced(2, 2))),
+              ano = int(NumeroDosDigitos(admissao.sliced(4)));
+    const TVinculoEnviado chave{int(tipo), inscricao, pis, ano * 10000 + mes * 100 + dia, int(categoria)};
+    return std::any_of(FProtocolosEmpresa.begin(), FProtocolosEmpresa.end(), [&](const QString& p) {
+        const auto vinculos = FVinculosEnviados.constFind(p);
+        return vinculos != FVinculosEnviados.cend() && vinculos->contains(chave);
+    });
 }
 
 // The whole record is read into a new company before any rule runs: a rule
@@ -676,19 +775,20 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
 {
     FGuias.LerEmpresa(r);
     FEmpresa = TTotais();
-    FRegistroEmpresa = r;
+    FEmpresaRegistro = std::make_unique<TEmpresa>(*Utils);
+    PreencherEmpresa(r, *FEmpresaRegistro);
     TEmpresa e(*Utils);
     PreencherEmpresa(r, e);
-    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, r.Campo(CampoGuia::RazaoSocial));
+    Regra(r, e.ValidarRazaoSocial(true), e.CodigoErro, CampoGuia::RazaoSocial);
     CampoTelefone(r, e);
     if (Digitos(r, CampoGuia::Cnae, QStringLiteral("CNAE: ")))
-        Regra(r, e.ValidarCNAE(), e.CodigoErro, r.Campo(CampoGuia::Cnae));
+        Regra(r, e.ValidarCNAE(), e.CodigoErro, CampoGuia::Cnae);
     if (Digitos(r, CampoGuia::Simples, QStringLiteral("Simples: ")))
-        Regra(r, e.ValidarSimples(), e.CodigoErro, r.Campo(CampoGuia::Simples));
+        Regra(r, e.ValidarSimples(), e.CodigoErro, CampoGuia::Simples);
     Digitos(r, CampoGuia::Banco, QStringLiteral("Banco: "));
     Digitos(r, CampoGuia::Agencia, QStringLiteral("Agência: "));
     if (Digitos(r, CampoGuia::Fpas, QStringLiteral("FPAS: ")))
-        Regra(r, e.ValidarFPAS(), e.CodigoErro, r.Campo(CampoGuia::Fpas));
+        Regra(r, e.ValidarFPAS(), e.CodigoErro, CampoGuia::Fpas);
     CampoDDD(r, e);
     CamposEndereco(r, *e.GetEndereco());
     // The operator's dates must be there: the guide was processed.
@@ -697,7 +797,7 @@ void TArqGuia::CamposEmpresa(const TRegistroGuia& r)
         if (Data(r, campo, QString::fromUtf8(rotulo), 1))
             Regra(r, U::TextoParaData(r.Campo(campo), 1) != DataNula, QStringLiteral("0212"),
                   QString::fromUtf8(rotulo) + r.Campo(campo));
-    Regra(r, U::TodosZeros(r.Campo(CampoGuia::Zeros), 36), QStringLiteral("0013"), r.Campo(CampoGuia::Zeros));
+    Regra(r, U::TodosZeros(r.Campo(CampoGuia::Zeros), 36), QStringLiteral("0013"), CampoGuia::Zeros);
     // The typeable line's check digits are not returned: all of 285-494 is blank.
     const QString resto = r.Campo(CampoGuia::DigitosLinhaDigitavel) + r.Campo(CampoGuia::Brancos);
     Regra(r, resto.trimmed().isEmpty(), QStringLiteral("0009"), resto);
@@ -718,8 +818,8 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     v.DefinirDatas(FDatas.get());
     // The bond's company is the record 10 it hangs from (its key was checked
     // against it); the category rules read that company's FPAS.
-    if (FRegistroEmpresa.Layout)
-        PreencherEmpresa(FRegistroEmpresa, *v.GetEmpresa());
+    if (FEmpresaRegistro)
+        CopiarEmpresa(*FEmpresaRegistro, *v.GetEmpresa());
     TRescisao& res = *v.GetRescisao();
     res.DefinirAliquotas(&FAliquotas);
     // A digits-only (or date) check first; the model's rule only on a field that passed it.
@@ -730,7 +830,6 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     const auto regra = [&](bool aprovado, const TNegocio& dono, const Layout::TCampoNomeado& campo) {
         return aprovado || Regra(r, false, dono.CodigoErro, r.Campo(campo));
     };
-    const QString categoria = QString::number(v.Categoria);
 
     digitos(CampoGuia::TipoInscricaoTomador, "Tipo Inscrição Tomador: ")
         && regra(v.ValidarTipoTomador(), v, CampoGuia::TipoInscricaoTomador);
@@ -738,10 +837,8 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
         && regra(v.ValidarInscricaoTomador(), v, CampoGuia::InscricaoTomador);
     if (!v.ValidarDataAdmissao(false))
         regra(false, v, v.CodigoErro == QLatin1String("0443") ? CampoGuia::DataNascimento : CampoGuia::DataAdmissao);
-    const QString chaveCategoria = categoria + u'|' + QString::number(v.TipoInscricao) + u'|' + v.GetEmpresa()->FPAS
-        + u'|' + v.CodigoMovimentacao;
-    regra(Tabelada(
-              QStringLiteral("categoria|") + chaveCategoria, [&] { return v.ValidarCategoria(false); }, v),
+    regra(Tabelada([&] { return v.ValidarCategoria(false); }, v, u"categoria", v.Categoria, v.TipoInscricao,
+                   v.GetEmpresa()->FPAS, v.CodigoMovimentacao),
           v, CampoGuia::Categoria);
     regra(t.ValidarNome(), t, CampoGuia::Nome);
     digitos(CampoGuia::Cpf, "CPF: ") && regra(t.ValidarCPF(), t, CampoGuia::Cpf);
@@ -749,30 +846,24 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     digitos(CampoGuia::SerieCtps, "Serie CTPS: ") && regra(t.ValidarSerieCTPS(false), t, CampoGuia::SerieCtps);
     digitos(CampoGuia::Sexo, "Sexo: ") && regra(t.ValidarSexo(), t, CampoGuia::Sexo);
     digitos(CampoGuia::GrauInstrucao, "Grau Instrução: ")
-        && regra(Tabelada(
-                     QStringLiteral("grau|") + t.GrauInstrucao, [&] { return t.ValidarGrauInstrucao(); }, t),
-                 t, CampoGuia::GrauInstrucao);
+        && regra(Tabelada([&] { return t.ValidarGrauInstrucao(); }, t, u"grau", t.GrauInstrucao), t,
+                 CampoGuia::GrauInstrucao);
     data(CampoGuia::DataNascimento, "Data Nascimento: ")
         && regra(t.ValidarDataNascimento(), t, CampoGuia::DataNascimento);
-    regra(Tabelada(
-              QStringLiteral("cbo|") + categoria + u'|' + v.CBO, [&] { return v.ValidarCBO(); }, v),
-          v, CampoGuia::Cbo);
+    regra(Tabelada([&] { return v.ValidarCBO(); }, v, u"cbo", v.Categoria, v.CBO), v, CampoGuia::Cbo);
     digitos(CampoGuia::HorasSemanais, "Horas Trabalhadas: ")
         && regra(v.ValidarHorasSemanais(), v, CampoGuia::HorasSemanais);
     regra(v.ValidarReposicaoVagas(), v, CampoGuia::ReposicaoVagas);
-    regra(Tabelada(
-              QStringLiteral("saque|") + v.CodigoSaque + u'|' + v.CodigoMovimentacao + u'|' + categoria,
-              [&] { return v.ValidarCodigoSaque(); }, v),
+    regra(Tabelada([&] { return v.ValidarCodigoSaque(); }, v, u"saque", v.CodigoSaque, v.CodigoMovimentacao,
+                   v.Categoria),
           v, CampoGuia::CodigoSaque);
     // The first of bank, agency and account that fails ends the group.
     digitos(CampoGuia::Banco, "Banco: ") && regra(v.ValidarBanco(), v, CampoGuia::Banco)
         && digitos(CampoGuia::Agencia, "Agência: ") && regra(v.ValidarAgencia(), v, CampoGuia::Agencia)
         && digitos(CampoGuia::Conta, "Conta Corrente: ") && regra(v.ValidarConta(), v, CampoGuia::Conta);
     data(CampoGuia::DataOpcao, "Data Opção: ") && regra(v.ValidarDataOpcao(), v, CampoGuia::DataOpcao);
-    regra(Tabelada(
-              QStringLiteral("movimentacao|") + v.CodigoMovimentacao + u'|'
-                  + QString::number(res.SaldoRescisorio.Sinal()),
-              [&] { return v.ValidarMovimentacao(); }, v),
+    regra(Tabelada([&] { return v.ValidarMovimentacao(); }, v, u"movimentacao", v.CodigoMovimentacao,
+                   res.SaldoRescisorio.Sinal()),
           v, CampoGuia::CodigoMovimentacao);
     data(CampoGuia::DataMovimentacao, "Data Movimento: ")
         && regra(v.ValidarDataMovimentacao(), v, CampoGuia::DataMovimentacao);
@@ -797,30 +888,31 @@ void TArqGuia::CamposTrabalhador(const TRegistroGuia& r)
     FEmpresa.Valores[5] += res.RemuneracaoAnterior + res.RemuneracaoRescisao + res.ValorAvisoPrevio;
     FEmpresa.Valores[6] += res.SaldoRescisorio;
     // Only the bonds that were sent with this guide can come back in it.
-    if (FEmpresaEnviada)
-        Regra(r, VinculoEnviado(r), QStringLiteral("0348"), VinculoDe(r));
+    // The key's text is made only for a finding.
+    if (FEmpresaEnviada && !VinculoEnviado(r))
+        Regra(r, false, QStringLiteral("0348"), VinculoDe(r));
 }
 
 void TArqGuia::CamposPensao(const TRegistroGuia& r)
 {
     TRescisao& res = *FGuias.Vinculo().GetRescisao();
     const QString tipo = r.Campo(CampoGuia::TipoPensao).toUpper();
-    Regra(r, res.ValidarTipoPensao(), res.CodigoErro, r.Campo(CampoGuia::TipoPensao));
+    Regra(r, res.ValidarTipoPensao(), res.CodigoErro, CampoGuia::TipoPensao);
     const bool percentual = Digitos(r, CampoGuia::PercentualPensao, QStringLiteral("Valor Percentual da Pensão: "));
     const bool valor = Digitos(r, CampoGuia::ValorPensao, QStringLiteral("Valor da Pensão: "));
     if (percentual) {
         if ((tipo == QLatin1String("P") || tipo == QLatin1String("N")) && valor
             && r.Vista(CampoGuia::ValorPensao).toLongLong() > 0)
-            Regra(r, false, QStringLiteral("0334"), r.Campo(CampoGuia::ValorPensao));
+            Regra(r, false, QStringLiteral("0334"), CampoGuia::ValorPensao);
         else
-            Regra(r, res.ValidarPercentualPensao(), res.CodigoErro, r.Campo(CampoGuia::PercentualPensao));
+            Regra(r, res.ValidarPercentualPensao(), res.CodigoErro, CampoGuia::PercentualPensao);
     }
     if (valor) {
         if ((tipo == QLatin1String("V") || tipo == QLatin1String("N")) && percentual
             && r.Vista(CampoGuia::PercentualPensao).toLongLong() > 0)
-            Regra(r, false, QStringLiteral("0335"), r.Campo(CampoGuia::PercentualPensao));
+            Regra(r, false, QStringLiteral("0335"), CampoGuia::PercentualPensao);
         else
-            Regra(r, res.ValidarValorPensao(), res.CodigoErro, r.Campo(CampoGuia::ValorPensao));
+            Regra(r, res.ValidarValorPensao(), res.CodigoErro, CampoGuia::ValorPensao);
     }
 }
 
@@ -903,9 +995,13 @@ void TArqGuia::CamposValores(const TRegistroGuia& r)
     Sequencia(r, r.Indice);
     if (!FRegistroOk)
         return;
-    // The amounts come in four lines of five: deposit, JAM, fine, contribution, its fine.
+    // The amounts come in four lines of five: deposit, JAM, fine, contribution,
+    // its fine. Each column's cents are added as integers (13 digits each).
+    std::array<qint64, 5> centavos{};
     for (int i = 0; i < Layout::QuantidadeValores; ++i)
-        FEmpresa.Valores[i % 5] += Decimal::DeCentavos(NumeroDosDigitos(r.Vista(valores[i])));
+        centavos[i % 5] += NumeroDosDigitos(r.Vista(valores[i]));
+    for (int i = 0; i < 5; ++i)
+        FEmpresa.Valores[i] += Decimal::DeCentavos(centavos[i]);
 }
 
 void TArqGuia::CamposComplemento(const TRegistroGuia& r)
@@ -940,7 +1036,7 @@ void TArqGuia::CompararTotais(const TRegistroGuia& r, const TTotais& esperado, b
 
 void TArqGuia::CamposTotalEmpresa(const TRegistroGuia& r)
 {
-    Regra(r, U::TodosNoves(r.Campo(CampoGuia::Noves), 36), QStringLiteral("0009"), r.Campo(CampoGuia::Noves));
+    Regra(r, U::TodosNoves(r.Campo(CampoGuia::Noves), 36), QStringLiteral("0009"), CampoGuia::Noves);
     for (int i = 0; i < 7; ++i)
         FArquivo.Valores[i] += FEmpresa.Valores[i];
     for (int i = 0; i < 5; ++i)
@@ -952,7 +1048,7 @@ void TArqGuia::CamposTotalEmpresa(const TRegistroGuia& r)
 
 void TArqGuia::CamposTotalArquivo(const TRegistroGuia& r)
 {
-    Regra(r, U::TodosNoves(r.Campo(CampoGuia::Noves), 51), QStringLiteral("0009"), r.Campo(CampoGuia::Noves));
+    Regra(r, U::TodosNoves(r.Campo(CampoGuia::Noves), 51), QStringLiteral("0009"), CampoGuia::Noves);
     CompararTotais(r, FArquivo, true);
     Branco(r, CampoGuia::Brancos);
     // The trailer's sequence number is told with the last company's context.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class TEmpresa;
 class TEndereco;
 class TEstabelecimento;
 class TGuiaEmpresa;
@@ -90,17 +91,33 @@ private:
     bool FTemTrabalhador = false;
     QSet<QString> FVinculosEmpresa; // bond keys seen in the current company
     QSet<QString> FCodigosArquivo;  // bar codes seen in the file
+    // A sent bond's key as numbers; the admission as yyyymmdd of the day,
+    // month and year the file writes, so that equal keys are equal texts.
+    struct TVinculoEnviado {
+        int TipoInscricao = 0;
+        qint64 Inscricao = 0;
+        qint64 PIS = 0;
+        int Admissao = 0;
+        int Categoria = 0;
+        friend bool operator==(const TVinculoEnviado&, const TVinculoEnviado&) = default;
+        friend size_t qHash(const TVinculoEnviado& v, size_t semente)
+        {
+            return qHashMulti(semente, v.TipoInscricao, v.Inscricao, v.PIS, v.Admissao, v.Categoria);
+        }
+    };
     // The bonds sent by each protocol ("code|send time"), read once per file,
     // and the protocols that sent the current company.
-    QHash<QString, QSet<QString>> FVinculosEnviados;
+    QHash<QString, QSet<TVinculoEnviado>> FVinculosEnviados;
     QStringList FProtocolosEmpresa;
     bool FEmpresaEnviada = false;
     QHash<QString, QString> FTabeladas; // the reference-table rules' codes by their inputs
+    QString FChaveTabelada;             // the key being looked up, its buffer kept across records
     TAliquotasVigentes FAliquotas;      // the minimum-pay rules' rate rows, read once per file
     // The stored bonds' answers to the date checks, read once for the file.
     std::unique_ptr<TDatasCadastro> FDatas;
-    // The record 10 of the current company: the bonds' company rules read it.
-    TRegistroGuia FRegistroEmpresa;
+    // The record 10 of the current company as read whole before its rules:
+    // each bond's company is a copy of it (the company rules read it).
+    std::unique_ptr<TEmpresa> FEmpresaRegistro;
     TTotais FEmpresa, FArquivo;
 
     void MontarRegistro(const TRegistroGuia& r, int indice, const TRegRegistroGuia* empresa,
@@ -135,10 +152,12 @@ private:
     template <typename N> bool Data(const TRegistroGuia& r, const N& campo, const char* rotulo, int ordem = 0);
     template <typename N> bool Branco(const TRegistroGuia& r, const N& campo);
     bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const QString& conteudo);
+    // The same with a field's text as the content, made only for a finding.
+    bool Regra(const TRegistroGuia& r, bool aprovado, const QString& codigo, const Layout::TCampoNomeado& campo);
     void Sequencia(const TRegistroGuia& r, int indiceContexto);
     // A rule that only looks its inputs up in reference tables answers the
-    // same for the same inputs (`chave`): it runs once per file.
-    bool Tabelada(const QString& chave, const std::function<bool()>& regra, TNegocio& dono);
+    // same for the same inputs (`partes`, its key): it runs once per file.
+    template <typename F, typename... P> bool Tabelada(F&& regra, TNegocio& dono, const P&... partes);
     bool CarregarVinculosEnviados();
     bool VinculoEnviado(const TRegistroGuia& r) const;
 };

@@ -232,6 +232,14 @@ std::vector<TCampo> Trailer()
     return c;
 }
 
+// Each record knows its place: a field named once finds itself in it by index.
+std::vector<TRegistro> Numerados(std::vector<TRegistro> registros)
+{
+    for (size_t i = 0; i < registros.size(); ++i)
+        registros[i].Posicao = static_cast<int>(i);
+    return registros;
+}
+
 TRegistro Montar(TTipoRegistro tipo, std::vector<TCampo> campos)
 {
     TRegistro r;
@@ -253,7 +261,7 @@ bool EhDigitos(const QString& texto)
 
 const std::vector<TRegistro>& Registros()
 {
-    static const std::vector<TRegistro> registros{
+    static const std::vector<TRegistro> registros = Numerados({
         Montar(TTipoRegistro::Cabecalho, Cabecalho()),
         Montar(TTipoRegistro::Empresa, Empresa()),
         Montar(TTipoRegistro::Trabalhador, Trabalhador()),
@@ -263,7 +271,7 @@ const std::vector<TRegistro>& Registros()
         Montar(TTipoRegistro::Complemento3, Complementos(46)),
         Montar(TTipoRegistro::TotaisEmpresa, TotaisEmpresa()),
         Montar(TTipoRegistro::Trailer, Trailer()),
-    };
+    });
     return registros;
 }
 
@@ -285,13 +293,7 @@ TCampoNomeado::TCampoNomeado(std::string_view nome) : FNome(nome)
     }
 }
 
-const TCampo& TCampoNomeado::Em(const TRegistro& registro) const
-{
-    const TCampo* c = FPorRegistro.at(&registro - Registros().data());
-    if (!c)
-        throw std::out_of_range("campo " + FNome + " fora do registro");
-    return *c;
-}
+void TCampoNomeado::Ausente() const { throw std::out_of_range("campo " + FNome + " fora do registro"); }
 
 std::span<const char* const> ColunasValores() { return Valores20; }
 

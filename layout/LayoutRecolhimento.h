@@ -33,6 +33,7 @@ enum class TTipoRegistro {
 
 struct TRegistro : TFormato {
     TTipoRegistro Tipo;
+    int Posicao = 0; // its place in Registros()
 };
 
 // Every record type, in file order.
@@ -47,9 +48,16 @@ class TCampoNomeado {
 public:
     explicit TCampoNomeado(std::string_view nome);
     // The field in `registro`; throws std::out_of_range when the record has none.
-    const TCampo& Em(const TRegistro& registro) const;
+    const TCampo& Em(const TRegistro& registro) const
+    {
+        const TCampo* c = FPorRegistro[static_cast<size_t>(registro.Posicao)];
+        if (!c)
+            Ausente();
+        return *c;
+    }
 
 private:
+    [[noreturn]] void Ausente() const;
     std::string FNome;
     std::vector<const TCampo*> FPorRegistro; // by the record's place in Registros()
 };

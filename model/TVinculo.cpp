@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 using U = TUtilitarios;
 
@@ -93,8 +94,11 @@ TVinculo::~TVinculo() = default;
 
 void TVinculo::Inicializar()
 {
-    ClausulaSelect = Selecao(QStringLiteral("VINC"));
-    ClausulaFrom = Origem(QStringLiteral("VINC"));
+    // Built once: a file's checks make a bond per line.
+    static const QString selecao = Selecao(QStringLiteral("VINC"));
+    static const QString origem = Origem(QStringLiteral("VINC"));
+    ClausulaSelect = selecao;
+    ClausulaFrom = origem;
 }
 
 QString TVinculo::Selecao(const QString& alias)
@@ -712,44 +716,75 @@ void TConferenciaCadastro::CarregarRescisao(TRescisao& rescisao, const TChaveVin
     CarregarLinha(rescisao, *FRescisoes, FLinhaRescisao, chave.Texto());
 }
 
-TDatasCadastro TDatasCadastro::Ler(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
+namespace {
+
+// Row by row: nothing of the answers is kept but the maps.
+void LerAdmissoes(TIbxUtils& banco, const QString& onde, const TParametros& parametros, TDatasCadastro& d)
 {
-    TDatasCadastro d;
-    const bool todos = condicao.isEmpty();
-    const QString onde = todos ? QString() : QStringLiteral(" WHERE ") + condicao;
-    auto admissoes = banco.OpenQuery(
+    banco.PercorrerQuery(
         QStringLiteral("SELECT P0.NU_PIS, MIN(P0.DT_ADMISSAO_VINCULO) FROM VTQTBG04_VINCULO_EMPREGATICIO P0")
-            + (todos ? QString()
-                     : QStringLiteral(" INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON V.NU_PIS = P0.NU_PIS") + onde)
+            + (onde.isEmpty()
+                   ? QString()
+                   : QStringLiteral(" INNER JOIN VTQTBG04_VINCULO_EMPREGATICIO V ON V.NU_PIS = P0.NU_PIS") + onde)
             + QStringLiteral(" GROUP BY P0.NU_PIS"),
-        parametros);
-    for (admissoes->First(); !admissoes->Eof(); admissoes->Next())
-        d.PrimeiraAdmissao.insert(admissoes->Fields(0).AsInt64(), admissoes->Fields(1).AsDateTime());
-    auto complementos = banco.OpenQuery(
+        parametros,
+        [&](const TClientDataSet& linha) {
+            d.PrimeiraAdmissao.insert(linha.Fields(0).AsInt64(), linha.Fields(1).AsDateTime());
+        });
+    d.AdmissoesLidas = true;
+}
+
+void LerUltimosComplementos(TIbxUtils& banco, const QString& onde, const TParametros& parametros, TDatasCadastro& d)
+{
+    banco.PercorrerQuery(
         QStringLiteral("SELECT K0.NU_TIPO_INSO_EMPRA, K0.NU_INSCRICAO, K0.NU_PIS, K0.NU_CATEGORIA, "
                        "K0.DT_ADMISSAO_VINCULO, MAX(K0.AA_COMPETENCIA * 100 + K0.MM_COMPETENCIA) FROM "
                        "VTQTBG07_COMPLEMENTO_SALDO K0")
-            + (todos ? QString() : JuntarV(QStringLiteral("K0")) + onde)
+            + (onde.isEmpty() ? QString() : JuntarV(QStringLiteral("K0")) + onde)
             + QStringLiteral(" GROUP BY K0.NU_TIPO_INSO_EMPRA, K0.NU_INSCRICAO, K0.NU_PIS, K0.NU_CATEGORIA, "
                              "K0.DT_ADMISSAO_VINCULO"),
-        parametros);
-    for (complementos->First(); !complementos->Eof(); complementos->Next())
-        if (!complementos->Fields(5).IsNull())
-            d.UltimoComplemento.insert(TChaveVinculo::Ler(*complementos).Texto(),
-                                       static_cast<int>(complementos->Fields(5).AsInt64()));
+        parametros,
+        [&](const TClientDataSet& linha) {
+            if (linha.Fields(5).IsNull())
+                return;
+            TChaveVinculo chave = TChaveVinculo::Ler(linha);
+            chave.DataAdmissao = std::floor(chave.DataAdmissao);
+            d.UltimoComplemento.insert_or_assign(chave, static_cast<int>(linha.Fields(5).AsInt64()));
+        });
+}
+
+} // namespace
+
+TDatasCadastro TDatasCadastro::Ler(TIbxUtils& banco, const QString& condicao, const TParametros& parametros)
+{
+    TDatasCadastro d;
+    const QString onde = condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicao;
+    LerAdmissoes(banco, onde, parametros, d);
+    LerUltimosComplementos(banco, onde, parametros, d);
+    return d;
+}
+
+TDatasCadastro TDatasCadastro::LerComplementos(TIbxUtils& banco)
+{
+    TDatasCadastro d;
+    LerUltimosComplementos(banco, QString(), {}, d);
     return d;
 }
 
 bool TDatasCadastro::AdmissaoAnterior(qint64 pis, TDateTime data) const
 {
+    if (!AdmissoesLidas)
+        throw std::logic_error("primeiras admissões não lidas");
     const auto primeira = PrimeiraAdmissao.constFind(pis);
     return primeira != PrimeiraAdmissao.cend() && *primeira < std::floor(data);
 }
 
 bool TDatasCadastro::ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const
 {
-    if (UltimoComplemento.isEmpty()) // a first import: no key text to build per bond
+    if (UltimoComplemento.empty()) // a first import
         return false;
-    const auto ultimo = UltimoComplemento.constFind(chave.Texto());
-    return ultimo != UltimoComplemento.cend() && *ultimo > anoMes;
+    TChaveVinculo dia = chave;
+    dia.DataAdmissao = std::floor(dia.DataAdmissao);
+    const auto ultimo = UltimoComplemento.find(dia);
+    return ultimo != UltimoComplemento.end() && ultimo->second > anoMes;
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <memory>
+#include <unordered_map>
 
 class TConferenciaCadastro;
 class TIbxUtils;
@@ -15,12 +16,19 @@ class TIbxUtils;
 // complement month of each bond.
 struct TDatasCadastro {
     QHash<qint64, TDateTime> PrimeiraAdmissao; // by PIS
-    QHash<QString, int> UltimoComplemento;     // yyyymm, by the bond's key as text
+    // yyyymm, by the bond's key (its admission day without the time)
+    std::unordered_map<TChaveVinculo, int, HashChaveVinculo> UltimoComplemento;
+
+    bool AdmissoesLidas = false;
 
     // Of every stored bond (no condition), or of the bonds a condition on
     // alias V selects and every bond of their workers.
     static TDatasCadastro Ler(TIbxUtils& banco, const QString& condicao = {}, const TParametros& parametros = {});
-    // Another bond of the worker admitted before this date.
+    // The last complement months alone, of every stored bond: for checks
+    // that never compare a birth with the worker's admissions.
+    static TDatasCadastro LerComplementos(TIbxUtils& banco);
+    // Another bond of the worker admitted before this date (std::logic_error
+    // when the admissions were not read).
     bool AdmissaoAnterior(qint64 pis, TDateTime data) const;
     // A complement of the bond after this year and month (yyyymm).
     bool ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const;

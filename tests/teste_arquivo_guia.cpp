@@ -248,6 +248,23 @@ TEST_F(ArquivoGuia, DefeitoPlantadoRecusaOArquivoInteiro)
                  Definir(l, i, "Pis", QString::number(GuiasTeste::PIS(999)));
          },
          348, 5},
+        // Sent bonds are found by the whole key: another category or admission day is another bond.
+        {"vínculo enviado em outra categoria",
+         [](QStringList& l) {
+             const QString outra = Campo(l, 4, "Categoria") == QLatin1String("05") ? QStringLiteral("01")
+                                                                                    : QStringLiteral("05");
+             for (int i : {4, 5})
+                 Definir(l, i, "Categoria", outra);
+         },
+         348, 5},
+        {"vínculo enviado com outra admissão",
+         [](QStringList& l) {
+             QString data = Campo(l, 4, "DataAdmissao");
+             data.replace(0, 2, data.startsWith(QLatin1String("01")) ? QStringLiteral("02") : QStringLiteral("01"));
+             for (int i : {4, 5})
+                 Definir(l, i, "DataAdmissao", data);
+         },
+         348, 5},
         {"guia repetida", [](QStringList& l) { Definir(l, 7, "CodigoBarras", Campo(l, 1, "CodigoBarras")); }, 386, 8},
         {"vínculo repetido na empresa", [](QStringList& l) { l.insert(4, l[2]), l.insert(5, l[3]); }, 359, 5},
         {"42 de outra admissão", [](QStringList& l) { Definir(l, 3, "DataAdmissao", QStringLiteral("03032015")); }, 349,
@@ -285,6 +302,31 @@ TEST_F(ArquivoGuia, DefeitoPlantadoRecusaOArquivoInteiro)
     // The findings of a refused file replace those of the run before.
     Carregar(GuiasTeste::Bytes(bom));
     EXPECT_TRUE(Achados().isEmpty());
+}
+
+// A stored complement after a bond's movement month refuses that bond's line
+// (0441); another bond's complement before its movement does not.
+TEST_F(ArquivoGuia, ComplementoGuardadoDepoisDaMovimentacao)
+{
+    const auto cenario = GuiasTeste::Preparar(b.Banco(), 2, 2);
+    const QStringList linhas = GuiasTeste::ArquivoProcessado(cenario);
+    const auto complemento = [&](int linha, int ano) {
+        b.Banco().ExecuteSQL(
+            QStringLiteral("INSERT INTO VTQTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                           "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                           "VR_DEPOSITO) SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+                           "DT_ADMISSAO_VINCULO, '1', ?, 1, 10 FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ?"),
+            {Sql::Numero(ano), Sql::Numero(Campo(linhas, linha, "Pis").toLongLong())});
+    };
+    complemento(4, 2099);
+    complemento(2, 2001);
+    Carregar(GuiasTeste::Bytes(linhas));
+    QList<int> linhas441;
+    for (const Achado& a : Achados())
+        if (a.mensagem == 441)
+            linhas441 << a.linha;
+    EXPECT_EQ(linhas441, QList<int>{5});
+    EsperarNadaCarregado();
 }
 
 // A finding names its field's text as the line has it, behind its label

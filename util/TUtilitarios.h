@@ -67,6 +67,8 @@ public:
     // Dates
     // Fields of the file layouts: only the digits count (ordem 1: "yyyymmdd").
     static TDateTime TextoParaData(const QString& texto, int ordem);
+    // The same of a field in place: eight digits need no copy.
+    static TDateTime TextoParaData(QStringView texto, int ordem);
     static QString DataParaTexto(TDateTime data);
     static QString FormatarData(const QString& formato, bool vazio, TDateTime data);
     static int SituacaoData(TDateTime data);

@@ -95,6 +95,13 @@ TDateTime TUtilitarios::TextoParaData(const QString& texto, int ordem)
     return DataDeDDMMAAAA(digitos);
 }
 
+TDateTime TUtilitarios::TextoParaData(QStringView texto, int ordem)
+{
+    if (texto.size() == 8 && SoDigitos(texto))
+        return DataDeOitoDigitos(texto, ordem);
+    return TextoParaData(texto.toString(), ordem);
+}
+
 TDateTime TUtilitarios::DataDigitada(const QString& texto)
 {
     const std::optional<QString> digitos = DigitosDataDigitada(texto);
