@@ -41,7 +41,7 @@ void CarregarGuiasProcessadas(benchmark::State& estado)
         Desfazer(b.Banco());
         estado.ResumeTiming();
         TTarefa tarefa(b.Banco(), TModoTarefa::Guias,
-                       std::make_unique<TCarregadorGuias>(b.Banco(), TOrigemCarga{QStringLiteral("GUIAS"), arquivo}));
+                       std::make_unique<TCarregadorGuias>(b.Banco(), TOrigemCarga{QStringLiteral("GUIAS"), arquivo, {}, false}));
         QElapsedTimer relogio;
         QString atual;
         tarefa.AoProgredir = [&](const QString& etapa, int, int) {

@@ -15,36 +15,10 @@ using U = TUtilitarios;
 namespace {
 
 // An optional number of the layout: zeros stand for "not informed".
-QString SemZeros(const QString& campo) { return U::TodosZeros(campo, campo.size()) ? QString() : campo; }
 QString SemZeros(QStringView campo)
 {
     return std::all_of(campo.begin(), campo.end(), [](QChar c) { return c == u'0'; }) ? QString() : campo.toString();
 }
-
-// The number a field writes. Digits alone, a checked file's case, are read
-// without the locale-aware parse; anything else as that parse reads it.
-qint64 Numero(QStringView campo)
-{
-    constexpr qsizetype MaximoDigitos = 18; // fits a qint64
-    qint64 n = 0;
-    if (campo.size() > MaximoDigitos)
-        return campo.toLongLong();
-    for (QChar c : campo) {
-        if (c < u'0' || c > u'9')
-            return campo.toLongLong();
-        n = n * 10 + (c.unicode() - u'0');
-    }
-    return n;
-}
-
-// A field of up to nine characters, read as the int parse reads it.
-int NumeroCurto(QStringView campo)
-{
-    constexpr qsizetype MaximoDigitos = 9; // fits an int
-    return campo.size() <= MaximoDigitos ? int(Numero(campo)) : campo.toInt();
-}
-
-Decimal Centavos(QStringView campo) { return Decimal::DeCentavos(Numero(campo)); }
 
 // A field's number as toLongLong reads it (toInt when `curto`); a field of
 // digits alone is read in place, anything else by Qt's parse.
@@ -233,7 +207,7 @@ void TGuiasLidas::LerGuiaTrabalhador(const TRegistroGuia& r)
     g.LinhaDigitavel = GuiaEmpresa->LinhaDigitavel;
     g.Pis = Numero(r.Vista(CampoGuia::Pis));
     g.DataAdmissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
-    g.Categoria = NumeroCurto(r.Vista(CampoGuia::Categoria));
+    g.Categoria = Inteiro(r.Vista(CampoGuia::Categoria));
     g.Nome = r.Vista(CampoGuia::Nome).trimmed().toString();
     g.DataNascimento = U::TextoParaData(r.Campo(CampoGuia::DataNascimento), 0);
     g.NumeroCtps = Numero(r.Vista(CampoGuia::NumeroCtps));
@@ -241,14 +215,14 @@ void TGuiasLidas::LerGuiaTrabalhador(const TRegistroGuia& r)
     g.DataOpcao = U::TextoParaData(r.Campo(CampoGuia::DataOpcao), 0);
     g.CodigoMovimentacao = r.Vista(CampoGuia::CodigoMovimentacao).trimmed().toString();
     g.DataMovimentacao = U::TextoParaData(r.Campo(CampoGuia::DataMovimentacao), 0);
-    g.AvisoPrevio = NumeroCurto(r.Vista(CampoGuia::AvisoPrevio));
+    g.AvisoPrevio = Inteiro(r.Vista(CampoGuia::AvisoPrevio));
     g.DataDissidio = U::TextoParaData(r.Campo(CampoGuia::DataDissidio), 0);
-    g.TipoInscricaoTomador = NumeroCurto(r.Vista(CampoGuia::TipoInscricaoTomador));
+    g.TipoInscricaoTomador = Inteiro(r.Vista(CampoGuia::TipoInscricaoTomador));
     g.InscricaoTomador = Numero(r.Vista(CampoGuia::InscricaoTomador));
-    g.RemuneracaoAnterior = Centavos(r.Vista(CampoGuia::RemuneracaoAnterior));
-    g.RemuneracaoRescisao = Centavos(r.Vista(CampoGuia::RemuneracaoRescisao));
-    g.ValorAvisoPrevio = Centavos(r.Vista(CampoGuia::ValorAvisoPrevio));
-    g.BaseMulta = Centavos(r.Vista(CampoGuia::BaseMulta));
+    g.RemuneracaoAnterior = EmCentavos(r.Vista(CampoGuia::RemuneracaoAnterior));
+    g.RemuneracaoRescisao = EmCentavos(r.Vista(CampoGuia::RemuneracaoRescisao));
+    g.ValorAvisoPrevio = EmCentavos(r.Vista(CampoGuia::ValorAvisoPrevio));
+    g.BaseMulta = EmCentavos(r.Vista(CampoGuia::BaseMulta));
 }
 
 void TGuiasLidas::LerValores(const TRegistroGuia& r)
@@ -256,8 +230,8 @@ void TGuiasLidas::LerValores(const TRegistroGuia& r)
     TGuiaTrabalhador& g = *GuiaTrabalhador;
     const auto& valores = CampoGuia::Valores();
     for (int i = 0; i < Layout::QuantidadeValores; ++i)
-        g.Valores[i] = Centavos(r.Vista(valores[i]));
-    g.TipoInscricaoTomador = NumeroCurto(r.Vista(CampoGuia::TipoInscricaoTomador));
+        g.Valores[i] = EmCentavos(r.Vista(valores[i]));
+    g.TipoInscricaoTomador = Inteiro(r.Vista(CampoGuia::TipoInscricaoTomador));
     g.InscricaoTomador = Numero(r.Vista(CampoGuia::InscricaoTomador));
 }
 
