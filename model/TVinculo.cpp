@@ -13,7 +13,6 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 using U = TUtilitarios;
 
@@ -325,7 +324,8 @@ bool TVinculo::ValidarDataAdmissao(bool verificarTrabalhador, const QList<TRegis
             if (r.Tipo == 40 && r.PIS == PIS && r.Admissao < nascimento)
                 return Reprovar("0443");
     }
-    const bool anterior = FDatas
+    // Dates read for checks that never ask this leave the question to the database.
+    const bool anterior = FDatas && FDatas->AdmissoesLidas
         ? FDatas->AdmissaoAnterior(PIS, nascimento)
         : ExisteLinha(QStringLiteral("SELECT NU_PIS FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ? AND "
                                      "DT_ADMISSAO_VINCULO < ?"),
@@ -773,8 +773,6 @@ TDatasCadastro TDatasCadastro::LerComplementos(TIbxUtils& banco)
 
 bool TDatasCadastro::AdmissaoAnterior(qint64 pis, TDateTime data) const
 {
-    if (!AdmissoesLidas)
-        throw std::logic_error("primeiras admissões não lidas");
     const auto primeira = PrimeiraAdmissao.constFind(pis);
     return primeira != PrimeiraAdmissao.cend() && *primeira < std::floor(data);
 }

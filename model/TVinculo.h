@@ -27,8 +27,8 @@ struct TDatasCadastro {
     // The last complement months alone, of every stored bond: for checks
     // that never compare a birth with the worker's admissions.
     static TDatasCadastro LerComplementos(TIbxUtils& banco);
-    // Another bond of the worker admitted before this date (std::logic_error
-    // when the admissions were not read).
+    // Another bond of the worker admitted before this date; asked only when
+    // AdmissoesLidas (a bond asks the database otherwise).
     bool AdmissaoAnterior(qint64 pis, TDateTime data) const;
     // A complement of the bond after this year and month (yyyymm).
     bool ComplementoPosterior(const TChaveVinculo& chave, int anoMes) const;
