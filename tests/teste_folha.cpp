@@ -2,6 +2,8 @@
 #include "db/ParametrosSql.h"
 #include "db/TIbxUtils.h"
 #include "exchange/TArqFolha.h"
+#include "model/TTrabalhador.h"
+#include "model/TVinculo.h"
 #include "support/ArquivosTeste.h"
 #include "support/BancoTeste.h"
 #include "support/Cenario.h"
@@ -385,8 +387,9 @@ TEST_F(Folha, DataInexistenteTemOCodigoDoCampoEDataNaoNumerica0212)
             });
         };
         EXPECT_TRUE(achado(c.mensagem, QString::fromUtf8(c.conteudo))) << Descrever(achados).toStdString();
-        if (c.mensagem != 212)
+        if (c.mensagem != 212) {
             EXPECT_FALSE(achado(212, QString())) << Descrever(achados).toStdString();
+        }
         EXPECT_EQ(Cadastro(b.Banco()), antes);
     }
 }
@@ -549,6 +552,32 @@ TEST_F(Folha, DatasConferidasContraOCadastroGuardado)
         mensagens << a.Mensagem;
     EXPECT_TRUE(mensagens.contains(441) && mensagens.contains(443)) << Descrever(Achados(b.Banco())).toStdString();
     EXPECT_EQ(Cadastro(b.Banco()), antes);
+}
+
+// Dates read for a check that never compares births (the guide file's) lack
+// the admissions: a bond given them asks the database, with the same answer.
+TEST_F(Folha, AdmissaoAnteriorSemAsAdmissoesLidasVemDoBanco)
+{
+    ASSERT_EQ(Importar(G::Linhas(Pequeno())).Situacao, S::Sucesso);
+    b.Banco().ExecuteSQL(QStringLiteral("INSERT INTO VTQTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, "
+                                        "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO) SELECT "
+                                        "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DATE '1979-01-02', "
+                                        "CO_MOVIMENTACAO FROM VTQTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = ?"),
+                         {Sql::Numero(G::PIS(1))});
+    const TDatasCadastro completas = TDatasCadastro::Ler(b.Banco());
+    const TDatasCadastro soComplementos = TDatasCadastro::LerComplementos(b.Banco());
+    for (const TDatasCadastro* datas : {&completas, &soComplementos})
+        for (const auto& [pis, codigo] : {std::pair{G::PIS(1), "0443"}, std::pair{G::PIS(2), ""}}) {
+            TTrabalhador t(b.Banco());
+            t.DataNascimento = EncodeDate(1985, 5, 10);
+            TVinculo& v = *t.GetVinculo();
+            v.PIS = pis;
+            v.Categoria = 1;
+            v.DataAdmissao = EncodeDate(2010, 3, 1);
+            v.DefinirDatas(datas);
+            EXPECT_EQ(v.ValidarDataAdmissao(true), QLatin1String(codigo).isEmpty()) << pis;
+            EXPECT_EQ(v.CodigoErro, QLatin1String(codigo)) << pis;
+        }
 }
 
 // The responsible party that is also a company keeps one row for both roles.
