@@ -163,7 +163,7 @@ void TGuiasLidas::LerResponsavel(const TRegistroGuia& r)
     e.Contato = r.Vista(CampoGuia::Contato).trimmed().toString();
     e.Email = r.Vista(CampoGuia::Email).trimmed().toString();
     LerEndereco(r, *e.GetEndereco());
-    e.DataRecolhimento = U::TextoParaData(r.Campo(CampoGuia::DataRecolhimento), 0);
+    e.DataRecolhimento = U::TextoParaData(r.Vista(CampoGuia::DataRecolhimento), 0);
     e.EstadoEmpresa = QStringLiteral("R");
 }
 
@@ -206,17 +206,17 @@ void TGuiasLidas::LerGuiaTrabalhador(const TRegistroGuia& r)
     g.Inicializar();
     g.LinhaDigitavel = GuiaEmpresa->LinhaDigitavel;
     g.Pis = Numero(r.Vista(CampoGuia::Pis));
-    g.DataAdmissao = U::TextoParaData(r.Campo(CampoGuia::DataAdmissao), 0);
+    g.DataAdmissao = U::TextoParaData(r.Vista(CampoGuia::DataAdmissao), 0);
     g.Categoria = Inteiro(r.Vista(CampoGuia::Categoria));
     g.Nome = r.Vista(CampoGuia::Nome).trimmed().toString();
-    g.DataNascimento = U::TextoParaData(r.Campo(CampoGuia::DataNascimento), 0);
+    g.DataNascimento = U::TextoParaData(r.Vista(CampoGuia::DataNascimento), 0);
     g.NumeroCtps = Numero(r.Vista(CampoGuia::NumeroCtps));
     g.SerieCtps = Numero(r.Vista(CampoGuia::SerieCtps));
-    g.DataOpcao = U::TextoParaData(r.Campo(CampoGuia::DataOpcao), 0);
+    g.DataOpcao = U::TextoParaData(r.Vista(CampoGuia::DataOpcao), 0);
     g.CodigoMovimentacao = r.Vista(CampoGuia::CodigoMovimentacao).trimmed().toString();
-    g.DataMovimentacao = U::TextoParaData(r.Campo(CampoGuia::DataMovimentacao), 0);
+    g.DataMovimentacao = U::TextoParaData(r.Vista(CampoGuia::DataMovimentacao), 0);
     g.AvisoPrevio = Inteiro(r.Vista(CampoGuia::AvisoPrevio));
-    g.DataDissidio = U::TextoParaData(r.Campo(CampoGuia::DataDissidio), 0);
+    g.DataDissidio = U::TextoParaData(r.Vista(CampoGuia::DataDissidio), 0);
     g.TipoInscricaoTomador = Inteiro(r.Vista(CampoGuia::TipoInscricaoTomador));
     g.InscricaoTomador = Numero(r.Vista(CampoGuia::InscricaoTomador));
     g.RemuneracaoAnterior = EmCentavos(r.Vista(CampoGuia::RemuneracaoAnterior));
