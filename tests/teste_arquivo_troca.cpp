@@ -20,6 +20,14 @@
 
 namespace {
 
+// A finding that tells only its content.
+TDadosInconsistencia SoConteudo(const QString& conteudo)
+{
+    TDadosInconsistencia d;
+    d.Conteudo = conteudo;
+    return d;
+}
+
 QByteArray Bytes(const QString& caminho)
 {
     QFile f(caminho);
@@ -258,7 +266,7 @@ TEST_F(ArquivoTroca, InconsistenciaGravadaNoTipoDoArquivo)
 {
     ArquivoSimples folha(b.Banco(), InconsistenciaFolha);
     ArquivoSimples saldo(b.Banco(), InconsistenciaSaldo);
-    saldo.GravarInconsistencia({.Conteudo = QStringLiteral("SALDO ANTIGO")}, 151, 1);
+    saldo.GravarInconsistencia(SoConteudo(QStringLiteral("SALDO ANTIGO")), 151, 1);
     folha.LimparInconsistencias();
 
     const QString longo = QStringLiteral("C").repeated(75);
@@ -276,7 +284,7 @@ TEST_F(ArquivoTroca, InconsistenciaGravadaNoTipoDoArquivo)
                                 .TipoInscricaoResponsavel = QStringLiteral("2")},
                                151, 7);
     EXPECT_EQ(folha.CodigoErro, QStringLiteral("0151"));
-    folha.GravarInconsistencia({.Conteudo = QStringLiteral("X")}, 9, 8);
+    folha.GravarInconsistencia(SoConteudo(QStringLiteral("X")), 9, 8);
     EXPECT_EQ(folha.CodigoErro, QStringLiteral("0009"));
 
     TInconsistencia lidas(b.Banco());
@@ -308,7 +316,7 @@ TEST_F(ArquivoTroca, MensagemForaDoCatalogoInterrompeSemGravar)
     ArquivoSimples arquivo(b.Banco(), InconsistenciaChave);
     ASSERT_EQ(b.Contar(QStringLiteral("FROM VTQTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 9999")), 0);
     try {
-        arquivo.GravarInconsistencia({.Conteudo = QStringLiteral("X")}, 9999, 3);
+        arquivo.GravarInconsistencia(SoConteudo(QStringLiteral("X")), 9999, 3);
         FAIL() << "the run goes on";
     } catch (const ENegocio& e) {
         EXPECT_EQ(e.Codigo(), QStringLiteral("0396"));
