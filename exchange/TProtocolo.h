@@ -9,13 +9,13 @@
 // A company carried by a sent file (a row of VTQTBG15_ENVIO_EMPRESA). Empty
 // texts, a zero total and an empty date are "not given".
 struct TEmpresaEnviada {
-    QString Protocolo;
+    QString Protocolo{};
     TDateTime DataEnvio = DataNula;
     int TipoInscricao = 0;
     qint64 Inscricao = 0;
-    QString Nome;
-    Decimal Total;
-    QString CodigoBarras; // the typeable line of the company's guide
+    QString Nome{};
+    Decimal Total{};
+    QString CodigoBarras{}; // the typeable line of the company's guide
     TDateTime DataRecolhimento = DataNula;
     int Numero = 1; // the guide's place in a resend request; 1 elsewhere
 };

@@ -156,8 +156,9 @@ TEST_F(MensagensDeFalha, LinhaDeComandoDizOQueAconteceuEComQueArquivo)
         montagem.reset();
         EXPECT_EQ(r.Codigo, 2) << r.Erros.toStdString();
         EXPECT_TRUE(r.Erros.contains(c.esperado)) << r.Erros.toStdString();
-        if (!c.proibido.isEmpty())
+        if (!c.proibido.isEmpty()) {
             EXPECT_FALSE(r.Erros.contains(c.proibido)) << r.Erros.toStdString();
+        }
         EXPECT_TRUE(r.Erros.contains(c.causa)) << r.Erros.toStdString();
     }
     EscreverIni({});

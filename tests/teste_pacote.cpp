@@ -105,8 +105,9 @@ TEST_F(Pacote, InstaladoTrabalhaNaPastaDeDadosDoUsuario)
     EXPECT_TRUE(desktop.contains("\nExec=/opt/drav/drav\n"));
     EXPECT_TRUE(desktop.contains("\nIcon=drav\n"));
     const QString validar = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-    if (!validar.isEmpty())
+    if (!validar.isEmpty()) {
         EXPECT_EQ(Rodar(validar, {entrada.fileName()}).codigo, 0);
+    }
 
     // The user owns a home of their own and cannot write the installation;
     // root runs the program as "nobody" for that.

@@ -210,8 +210,9 @@ TEST_F(JanelasBackup, RestoreWithFindingsShowsTheClosingReport)
         QTest::mouseClick(restauracao.BotaoAvancar(), Qt::LeftButton);
         EXPECT_EQ(Textos(), (QStringList{QStringLiteral("990477"), QStringLiteral("990478")}));
         EXPECT_EQ(relatorio.isEmpty(), resposta == TResultadoMensagem::Nao) << relatorio.toStdString();
-        if (!relatorio.isEmpty())
+        if (!relatorio.isEmpty()) {
             EXPECT_TRUE(relatorio.contains(QStringLiteral("FECHAMENTO"))) << relatorio.toStdString();
+        }
         delete vigia;
     }
 }
