@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -474,9 +475,12 @@ TEST_P(ConsistenciaQueda, BancoEArquivosFicamComoAntesOuComoDepois)
 
     std::mt19937 gerador(static_cast<unsigned>(semente) + static_cast<unsigned>(qHash(QLatin1String(trabalho.Nome))));
     // The moments fall between the program's start (a trivial command's run)
-    // and a little past the job's end.
-    std::uniform_int_distribution<int> momento(static_cast<int>(vivo.Milissegundos * 8 / 10),
-                                               static_cast<int>(referencia.Milissegundos * 11 / 10));
+    // and a little past the job's end. A job quicker than that start (a short
+    // job, a slow start under the sanitizers) would leave no moments between
+    // them: the window then opens before the job's own end, and never empty.
+    const int inicio = static_cast<int>(std::min(vivo.Milissegundos, referencia.Milissegundos) * 8 / 10);
+    const int fim = std::max(inicio + 1, static_cast<int>(referencia.Milissegundos * 11 / 10));
+    std::uniform_int_distribution<int> momento(inicio, fim);
     std::map<TDesfecho, int> desfechos;
     int restos = 0;
     for (int i = 0; i < quedas; ++i) {
