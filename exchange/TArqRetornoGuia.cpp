@@ -11,7 +11,6 @@
 #include "util/TUtilitarios.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_set>
 
 using U = TUtilitarios;
@@ -102,13 +101,6 @@ void AcrescentarVinculo(TParametros& p, const TChaveVinculo& c)
     p.push_back(Sql::Data(c.DataAdmissao, true, false));
 }
 
-// A bond as the database compares it: the admission is a date.
-TChaveVinculo ChaveComparada(TChaveVinculo c)
-{
-    c.DataAdmissao = std::floor(c.DataAdmissao);
-    return c;
-}
-
 // The closed bonds of a company, as the database compares them.
 std::unordered_set<TChaveVinculo, HashChaveVinculo> Fechados(TIbxUtils& banco, const TParametros& empresa)
 {
@@ -117,7 +109,7 @@ std::unordered_set<TChaveVinculo, HashChaveVinculo> Fechados(TIbxUtils& banco, c
         + QStringLiteral(" AND IC_ESTADO_MOVIMENTO = 2");
     std::unordered_set<TChaveVinculo, HashChaveVinculo> fechados;
     banco.PercorrerQuery(
-        sql, empresa, [&](const TClientDataSet& linha) { fechados.insert(ChaveComparada(TChaveVinculo::Ler(linha))); });
+        sql, empresa, [&](const TClientDataSet& linha) { fechados.insert(TChaveVinculo::Ler(linha).NoDia()); });
     return fechados;
 }
 
@@ -134,7 +126,7 @@ void TArqRetornoGuia::MarcarProcessados()
     auto fechados = Fechados(*Utils, empresa);
     std::vector<TChaveVinculo> marcados;
     for (const TChaveVinculo& c : FVinculosEmpresa)
-        if (fechados.erase(ChaveComparada(c)) > 0)
+        if (fechados.erase(c.NoDia()) > 0)
             marcados.push_back(c);
     FVinculosEmpresa.clear();
     if (marcados.empty())

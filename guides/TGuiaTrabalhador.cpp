@@ -176,14 +176,14 @@ void TGuiaTrabalhador::LerGravados(const QString& linhaDigitavel)
         const TChaveVinculo chave{0, 0, linha.FieldByName(QStringLiteral("NU_PIS_GUIA")).AsInt64(),
                                   linha.FieldByName(QStringLiteral("NU_CATEGORIA_GUIA")).AsInteger(),
                                   linha.FieldByName(QStringLiteral("DT_ADMISSAO_GUIA")).AsDateTime()};
-        FGravados.insert_or_assign(chave, std::move(valores));
+        FGravados.insert_or_assign(chave.NoDia(), std::move(valores));
     });
 }
 
 void TGuiaTrabalhador::GravarAlterado()
 {
     TParametros valores = Parametros();
-    const auto gravado = FGravados.find({0, 0, Pis, Categoria, std::floor(DataAdmissao)});
+    const auto gravado = FGravados.find(TChaveVinculo{0, 0, Pis, Categoria, DataAdmissao}.NoDia());
     if (gravado != FGravados.end()) {
         const std::vector<TValorCampo> anteriores = std::move(gravado->second);
         FGravados.erase(gravado); // used once: a second line for the same row is written

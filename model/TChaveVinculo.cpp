@@ -69,6 +69,13 @@ size_t HashChaveVinculo::operator()(const TChaveVinculo& c) const
     return h;
 }
 
+TChaveVinculo TChaveVinculo::NoDia() const
+{
+    TChaveVinculo c = *this;
+    c.DataAdmissao = std::floor(DataAdmissao);
+    return c;
+}
+
 // Hashed for every bond a file or a tree looks up: built without parsing a pattern.
 QString TChaveVinculo::Texto() const
 {

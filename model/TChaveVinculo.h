@@ -35,6 +35,8 @@ struct TChaveVinculo {
 
     // The key as one text, to find a bond's rows among those read for many bonds.
     QString Texto() const;
+    // The key as the database compares it: the admission a whole day.
+    TChaveVinculo NoDia() const;
 
     // The five column names, in that order, for a reader's list of columns.
     static const QStringList& ListaColunas();

@@ -747,9 +747,8 @@ void LerUltimosComplementos(TIbxUtils& banco, const QString& onde, const TParame
         [&](const TClientDataSet& linha) {
             if (linha.Fields(5).IsNull())
                 return;
-            TChaveVinculo chave = TChaveVinculo::Ler(linha);
-            chave.DataAdmissao = std::floor(chave.DataAdmissao);
-            d.UltimoComplemento.insert_or_assign(chave, static_cast<int>(linha.Fields(5).AsInt64()));
+            d.UltimoComplemento.insert_or_assign(TChaveVinculo::Ler(linha).NoDia(),
+                                                 static_cast<int>(linha.Fields(5).AsInt64()));
         });
 }
 
@@ -781,8 +780,6 @@ bool TDatasCadastro::ComplementoPosterior(const TChaveVinculo& chave, int anoMes
 {
     if (UltimoComplemento.empty()) // a first import
         return false;
-    TChaveVinculo dia = chave;
-    dia.DataAdmissao = std::floor(dia.DataAdmissao);
-    const auto ultimo = UltimoComplemento.find(dia);
+    const auto ultimo = UltimoComplemento.find(chave.NoDia());
     return ultimo != UltimoComplemento.end() && ultimo->second > anoMes;
 }
