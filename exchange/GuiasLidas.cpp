@@ -84,6 +84,8 @@ QStringView TRegistroGuia::Vista(std::string_view nome) const
 
 QString TRegistroGuia::Campo(std::string_view nome) const { return Vista(nome).toString(); }
 
+qint64 NumeroDoCampo(QStringView campo) { return Numero(campo); }
+
 qint64 TRegistroGuia::Numero(const Layout::TCampoNomeado& campo) const { return ::Numero(Vista(campo)); }
 int TRegistroGuia::Inteiro(const Layout::TCampoNomeado& campo) const { return ::Inteiro(Vista(campo)); }
 

@@ -111,6 +111,9 @@ struct TRegistroGuia {
     int Inteiro(const Layout::TCampoNomeado& campo) const;
 };
 
+// A field's number as toLongLong reads it; digits alone are read in place.
+qint64 NumeroDoCampo(QStringView campo);
+
 // The guides a file of the collection layout holds, read record by record:
 // the responsible party of its header, the company guide of each 10, the
 // worker guide of each 40 and 42, and the model objects a 40's rules run on.

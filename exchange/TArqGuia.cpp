@@ -45,15 +45,6 @@ bool SoDigitos(QStringView texto)
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// The number a field of digits only (already checked) writes: no locale-aware parse.
-qint64 NumeroDosDigitos(QStringView campo)
-{
-    qint64 n = 0;
-    for (QChar c : campo)
-        n = n * 10 + (c.unicode() - u'0');
-    return n;
-}
-
 // Columns 1-2 as a type; -1 when they are not two digits.
 int TipoDaLinha(const QString& linha)
 {
@@ -713,7 +704,7 @@ namespace {
 // character: such a field matches no sent bond).
 qint64 DigitosExatos(QStringView campo)
 {
-    return !campo.isEmpty() && SoDigitos(campo) ? NumeroDosDigitos(campo) : -1;
+    return !campo.isEmpty() && SoDigitos(campo) ? NumeroDoCampo(campo) : -1;
 }
 
 } // namespace
@@ -760,8 +751,8 @@ bool TArqGuia::VinculoEnviado(const TRegistroGuia& r) const
     if (tipo < 0 || inscricao < 0 || pis < 0 || categoria < 0 || admissao.size() != 8 || !SoDigitos(admissao))
         return false;
     // The file writes ddmmyyyy.
-    const int dia = int(NumeroDosDigitos(admissao.first(2))), mes = int(NumeroDosDigitos(admissao.sliced(2, 2))),
-              ano = int(NumeroDosDigitos(admissao.sliced(4)));
+    const int dia = int(NumeroDoCampo(admissao.first(2))), mes = int(NumeroDoCampo(admissao.sliced(2, 2))),
+              ano = int(NumeroDoCampo(admissao.sliced(4)));
     const TVinculoEnviado chave{int(tipo), inscricao, pis, ano * 10000 + mes * 100 + dia, int(categoria)};
     return std::any_of(FProtocolosEmpresa.begin(), FProtocolosEmpresa.end(), [&](const QString& p) {
         const auto vinculos = FVinculosEnviados.constFind(p);
@@ -999,7 +990,7 @@ void TArqGuia::CamposValores(const TRegistroGuia& r)
     // its fine. Each column's cents are added as integers (13 digits each).
     std::array<qint64, 5> centavos{};
     for (int i = 0; i < Layout::QuantidadeValores; ++i)
-        centavos[i % 5] += NumeroDosDigitos(r.Vista(valores[i]));
+        centavos[i % 5] += NumeroDoCampo(r.Vista(valores[i]));
     for (int i = 0; i < 5; ++i)
         FEmpresa.Valores[i] += Decimal::DeCentavos(centavos[i]);
 }
